@@ -1,0 +1,40 @@
+#include "numerics/vb_error.h"
+
+#include <cmath>
+
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+VbError SubscriptError() { return VbError(err::SubscriptOutOfRange, "Subscript out of range"); }
+VbError OverflowError() { return VbError(err::Overflow, "Overflow"); }
+VbError DivisionByZeroError() { return VbError(err::DivisionByZero, "Division by zero"); }
+VbError TypeMismatchError() { return VbError(err::TypeMismatch, "Type mismatch"); }
+VbError InvalidProcedureCallError() {
+  return VbError(err::InvalidProcedureCall, "Invalid procedure call or argument");
+}
+
+bool IsSubscriptError(const std::exception& e) {
+  return std::string(e.what()).find("ubsc") != std::string::npos;
+}
+
+namespace {
+double RoundHalfEven(double v) {
+  if (!std::isfinite(v)) throw OverflowError();
+  return std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+}
+}  // namespace
+
+Integer CInt(double v) {
+  double r = RoundHalfEven(v);
+  if (r < -32768.0 || r > 32767.0) throw OverflowError();
+  return static_cast<Integer>(r);
+}
+
+Long CLng(double v) {
+  double r = RoundHalfEven(v);
+  if (r < -2147483648.0 || r > 2147483647.0) throw OverflowError();
+  return static_cast<Long>(r);
+}
+
+}  // namespace qel
