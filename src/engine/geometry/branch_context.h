@@ -1,0 +1,50 @@
+#pragma once
+// What one type branch of the geometry builder works with. A branch writes
+// the header, the cells, the corners and the outline of its primitive in the
+// local frame; the builder's common tail then moves it.
+#include <array>
+
+#include "engine/geometry/geometry_tables.h"
+#include "numerics/library_state.h"
+
+namespace qel {
+
+struct Point3 {
+  double x = 0, y = 0, z = 0;
+};
+
+struct BranchContext {
+  Env& env;
+  GeometryState& state;
+  VbArray<Text, 1>& primNames;
+  VbArray<float, 4>& cellTable;
+  VbArray<float, 4>& cellCorners;
+  VbArray<float, 3>& primOutline;
+  ParsedSpec& spec;
+  Long prim;      // the line's primitive index (its model row)
+  Long& genCount; // primitives this specification generates (1 unless volume layers)
+  Long nPrim;     // the number of primitives before this call
+  // The line's terms right after the parse: every message about the line begins
+  // with it, followed by " PB at:".
+  const Text& messagePrefix;
+
+  Text linePrefix() const { return messagePrefix + " PB at:"; }
+};
+
+// Writes fields 1-8 of cell (p, j, k) and its four corners, each value stored
+// as a Single. marker is field 8 (10000, or 0 for the thruster).
+void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
+               const std::array<Point3, 4>& corners, double marker = 10000.0);
+
+// Writes one header field of primitive p (cell (p, 0, 0, field)).
+void WriteHeader(BranchContext& ctx, Long p, int field, double value);
+
+// Outline helpers: the count, and the two standard fillings from the
+// primitive's corners (one entry for the whole sheet, or one strip per column).
+void SetOutlineCount(BranchContext& ctx, Long p, Long count);
+void FillSheetOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, Long nx,
+                      Long rowFirst, Long rowLast);
+void FillStripOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
+                      Long rowLast);
+
+}  // namespace qel

@@ -1,0 +1,11 @@
+#include "engine/geometry/branches.h"
+
+namespace qel {
+
+// Not built yet: the primitive keeps the zero cells the driver sized.
+void BuildRect(BranchContext& ctx) { ctx.genCount = 1; }
+
+// Not built yet: the primitive keeps the zero cells the driver sized.
+void BuildRect2Sides(BranchContext& ctx) { ctx.genCount = 1; }
+
+}  // namespace qel
