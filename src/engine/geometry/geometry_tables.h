@@ -58,6 +58,12 @@ struct GeometryState {
   // Read by the builder's type variants; set by the driver at every run.
   double compatRelease = 70064;
 
+  // The builder's error flag, one value for a whole builder call (the builder
+  // sets it to 0 when a call begins). The cone and cap branches raise it at a
+  // rounding problem and show their box only while it stays below 2, so one
+  // call shows that box once; every cylinder line sets it back to 0.
+  Long builderErrorFlag = 0;
+
   // Unmoved centre (1-3) and normal (5-7) of primitives 0..100, cells below 65 x 65.
   VbArray<float, 4> refGeometry{Bounds{0, 100}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 7}};
 
