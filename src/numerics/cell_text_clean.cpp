@@ -1,0 +1,72 @@
+#include "numerics/cell_text_clean.h"
+
+#include <limits>
+#include <string>
+
+#include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNumberStart(char c) { return IsDigit(c) || c == '+' || c == ',' || c == '-' || c == '.'; }
+}  // namespace
+
+Text JoinMinusSign(Text& s) {
+  std::size_t minus = s.find('-');
+  while (minus != Text::npos) {
+    std::size_t after = s.find_first_not_of(' ', minus + 1);
+    if (after != Text::npos && after > minus + 1 && IsNumberStart(s[after])) s.erase(minus + 1, after - minus - 1);
+    minus = s.find('-', minus + 1);
+  }
+  return s;
+}
+
+Text CheckDecimalComma(Env& env, Text& text, Text& sep) {
+  text = Trim(text);
+  sep = " ";
+  text = Trim(Replace(text, Text(1, kNbsp), sep));
+  text = Trim(Replace(text, ";", sep));
+  if (env.state.excelDecimalComma == 1) return text;
+
+  bool allDecimal = true;
+  Long commas = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ',') continue;
+    ++commas;
+    if (env.state.commaCount < std::numeric_limits<Long>::max()) ++env.state.commaCount;
+    // A comma at either end has no digit on that side.
+    const bool betweenDigits = i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+    if (!betweenDigits) allDecimal = false;
+    if (env.state.commaCount == 1) {
+      PetiteErreur(env.port, "_ string: " + text + " has " + std::to_string(commas) +
+                                 " comma, but seems used as decimal " + (allDecimal ? "True" : "False") +
+                                 " . Next time think to check the Excel sheet and replace all commas by dots to not "
+                                 "get such warning");
+    }
+  }
+  // Commas beside blanks or letters separate values; commas between digits
+  // stay and read as decimal commas.
+  if (!allDecimal) text = Trim(Replace(text, ",", sep));
+  return text;
+}
+
+Text NormalizeSeparators(Text& text, Text& sep) {
+  sep = "|";
+  text = Replace(text, Text(1, kNbsp), " ");
+  for (const char* other : {";", "%", "$", "@", "|"}) text = Replace(text, other, sep);
+  return text;
+}
+
+std::size_t SkipRepeats(std::size_t& pos, const Text& text, const Text& sep) {
+  std::size_t q = InStr(text, sep, pos);
+  while (q != 0 && q == pos) {
+    ++pos;
+    if (pos > text.size()) return 0;
+    q = InStr(text, sep, pos);
+  }
+  return q;
+}
+
+}  // namespace qel

@@ -1,0 +1,27 @@
+#pragma once
+// Numbers from cell texts whatever the locale and the workbook's decimal
+// convention: decimal points or commas, thousands separators, quotes, blanks
+// and non-breaking spaces anywhere.
+#include "numerics/library_state.h"
+#include "numerics/variant.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// The number a cell value stands for: its text form read by ValLocale.
+// The entry every reader of cell values uses.
+Variant ExcelVal(Env& env, const Variant& v);
+
+// Same as ValLocaleParse.
+Variant ValLocale(Env& env, const Text& text, int& flag);
+
+// Reads text as a number: the Integer 0 for an empty text, otherwise a Double.
+// flag receives -1 (no comma), 0 (commas taken as thousands separators) or
+// 1 (a comma taken as the decimal mark). Never fails: a number too large is
+// reported in an information box and reads as 0.
+Variant ValLocaleParse(Env& env, const Text& text, int& flag);
+
+// Loads the user locale's decimal and thousands separators into env.state.
+void GetLocaleSeparators(Env& env);
+
+}  // namespace qel
