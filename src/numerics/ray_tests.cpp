@@ -1,0 +1,37 @@
+#include "numerics/ray_tests.h"
+
+#include "numerics/vector_variant.h"
+
+namespace qel {
+
+Long RayHitsTriangle(const Vec3& d, const Vec3& w, const Vec3& e1, const Vec3& e2, double& x) {
+  Vec3 n;
+  CrossV(e1, e2, n);
+  const double det = Dot3V(n, d);
+  if (det == 0) {
+    x = 1;
+    return 0;
+  }
+  Vec3 q;
+  CrossV(d, w, q);
+  const double u = -Dot3V(q, e2) / det;
+  const double v = Dot3V(q, e1) / det;
+  // The plane-crossing parameter for every hit, on the line of an edge too:
+  // d is not a unit vector, so the hit point's offset dotted with d would not
+  // be the parameter.
+  x = Dot3V(n, w) / det;
+  const bool inside = u >= 0 && u <= 1 && v >= 0 && v <= 1 && u + v <= 1;
+  return (inside && x > 0 && x < 1) ? 1 : 0;
+}
+
+namespace {
+Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
+}  // namespace
+
+Long RayHitsQuad(const Vec3& d, const Vec3& o, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4,
+                 double& x) {
+  if (RayHitsTriangle(d, Minus(p4, o), Minus(p1, p4), Minus(p3, p4), x) == 1) return 1;
+  return RayHitsTriangle(d, Minus(p2, o), Minus(p3, p2), Minus(p1, p2), x);
+}
+
+}  // namespace qel
