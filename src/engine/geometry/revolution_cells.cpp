@@ -1,0 +1,75 @@
+#include "engine/geometry/revolution_cells.h"
+
+#include <cmath>
+
+#include "numerics/general_format.h"
+#include "numerics/vector_double.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
+
+Vec3 CrossOf(const Vec3& a, const Vec3& b) {
+  Vec3 c;
+  Cross3(a, b, c);
+  return c;
+}
+
+bool NormaliseInPlace(Vec3& n) {
+  const double len = normseule(n);
+  if (len == 0) return false;
+  n = Vec3(n(1) / len, n(2) / len, n(3) / len);
+  return true;
+}
+
+double TwoTriangleArea(const std::array<Vec3, 4>& c) {
+  const double first = normseule(CrossOf(Minus(c[0], c[1]), Minus(c[2], c[1]))) / 2;
+  const double second = normseule(CrossOf(Minus(c[2], c[3]), Minus(c[0], c[3]))) / 2;
+  return first + second;
+}
+
+Point3 ToPoint(const Vec3& v) { return Point3{v(1), v(2), v(3)}; }
+
+std::array<Point3, 4> ToPoints(const std::array<Vec3, 4>& c) {
+  return {ToPoint(c[0]), ToPoint(c[1]), ToPoint(c[2]), ToPoint(c[3])};
+}
+
+void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec3& centre, const Vec3& normal,
+                              double tolerance, const Text& fault) {
+  const Vec3 v = Minus(corner1, centre);
+  const double den = normseule(v) * normseule(normal);
+  if (den == 0) return;  // a cell shrunk to a point has no plane to be off
+  const double c = Dot3(v, normal) / den;
+  if (!(std::fabs(c) > tolerance)) return;
+  Long& flag = ctx.state.builderErrorFlag;
+  ++flag;
+  if (flag >= 2) return;
+  UserPort& port = ctx.env.port;
+  const Text mark = port.localeSeparators().decimal;
+  const Text prompt = "small error rounding in Geometry, see Tavrin " +
+                      GeneralNumberText(c, false, mark.empty() ? '.' : mark[0]) + "  that should be very small or null";
+  if (port.messageBox(prompt, "Error rounding", MsgButtons::OKCancel, MsgIcon::None) != MsgAnswer::OK)
+    PetiteErreur(port, fault);
+}
+
+void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, double ny) {
+  const Long jLast = LastIndex(nx);
+  const Long kLast = LastIndex(ny);
+  const auto holds = [&](const VbArray<float, 4>& t, int lastField) {
+    return t.dimensioned() && t.lbound(1) <= first && t.ubound(1) >= last && t.ubound(2) >= jLast &&
+           t.ubound(3) >= kLast && t.ubound(4) >= lastField;
+  };
+  const auto& outline = ctx.primOutline;
+  const bool outlineHolds = outline.dimensioned() && outline.lbound(1) <= first && outline.ubound(1) >= last &&
+                            outline.ubound(2) >= jLast && outline.ubound(3) >= 12;
+  const bool namesHold = ctx.primNames.dimensioned() && ctx.primNames.lbound(1) <= first && ctx.primNames.ubound(1) >= last;
+  if (!holds(ctx.cellTable, headerfield::Radius) || !holds(ctx.cellCorners, CornerField(4, 2)) || !outlineHolds || !namesHold) throw SubscriptError();
+}
+
+void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny) {
+  SetOutlineCount(ctx, p, static_cast<Long>(nx));
+  for (Long m = 1; m <= LastIndex(nx); ++m) FillStripOutline(ctx.cellCorners, ctx.primOutline, p, m, LastIndex(ny));
+}
+
+}  // namespace qel

@@ -1,0 +1,47 @@
+#pragma once
+// Pieces shared by the branches that sweep a profile about the local z axis
+// (cones, discs, caps, cylinders, the thruster): values as the Single tables
+// hold them, the area of a ring's cells, the rounding check of the cell
+// normals, and the room check made before a primitive is written.
+#include <array>
+
+#include "engine/geometry/branch_context.h"
+#include "numerics/vec3.h"
+
+namespace qel {
+
+// The value as a Single field holds it; later steps compute from that value.
+inline double Stored(double v) { return static_cast<double>(static_cast<float>(v)); }
+inline Vec3 StoredVec(double x, double y, double z) { return Vec3(Stored(x), Stored(y), Stored(z)); }
+
+Vec3 Minus(const Vec3& a, const Vec3& b);
+Vec3 CrossOf(const Vec3& a, const Vec3& b);
+
+// n divided by its length; false (n unchanged) when the length is 0.
+bool NormaliseInPlace(Vec3& n);
+
+// The two triangles c1 c2 c3 and c3 c4 c1 of a cell's corners.
+double TwoTriangleArea(const std::array<Vec3, 4>& c);
+
+std::array<Point3, 4> ToPoints(const std::array<Vec3, 4>& c);
+Point3 ToPoint(const Vec3& v);
+
+// A cell normal should be perpendicular to the cell: c = (v . n) / (|v| |n|)
+// with v = corner 1 - centre. Above the tolerance the builder's error flag
+// goes up, and only the first problem since the flag was last 0 asks the
+// person; an answer other than OK is also logged as fault (which asks again).
+void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec3& centre, const Vec3& normal,
+                              double tolerance, const Text& fault);
+
+// Raises the subscript error, before anything is written, when the tables
+// cannot hold primitives first..last with nx x ny cells and an outline of nx
+// entries: a primitive is written whole or not at all.
+void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, double ny);
+
+// Header counts are Singles; "For j = 1 To Nx" runs while j <= Nx.
+inline Long LastIndex(double count) { return count < 1 ? 0 : static_cast<Long>(count); }
+
+// Writes the strip outline of primitive p: one entry per column, over all rows.
+void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny);
+
+}  // namespace qel
