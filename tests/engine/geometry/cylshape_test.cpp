@@ -2,34 +2,16 @@
 
 #include "engine/geometry/branches.h"
 #include "numerics/constants.h"
-#include "shape_branch_fixture.h"
+#include "cylshape_test_util.h"
 
 namespace qel::test {
 namespace {
-
-Point3 Sub(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Cross(Point3 a, Point3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// +1 when the corners run counter-clockwise seen from the normal's side.
-double Turn(const ShapeBranchRig& rig, Long j, Long k) {
-  const Point3 c1 = rig.corner(j, k, 1);
-  return Dot(Cross(Sub(rig.corner(j, k, 2), c1), Sub(rig.corner(j, k, 4), c1)), rig.normal(j, k)) > 0 ? 1 : -1;
-}
-
-void Line(ShapeBranchRig& rig, double r, double h, double percent, double nx, double ny) {
-  rig.spec.sizeX = r;
-  rig.spec.sizeY = h;
-  rig.spec.percent = percent;
-  rig.spec.cellsNx = nx;
-  rig.spec.cellsNy = ny;
-}
 
 // Half a turn in six curved columns of 30 degrees and the two screen cells.
 TEST(CylShape, HalfTurnShellAndScreen) {
   ShapeBranchRig rig(10, 6);
   const double r = 0.1, h = 2, dz = 0.5, dphi = kPi / 6;
-  Line(rig, r, h, 0.5, 8, 4);
+  ShellLine(rig, r, h, 0.5, 8, 4);
   rig.run(BuildCylShape, "CYLSHAPE");
 
   EXPECT_EQ(1, rig.genCount);
@@ -83,8 +65,8 @@ TEST(CylShape, HalfTurnShellAndScreen) {
 TEST(CylShape, WideFormsScreenThroughTheAxis) {
   for (const char* type : {"CYLSHAPEB", "CYLSCREENB"}) {
     ShapeBranchRig plain(10, 6), wide(10, 6);
-    Line(plain, 0.1, 2, 0.5, 8, 4);
-    Line(wide, 0.1, 2, 0.5, 8, 4);
+    ShellLine(plain, 0.1, 2, 0.5, 8, 4);
+    ShellLine(wide, 0.1, 2, 0.5, 8, 4);
     plain.run(BuildCylShape, "CYLSCREEN");
     wide.run(BuildCylShape, type);
     EXPECT_EQ(9, wide.header(headerfield::TypeCode)) << type;
@@ -103,7 +85,7 @@ TEST(CylShape, WideFormsScreenThroughTheAxis) {
 TEST(CylShape, RaisesTheColumnCountToThree) {
   for (double nx : {0.0, 1.0, 2.0}) {
     ShapeBranchRig rig(6, 6);
-    Line(rig, 0.1, 2, 0.5, nx, 4);
+    ShellLine(rig, 0.1, 2, 0.5, nx, 4);
     rig.run(BuildCylShape, "CYLSHAPE");
     EXPECT_EQ(3, rig.header(headerfield::Nx)) << nx;
     EXPECT_EQ(3, rig.spec.cellsNx);
@@ -118,7 +100,7 @@ TEST(CylShape, RaisesTheColumnCountToThree) {
 // coincide and whose chord area vanishes.
 TEST(CylShape, FullTurnInOneColumn) {
   ShapeBranchRig rig(6, 6);
-  Line(rig, 0.1, 2, 1, 3, 4);
+  ShellLine(rig, 0.1, 2, 1, 3, 4);
   rig.run(BuildCylShape, "CYLSHAPE");
   const double step = rig.header(headerfield::Step1);
   EXPECT_TRUE(step >= 0 && step < 360) << step;
@@ -136,7 +118,7 @@ TEST(CylShape, ZeroRowsOrRadiusRaiseBeforeWriting) {
   };
   for (const Case& c : {Case{0.1, 0}, Case{0, 4}}) {
     ShapeBranchRig rig(6, 6);
-    Line(rig, c.r, 2, 0.5, 4, c.ny);
+    ShellLine(rig, c.r, 2, 0.5, 4, c.ny);
     try {
       rig.run(BuildCylShape, "CYLSHAPE");
       ADD_FAILURE() << "no error";
