@@ -1,0 +1,94 @@
+#include "numerics/cell_tables.h"
+
+#include <algorithm>
+
+#include "numerics/cell_text_clean.h"
+#include "numerics/cell_tokens.h"
+#include "numerics/locale_parse.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+constexpr int kCacheRows = 360;
+constexpr int kBufferValues = 2 * kCacheRows;
+}  // namespace
+
+void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 1>& values, int& last, int& pairs) {
+  Text text = tableXYInCell;
+  Text sep;
+  NormalizeSeparators(text, sep);
+  text = Trim(text);
+  std::size_t pos = 1;
+  int index = first;
+  bool unpaired = false;
+  while (pos <= text.size()) {
+    const std::size_t xEnd = SkipRepeats(pos, text, " ");
+    if (xEnd == 0) {
+      // A last token with no blank after it has no partner; pairs joined by a
+      // comma ("0,1|2,3") just end the reading.
+      Text rest = Trim(Mid(text, pos));
+      while (!rest.empty() && (rest.back() == '|' || rest.back() == ' ')) rest.pop_back();
+      if (!rest.empty() && rest.find('|') == Text::npos) unpaired = true;
+      break;
+    }
+    const Variant x = ExcelVal(env, Trim(Mid(text, pos, xEnd - pos)));
+    pos = xEnd + 1;
+    const std::size_t yEnd = PosOrEnd(InStr(text, sep, pos), text);
+    const Text yText = Trim(Mid(text, pos, yEnd - pos));
+    if (yText.empty()) unpaired = true;
+    const Variant y = ExcelVal(env, yText);
+    values(index + 1) = x;
+    values(index + 2) = y;
+    index += 2;
+    pos = yEnd + 1;
+    if (yEnd > text.size()) break;
+  }
+  if (unpaired) {
+    ReportThenAbortPrompt(env.port, "error ReadTable from TableXYInCell$ : not Even number of values in " + text);
+  }
+  last = index;
+  pairs = (last - first) / 2;
+}
+
+void TableToXY(Env& env, const Text& text, VbArray<Variant, 2>& xy, int& n, int /*mode*/) {
+  VbArray<Variant, 1> buffer({1, std::max(kBufferValues, 2 * n)});
+  int last = 0;
+  int pairs = 0;
+  ReadTable(env, text, 0, buffer, last, pairs);
+  n = pairs;
+  for (int i = 1; i <= n; ++i) {
+    xy(i, 1) = buffer(2 * i - 1);
+    xy(i, 2) = buffer(2 * i);
+  }
+}
+
+void CachedTable(Env& env, const Text& text, VbArray<Variant, 2>& xy, int& n) {
+  LibraryState& st = env.state;
+  // The pointer moves at every call, hit or miss: a miss fills whichever slot
+  // it has reached, not necessarily the oldest.
+  st.tableCachePointer = (st.tableCachePointer + 1) % static_cast<int>(st.tableCache.size());
+  for (const CachedTableSlot& slot : st.tableCache) {
+    if (slot.key != text) continue;
+    n = slot.pairs;
+    for (int i = 1; i <= n; ++i) {
+      xy(i, 1) = slot.xy[i][0];
+      xy(i, 2) = slot.xy[i][1];
+    }
+    return;
+  }
+  TableToXY(env, text, xy, n);
+  if (n > kCacheRows) throw SubscriptError();
+  CachedTableSlot& slot = st.tableCache[st.tableCachePointer];
+  for (int i = 1; i <= n; ++i) {
+    slot.xy[i][0] = xy(i, 1).toDouble();
+    slot.xy[i][1] = xy(i, 2).toDouble();
+  }
+  slot.pairs = n;
+  // Keyed last, so that a failed read leaves no key over stale pairs.
+  slot.key = text;
+}
+
+}  // namespace qel
