@@ -44,8 +44,8 @@ void SplitTokens(Env& env, Text& text, int& count, int first, int silent, bool w
   } while (!(k == count || c == 0 || (!words && count == 0 && v.toDouble() == 0)));
 
   if (k != count && count != 0 && silent == 0) {
-    ReportThenAbortPrompt(env.port,
-                          "Input data in Excel sheet not correct: line ==>" + received + "<== !   Please read user manual   ");
+    ReportThenAbortPrompt(
+        env.port, "Input data in Excel sheet not correct: line ==>" + received + "<== !   Please read user manual   ");
   }
   count = k;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "numerics/vb_text.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -11,13 +12,20 @@ namespace {
 
 using test::ScriptedPort;
 
+// "~" stands for the non-breaking space in the texts below.
+Text Nb(Text t) {
+  for (char& c : t)
+    if (c == '~') c = kNbsp;
+  return t;
+}
+
 TEST(JoinMinusSign, JoinsOnlyBeforeNumberCharacters) {
   struct Case {
     Text in, out;
   };
   const Case cases[] = {
-      {"R X - 90", "R X -90"}, {"-  .5", "-.5"},       {"- -5", "--5"},   {"- +3 - ,5", "-+3 -,5"},
-      {"R - X", "R - X"},      {"1 2 -", "1 2 -"},     {"1 2 -  ", "1 2 -  "}, {"-5 -  6", "-5 -6"},
+      {"R X - 90", "R X -90"}, {"-  .5", "-.5"},   {"- -5", "--5"},        {"- +3 - ,5", "-+3 -,5"},
+      {"R - X", "R - X"},      {"1 2 -", "1 2 -"}, {"1 2 -  ", "1 2 -  "}, {"-5 -  6", "-5 -6"},
   };
   for (const Case& c : cases) {
     Text s = c.in;
@@ -52,16 +60,15 @@ TEST_P(CheckDecimalCommaCases, CleansText) {
   EXPECT_TRUE(port.warnings.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CheckDecimalCommaCases,
-    ::testing::Values(CommaCase{"DecimalCommasStay", 0, " 1,5 2,5 ", "1,5 2,5", 2},
-                      CommaCase{"SeparatingCommasBecomeBlanks", 0, "1, 2, 3", "1  2  3", 2},
-                      CommaCase{"OneBadCommaTurnsAll", 0, "1,5 2 ,3", "1 5 2  3", 2},
-                      CommaCase{"FirstCommaHasNoLeftDigit", 0, ",5 6", "5 6", 1},
-                      CommaCase{"LastCommaHasNoRightDigit", 0, "5 6,", "5 6", 1},
-                      CommaCase{"NbspAndSemicolonsSeparate", 0, "\xA0" "1;2\xA0" "3; ", "1 2 3", 0},
-                      CommaCase{"WorkbookWritesCommas", 1, "1, 2;3", "1, 2 3", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CheckDecimalCommaCases,
+                         ::testing::Values(CommaCase{"DecimalCommasStay", 0, " 1,5 2,5 ", "1,5 2,5", 2},
+                                           CommaCase{"SeparatingCommasBecomeBlanks", 0, "1, 2, 3", "1  2  3", 2},
+                                           CommaCase{"OneBadCommaTurnsAll", 0, "1,5 2 ,3", "1 5 2  3", 2},
+                                           CommaCase{"FirstCommaHasNoLeftDigit", 0, ",5 6", "5 6", 1},
+                                           CommaCase{"LastCommaHasNoRightDigit", 0, "5 6,", "5 6", 1},
+                                           CommaCase{"NbspAndSemicolonsSeparate", 0, Nb("~1;2~3; "), "1 2 3", 0},
+                                           CommaCase{"WorkbookWritesCommas", 1, "1, 2;3", "1, 2 3", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckDecimalComma, FirstCommaOfTheProcessIsLoggedOnce) {
   ScriptedPort port;
@@ -95,7 +102,7 @@ TEST(CheckDecimalComma, LoneCommaFirstOfProcessIsNoError) {
 }
 
 TEST(NormalizeSeparators, AllListSeparatorsBecomePipes) {
-  Text text = "0 0;50\xA0" "0.1%1 2$3 4@5 6|7 8";
+  Text text = Nb("0 0;50~0.1%1 2$3 4@5 6|7 8");
   Text sep;
   EXPECT_EQ(NormalizeSeparators(text, sep), "0 0|50 0.1|1 2|3 4|5 6|7 8");
   EXPECT_EQ(sep, "|");
@@ -108,8 +115,8 @@ TEST(SkipRepeats, StepsOverSeparatorRuns) {
     std::size_t pos, result, posAfter;
   };
   const Case cases[] = {
-      {"12 34", 1, 3, 1},  {"   12 34", 1, 6, 4}, {"12   34", 3, 0, 6}, {"12   34 5", 3, 8, 6},
-      {"12  ", 3, 0, 5},   {"12", 1, 0, 1},       {"", 1, 0, 1},
+      {"12 34", 1, 3, 1}, {"   12 34", 1, 6, 4}, {"12   34", 3, 0, 6}, {"12   34 5", 3, 8, 6},
+      {"12  ", 3, 0, 5},  {"12", 1, 0, 1},       {"", 1, 0, 1},
   };
   for (const Case& c : cases) {
     std::size_t pos = c.pos;

@@ -63,18 +63,16 @@ TEST_P(SplitNumbersCases, ReadsAndConsumes) {
   EXPECT_TRUE(port.prompts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitNumbersCases,
-    ::testing::Values(
-        SplitCase{"OpenEndedStopsAtZero", "4 5 0 6", 0, 1, {4, 5}, 2, "0 6"},
-        SplitCase{"OpenEndedToTheEnd", " 4   5;6 ", 0, 1, {4, 5, 6}, 3, ""},
-        SplitCase{"OpenEndedZeroFirst", "0 6", 0, 1, {}, 0, "0 6"},
-        SplitCase{"FixedCountKeepsZeros", "0 R 7 8", 3, 1, {0, 0, 7}, 3, "8"},
-        SplitCase{"CountIsTheLastIndex", "1 2 3 4", 2, 0, {1, 2, 3}, 2, "4"},
-        SplitCase{"DecimalCommasJoin", "1,2,3 4", 0, 1, {123, 4}, 2, ""},
-        SplitCase{"SeparatingCommas", "1, 2, 3", 0, 1, {1, 2, 3}, 3, ""},
-        SplitCase{"EmptyText", "", 0, 1, {}, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SplitNumbersCases,
+                         ::testing::Values(SplitCase{"OpenEndedStopsAtZero", "4 5 0 6", 0, 1, {4, 5}, 2, "0 6"},
+                                           SplitCase{"OpenEndedToTheEnd", " 4   5;6 ", 0, 1, {4, 5, 6}, 3, ""},
+                                           SplitCase{"OpenEndedZeroFirst", "0 6", 0, 1, {}, 0, "0 6"},
+                                           SplitCase{"FixedCountKeepsZeros", "0 R 7 8", 3, 1, {0, 0, 7}, 3, "8"},
+                                           SplitCase{"CountIsTheLastIndex", "1 2 3 4", 2, 0, {1, 2, 3}, 2, "4"},
+                                           SplitCase{"DecimalCommasJoin", "1,2,3 4", 0, 1, {123, 4}, 2, ""},
+                                           SplitCase{"SeparatingCommas", "1, 2, 3", 0, 1, {1, 2, 3}, 3, ""},
+                                           SplitCase{"EmptyText", "", 0, 1, {}, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TokenTest, ShortageIsReportedWithTheTextAsReceived) {
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
