@@ -28,14 +28,14 @@ inline void ShellLine(ShapeBranchRig& rig, double r, double h, double percent, d
 // Flat cell (j, k): spans x0..x1 and y0..y1 across the section between
 // corners 1 and 2, over row k of height dz.
 inline void ExpectFlatCell(const ShapeBranchRig& rig, Long j, Long k, double dz, double x0, double y0, double x1,
-                           double y1, double area, Point3 normal, double turn) {
+                           double y1, double area, Point3 normal, double turn, double scale = 1) {
   const double z0 = (k - 1) * dz, z1 = k * dz;
-  ExpectPoint({(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2}, rig.centre(j, k), "flat centre");
-  ExpectPoint({x0, y0, z0}, rig.corner(j, k, 1), "corner 1");
-  ExpectPoint({x1, y1, z0}, rig.corner(j, k, 2), "corner 2");
-  ExpectPoint({x1, y1, z1}, rig.corner(j, k, 3), "corner 3");
-  ExpectPoint({x0, y0, z1}, rig.corner(j, k, 4), "corner 4");
-  ExpectNear(area, rig.area(j, k), "flat area");
+  ExpectPoint({(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2}, rig.centre(j, k), "flat centre", scale);
+  ExpectPoint({x0, y0, z0}, rig.corner(j, k, 1), "corner 1", scale);
+  ExpectPoint({x1, y1, z0}, rig.corner(j, k, 2), "corner 2", scale);
+  ExpectPoint({x1, y1, z1}, rig.corner(j, k, 3), "corner 3", scale);
+  ExpectPoint({x0, y0, z1}, rig.corner(j, k, 4), "corner 4", scale);
+  ExpectNear(area, rig.area(j, k), "flat area", scale);
   ExpectPoint(normal, rig.normal(j, k), "flat normal");
   EXPECT_EQ(turn, Turn(rig, j, k)) << "corner order of column " << j;
 }

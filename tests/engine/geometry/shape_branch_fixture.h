@@ -62,14 +62,15 @@ struct ShapeBranchRig {
   }
 };
 
-// Relative tolerance of about 1e-6, absolute near zero.
-inline void ExpectNear(double expected, double actual, const char* what = "") {
-  EXPECT_NEAR(expected, actual, 1e-6 * std::fmax(1.0, std::fabs(expected))) << what;
+// Relative tolerance of about 1e-6; near zero, relative to the scale of the
+// values the result was computed from.
+inline void ExpectNear(double expected, double actual, const char* what = "", double scale = 1) {
+  EXPECT_NEAR(expected, actual, 1e-6 * std::fmax(scale, std::fabs(expected))) << what;
 }
-inline void ExpectPoint(const Point3& expected, const Point3& actual, const char* what = "") {
-  ExpectNear(expected.x, actual.x, what);
-  ExpectNear(expected.y, actual.y, what);
-  ExpectNear(expected.z, actual.z, what);
+inline void ExpectPoint(const Point3& expected, const Point3& actual, const char* what = "", double scale = 1) {
+  ExpectNear(expected.x, actual.x, what, scale);
+  ExpectNear(expected.y, actual.y, what, scale);
+  ExpectNear(expected.z, actual.z, what, scale);
 }
 
 // Every cell 1..nx, 1..ny: a finite centre, a unit normal and an area of the
