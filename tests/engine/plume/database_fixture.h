@@ -1,6 +1,7 @@
 #pragma once
 // Database blocks for tests, written compactly: one string per block line,
-// cells joined by "|", the first cell in column 1. Cells are kept as written
+// cells joined by "|" (so a table written in a cell separates its pairs by
+// ";"), the first cell in column 1. Cells are kept as written
 // (the workbook link trims them; tests that need outer blanks write them).
 #include <string>
 #include <vector>

@@ -1,0 +1,156 @@
+#include "engine/plume/thruster_data.h"
+
+#include <cmath>
+
+#include "engine/plume/database_lookup.h"
+#include "engine/plume/procedure_handler.h"
+#include "engine/plume/support_contact.h"
+#include "numerics/cell_tables.h"
+#include "numerics/locale_parse.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+constexpr Long kFirstTableStart = 24;  // the tables-in-cell follow the fifteen Table 1 numbers
+
+struct Lookup {
+  Long row = 0, last = 0, heading = 0;
+};
+
+Lookup Named(UserPort& port, const VbArray<Text, 2>& db, Long rows, Long table, const Text& name) {
+  Lookup l;
+  DataBaseTableRows(port, db, rows, table, name, l.row, l.last, l.heading);
+  return l;
+}
+
+// Fills steps that may fail; a failure is reported and the record goes on.
+void FillShares(VbArray<Variant, 1>& TD, double X1, double X2, double charge1, double charge2, double M1,
+                double elemCharge, double avogadro) {
+  const double m1 = (M1 / 1000) / avogadro;
+  const double q1 = elemCharge * charge1;
+  const double q2 = elemCharge * charge2;
+  // Both terms use the first species' mass.
+  const double a1 = X1 * std::pow(q1, 1.5) * std::pow(m1, -0.5);
+  const double a2 = X2 * std::pow(q2, 1.5) * std::pow(m1, -0.5);
+  const double s = a1 + a2;
+  const double share1 = a1 / s, share2 = a2 / s;
+  if (!std::isfinite(share1) || !std::isfinite(share2)) throw DivisionByZeroError();
+  TD(5) = share1;
+  TD(9) = share2;
+}
+}  // namespace
+
+void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
+                                   const Text& thrModelName, VbArray<Variant, 1>& TD,
+                                   VbArray<Variant, 1>& dbLinesUsed, double elemCharge, double avogadro) {
+  UserPort& port = env.port;
+  ProcedureHandler handler(port, "Error fautea_SpaceApplicationthrusterData ");
+  const auto& db = databaseTable;
+  try {
+    Long n = static_cast<Long>(dbLinesUsed(0).toDouble());
+
+    // The thruster model's Table 1 row.
+    Lookup t1 = Named(port, db, dbRowCount, 1, thrModelName);
+    AppendDbLine(dbLinesUsed, n, t1.heading - 1);
+    AppendDbLine(dbLinesUsed, n, t1.heading);
+    AppendDbLine(dbLinesUsed, n, t1.row);
+    for (Long i = 0; i <= 14; ++i) TD(10 + i) = ExcelVal(env, db(t1.row, 3 + i));
+    const Text table1 = Trim(db(t1.row, 5)), table2 = Trim(db(t1.row, 11)), table3 = Trim(db(t1.row, 12));
+    const bool tabulated = TD(24).toDouble() == 1000;
+
+    // Its species in Table 10: a second row of the same model, further down
+    // the same table, gives the second species.
+    Lookup t10 = Named(port, db, dbRowCount, 10, thrModelName);
+    AppendDbLine(dbLinesUsed, n, t10.heading - 1);
+    AppendDbLine(dbLinesUsed, n, t10.heading);
+    AppendDbLine(dbLinesUsed, n, t10.row);
+    TD(-1) = db(t10.row, 2);
+    const Variant X1 = ExcelVal(env, db(t10.row, 3));
+    Variant X2;
+    int k = 1;
+    if (t10.row > 0) {
+      const Long last10 = DataBaseTableLastRow(db, dbRowCount, t10.heading + 1);
+      for (Long r = t10.row + 1; r <= last10; ++r) {
+        if (Trim(db(r, 1)) != thrModelName) continue;
+        AppendDbLine(dbLinesUsed, n, r);
+        k = 2;
+        TD(-2) = db(r, 2);
+        X2 = ExcelVal(env, db(r, 3));
+        break;
+      }
+    }
+
+    // Charge number and molar mass of each species from Table 6.
+    Lookup s1 = Named(port, db, dbRowCount, 6, TD(-1).toText());
+    AppendDbLine(dbLinesUsed, n, s1.heading - 1);
+    AppendDbLine(dbLinesUsed, n, s1.heading);
+    AppendDbLine(dbLinesUsed, n, s1.row);
+    const Variant charge1 = ExcelVal(env, db(s1.row, 3));
+    const Variant M1 = ExcelVal(env, db(s1.row, 4));
+    TD(1) = k;
+    TD(2) = charge1;
+    TD(3) = X1;
+    TD(4) = M1;
+    TD(5) = 1;
+    Variant charge2;
+    if (k == 2) {
+      Lookup s2 = Named(port, db, dbRowCount, 6, TD(-2).toText());
+      AppendDbLine(dbLinesUsed, n, s2.row);
+      charge2 = ExcelVal(env, db(s2.row, 3));
+      TD(6) = charge2;
+      TD(7) = X2;
+      TD(8) = ExcelVal(env, db(s2.row, 4));
+      TD(9) = 0;
+    }
+
+    Variant e1, e2, e3;
+    if (tabulated) {
+      try {
+        int last = 0, pairs = 0;
+        ReadTable(env, table1, kFirstTableStart, TD, last, pairs);
+        e1 = last;
+        ReadTable(env, table2, last, TD, last, pairs);
+        e2 = last;
+        ReadTable(env, table3, last, TD, last, pairs);
+        e3 = last;
+      } catch (const VbError& e) {
+        // Tables beyond TD(300): the tables read so far stay.
+        handler.report(e);
+      }
+    }
+
+    if (k == 2) {
+      try {
+        FillShares(TD, X1.toDouble(), X2.toDouble(), charge1.toDouble(), charge2.toDouble(), M1.toDouble(),
+                   elemCharge, avogadro);
+      } catch (const VbError& e) {
+        handler.report(e);
+      }
+    } else {
+      port.messageBox("Thruster without double chage not existing. If you need a new Model please contact Dravik.",
+                      kSupportContactTitle, MsgButtons::OK, MsgIcon::Information);
+      PetiteErreur(port, "faute x17 ");
+    }
+
+    dbLinesUsed(0) = Variant(static_cast<int>(n));
+    TD(-3) = Variant(static_cast<Integer>(kFirstTableStart));
+    TD(-4) = e1;
+    TD(-5) = e2;
+    TD(-6) = e3;
+
+    // An absent second charge counts as 0; equal charges pass.
+    if (charge1.toDouble() > charge2.toDouble()) {
+      ReportThenAbortPrompt(port,
+                            "Error in database: the lowest charge shall be written first CHARGE1=" + charge1.toText() +
+                                "    CHARGE2=" + charge2.toText(),
+                            "Error Critical, see Tavrin");
+    }
+  } catch (const VbError& e) {
+    handler.report(e);
+  }
+}
+
+}  // namespace qel
