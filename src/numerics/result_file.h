@@ -1,0 +1,82 @@
+#pragma once
+// Result files that grow newest first (the trace file, the forces-and-moments
+// file): the new block is written to a fresh file, then the earlier content
+// is copied after it, up to a line limit.
+//
+// Between open() and close() the earlier content waits in a file named
+// after the result file with "previous" appended. Files are bytes
+// (Windows-1252) with CR LF line ends; names are engine text and are turned
+// into UTF-8 paths for the file system.
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "numerics/user_port.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// The file operations of the merge. The real file system by default; tests
+// put a file "in use" by failing an operation.
+class ResultFileSystem {
+ public:
+  virtual ~ResultFileSystem() = default;
+  virtual bool exists(const std::filesystem::path& p);
+  virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual std::error_code remove(const std::filesystem::path& p);
+  virtual std::error_code read(const std::filesystem::path& p, Text& bytes);
+  // Replaces p as a whole: a temporary beside it, then a rename over it.
+  virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
+  // Creates p empty (truncating it) and opens it for writing.
+  virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
+};
+
+class ResultFileOpenClose {
+ public:
+  explicit ResultFileOpenClose(UserPort& port, ResultFileSystem* files = nullptr);
+  // An open block that was never closed stays in the file, the earlier
+  // content in the "previous" file; the next open() folds them together.
+  ~ResultFileOpenClose();
+  ResultFileOpenClose(const ResultFileOpenClose&) = delete;
+  ResultFileOpenClose& operator=(const ResultFileOpenClose&) = delete;
+
+  // command "OPEN" or "CLOSE" (compared after UTrim); any other does nothing.
+  // For "CLOSE" fileName is the one given with "OPEN".
+  void command(const Text& command, const Text& fileName, Long lineLimit);
+
+  // Keeps name and limit, moves the file's content aside and starts the file
+  // anew for the block. A "previous" file left by a run that ended before its
+  // close is first folded back (the file's lines, then the leftover's).
+  void open(const Text& fileName, Long lineLimit);
+  // Puts the earlier lines after the block (at most the limit; 0 or below
+  // keeps all) and removes the "previous" file. A limit above 0 given here
+  // replaces the one given to open().
+  void close(Long lineLimit = 0);
+
+  // The block: bytes as they stand, or a line ended here with CR LF.
+  // Written nowhere when the file could not be opened.
+  void write(const Text& bytes);
+  void writeLine(const Text& line);
+  bool isOpen() const { return out_.is_open(); }
+
+ private:
+  enum class Outcome { Done, Skipped, Stop };
+  template <class Op>
+  Outcome step(Op op);
+  bool foldLeftover();
+
+  UserPort& port_;
+  ResultFileSystem ownFiles_;
+  ResultFileSystem& files_;
+  Text name_;
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+  Long lineLimit_ = 0;
+  std::ofstream out_;
+};
+
+// Where a folder really lives for the user. No folder is redirected here:
+// the path comes back unchanged.
+Text UserFolder(const Text& path);
+
+}  // namespace qel
