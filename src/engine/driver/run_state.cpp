@@ -1,0 +1,72 @@
+#include "engine/driver/run_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/vb_error.h"
+
+namespace qel {
+
+using namespace runlimits;
+
+namespace {
+// Array bounds given as numbers are rounded the way the run time rounds them.
+Long Bound(double v) { return CLng(v); }
+}  // namespace
+
+void RunState::SizeNames(Long L) { primNames.redim(Bounds{0, L + kSpareGeneratedPrims}); }
+
+void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
+  maxNx = std::max(largestNx, static_cast<double>(kMinCellsX));
+  maxNy = std::max(largestNy, static_cast<double>(kMinCellsY));
+  const Long nx = Bound(maxNx), ny = Bound(maxNy);
+  cellTable.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
+  cellCorners.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
+  primOutline.redim(Bounds{0, L + kSpareOutlinePrims}, Bounds{0, nx}, Bounds{0, kLastField});
+}
+
+void RunState::SetRotationSteps(double firstAngle, double secondAngle) {
+  rotStep = secondAngle - firstAngle;
+  rotStart = firstAngle;
+  rotEnd = 360;
+  if (rotStep == 0) throw DivisionByZeroError();
+  nRot = CInt((rotEnd - rotStart) / rotStep);
+}
+
+void RunState::SizeRotationTables(Long n) {
+  rotCellResults.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, kLastField});
+  rotStepMinMax.redim(Bounds{-1, n}, Bounds{1, 2});
+  redepLive.redim(Bounds{0, n}, Bounds{0, kRedepCells}, Bounds{0, kRedepCells}, Bounds{0, kRedepSlots},
+                  Bounds{0, kRedepPrims});
+  redepStep.redim(Bounds{-1, n}, Bounds{1, 2}, Bounds{0, kRedepSlots}, Bounds{0, kRedepPrims});
+  rotCellVec.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, 3}, Bounds{0, kRotVectors});
+}
+
+void RunState::SizeThrusterRecord() {
+  td.redim(Bounds{kThrRecordLow, kThrRecordHigh});
+  dbLinesUsed.redim(Bounds{0, kDbLinesFirst});
+}
+
+void RunState::EnlargeDbLinesUsed(Long nModel) { dbLinesUsed.redimPreserve(Bounds{0, 4 * nModel + 100}); }
+
+void RunState::SizeMaterials(Long n) {
+  matName.redim(Bounds{1, n});
+  matProp.redim(Bounds{1, n}, Bounds{1, kMatProperties});
+  modelMatList.redim(Bounds{0, n});
+}
+
+void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double autoRotEnd, double autoRotStep) {
+  vectorLines.redim(Bounds{0, kVectorLines}, Bounds{0, 3});
+  autoRotSums.redim(Bounds{0, 1}, Bounds{0, 1});
+  if (autoRotPrim != 0) {
+    if (autoRotStep == 0) throw DivisionByZeroError();
+    autoRotSums.redim(Bounds{0, CLng((autoRotEnd - autoRotStart) / autoRotStep)}, Bounds{0, kLastField});
+  }
+}
+
+void RunState::SizeSummaryTables(Long n) {
+  primSumCheck.redim(Bounds{0, n});
+  primQuantitySums.redim(Bounds{0, n}, Bounds{0, kLastField});
+}
+
+}  // namespace qel
