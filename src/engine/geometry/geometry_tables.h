@@ -64,6 +64,13 @@ struct GeometryState {
   // call shows that box once; every cylinder line sets it back to 0.
   Long builderErrorFlag = 0;
 
+  // Writes skipped because a fixed per-primitive table is too small are
+  // reported once per builder call and table, later ones only logged (the
+  // builder clears these when a call begins).
+  bool refGeometryBoundWarned = false;
+  bool autoRotationBoundWarned = false;
+  bool potentialCoordsBoundWarned = false;
+
   // Unmoved centre (1-3) and normal (5-7) of primitives 0..100, cells below 65 x 65.
   VbArray<float, 4> refGeometry{Bounds{0, 100}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 7}};
 

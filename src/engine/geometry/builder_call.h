@@ -1,0 +1,22 @@
+#pragma once
+// What one call of the geometry builder shares between its loop, its error
+// handling and the placement terms.
+#include "engine/geometry/geometry_tables.h"
+#include "numerics/library_state.h"
+
+namespace qel {
+
+struct BuilderCall {
+  Env& env;
+  GeometryState& state;
+  VbArray<float, 4>& cellTable;
+  VbArray<float, 4>& cellCorners;
+  bool rebuild;          // rebuild only the primitives marked for automatic rotation
+  double rotStepAngle;   // rebuild: the angle of the rotation step, degrees
+  Text& rotAxisText;     // out of a full build: the last marking's axis; in for a rebuild
+  Long& autoRotSwitch;   // out of a full build: the last marking's insertion form; in for a rebuild
+  Long rotPrimOut = 0;   // the out value of RotPrimIndex
+  bool handlerSilenced = false;  // the person chose Ignore in the error box
+};
+
+}  // namespace qel

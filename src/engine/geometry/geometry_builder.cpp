@@ -1,0 +1,201 @@
+#include "engine/geometry/geometry_builder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/geometry/branches.h"
+#include "engine/geometry/builder_call.h"
+#include "engine/geometry/fixed_bounds.h"
+#include "engine/geometry/outline_refill.h"
+#include "engine/geometry/placement_terms.h"
+#include "engine/geometry/spec_parser.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+
+const char* const kHandlerTitle = "Error fautea_SpaceApplicationGeometry";
+
+Long LoopCount(float n) {
+  if (!(n < 1e9f)) throw SubscriptError();
+  return n < 1 ? 0 : static_cast<Long>(n);
+}
+
+// The builder's error policy for one model line: the expected errors pass
+// silently; any other is shown (a subscript error first gets its own box),
+// unless the person chose Ignore earlier in this call. The line is left as
+// far as it got and the next one is built.
+void ReportLineError(BuilderCall& call, const Text& prefix, const VbError& e) {
+  static constexpr int kPassedOver[] = {53, 52, 5, 50290, 91, 448, 75, 1004};
+  if (std::find(std::begin(kPassedOver), std::end(kPassedOver), e.number()) != std::end(kPassedOver)) return;
+  UserPort& port = call.env.port;
+  if (IsSubscriptError(e)) port.messageBox("error fautea_SpaceApplicationGeometry", Text(), MsgButtons::OK, MsgIcon::None);
+  if (call.handlerSilenced) return;
+  const MsgAnswer answer =
+      port.messageBox(prefix + " PB at:" + e.description(), kHandlerTitle, MsgButtons::AbortRetryIgnore, MsgIcon::None);
+  if (answer == MsgAnswer::Abort) throw AbortRequested{};
+  if (answer == MsgAnswer::Ignore) call.handlerSilenced = true;
+}
+
+// A line that is not built: its header gets the counts, its cells stay zero.
+void NotBuilt(BranchContext& ctx, const Text& detail) {
+  UserPort& port = ctx.env.port;
+  port.messageBox(ctx.linePrefix() + detail, Text(), MsgButtons::OK, MsgIcon::Critical);
+  ctx.genCount = 1;
+  WriteHeader(ctx, ctx.prim, headerfield::Nx, ctx.spec.cellsNx);
+  WriteHeader(ctx, ctx.prim, headerfield::Ny, ctx.spec.cellsNy);
+  ShowAbortPrompt(port);
+}
+
+void Dispatch(BranchContext& ctx) {
+  const Text& k = ctx.spec.primType;
+  auto is = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (k == w) return true;
+    return false;
+  };
+  if (is({"RECTORIENTED"})) {
+    BuildRectOriented(ctx);
+  } else if (is({"RECTFREE", "RECT"})) {
+    BuildRect(ctx);
+  } else if (is({"RECT2SIDES"})) {
+    BuildRect2Sides(ctx);
+  } else if (is({"CON2", "DISC", "CON"})) {
+    BuildConeDisc(ctx);
+  } else if (is({"SPH", "ELLI", "PAR"})) {
+    BuildSphereEllipsoidParaboloid(ctx);
+  } else if (is({"THR"})) {
+    BuildThruster(ctx);
+  } else if (is({"CYL", "CYLELLIPSE"})) {
+    BuildCylinder(ctx);
+  } else if (is({"CYLSHAPE", "CYLSCREEN", "CYLSHAPEB", "CYLSCREENB"})) {
+    BuildCylShape(ctx);
+  } else if (is({"CYLSHAPEX6", "CYLSCREENX6", "CYLSHAPEX6B", "CYLSCREENX6B"})) {
+    BuildCylShapeX6(ctx);
+  } else if (is({"CYLSHAPE4", "CYLSCREEN4", "CYLSHAPE4B", "CYLSCREEN4B"})) {
+    BuildCylShape4(ctx);
+  } else if (is({"CYLSHAPE44", "CYLSCREEN44"})) {
+    BuildCylShape44(ctx);
+  } else if (is({"CYLFREE"})) {
+    NotBuilt(ctx, "error not set up ");
+  } else {
+    NotBuilt(ctx, UCase(k) + " this specification is not allowed. See Tavrin ");
+  }
+}
+
+// After the branch: keep the unmoved centres and normals, place every
+// primitive of the specification by the line's terms, and number the cells.
+void CommonTail(BuilderCall& call, BranchContext& ctx) {
+  GeometryState& st = call.state;
+  auto& t = call.cellTable;
+  const Long i = ctx.prim;
+  const Long nx = LoopCount(t(i, 0, 0, headerfield::Nx));
+  const Long ny = LoopCount(t(i, 0, 0, headerfield::Ny));
+
+  bool beyond = false;
+  for (Long j = 1; j <= nx; ++j)
+    for (Long k = 1; k <= ny; ++k) {
+      if (i > kFixedPrimLast || j >= kRefGeometryCells || k >= kRefGeometryCells) {
+        beyond = true;
+        continue;
+      }
+      for (int f : {1, 2, 3, 5, 6, 7}) st.refGeometry(i, j, k, f) = t(i, j, k, f);
+    }
+  if (beyond) {
+    ReportFixedBound(call.env.port, st.refGeometryBoundWarned,
+                     ctx.linePrefix() + "reference geometry kept for primitives up to 100 and cells below 65 x 65 only;"
+                                        " primitive " + std::to_string(i) + " is not kept whole for the full dump",
+                     /*logOnly=*/true);
+  }
+
+  const Text remainder = ctx.spec.specRest;
+  if (ctx.genCount < 1) ctx.genCount = 1;
+  for (Long q = i; q <= i + ctx.genCount - 1; ++q) {
+    Text terms = remainder;
+    if (call.rebuild) InsertStepRotation(call, q, terms, ctx.messagePrefix);
+    ApplyPlacementTerms(call, q, terms, ctx.messagePrefix);
+  }
+
+  for (Long j = 1; j <= nx; ++j)
+    for (Long k = 1; k <= ny; ++k) {
+      t(i, j, k, cellfield::Column) = static_cast<float>(j);
+      t(i, j, k, cellfield::Row) = static_cast<float>(k);
+    }
+}
+
+}  // namespace
+
+void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,
+                               VbArray<Text, 1>& primNames, VbArray<float, 4>& cellTable, Long& nPrim,
+                               VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
+                               Long& nPrimSurf, Long& rotPrimIndex, Text& rotAxisText, double rotStepAngle,
+                               Long& autoRotSwitch) {
+  state.builderErrorFlag = 0;
+  state.refGeometryBoundWarned = false;
+  state.autoRotationBoundWarned = false;
+  state.potentialCoordsBoundWarned = false;
+
+  BuilderCall call{env, state, cellTable, cellCorners, rotPrimIndex != 0, rotStepAngle, rotAxisText, autoRotSwitch};
+  call.rotPrimOut = call.rebuild ? rotPrimIndex : 0;
+
+  // The lines of this call, and the primitives whose outlines follow them.
+  std::vector<Long> lines, outlined;
+  if (!call.rebuild) {
+    for (Long i = 1; i <= nPrim; ++i) lines.push_back(i);
+    outlined = lines;
+  } else {
+    genCount = 1;
+    const Long count = state.autoRotationList(0);
+    for (Long s = 1; s <= count; ++s) outlined.push_back(state.autoRotationList(s));
+    if (count > 0) {
+      for (Long i = state.autoRotationList(1); i <= state.autoRotationList(count); ++i)
+        if (std::find(outlined.begin(), outlined.end(), i) != outlined.end()) lines.push_back(i);
+    }
+  }
+
+  // The parse results carry from line to line: a type that reads no value
+  // finds the previous line's.
+  ParsedSpec spec;
+  for (Long i : lines) {
+    Text prefix;
+    try {
+      try {
+        ParsePrimSpecification(env, modelTable, i, specCol, primNames, spec);
+      } catch (const VbError& e) {
+        if (e.number() != err::InvalidProcedureCall) throw;
+        // No blank after the name or the type: nothing is built for the line.
+        env.port.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
+                            Text(), MsgButtons::OK, MsgIcon::Critical);
+        genCount = 1;
+        ShowAbortPrompt(env.port);
+        continue;
+      }
+      prefix = spec.specRest;
+      genCount = 1;
+      BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, nPrim, prefix};
+      Dispatch(ctx);
+      CommonTail(call, ctx);
+    } catch (const VbError& e) {
+      ReportLineError(call, prefix, e);
+    }
+  }
+
+  for (Long p : outlined) {
+    try {
+      RefillOutline(cellTable, cellCorners, primOutline, p);
+    } catch (const VbError& e) {
+      ReportLineError(call, Text(), e);
+    }
+  }
+
+  if (!call.rebuild) {
+    nPrimSurf = nPrim;
+    if (genCount > 1) nPrim += genCount - 1;
+  }
+  rotPrimIndex = call.rotPrimOut;
+}
+
+}  // namespace qel
