@@ -1,11 +1,171 @@
+#include <cmath>
+#include <vector>
+
 #include "engine/geometry/branches.h"
+#include "engine/geometry/fixed_bounds.h"
+#include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
 
 namespace qel {
 
-// Not built yet: the primitive keeps the zero cells the driver sized.
-void BuildRect(BranchContext& ctx) { ctx.genCount = 1; }
+namespace {
 
-// Not built yet: the primitive keeps the zero cells the driver sized.
-void BuildRect2Sides(BranchContext& ctx) { ctx.genCount = 1; }
+// "For j = 1 To n" over a count as written in the line.
+Long LoopCount(double n) {
+  if (!(n < 1e9)) throw SubscriptError();
+  return n < 1 ? 0 : static_cast<Long>(n);
+}
+
+// A flat cell of width w and height h centred at (x, y, z), normal along z.
+void WriteFlatCell(BranchContext& ctx, Long j, Long k, double x, double y, double z, double w, double h,
+                   double normalZ) {
+  const std::array<Point3, 4> corners{Point3{x - w / 2, y - h / 2, z}, Point3{x + w / 2, y - h / 2, z},
+                                      Point3{x + w / 2, y + h / 2, z}, Point3{x - w / 2, y + h / 2, z}};
+  WriteCell(ctx, ctx.prim, j, k, Point3{x, y, z}, w * h, Point3{0, 0, normalZ}, corners);
+}
+
+// Shown once per primitive; a repeat for a further column is only logged.
+void ReportCoherence(BranchContext& ctx, bool& shown, const Text& text) {
+  if (shown) {
+    PetiteErreur(ctx.env.port, "_" + text);
+    return;
+  }
+  shown = true;
+  ctx.env.port.messageBox(text, "Difficult problem", MsgButtons::OK, MsgIcon::Critical);
+  ShowAbortPrompt(ctx.env.port);
+}
+
+}  // namespace
+
+void BuildRect(BranchContext& ctx) {
+  ctx.genCount = 1;
+  ParsedSpec& s = ctx.spec;
+  const Long p = ctx.prim;
+  const double nx = s.cellsNx, ny = s.cellsNy;
+  const bool isFree = s.primType == "RECTFREE";
+  // A zero count is a division by zero: nothing of the primitive is written.
+  if (nx == 0 || ny == 0) throw DivisionByZeroError();
+
+  double x1 = s.sizeE1, x2 = s.sizeE2, y1 = s.sizeE3, y2 = s.sizeE4;
+  if (!isFree) {
+    x1 = -s.sizeX / 2;
+    x2 = s.sizeX / 2;
+    y1 = -s.sizeY / 2;
+    y2 = s.sizeY / 2;
+  }
+  s.sizeX = x2 - x1;
+  s.sizeY = y2 - y1;
+  const double dx = s.sizeX / nx, dy = s.sizeY / ny;
+
+  WriteHeader(ctx, p, headerfield::Nx, nx);
+  WriteHeader(ctx, p, headerfield::Ny, ny);
+  WriteHeader(ctx, p, headerfield::TypeValue, s.percent);
+  WriteHeader(ctx, p, headerfield::Step1, -dx);
+  WriteHeader(ctx, p, headerfield::Step2, dy);
+  WriteHeader(ctx, p, headerfield::First1, x2 - dx / 2);
+  WriteHeader(ctx, p, headerfield::First2, y1 + dy / 2);
+  WriteHeader(ctx, p, headerfield::Unit1, 1);
+  WriteHeader(ctx, p, headerfield::Unit2, 1);
+  WriteHeader(ctx, p, headerfield::TypeCode, isFree ? 3 : 1);
+
+  // Columns run from +X to -X, rows from -Y to +Y.
+  const Long lastJ = LoopCount(nx), lastK = LoopCount(ny);
+  for (Long j = 1; j <= lastJ; ++j) {
+    const double x = x2 - dx / 2 - (j - 1) * dx;
+    for (Long k = 1; k <= lastK; ++k) WriteFlatCell(ctx, j, k, x, y1 + dy / 2 + (k - 1) * dy, 0, dx, dy, 1);
+  }
+
+  SetOutlineCount(ctx, p, 1);
+  FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);
+}
+
+void BuildRect2Sides(BranchContext& ctx) {
+  ctx.genCount = 1;
+  ParsedSpec& s = ctx.spec;
+  const Long p = ctx.prim;
+  const double nx = s.cellsNx, ny = s.cellsNy;
+  const double x1 = s.sizeE1, x2 = s.sizeE2, y1 = s.sizeE3, y2 = s.sizeE4;
+  const double qx = s.sizeExtra(1), qy = s.sizeExtra(2), g = s.sizeExtra(3);
+
+  const double lx = x2 - x1, ly = y2 - y1;
+  // Rows per sheet; the first sheet's normal points away from the second.
+  const double n = g == 0 ? ny : std::floor(ny / 2);
+  const double sign = g > 0 ? -1 : 1;
+  const double a = std::floor(nx / 2), b = nx - a;
+  const double sumX = qx == 1 ? nx : (1 - std::pow(qx, a)) / (1 - qx) + (1 - std::pow(qx, b)) / (1 - qx);
+  const double sumY = qy == 1 ? n : (1 - std::pow(qy, n)) / (1 - qy);
+  // Divisions the widths and heights rest on: checked before anything is written.
+  if (sumX == 0 || sumY == 0) throw DivisionByZeroError();
+  const double dx0 = lx / sumX, dy0 = ly / sumY;
+
+  // Widths grow from both edges towards the middle, heights from y1 on.
+  const Long lastJ = LoopCount(nx), lastR = LoopCount(n);
+  std::vector<double> width(static_cast<std::size_t>(lastJ) + 1), height(static_cast<std::size_t>(lastR) + 1);
+  for (Long j = 1; j <= lastJ; ++j) width[j] = j <= b ? dx0 * std::pow(qx, j - 1) : dx0 * std::pow(qx, nx - j);
+  for (Long r = 1; r <= lastR; ++r) height[r] = dy0 * std::pow(qy, r - 1);
+  for (double w : width)
+    if (!std::isfinite(w)) throw OverflowError();
+  for (double h : height)
+    if (!std::isfinite(h)) throw OverflowError();
+
+  s.sizeX = lx;
+  s.sizeY = ly;
+  const double rows = g == 0 ? ny : 2 * n;
+  WriteHeader(ctx, p, headerfield::Nx, nx);
+  WriteHeader(ctx, p, headerfield::Ny, rows);
+  WriteHeader(ctx, p, headerfield::TypeValue, s.percent);
+  WriteHeader(ctx, p, headerfield::Step1, -dx0);
+  WriteHeader(ctx, p, headerfield::Step2, dy0);
+  WriteHeader(ctx, p, headerfield::First1, x2 - dx0 * std::pow(qx, b) / 2);
+  WriteHeader(ctx, p, headerfield::First2, y1 + dy0 / 2);
+  WriteHeader(ctx, p, headerfield::Unit1, 1);
+  WriteHeader(ctx, p, headerfield::Unit2, 1);
+  WriteHeader(ctx, p, headerfield::TypeCode, g == 0 ? 16 : (g > 0 ? 15.5 : 15));
+
+  const Long lastK = LoopCount(rows);
+  bool potentialSkipped = false, coherenceShown = false;
+  double widthSum = 0;
+  for (Long j = 1; j <= lastJ; ++j) {
+    const double x = x2 - widthSum - width[j] / 2;
+    widthSum += width[j];
+    double heightSum = 0, y = y1;
+    for (Long k = 1; k <= lastK; ++k) {
+      const bool second = k > lastR;
+      const Long r = second ? k - lastR : k;
+      if (k == lastR + 1) y = y1;  // the second sheet starts again at y1
+      const double h = height[r];
+      const double yc = y + h / 2;
+      y += h;
+      heightSum += h;
+      WriteFlatCell(ctx, j, k, x, yc, second ? g : 0, width[j], h, second ? -sign : sign);
+      if (p <= kFixedPrimLast && j <= kPotentialCells && k <= kPotentialCells) {
+        ctx.state.potentialCoords(p, j, k, 1) = static_cast<float>(x);
+        ctx.state.potentialCoords(p, j, k, 2) = static_cast<float>(yc);
+      } else {
+        potentialSkipped = true;
+      }
+    }
+    const double expected = g == 0 ? ly : 2 * ly;
+    if (std::fabs(heightSum - expected) > 1e-8) {
+      ReportCoherence(ctx, coherenceShown, g == 0 ? ctx.linePrefix() + " Problem coherence, see tavrin" : "Problem coherence, see tavrin");
+    }
+  }
+  bool widthShown = false;
+  if (std::fabs(widthSum - lx) > 1e-8) ReportCoherence(ctx, widthShown, ctx.linePrefix() + "Problem coherence, see tavrin");
+  if (potentialSkipped) {
+    ReportFixedBound(ctx.env.port, ctx.state.potentialCoordsBoundWarned,
+                     ctx.linePrefix() + "potential coordinates kept for primitives up to 100 and 72 x 72 cells only;"
+                                        " primitive " + std::to_string(p) + " is not kept whole");
+  }
+
+  if (g == 0) {
+    SetOutlineCount(ctx, p, 1);
+    FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);
+  } else {
+    SetOutlineCount(ctx, p, 2);
+    FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastR);
+    FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 2, lastJ, lastR + 1, 2 * lastR);
+  }
+}
 
 }  // namespace qel
