@@ -46,8 +46,8 @@ double Acos(UserPort& port, double cc) {
   if (d < 0) return std::atan(-cc / std::sqrt(1 - cc * cc)) + pi / 2;
   if (d >= 4E-16 && d < 9E-16) {
     // Frequent in the geometry: logged without asking.
-    PetiteErreur(port, "_Acos arrondi faute Abs(cc) - 1# < 400E-18      " +
-                           FormatPicture(port, 1 - std::fabs(cc), "##0.0E+00"));
+    PetiteErreur(
+        port, "_Acos arrondi faute Abs(cc) - 1# < 400E-18      " + FormatPicture(port, 1 - std::fabs(cc), "##0.0E+00"));
   } else if (!(d < 4E-16) && d > 0.1) {
     PetiteErreur(port, ToCp1252("Acosfaute Acos d'un cos > 1 ? -> arrondi à 1 ") + MessageNumber(port, cc));
   }

@@ -70,7 +70,7 @@ enum class Role { Literal, IntPlace, FracPlace, Point, ExpMark, ExpPlace };
 
 struct Token {
   Role role;
-  char c;            // the picture character (for an exponent mark: 'E' or 'e')
+  char c;             // the picture character (for an exponent mark: 'E' or 'e')
   bool plus = false;  // exponent mark "E+" rather than "E-"
 };
 
@@ -180,8 +180,10 @@ Text FormatSection(double a, const Text& pic, const Text& mark) {
         break;
       case Role::ExpMark: {
         out += t.c;
-        if (exponent < 0) out += '-';
-        else if (t.plus) out += '+';
+        if (exponent < 0)
+          out += '-';
+        else if (t.plus)
+          out += '+';
         std::string e = std::to_string(std::abs(exponent));
         if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
         out += e;

@@ -9,6 +9,7 @@
 //          digit after it
 //   E+00   exponent: "E+" writes its sign always, "E-" only when negative;
 //          each "0" forces a digit, "#" places write only the digits needed
+//          (an exponent of 0 still writes one: "E+0")
 //   ;      the picture for positive values, then the one for negative values
 //          (written without a sign of their own)
 // Every other character (blanks, "-", letters, the digits 1 to 9, a unit

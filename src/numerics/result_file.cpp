@@ -131,8 +131,10 @@ ResultFileOpenClose::Outcome ResultFileOpenClose::step(Op op) {
 
 void ResultFileOpenClose::command(const Text& command, const Text& fileName, Long lineLimit) {
   const Text c = UTrim(command);
-  if (c == "OPEN") open(fileName, lineLimit);
-  else if (c == "CLOSE") close(lineLimit);
+  if (c == "OPEN")
+    open(fileName, lineLimit);
+  else if (c == "CLOSE")
+    close(lineLimit);
 }
 
 // A run that ended between open and close left its earlier content in the

@@ -27,7 +27,7 @@ class ResultLine {
   ResultLine& join() { return *this; }  // the next item follows directly
 
   std::size_t column() const { return line_.size(); }  // 0-based
-  Text str() const;                                      // the bytes with CR LF
+  Text str() const;                                    // the bytes with CR LF
 
   static constexpr std::size_t kZoneWidth = 14;
 

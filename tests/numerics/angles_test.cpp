@@ -86,15 +86,12 @@ TEST_P(ArcTangentsOnTheAxes, EachKeepsItsOwnRangeAndConventions) {
 
 constexpr double P = kPi14;
 
-INSTANTIATE_TEST_SUITE_P(Axes, ArcTangentsOnTheAxes,
-                         ::testing::Values(AxisCase{0, 0, 0, P / 2, P / 2}, AxisCase{1, 0, 0, 0, 0},
-                                           AxisCase{0, 1, P / 2, P / 2, P / 2},
-                                           AxisCase{-1, 0, P, P, P},
-                                           AxisCase{0, -1, -P / 2, 3 * P / 2, -P / 2},
-                                           AxisCase{1, 1, P / 4, P / 4, P / 4},
-                                           AxisCase{-1, 1, 3 * P / 4, 3 * P / 4, 3 * P / 4},
-                                           AxisCase{-1, -1, -3 * P / 4, 5 * P / 4, -3 * P / 4},
-                                           AxisCase{1, -1, -P / 4, 7 * P / 4, -P / 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Axes, ArcTangentsOnTheAxes,
+    ::testing::Values(AxisCase{0, 0, 0, P / 2, P / 2}, AxisCase{1, 0, 0, 0, 0}, AxisCase{0, 1, P / 2, P / 2, P / 2},
+                      AxisCase{-1, 0, P, P, P}, AxisCase{0, -1, -P / 2, 3 * P / 2, -P / 2},
+                      AxisCase{1, 1, P / 4, P / 4, P / 4}, AxisCase{-1, 1, 3 * P / 4, 3 * P / 4, 3 * P / 4},
+                      AxisCase{-1, -1, -3 * P / 4, 5 * P / 4, -3 * P / 4}, AxisCase{1, -1, -P / 4, 7 * P / 4, -P / 4}));
 
 TEST(Atan2, NegativeXAxisGivesTheSinglePi) { EXPECT_EQ(Atan2(-1.0f, 0.0f), static_cast<Single>(kPi)); }
 
@@ -144,9 +141,9 @@ TEST_P(DegNormalises, IntoZeroTo360WithoutWarning) {
 INSTANTIATE_TEST_SUITE_P(Turns, DegNormalises,
                          ::testing::Values(DegCase{1E-16, 0, 0}, DegCase{6.28318530717958, 0, 0},
                                            DegCase{2 * kPi, 3.4E-13, 1E-13},
-                                           DegCase{-2 * kPi, 359.99999999999966, 2E-13},
-                                           DegCase{-kPi / 2, 270, 2E-12}, DegCase{7 * kPi, 180, 2E-12},
-                                           DegCase{1, 57.295779513082, 1E-11}, DegCase{-100, 30.42204869176, 1E-9}));
+                                           DegCase{-2 * kPi, 359.99999999999966, 2E-13}, DegCase{-kPi / 2, 270, 2E-12},
+                                           DegCase{7 * kPi, 180, 2E-12}, DegCase{1, 57.295779513082, 1E-11},
+                                           DegCase{-100, 30.42204869176, 1E-9}));
 
 TEST(Deg, ValueBeyondTheWholeNumberStepsIsReported) {
   ScriptedPort port;

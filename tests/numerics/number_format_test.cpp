@@ -24,15 +24,15 @@ TEST_P(FormatSigTable, RoundsAndChoosesTheNotation) {
   EXPECT_EQ(FormatSig(env, c.value, c.digits), c.expected) << c.value << " with n = " << c.digits;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FormatSigTable,
-    ::testing::Values(SigCase{0, 3, " 0. "}, SigCase{123.456, 3, " 123.5 "}, SigCase{-123.456, 3, " -123.5 "},
-                      SigCase{0.0123456, 3, " 0.01235 "}, SigCase{0.01, 3, " 0.01 "}, SigCase{5, 3, " 5. "},
-                      // An exact power of ten gets an exponent one too low and one digit more.
-                      SigCase{1000, 3, " 1000. "}, SigCase{1000000, 3, " 100.E+04 "},
-                      SigCase{123456789, 3, " 123.5E+06 "}, SigCase{0.000123456, 3, " 123.5E-06 "},
-                      SigCase{12345678, 3, " 12.35E+06 "}, SigCase{-0.000123456, 2, " -123.E-06 "},
-                      SigCase{2.5E-10, 5, " 250.E-12 "}, SigCase{99.96, 2, " 100. "}));
+INSTANTIATE_TEST_SUITE_P(Values, FormatSigTable,
+                         ::testing::Values(SigCase{0, 3, " 0. "}, SigCase{123.456, 3, " 123.5 "},
+                                           SigCase{-123.456, 3, " -123.5 "}, SigCase{0.0123456, 3, " 0.01235 "},
+                                           SigCase{0.01, 3, " 0.01 "}, SigCase{5, 3, " 5. "},
+                                           // An exact power of ten gets an exponent one too low and one digit more.
+                                           SigCase{1000, 3, " 1000. "}, SigCase{1000000, 3, " 100.E+04 "},
+                                           SigCase{123456789, 3, " 123.5E+06 "}, SigCase{0.000123456, 3, " 123.5E-06 "},
+                                           SigCase{12345678, 3, " 12.35E+06 "}, SigCase{-0.000123456, 2, " -123.E-06 "},
+                                           SigCase{2.5E-10, 5, " 250.E-12 "}, SigCase{99.96, 2, " 100. "}));
 
 TEST(FormatSig, DecimalMarkFollowsTheWorkbookConvention) {
   test::ScriptedPort port;

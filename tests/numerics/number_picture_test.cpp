@@ -24,17 +24,16 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureTable,
     ::testing::Values(
         // Whole numbers: forced digits, optional digits, literals round them.
-        PictureCase{30, "000", "030"}, PictureCase{7, "00", "07"}, PictureCase{0, "#", ""},
-        PictureCase{7.5, "#", "8"}, PictureCase{42, " #0", " 42"}, PictureCase{1234567, "0", "1234567"},
+        PictureCase{30, "000", "030"}, PictureCase{7, "00", "07"}, PictureCase{0, "#", ""}, PictureCase{7.5, "#", "8"},
+        PictureCase{42, " #0", " 42"}, PictureCase{1234567, "0", "1234567"},
         PictureCase{1234567, "### ##0", "1234 567"},
         // Settings keys: a digit other than 0 is a literal character.
         PictureCase{5, "00.00", "05.00"}, PictureCase{100, "00.00", "100.00"}, PictureCase{1, "01.00", "11.00"},
         PictureCase{1, "04.00", "14.00"},
         // Fractions: the mark always, "#" drops trailing zeros, rounding carries.
-        PictureCase{10, "#0.##", "10."}, PictureCase{1.0 / 36, "#0.####", "0.0278"},
-        PictureCase{0.5, "#.### ", ".5 "}, PictureCase{12.3456, "#.### ", "12.346 "},
-        PictureCase{9.96, "0.0", "10.0"}, PictureCase{0.96, "#.#", "1."}, PictureCase{-2, "#0.##", "-2."},
-        PictureCase{0.1, "#0.00000000000000000", "0.10000000000000000"},
+        PictureCase{10, "#0.##", "10."}, PictureCase{1.0 / 36, "#0.####", "0.0278"}, PictureCase{0.5, "#.### ", ".5 "},
+        PictureCase{12.3456, "#.### ", "12.346 "}, PictureCase{9.96, "0.0", "10.0"}, PictureCase{0.96, "#.#", "1."},
+        PictureCase{-2, "#0.##", "-2."}, PictureCase{0.1, "#0.00000000000000000", "0.10000000000000000"},
         PictureCase{46005.5, "#####.###########", "46005.5"}, PictureCase{0, " 0. ", " 0. "},
         PictureCase{12.34, " #.# W/m2", " 12.3 W/m2"},
         PictureCase{3.14159, "          ##0.##             ", "          3.14             "},

@@ -35,9 +35,8 @@ class HeldFiles : public ResultFileSystem {
 class ResultFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qel_result_file_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("qel_result_file_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     name = (dir / "QelTraceResults.txt").string();
@@ -48,9 +47,7 @@ class ResultFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  void put(const std::string& path, const std::string& bytes) const {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  void put(const std::string& path, const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
   bool leftover() const { return fs::exists(name + "previous"); }
 
   // One run: a block of lines, newest first.
@@ -73,7 +70,7 @@ TEST_F(ResultFileTest, NewestFirstWithinTheLineLimit) {
   run(port, "run2\r\n", 2);
   run(port, ToCp1252("run3 °") + "\xA0\r\n", 2);
   EXPECT_EQ(contents(name), "run3 \xB0\xA0\r\nrun2\r\nrun1\r\n");  // two earlier lines: within the limit
-  run(port, "run4\r\n", 0, 2);                                      // the limit given at close holds
+  run(port, "run4\r\n", 0, 2);                                     // the limit given at close holds
   EXPECT_EQ(contents(name), "run4\r\nrun3 \xB0\xA0\r\nrun2\r\n");
   run(port, "run5a\r\nrun5b\r\n", -1);  // no limit: everything is kept
   EXPECT_EQ(contents(name), "run5a\r\nrun5b\r\nrun4\r\nrun3 \xB0\xA0\r\nrun2\r\n");
