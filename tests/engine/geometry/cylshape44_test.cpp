@@ -7,6 +7,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 constexpr double kNominal = 0.0001125;
 constexpr double kDz = 0.0001;
 constexpr double kScale = 1e-9;  // the profile's lengths are tenths of a millimetre

@@ -7,6 +7,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 constexpr double kR = 0.1, kDz = 0.5;
 
 struct PlateCase {

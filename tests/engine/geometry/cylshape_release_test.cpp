@@ -8,6 +8,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 struct Family {
   const char* type;
   void (*build)(BranchContext&);

@@ -7,6 +7,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 // Half a turn in six curved columns of 30 degrees and the two screen cells.
 TEST(CylShape, HalfTurnShellAndScreen) {
   ShapeBranchRig rig(10, 6);

@@ -2,7 +2,7 @@
 // Helpers shared by the tests of the shell families.
 #include "shape_branch_fixture.h"
 
-namespace qel::test {
+namespace qel::test::shapes {
 
 inline Point3 Sub(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline Point3 Cross(Point3 a, Point3 b) {
@@ -40,4 +40,4 @@ inline void ExpectFlatCell(const ShapeBranchRig& rig, Long j, Long k, double dz,
   EXPECT_EQ(turn, Turn(rig, j, k)) << "corner order of column " << j;
 }
 
-}  // namespace qel::test
+}  // namespace qel::test::shapes

@@ -7,6 +7,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 constexpr double kR = 0.05, kDz = 0.5;
 
 // The count becomes six arcs of ns columns plus the two strip columns.

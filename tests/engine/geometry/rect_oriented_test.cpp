@@ -7,6 +7,8 @@
 namespace qel::test {
 namespace {
 
+using namespace shapes;
+
 struct OrientedCase {
   const char* name;
   std::array<double, 12> points;

@@ -8,7 +8,7 @@
 #include "engine/geometry/branch_context.h"
 #include "support/scripted_port.h"
 
-namespace qel::test {
+namespace qel::test::shapes {
 
 struct ShapeBranchRig {
   static constexpr Long kPrim = 1;
@@ -87,4 +87,4 @@ inline void ExpectSoundCells(const ShapeBranchRig& rig, Long nx, Long ny, double
     }
 }
 
-}  // namespace qel::test
+}  // namespace qel::test::shapes
