@@ -1,0 +1,136 @@
+#include "engine/plume/sputter_yield.h"
+
+#include <cmath>
+
+#include "engine/plume/interpolate_table.h"
+#include "numerics/angles.h"
+#include "numerics/cell_tables.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+constexpr double kDegree = 0.017453292519943295;
+
+// The arithmetic errors the yield laws raise instead of giving infinities.
+double Divide(double a, double b) {
+  if (b == 0) throw a == 0 ? OverflowError() : DivisionByZeroError();
+  return a / b;
+}
+double Log(double x) {
+  if (!(x > 0)) throw InvalidProcedureCallError();
+  return std::log(x);
+}
+double Power(double base, double exponent) {
+  if ((base < 0 && exponent != std::floor(exponent)) || (base == 0 && exponent < 0)) throw InvalidProcedureCallError();
+  return std::pow(base, exponent);
+}
+
+// A table written in a cell, at x.
+double CellTableAt(Env& env, const Text& text, double x) {
+  VbArray<Variant, 2> buffer(Bounds{0, 36}, Bounds{0, 2});
+  int n = 0;
+  CachedTable(env, text, buffer, n);
+  return InterpolateTable(env.port, buffer, n, x);
+}
+
+void NumericRow(Env& env, PlumeState& state, double E, int g, const VbArray<Variant, 1>& yieldRows,
+                const VbArray<Variant, 3>& yieldTable, VbArray<Variant, 2>& yieldAtEnergy) {
+  auto at = [&](Long r, int c) { return yieldTable(g, r, c).toDouble(); };
+  // Energy 0 marks a bracket not found: tabulated energies are positive.
+  Long lo = 0, hi = 0;
+  double eLo = 0, eHi = 0;
+  const Long rows = static_cast<Long>(yieldRows(g).toDouble());
+  for (Long r = 1; r <= rows; ++r) {
+    const double er = at(r, 1);
+    if (er <= E && er > eLo) {
+      lo = r;
+      eLo = er;
+    }
+    if (er >= E && (eHi == 0 || er < eHi)) {
+      hi = r;
+      eHi = er;
+    }
+  }
+  double y0, ym, thetam, b;
+  const bool below = eHi != 0 && eLo == 0;
+  if (eHi == 0) {
+    const double root = std::sqrt(Divide(E, eLo));
+    if (!state.yieldExtrapolationWarned) {
+      state.yieldExtrapolationWarned = true;
+      env.port.messageBox(
+          "Warning : Extrapolation in energy for sputtering Yield: there should be always a max value. HERE we use "
+          "the Square root law",
+          "Required to update the sputtering DATABASE", MsgButtons::OK, MsgIcon::Information);
+    }
+    y0 = at(lo, 2) * root;
+    ym = at(lo, 3) * root;
+    thetam = at(lo, 4);
+    b = at(lo, 5);
+  } else if (below) {
+    const double ratio = Divide(E, eHi);
+    y0 = at(hi, 2) * (ratio * ratio);
+    ym = at(hi, 3) * (ratio * ratio);
+    thetam = at(hi, 4);
+    b = at(hi, 5);
+  } else {
+    const double sL = std::sqrt(eLo), sU = std::sqrt(eHi), s = std::sqrt(E);
+    y0 = at(lo, 2) + Divide((at(hi, 2) - at(lo, 2)) * (s - sL), sU + 0.001 - sL);
+    ym = at(lo, 3) + Divide((at(hi, 3) - at(lo, 3)) * (s - sL), sU + 0.001 - sL);
+    thetam = at(lo, 4) + Divide((at(hi, 4) - at(lo, 4)) * (1 / s - 1 / sL), 1 / sU + 0.001 * 0.001 - 1 / sL);
+    b = at(lo, 5) + Divide((at(hi, 5) - at(lo, 5)) * (E - eLo), eHi + 0.001 - eLo);
+  }
+  double f;
+  if (below && ym == 0) {
+    f = -1;
+  } else {
+    f = Divide(-Log(Divide(ym, y0)), Log(std::cos(thetam * kDegree)));
+  }
+  yieldAtEnergy(g, 1) = y0;
+  yieldAtEnergy(g, 2) = ym;
+  yieldAtEnergy(g, 3) = thetam;
+  yieldAtEnergy(g, 4) = b;
+  yieldAtEnergy(g, 5) = f;
+}
+}  // namespace
+
+void SputtYieldVsEnergy(Env& env, PlumeState& state, double E, const VbArray<Variant, 1>& yieldRows,
+                        const VbArray<Variant, 3>& yieldTable, VbArray<Variant, 2>& yieldAtEnergy) {
+  if (yieldRows(1).toDouble() == -1) {
+    for (int g = 1; g <= 2; ++g) {
+      for (int c = 1; c <= 3; ++c) yieldAtEnergy(g, 5 + c) = yieldTable(g, 1, c);
+      yieldAtEnergy(g, 1) = CellTableAt(env, yieldAtEnergy(g, 6).toText(), E);
+      yieldAtEnergy(g, 4) = CellTableAt(env, yieldAtEnergy(g, 8).toText(), E);
+    }
+    return;
+  }
+  for (int g = 1; g <= 2; ++g) NumericRow(env, state, E, g, yieldRows, yieldTable, yieldAtEnergy);
+}
+
+double SputtYield_at_ion(Env& env, double theta, int g, const VbArray<Variant, 2>& yieldAtEnergy,
+                         Single formulationF) {
+  if (!Trim(yieldAtEnergy(1, 6).toText()).empty())
+    return yieldAtEnergy(g, 1).toDouble() * CellTableAt(env, yieldAtEnergy(g, 7).toText(), theta);
+
+  const double y0 = yieldAtEnergy(g, 1).toDouble();
+  const double ym = yieldAtEnergy(g, 2).toDouble();
+  const double thetam = yieldAtEnergy(g, 3).toDouble();
+  double f = yieldAtEnergy(g, 5).toDouble();
+  bool badAngle = false;
+  if (theta > 90) {
+    env.port.messageBox("error SputtYield_at_ion If th > 90  ", Text(), MsgButtons::OK, MsgIcon::Critical);
+    badAngle = true;
+  }
+  if (thetam > 90) {
+    env.port.messageBox("error SputtYield_at_ion If ThetamaxDeg > 90 ", Text(), MsgButtons::OK, MsgIcon::Critical);
+    badAngle = true;
+  }
+  if (badAngle) ShowAbortPrompt(env.port);
+  if (formulationF == 1 || formulationF == 3) f = Divide(1, f);
+  if (theta <= thetam) return y0 * Power(std::cos(theta * DegToRad(1)), -f);
+  return Divide(ym * (90 - theta), 90 - thetam);
+}
+
+}  // namespace qel
