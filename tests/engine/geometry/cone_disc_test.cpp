@@ -203,11 +203,18 @@ INSTANTIATE_TEST_SUITE_P(ConeFaults, ConeZeroDivision,
                          ::testing::Values(ZeroDivisionCase{"CON", 0, 4, 4}, ZeroDivisionCase{"CON2", 0, 4, 4},
                                            ZeroDivisionCase{"CON", 1, 0, 4}, ZeroDivisionCase{"DISC", 0.5, 4, 0}));
 
-TEST(ConeBranch, TablesTooSmallAreRefusedWhole) {
-  Rig rig(4, 4);
-  rig.line("CON", 1, 1, 1, 5, 4);
-  EXPECT_THROW(rig.run(BuildConeDisc), VbError);
-  EXPECT_TRUE(rig.untouched());
+TEST(ConeBranch, CountsBeyondTheTablesAreRefusedWhole) {
+  for (const double nx : {5.0, 1e12}) {
+    Rig rig(4, 4);
+    rig.line("CON", 1, 1, 1, nx, 4);
+    try {
+      rig.run(BuildConeDisc);
+      ADD_FAILURE() << "no error raised for " << nx;
+    } catch (const VbError& e) {
+      EXPECT_TRUE(IsSubscriptError(e));
+    }
+    EXPECT_TRUE(rig.untouched());
+  }
 }
 
 }  // namespace
