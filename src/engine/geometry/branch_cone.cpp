@@ -90,9 +90,9 @@ void BuildConeDisc(BranchContext& ctx) {
           StoredVec(std::cos(phi1) * rHigh, std::sin(phi1) * rHigh, zHigh),
           StoredVec(std::cos(phi0) * rHigh, std::sin(phi0) * rHigh, zHigh),
       };
-      const Vec3 centre = StoredVec((c[0](1) + c[1](1) + c[2](1) + c[3](1)) / 4,
-                                    (c[0](2) + c[1](2) + c[2](2) + c[3](2)) / 4,
-                                    (c[0](3) + c[1](3) + c[2](3) + c[3](3)) / 4);
+      const Vec3 centre =
+          StoredVec((c[0](1) + c[1](1) + c[2](1) + c[3](1)) / 4, (c[0](2) + c[1](2) + c[2](2) + c[3](2)) / 4,
+                    (c[0](3) + c[1](3) + c[2](3) + c[3](3)) / 4);
 
       // On a cylinder (a con2 of half-angle 0) corners 2 and 4 face each other
       // across the centre and the rule gives only rounding noise.

@@ -63,8 +63,11 @@ void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, dou
   const auto& outline = ctx.primOutline;
   const bool outlineHolds = outline.dimensioned() && outline.lbound(1) <= first && outline.ubound(1) >= last &&
                             outline.ubound(2) >= jLast && outline.ubound(3) >= 12;
-  const bool namesHold = ctx.primNames.dimensioned() && ctx.primNames.lbound(1) <= first && ctx.primNames.ubound(1) >= last;
-  if (!holds(ctx.cellTable, headerfield::Radius) || !holds(ctx.cellCorners, CornerField(4, 2)) || !outlineHolds || !namesHold) throw SubscriptError();
+  const bool namesHold =
+      ctx.primNames.dimensioned() && ctx.primNames.lbound(1) <= first && ctx.primNames.ubound(1) >= last;
+  if (!holds(ctx.cellTable, headerfield::Radius) || !holds(ctx.cellCorners, CornerField(4, 2)) || !outlineHolds ||
+      !namesHold)
+    throw SubscriptError();
 }
 
 void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny) {

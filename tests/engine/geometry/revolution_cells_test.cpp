@@ -1,8 +1,9 @@
 // The rounding check of cell normals and the builder's error flag it shares
 // with the cylinder branch.
+#include "engine/geometry/revolution_cells.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/geometry/revolution_cells.h"
 #include "revolution_fixture.h"
 
 namespace qel::test::sweep {
@@ -12,8 +13,8 @@ TEST(NormalRoundingCheck, AsksOncePerFlagAndLogsACancel) {
   Rig rig(2, 2);
   rig.port.separators = {",", "."};
   rig.port.answer(MsgAnswer::Cancel).answer(MsgAnswer::Ignore);
-  BranchContext ctx{rig.env, rig.state, rig.names, rig.cells, rig.corners, rig.outline, rig.spec,
-                    rig.prim, rig.genCount, rig.nPrim, rig.prefix};
+  BranchContext ctx{rig.env,  rig.state, rig.names,    rig.cells, rig.corners, rig.outline,
+                    rig.spec, rig.prim,  rig.genCount, rig.nPrim, rig.prefix};
   const Vec3 corner(1, 0, 0);
   const Vec3 centre(0, 0, 0);
 

@@ -53,9 +53,7 @@ struct Rig {
 
   double header(int field, Long q = -1) const { return cells(q < 0 ? prim : q, 0, 0, field); }
   double field(Long j, Long k, int f, Long q = -1) const { return cells(q < 0 ? prim : q, j, k, f); }
-  Point3 centre(Long j, Long k, Long q = -1) const {
-    return {field(j, k, 1, q), field(j, k, 2, q), field(j, k, 3, q)};
-  }
+  Point3 centre(Long j, Long k, Long q = -1) const { return {field(j, k, 1, q), field(j, k, 2, q), field(j, k, 3, q)}; }
   Point3 normal(Long j, Long k, Long q = -1) const { return {field(j, k, 5, q), field(j, k, 6, q), field(j, k, 7, q)}; }
   double area(Long j, Long k, Long q = -1) const { return field(j, k, 4, q); }
   Point3 corner(Long j, Long k, int c, Long q = -1) const {

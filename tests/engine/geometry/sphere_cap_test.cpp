@@ -97,12 +97,12 @@ TEST_P(CapShapes, AxesRimAndSoundCells) {
   EXPECT_TRUE(rig.port.prompts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CapKinds, CapShapes,
-    ::testing::Values(CapCase{"SPH", 1, 1, 0, 1, 1, 1, 1},                          // hemisphere bowl, open at z = 1
-                      CapCase{"PAR", 1, 0.5, 0, 1.5118578920369088, 2, 0.5, 1},    // rim of radius 1 at z = 0.5
-                      CapCase{"ELLI", 1, 1, 0.5, 1, 0.5, 1, 0},                    // whole oblate body
-                      CapCase{"ELLI", 0.4, 2.5, 1.25, 0.4, 1.25, 2.5, 0}));       // whole prolate body
+INSTANTIATE_TEST_SUITE_P(CapKinds, CapShapes,
+                         ::testing::Values(CapCase{"SPH", 1, 1, 0, 1, 1, 1, 1},  // hemisphere bowl, open at z = 1
+                                           CapCase{"PAR", 1, 0.5, 0, 1.5118578920369088, 2, 0.5,
+                                                   1},                                // rim of radius 1 at z = 0.5
+                                           CapCase{"ELLI", 1, 1, 0.5, 1, 0.5, 1, 0},  // whole oblate body
+                                           CapCase{"ELLI", 0.4, 2.5, 1.25, 0.4, 1.25, 2.5, 0}));  // whole prolate body
 
 TEST(CapBranch, OblateEllipsoidIsTwoMetresAcrossAndOneHigh) {
   Rig rig(8, 6);
