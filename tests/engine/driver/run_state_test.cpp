@@ -1,0 +1,169 @@
+#include "engine/driver/run_state.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/driver/model_sizing.h"
+#include "numerics/vb_error.h"
+#include "support/scripted_port.h"
+
+namespace qel::test {
+namespace {
+
+template <typename T, int R>
+void ExpectBounds(const VbArray<T, R>& a, std::initializer_list<Bounds> bounds) {
+  int d = 1;
+  for (const Bounds& b : bounds) {
+    EXPECT_EQ(b.lo, a.lbound(d)) << "dimension " << d;
+    EXPECT_EQ(b.hi, a.ubound(d)) << "dimension " << d;
+    ++d;
+  }
+}
+
+TEST(RunState, CellTablesSizedFromTheModel) {
+  RunState run;
+  run.SizeForModel(4, 2, 3);
+  // At least six positions on X, and nine on Y for the statistics cells 1..8.
+  ExpectBounds(run.cellTable, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.cellCorners, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.primOutline, {{0, 24}, {0, 5}, {0, 120}});
+  EXPECT_EQ(5, run.maxNx);
+  EXPECT_EQ(8, run.maxNy);
+
+  run.cellTable(3, 1, 1, 4) = 2;
+  run.SizeForModel(1, 32, 16);
+  ExpectBounds(run.cellTable, {{0, 11}, {0, 32}, {0, 16}, {0, 120}});
+  EXPECT_EQ(0, run.cellTable(3, 1, 1, 4));  // cleared by the re-dimension
+
+  run.SizeNames(4);
+  ExpectBounds(run.primNames, {{0, 14}});
+}
+
+TEST(RunState, RotationStepsAndTables) {
+  struct Case {
+    double first, second;
+    Integer nRot;
+  };
+  for (const Case& c : {Case{0, 10, 36}, Case{0, 7, 51}, Case{30, 10, -16}}) {
+    RunState run;
+    run.SetRotationSteps(c.first, c.second);
+    EXPECT_EQ(c.nRot, run.nRot);
+    EXPECT_EQ(c.first, run.rotStart);
+    EXPECT_EQ(360, run.rotEnd);
+  }
+
+  RunState run;
+  run.SetRotationSteps(0, 10);
+  run.SizeRotationTables(run.nRot);
+  ExpectBounds(run.rotCellResults, {{0, 36}, {0, 72}, {0, 72}, {0, 120}});
+  ExpectBounds(run.rotStepMinMax, {{-1, 36}, {1, 2}});
+  ExpectBounds(run.redepLive, {{0, 36}, {0, 32}, {0, 32}, {0, 15}, {0, 40}});
+  ExpectBounds(run.redepStep, {{-1, 36}, {1, 2}, {0, 15}, {0, 40}});
+  ExpectBounds(run.rotCellVec, {{0, 36}, {0, 72}, {0, 72}, {0, 3}, {0, 20}});
+
+  // Two equal angles: the division fails and the previous count stays.
+  EXPECT_THROW(run.SetRotationSteps(20, 20), VbError);
+  EXPECT_EQ(36, run.nRot);
+  EXPECT_EQ(0, run.rotStep);
+}
+
+TEST(RunState, AutoRotSumsFollowTheAutomaticRotation) {
+  RunState run;
+  run.SizeVectorLines(0, 0, 360, 10);
+  ExpectBounds(run.vectorLines, {{0, 12000}, {0, 3}});
+  ExpectBounds(run.autoRotSums, {{0, 1}, {0, 1}});
+  run.SizeVectorLines(3, 0, 360, 10);
+  ExpectBounds(run.autoRotSums, {{0, 36}, {0, 120}});
+  run.SizeVectorLines(3, 0, 180, 40);  // 4.5 rounds to the even 4
+  ExpectBounds(run.autoRotSums, {{0, 4}, {0, 120}});
+}
+
+TEST(RunState, ThrusterRecordMaterialsAndSummaries) {
+  RunState run;
+  run.SizeThrusterRecord();
+  ExpectBounds(run.td, {{-10, 300}});
+  ExpectBounds(run.dbLinesUsed, {{0, 200}});
+  run.dbLinesUsed(0) = 2;
+  run.dbLinesUsed(1) = 17;
+  run.dbLinesUsed(2) = 18;
+  // Enlarged for the materials, the rows of the thruster record kept.
+  run.EnlargeDbLinesUsed(3);
+  ExpectBounds(run.dbLinesUsed, {{0, 112}});
+  EXPECT_EQ(2, run.dbLinesUsed(0).toDouble());
+  EXPECT_EQ(18, run.dbLinesUsed(2).toDouble());
+  EXPECT_TRUE(run.dbLinesUsed(3).isEmpty());
+
+  run.SizeMaterials(3);
+  ExpectBounds(run.matName, {{1, 3}});
+  ExpectBounds(run.matProp, {{1, 3}, {1, 80}});
+  ExpectBounds(run.modelMatList, {{0, 3}});
+
+  run.SizeSummaryTables(6);
+  ExpectBounds(run.primSumCheck, {{0, 6}});
+  ExpectBounds(run.primQuantitySums, {{0, 6}, {0, 120}});
+}
+
+TEST(DriverProcessState, FixedTablesOfTheProcess) {
+  DriverProcessState process;
+  ExpectBounds(process.rotTable, {{-1, 360}, {1, 2}});
+  ExpectBounds(process.thrFrameCopy, {{0, 4}, {0, 3}});
+  EXPECT_EQ(-1, process.opt.spectrum);
+}
+
+// The sizing pass over the model lines.
+struct SizingRig {
+  ScriptedPort port;
+  LibraryState lib;
+  Env env{port, lib};
+  RunState run;
+  VbArray<Text, 2> model;
+  Long L = 0;
+
+  SizingRig(std::initializer_list<const char*> specs) {
+    port.separators = {".", ""};
+    L = static_cast<Long>(specs.size());
+    model.redim(Bounds{0, L + 10}, Bounds{1, 11});
+    Long r = 0;
+    for (const char* s : specs) model(++r, 2) = s;
+    run.SizeNames(L);
+    MeasureModelLines(env, model, L, run);
+  }
+};
+
+TEST(ModelSizing, LargestCountsAndCellCount) {
+  SizingRig rig({"A rect 1 1 cells 4 2", "B cyl 1 2 1 cells 16 3", "C rect 1 1 cells 2 7"});
+  EXPECT_EQ(16, rig.run.maxNx);
+  EXPECT_EQ(7, rig.run.maxNy);
+  EXPECT_EQ(4 * 2 + 16 * 3 + 2 * 7, rig.run.cellCount);
+  EXPECT_EQ("C", rig.run.primNames(3));
+}
+
+TEST(ModelSizing, CylinderShapeFamiliesSizeForTheColumnsTheyBuild) {
+  struct Case {
+    const char* spec;
+    double maxNx;
+  };
+  const Case cases[] = {
+      {"S cylshape 0.1 2 0.5 cells 1 4", 3},    {"S cylscreenb 0.1 2 0.5 cells 2 4", 3},
+      {"S cylshape4 0.1 2 0.5 cells 2 4", 5},   {"S cylscreen4b 0.1 2 0.5 cells 4 4", 5},
+      {"S cylshape44 0.1 2 0.5 cells 3 4", 9},  {"S cylshapeX6 0.1 2 0.5 cells 3 4", 8},
+      {"S cylscreenX6 0.1 2 0.5 cells 13 4", 8}, {"S cylshapeX6 0.1 2 0.5 cells 19 4", 14},
+      {"S cylshapeX6 0.1 2 0.5 cells 20 4", 20}, {"S cylshapeX6b 0.1 2 0.5 -1 0 1 2 3 4 5 cells 16 4", 14},
+      {"S cyl 0.1 2 0.5 cells 2 4", 2},
+  };
+  for (const Case& c : cases) {
+    SizingRig rig({c.spec});
+    EXPECT_EQ(c.maxNx, rig.run.maxNx) << c.spec;
+    EXPECT_EQ(4, rig.run.maxNy) << c.spec;
+    rig.run.SizeForModel(rig.L, rig.run.maxNx, rig.run.maxNy);
+    EXPECT_EQ(std::max(5.0, c.maxNx), rig.run.cellTable.ubound(2)) << c.spec;
+  }
+}
+
+TEST(ModelSizing, UnsplittableLineCountsNoCells) {
+  SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "B rect 1 1 cells 2 2"});
+  EXPECT_EQ(30 * 20 + 2 * 2, rig.run.cellCount);
+  EXPECT_TRUE(rig.port.prompts.empty());
+}
+
+}  // namespace
+}  // namespace qel::test
