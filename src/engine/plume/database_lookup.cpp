@@ -39,10 +39,9 @@ void DataBaseTableRows(UserPort& port, const VbArray<Text, 2>& databaseTable, Lo
     Long titleRow = FindTitleRow(databaseTable, dbRowCount, tableNumber);
     Long dataFirst = 0, dataLast = -1;
     if (titleRow == 0) {
-      ReportThenAbortPrompt(port,
-                            "Error in the database: Table " + std::to_string(tableNumber) + " is missing. " +
-                                kCheckConformance,
-                            kCriticalTitle);
+      ReportThenAbortPrompt(
+          port, "Error in the database: Table " + std::to_string(tableNumber) + " is missing. " + kCheckConformance,
+          kCriticalTitle);
       headingRow = 1;
       if (rowName.empty()) {
         firstRow = dbRowCount + 3;
@@ -71,15 +70,17 @@ void DataBaseTableRows(UserPort& port, const VbArray<Text, 2>& databaseTable, Lo
                           "Error in the database: Thruster name \"" + rowName + "\" is missing. " + kCheckConformance,
                           kCriticalTitle);
   } catch (const VbError&) {
-    ReportThenAbortPrompt(port, Text("Error in the database: the user is asked to check the conformance to the "
-                                     "Database specification carrefuly"),
+    ReportThenAbortPrompt(port,
+                          Text("Error in the database: the user is asked to check the conformance to the "
+                               "Database specification carrefuly"),
                           kCriticalTitle);
   }
 }
 
 void AppendDbLine(VbArray<Variant, 1>& dbLinesUsed, Long& n, Long r) {
   ++n;
-  if (n > dbLinesUsed.ubound()) dbLinesUsed.redimPreserve(Bounds{dbLinesUsed.lbound(), std::max(n, 2 * dbLinesUsed.ubound())});
+  if (n > dbLinesUsed.ubound())
+    dbLinesUsed.redimPreserve(Bounds{dbLinesUsed.lbound(), std::max(n, 2 * dbLinesUsed.ubound())});
   dbLinesUsed(n) = Variant(static_cast<int>(r));
 }
 

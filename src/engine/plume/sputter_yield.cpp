@@ -109,8 +109,7 @@ void SputtYieldVsEnergy(Env& env, PlumeState& state, double E, const VbArray<Var
   for (int g = 1; g <= 2; ++g) NumericRow(env, state, E, g, yieldRows, yieldTable, yieldAtEnergy);
 }
 
-double SputtYield_at_ion(Env& env, double theta, int g, const VbArray<Variant, 2>& yieldAtEnergy,
-                         Single formulationF) {
+double SputtYield_at_ion(Env& env, double theta, int g, const VbArray<Variant, 2>& yieldAtEnergy, Single formulationF) {
   if (!Trim(yieldAtEnergy(1, 6).toText()).empty())
     return yieldAtEnergy(g, 1).toDouble() * CellTableAt(env, yieldAtEnergy(g, 7).toText(), theta);
 

@@ -29,7 +29,6 @@ void SputtYieldVsEnergy(Env& env, PlumeState& state, double E, const VbArray<Var
 // normal): Y0 cos(theta)^-f up to thetam, then a straight fall from Ym to 0
 // at 90 degrees; formulationF 1 or 3 takes 1/f. An incidence or thetam above
 // 90 degrees is reported, with the abort prompt.
-double SputtYield_at_ion(Env& env, double theta, int g, const VbArray<Variant, 2>& yieldAtEnergy,
-                         Single formulationF);
+double SputtYield_at_ion(Env& env, double theta, int g, const VbArray<Variant, 2>& yieldAtEnergy, Single formulationF);
 
 }  // namespace qel

@@ -44,8 +44,8 @@ void FillShares(VbArray<Variant, 1>& TD, double X1, double X2, double charge1, d
 }  // namespace
 
 void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
-                                   const Text& thrModelName, VbArray<Variant, 1>& TD,
-                                   VbArray<Variant, 1>& dbLinesUsed, double elemCharge, double avogadro) {
+                                   const Text& thrModelName, VbArray<Variant, 1>& TD, VbArray<Variant, 1>& dbLinesUsed,
+                                   double elemCharge, double avogadro) {
   UserPort& port = env.port;
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationthrusterData ");
   const auto& db = databaseTable;
@@ -124,8 +124,8 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
 
     if (k == 2) {
       try {
-        FillShares(TD, X1.toDouble(), X2.toDouble(), charge1.toDouble(), charge2.toDouble(), M1.toDouble(),
-                   elemCharge, avogadro);
+        FillShares(TD, X1.toDouble(), X2.toDouble(), charge1.toDouble(), charge2.toDouble(), M1.toDouble(), elemCharge,
+                   avogadro);
       } catch (const VbError& e) {
         handler.report(e);
       }

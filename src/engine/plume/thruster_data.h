@@ -24,7 +24,7 @@ namespace qel {
 // the abort prompt (Abort throws AbortRequested); run-time errors get the
 // procedure's error box.
 void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
-                                   const Text& thrModelName, VbArray<Variant, 1>& TD,
-                                   VbArray<Variant, 1>& dbLinesUsed, double elemCharge, double avogadro);
+                                   const Text& thrModelName, VbArray<Variant, 1>& TD, VbArray<Variant, 1>& dbLinesUsed,
+                                   double elemCharge, double avogadro);
 
 }  // namespace qel

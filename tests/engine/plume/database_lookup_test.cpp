@@ -11,8 +11,9 @@ namespace {
 using test::MakeDatabase;
 using test::ScriptedPort;
 
-const char* const kMissingTable8 = "Error in the database: Table 8 is missing. The user is asked to check the "
-                                   "conformance to the Database specification carrefuly";
+const char* const kMissingTable8 =
+    "Error in the database: Table 8 is missing. The user is asked to check the "
+    "conformance to the Database specification carrefuly";
 
 test::DatabaseBlock Block() {
   return MakeDatabase({
@@ -51,12 +52,12 @@ struct RangeCase {
 
 TEST(DataBaseTableRows, RangeLookUpEndsAtEmptyNextTitleNbspOrTable) {
   const RangeCase cases[] = {
-      {1, 2, 3, 4},     // empty row
-      {6, 7, 8, 9},     // next title right below
-      {7, 11, 12, 13},  // a cell of no-break spaces counts as empty
-      {9, 16, 17, 17},  // a key beginning with "Table" ends the table
-      {11, 20, 21, 20}, // no data rows
-      {10, 23, 24, 26}, // runs to the end of the block
+      {1, 2, 3, 4},      // empty row
+      {6, 7, 8, 9},      // next title right below
+      {7, 11, 12, 13},   // a cell of no-break spaces counts as empty
+      {9, 16, 17, 17},   // a key beginning with "Table" ends the table
+      {11, 20, 21, 20},  // no data rows
+      {10, 23, 24, 26},  // runs to the end of the block
   };
   auto db = Block();
   for (const auto& c : cases) {
@@ -76,11 +77,10 @@ TEST(DataBaseTableRows, NamedLookUpIsExactAndStaysInItsTable) {
     Long expected;  // 777: not found, left as it was
   };
   const NamedCase cases[] = {
-      {10, "SPT100", 24},
-      {1, "PPS1350", 4},     // blanks round the key cell
-      {10, "PPS1350", 777},  // only a small-letter key in Table 10, and Table 1 lies above
-      {6, "Al", 777},        // a key of a later table is not taken
-      {10, "Model", 777},    // the heading row is not a data row
+      {10, "SPT100", 24},   {1, "PPS1350", 4},  // blanks round the key cell
+      {10, "PPS1350", 777},                     // only a small-letter key in Table 10, and Table 1 lies above
+      {6, "Al", 777},                           // a key of a later table is not taken
+      {10, "Model", 777},                       // the heading row is not a data row
   };
   auto db = Block();
   for (const auto& c : cases) {

@@ -115,33 +115,33 @@ class MaterialsDatabaseTest : public ::testing::Test {
 
 test::DatabaseBlock FullDatabase() {
   std::vector<std::string> lines{
-      "Table      7 Materials",                   // 1
-      "Name|Density|Molar mass",                  // 2
-      "Al|2700|26.98",                            // 3  m = 1
-      "Kapton|1420|20",                           // 4  m = 2
-      "SiO2|2200|60.08",                          // 5  m = 3
-      "Unused|1|1",                               // 6  m = 4
-      "Glass|2500|60",                            // 7  m = 5
-      "",                                         // 8
-      "Table      8 Force interaction",           // 9
-      "Gas|Material|Normal|Tangential|Heat|Use",  // 10
-      "Xe+|Al|0.1|0.2|0.3|Y",                     // 11
-      "Kr+|Al|9|9|9|Y",                           // 12 another gas
-      "Xe++|Al|0.4|0.5|0.6|n",                    // 13
-      "Xe+|Unused|1|1|1|Y",                       // 14 not a model material
-      "",                                         // 15
-      "Table      9 Sputtering",                  // 16
+      "Table      7 Materials",                     // 1
+      "Name|Density|Molar mass",                    // 2
+      "Al|2700|26.98",                              // 3  m = 1
+      "Kapton|1420|20",                             // 4  m = 2
+      "SiO2|2200|60.08",                            // 5  m = 3
+      "Unused|1|1",                                 // 6  m = 4
+      "Glass|2500|60",                              // 7  m = 5
+      "",                                           // 8
+      "Table      8 Force interaction",             // 9
+      "Gas|Material|Normal|Tangential|Heat|Use",    // 10
+      "Xe+|Al|0.1|0.2|0.3|Y",                       // 11
+      "Kr+|Al|9|9|9|Y",                             // 12 another gas
+      "Xe++|Al|0.4|0.5|0.6|n",                      // 13
+      "Xe+|Unused|1|1|1|Y",                         // 14 not a model material
+      "",                                           // 15
+      "Table      9 Sputtering",                    // 16
       "Gas|Material|E|Y0|Ym|Thetam|B|T1|T2|T3|T4",  // 17
-      "Xe+|Al|100|0.1|0.2|50|1",                  // 18
-      "Xe+|Al|200|0.2|0.3|55|2",                  // 19
-      "Kr+|Al|999|9|9|9|9",                       // 20 another gas
-      "Xe+|Al|300|0.3|0.4|60|3",                  // 21
-      "Xe++|Al|150|0.5|0.6|40|4",                 // 22
-      "Xe+|Kapton|100|0.1|0.2|50|5",              // 23
-      "Xe+|Kapton|0|0|0|0|0|a;b|c;d|e;f|g",       // 24 tables in cells
-      "Xe++|SiO2|0|0|0|0|0|h|i|j|k",              // 25
+      "Xe+|Al|100|0.1|0.2|50|1",                    // 18
+      "Xe+|Al|200|0.2|0.3|55|2",                    // 19
+      "Kr+|Al|999|9|9|9|9",                         // 20 another gas
+      "Xe+|Al|300|0.3|0.4|60|3",                    // 21
+      "Xe++|Al|150|0.5|0.6|40|4",                   // 22
+      "Xe+|Kapton|100|0.1|0.2|50|5",                // 23
+      "Xe+|Kapton|0|0|0|0|0|a;b|c;d|e;f|g",         // 24 tables in cells
+      "Xe++|SiO2|0|0|0|0|0|h|i|j|k",                // 25
   };
-  for (int i = 1; i <= 7; ++i)                  // 26..32: Glass has seven rows
+  for (int i = 1; i <= 7; ++i)  // 26..32: Glass has seven rows
     lines.push_back("Xe+|Glass|" + std::to_string(100 * i) + "|1|2|45|" + std::to_string(i));
   return MakeDatabase(lines);
 }
@@ -195,15 +195,15 @@ TEST_F(MaterialsDatabaseTest, MaterialsForcesAndYieldsInTheirSlots) {
   ExpectEmpty(4, 8, 80);
   EXPECT_EQ(matProp(4, 4).toDouble(), 1);  // its force row is read, though not listed as used
 
-  EXPECT_EQ(Used(), (std::vector<double>{1, 2, 3, 4, 5, 7, 9, 10, 11, 13, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26,
-                                         27, 28, 29, 30, 31, 32}));
+  EXPECT_EQ(Used(), (std::vector<double>{1,  2,  3,  4,  5,  7,  9,  10, 11, 13, 16, 17, 18,
+                                         19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}));
 }
 
 TEST_F(MaterialsDatabaseTest, OneSpeciesLeavesTheSecondBlockEmpty) {
   TD(-2) = Variant();
-  auto db = MakeDatabase({"Table      7 Materials", "Name", "Al|2700|26.98", "", "Table      8 Forces", "Heading",
-                          "Xe+|Al|0.1|0.2|0.3|Y", "|Al|7|7|7|Y", "", "Table      9 Yields", "Heading",
-                          "|Al|100|1|2|45|1"});
+  auto db =
+      MakeDatabase({"Table      7 Materials", "Name", "Al|2700|26.98", "", "Table      8 Forces", "Heading",
+                    "Xe+|Al|0.1|0.2|0.3|Y", "|Al|7|7|7|Y", "", "Table      9 Yields", "Heading", "|Al|100|1|2|45|1"});
   Run(db, {"Al"});
   EXPECT_EQ(matProp(1, 4).toDouble(), 0.1);
   ExpectEmpty(1, 8, 80);

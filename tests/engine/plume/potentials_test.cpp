@@ -52,9 +52,12 @@ TEST_F(PotentialsTest, FunctionOfThePositionAcrossThePrimitive) {
     float expected;
   };
   const Case cases[] = {
-      {"V 10 50 COS 1 COS 1", 1, 1, 50},  {"V 10 50 COS 1 COS 1", 5, 5, 50},
-      {"V 10 50 COS 1 COS 1", 3, 3, 10},  {"V 10 50 COS 1 COS 1", 1, 3, 10},
-      {"V 10 50 COS 1 COS 1", 2, 1, 30},  {"v 10 50 cos 1 cos 1", 2, 1, 30},
+      {"V 10 50 COS 1 COS 1", 1, 1, 50},
+      {"V 10 50 COS 1 COS 1", 5, 5, 50},
+      {"V 10 50 COS 1 COS 1", 3, 3, 10},
+      {"V 10 50 COS 1 COS 1", 1, 3, 10},
+      {"V 10 50 COS 1 COS 1", 2, 1, 30},
+      {"v 10 50 cos 1 cos 1", 2, 1, 30},
       {"V 0 100 SIN 1 COS 0", 2, 4, 100},  // sin 90 = 1 and cos 0 = 1
       {"PotentialFuntion 0 100 SlopeDownUp 1 SlopeDownUp -1", 1, 3, 100},
       {"PotentialFuntion 0 100 SlopeDownUp 1 SlopeDownUp -1", 1, 1, 0},

@@ -114,10 +114,15 @@ TEST_F(SputterYieldTest, IncidenceLawAndFormulation) {
     double theta, expected;
   };
   const Case cases[] = {
-      {2, 0, 0, 1},  {2, 0, 60, 2},  {2, 0, 75, 1},  {2, 0, 90, 0},
-      {2, 3, 60, 2},                                  // f = 1 is its own inverse
-      {4, 0, 60, 4}, {4, 3, 60, std::sqrt(2.0)}, {4, 1, 60, std::sqrt(2.0)},
-      {4, 3, 75, 2},                                  // the straight fall still starts from Ym
+      {2, 0, 0, 1},
+      {2, 0, 60, 2},
+      {2, 0, 75, 1},
+      {2, 0, 90, 0},
+      {2, 3, 60, 2},  // f = 1 is its own inverse
+      {4, 0, 60, 4},
+      {4, 3, 60, std::sqrt(2.0)},
+      {4, 1, 60, std::sqrt(2.0)},
+      {4, 3, 75, 2},  // the straight fall still starts from Ym
   };
   for (const auto& c : cases) {
     SetRows({{100, 1, c.ym, 60, 0.5}}, {{100, 1, c.ym, 60, 0.5}});

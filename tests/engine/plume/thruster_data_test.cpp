@@ -18,27 +18,27 @@ const char* const kChargeOrder = "Error in database: the lowest charge shall be 
 
 test::DatabaseBlock ThrusterBlock(const std::string& tabulatedFirstTable = "0 1;2 3") {
   return MakeDatabase({
-      "Table      1 Thrusters",                                                                        // 1
-      "Model|Unused|I|E|c5|c6|c7|c8|c9|c10|c11|c12|c13|c14|c15|c16|Code",                             // 2
-      "PPS|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15",                                                     // 3
-      "SOLO|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|0",                                                     // 4
-      "SWAP|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|0",                                                     // 5
-      "M1000|x|4.2|300|" + tabulatedFirstTable + "|0|0|0|0|0|1 2;3 4;5 6|7 8|0|0|0|0|1000",             // 6
-      "",                                                                                              // 7
-      "Table     10 Extra data",                                                                       // 8
-      "Model|Species|Number",                                                                          // 9
-      "PPS|Xe+|0.9",                                                                                   // 10
-      "SOLO|Xe+|1",                                                                                    // 11
-      "SWAP|Xe++|0.1",                                                                                 // 12
-      "M1000|Xe+|0.9",                                                                                 // 13
-      "PPS|Xe++|0.1",                                                                                  // 14
-      "SWAP|Xe+|0.9",                                                                                  // 15
-      "M1000|Xe++|0.1",                                                                                // 16
-      "",                                                                                              // 17
-      "Table      6 Ions",                                                                             // 18
-      "Name|Unused|Charge|Molar mass",                                                                 // 19
-      "Xe+|x|1|131.29",                                                                                // 20
-      "Xe++|x|2|131.29",                                                                               // 21
+      "Table      1 Thrusters",                                                              // 1
+      "Model|Unused|I|E|c5|c6|c7|c8|c9|c10|c11|c12|c13|c14|c15|c16|Code",                    // 2
+      "PPS|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15",                                           // 3
+      "SOLO|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|0",                                           // 4
+      "SWAP|x|1|2|3|4|5|6|7|8|9|10|11|12|13|14|0",                                           // 5
+      "M1000|x|4.2|300|" + tabulatedFirstTable + "|0|0|0|0|0|1 2;3 4;5 6|7 8|0|0|0|0|1000",  // 6
+      "",                                                                                    // 7
+      "Table     10 Extra data",                                                             // 8
+      "Model|Species|Number",                                                                // 9
+      "PPS|Xe+|0.9",                                                                         // 10
+      "SOLO|Xe+|1",                                                                          // 11
+      "SWAP|Xe++|0.1",                                                                       // 12
+      "M1000|Xe+|0.9",                                                                       // 13
+      "PPS|Xe++|0.1",                                                                        // 14
+      "SWAP|Xe+|0.9",                                                                        // 15
+      "M1000|Xe++|0.1",                                                                      // 16
+      "",                                                                                    // 17
+      "Table      6 Ions",                                                                   // 18
+      "Name|Unused|Charge|Molar mass",                                                       // 19
+      "Xe+|x|1|131.29",                                                                      // 20
+      "Xe++|x|2|131.29",                                                                     // 21
   });
 }
 
