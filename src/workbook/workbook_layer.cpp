@@ -1,0 +1,66 @@
+#include "workbook/workbook_layer.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "numerics/vb_text.h"
+#include "workbook/workbook_file.h"
+
+namespace qel {
+
+std::optional<std::filesystem::path> LocateWorkbookFile(const std::optional<std::string>& fromEnvironment,
+                                                        SettingsStore& settings) {
+  if (fromEnvironment && !fromEnvironment->empty()) return std::filesystem::path(*fromEnvironment);
+  const Text last = settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text());
+  if (!last.empty()) return std::filesystem::path(last);
+  return std::nullopt;
+}
+
+std::optional<std::string> WorkbookLayer::ProcessEnvironment() {
+  if (const char* v = std::getenv(kWorkbookEnvironmentVariable)) return std::string(v);
+  return std::nullopt;
+}
+
+Text FileChangeStamp(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(file, ec);
+  const auto size = std::filesystem::file_size(file, ec);
+  return std::to_string(time.time_since_epoch().count()) + "/" + std::to_string(size);
+}
+
+WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, EnvironmentLookup environment)
+    : settings_(settings), port_(port), environment_(std::move(environment)) {}
+
+ExcelApplication WorkbookLayer::Attach() {
+  const std::optional<std::filesystem::path> file = LocateWorkbookFile(environment_(), settings_);
+  if (!file) {
+    current_.reset();
+    throw CannotAttachError();
+  }
+  const Text stamp = FileChangeStamp(*file);
+  if (current_ == nullptr || current_->model.file != *file || current_->changeStamp != stamp) {
+    try {
+      auto book = std::make_shared<OpenWorkbook>();
+      book->model = LoadWorkbookFile(*file);
+      book->changeStamp = stamp;
+      current_ = std::move(book);
+      lastFailure_.clear();
+    } catch (const WorkbookFileError& e) {
+      current_.reset();
+      // Attachment is retried by the watch; the reason is logged once.
+      if (lastFailure_ != e.what()) {
+        lastFailure_ = e.what();
+        port_.prependWarning("_" + ToCp1252(e.what()));
+      }
+      throw CannotAttachError();
+    }
+  }
+  const Text decimal = port_.localeSeparators().decimal;
+  return ExcelApplication(this, current_, decimal.empty() ? '.' : decimal[0]);
+}
+
+void WorkbookLayer::Close(const std::shared_ptr<OpenWorkbook>& book) {
+  if (current_ == book) current_.reset();
+}
+
+}  // namespace qel

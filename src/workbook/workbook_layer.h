@@ -1,0 +1,58 @@
+#pragma once
+// Stands in for the running spreadsheet application: attaching finds the
+// workbook file (the file named by QELOMBIX_WORKBOOK, else the one last
+// opened as the settings keep it), reads it once and keeps it in memory,
+// reading it again when the file has been saved since. It also holds the
+// clipboard that a range's Copy fills and the link reads right after.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "numerics/user_port.h"
+#include "workbook/automation.h"
+#include "workbook/settings_store.h"
+
+namespace qel {
+
+// The environment variable naming the workbook file.
+inline constexpr const char* kWorkbookEnvironmentVariable = "QELOMBIX_WORKBOOK";
+
+// The workbook file to attach to: the environment's choice (a UTF-8 path,
+// ignored when empty), else the settings' last workbook, else none.
+std::optional<std::filesystem::path> LocateWorkbookFile(const std::optional<std::string>& fromEnvironment,
+                                                        SettingsStore& settings);
+
+class WorkbookLayer {
+ public:
+  // Gives the value of the environment variable, if set.
+  using EnvironmentLookup = std::function<std::optional<std::string>()>;
+  static std::optional<std::string> ProcessEnvironment();
+
+  WorkbookLayer(SettingsStore& settings, UserPort& port, EnvironmentLookup environment = ProcessEnvironment);
+
+  // The running application with its workbook. Raises the cannot-attach
+  // error when there is no workbook file or it cannot be read (the reason
+  // goes to the warning log once).
+  ExcelApplication Attach();
+
+  const Text& Clipboard() const { return clipboard_; }
+  void SetClipboard(Text text) { clipboard_ = std::move(text); }
+
+  // Forgets the workbook held (the application was told to quit).
+  void Close(const std::shared_ptr<OpenWorkbook>& book);
+
+ private:
+  SettingsStore& settings_;
+  UserPort& port_;
+  EnvironmentLookup environment_;
+  std::shared_ptr<OpenWorkbook> current_;
+  Text clipboard_;
+  std::string lastFailure_;
+};
+
+// The stamp that changes whenever the file is written (time and size).
+Text FileChangeStamp(const std::filesystem::path& file);
+
+}  // namespace qel
