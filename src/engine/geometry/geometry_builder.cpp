@@ -156,12 +156,18 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
     }
   }
 
+  // The branches compare a line with the last model line; a rebuild gets the
+  // count raised by volume layers, and the model lines are then nPrimSurf.
+  const Long modelLines = call.rebuild && nPrimSurf > 0 ? nPrimSurf : nPrim;
+
   // The parse results carry from line to line: a type that reads no value
   // finds the previous line's.
   ParsedSpec spec;
   for (Long i : lines) {
     Text prefix;
     try {
+      // A listed row without a specification is a volume layer, rebuilt with its line.
+      if (call.rebuild && Trim(modelTable(i, specCol)).empty()) continue;
       try {
         ParsePrimSpecification(env, modelTable, i, specCol, primNames, spec);
       } catch (const VbError& e) {
@@ -175,7 +181,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       }
       prefix = spec.specRest;
       genCount = 1;
-      BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, nPrim, prefix};
+      BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
       Dispatch(ctx);
       CommonTail(call, ctx);
     } catch (const VbError& e) {

@@ -17,7 +17,8 @@ namespace qel {
 // met again).
 // Full build only: nPrimSurf = the number of model lines; nPrim grows by the
 // volume layers of the last line; rotAxisText and autoRotSwitch return the
-// last marked line's axis and insertion form.
+// last marked line's axis and insertion form. A rebuild reads nPrimSurf as
+// the number of model lines (nPrim then counts the layers too).
 // A model line that fails is reported (its messages begin with its terms and
 // " PB at:") and the next line is built; AbortRequested unwinds.
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,

@@ -167,6 +167,18 @@ TEST(GeometryBuilder, LastLineVolumeLayersRaiseThePrimitiveCount) {
   EXPECT_EQ(1, next.genCount);
 }
 
+TEST(GeometryBuilder, TurningVolumeLayersAreRebuiltWithTheirLine) {
+  BuilderRig rig({"Tank cyl 3 2 3 cells 4 2 A R Z"});
+  rig.build();
+  ASSERT_EQ(3, rig.state.autoRotationList(0));  // the line and its two layers
+  EXPECT_EQ(3, rig.nPrim);
+  rig.rebuild(90);
+  EXPECT_TRUE(rig.port.prompts.empty());
+  const double h = std::sqrt(0.5);
+  for (Long q = 1; q <= 3; ++q) ExpectNearPoint({-h, h, 0}, rig.normal(q, 1, 1));
+  EXPECT_EQ(3, rig.nPrim);
+}
+
 TEST(GeometryBuilder, MoreThanAHundredLines) {
   std::vector<std::string> specs;
   for (int i = 1; i <= 103; ++i) specs.push_back("P" + std::to_string(i) + " rect 1 1 cells 1 1 T " + std::to_string(i) + " 0 0");

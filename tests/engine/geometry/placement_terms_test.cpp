@@ -130,10 +130,15 @@ TEST(PlacementTerms, StepRotationGoesFirstOrInPlaceOfTheMarking) {
 }
 
 TEST(PlacementTerms, StepAngleWrittenWithAPointUnderACommaLocale) {
-  InsertRig rig({CellAt(0, 0, "A R Z").c_str()});
-  rig.port.separators = {",", "."};
+  InsertRig rig({CellAt(1, 0, "A R Z").c_str()});
+  rig.port.separators = {",", Text(1, kNbsp)};
   rig.build();
   EXPECT_EQ("R Z 7.5 a r z", rig.insert(1, "a r z", 7.5));
+  // And read back as 7.5 degrees by the rebuild.
+  rig.rebuild(7.5);
+  const double t = 7.5 * 3.141592653589793 / 180;
+  ExpectNearPoint({std::cos(t), std::sin(t), 0}, rig.centre(1, 1, 1));
+  EXPECT_TRUE(rig.port.prompts.empty());
 }
 
 TEST(PlacementTerms, InPlaceMarkingNotFollowedByATermIsReported) {
