@@ -167,6 +167,28 @@ TEST(GeometryBuilder, LastLineVolumeLayersRaiseThePrimitiveCount) {
   EXPECT_EQ(1, next.genCount);
 }
 
+TEST(GeometryBuilder, OutlinesRefilledFromTheMovedCorners) {
+  BuilderRig rig({"Plate rect2sides 0 1 0 1 1 1 0.1 cells 2 4 R X 90", "Tube cyl 1 2 1 cells 16 2 T 0 0 3"}, 16, 8);
+  rig.build();
+  // One entry per sheet, each flat in its own plane y = 0 or y = -0.1.
+  ASSERT_EQ(2, rig.outline(1, 0, 0));
+  for (int c = 1; c <= 4; ++c) {
+    EXPECT_NEAR(0, rig.outlinePoint(1, 1, c).y, 1e-6);
+    EXPECT_NEAR(-0.1, rig.outlinePoint(1, 2, c).y, 1e-6);
+  }
+  ExpectNearPoint({0, 0, 0}, rig.outlinePoint(1, 1, 1));
+  ExpectNearPoint({1, 0, 1}, rig.outlinePoint(1, 1, 3));
+  ExpectNearPoint({0, -0.1, 0}, rig.outlinePoint(1, 2, 1));
+  // One strip per column over the full height, moved up by 3.
+  ASSERT_EQ(16, rig.outline(2, 0, 0));
+  for (Long m = 1; m <= 16; ++m) {
+    ExpectNearPoint(rig.corner(2, m, 1, 1), rig.outlinePoint(2, m, 1));
+    ExpectNearPoint(rig.corner(2, m, 2, 3), rig.outlinePoint(2, m, 3));
+    EXPECT_NEAR(3, rig.outlinePoint(2, m, 2).z, 1e-6);
+    EXPECT_NEAR(5, rig.outlinePoint(2, m, 4).z, 1e-6);
+  }
+}
+
 TEST(GeometryBuilder, TurningVolumeLayersAreRebuiltWithTheirLine) {
   BuilderRig rig({"Tank cyl 3 2 3 cells 4 2 A R Z"});
   rig.build();
