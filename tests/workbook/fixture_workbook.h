@@ -48,8 +48,11 @@ class FixtureSheet {
   int activeCol() const { return activeCol_; }
 
  private:
+  // A later value replaces an earlier one; an empty text leaves the cell empty.
   FixtureSheet& put(int row, int col, Value v) {
-    cells_.push_back({row, col, std::move(v)});
+    std::erase_if(cells_, [&](const Cell& c) { return c.row == row && c.col == col; });
+    const auto* t = std::get_if<std::string>(&v);
+    if (t == nullptr || !t->empty()) cells_.push_back({row, col, std::move(v)});
     return *this;
   }
   std::string name_;

@@ -1,0 +1,68 @@
+#pragma once
+// The steps of a read of the workbook, in the order CommExcel runs them.
+// Each spreadsheet call is one statement under the error policy.
+#include "workbook/link_state.h"
+
+namespace qel {
+
+// How a step leaves the read: go on, start it again from the attachment
+// (the person asked to retry), or end it without a computation.
+enum class ReadFlow { Go, Retry, Ended };
+
+// The model keyword every read looks for, and the database's two.
+inline constexpr const char* kModelKeyword = "Qeldata";
+inline constexpr const char* kDatabaseKeyword = "DatabaseQelOmbix";
+inline constexpr const char* kLastTableKeyword = "Table      9";
+
+// Attaches to the running application (a failed attachment asks once in the
+// life of the process; OK tries again) and records the start time.
+void AttachApplication(LinkContext& cx);
+
+// The active workbook's caption, sheet, folder and active cell; the
+// no-workbook path (the keyword-not-found prompt) when there is none.
+ReadFlow ReadWorkbookState(LinkContext& cx, ExcelWorkbook& wb);
+
+// The model keyword cell: the start cell, the leftward and upward walks,
+// then Find; the keyword-not-found prompt when it is nowhere.
+ReadFlow FindModelKeyword(LinkContext& cx, const ExcelWorkbook& wb);
+
+// "Keyword not found ..." with Retry and Cancel: Retry gives Retry, Cancel
+// ends the process (AbortRequested).
+ReadFlow KeywordNotFound(LinkContext& cx);
+
+// Find of what on the active cell's Cells, then on the application's Cells,
+// activating the cell found; false when neither finds it.
+bool FindAndActivate(LinkContext& cx, const ExcelWorkbook& wb, const Text& what);
+
+// The database keyword cell and the "Table      9" cell.
+ReadFlow FindDatabaseCells(LinkContext& cx, const ExcelWorkbook& wb);
+
+// ModelName and DatabaseName: the keyword cell's text without the keyword,
+// the cell above it and the ten cells right of it.
+void ReadModelName(LinkContext& cx);
+void ReadDatabaseName(LinkContext& cx);
+
+// Puts the start cell back and counts the model lines under the keyword.
+void CountModelLines(LinkContext& cx);
+
+// The workbook's decimal convention, by two formulas written under the model
+// lines and cleared again.
+void TestDecimalSeparator(LinkContext& cx);
+
+// The first and last rows of the database block; creates the read's tables.
+ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables);
+
+// The model lines' cells into ModelTable.
+void ReadModelBlock(LinkContext& cx, LinkTables& tables);
+
+// The database block, copied at once, into DatabaseLines and DatabaseTable.
+void TransferDatabaseBlock(LinkContext& cx, LinkTables& tables);
+
+// Scans the copied column under "Table      9" for its end: the row before
+// the first two empty lines in a row, or the last line's row.
+Long BlockLastRowOf(const Text& copiedColumn, Long table9Row);
+
+// Splits the copied block into its lines and 21 fields a line.
+void SplitDatabaseBlock(const Text& copiedBlock, Long rowCount, LinkTables& tables);
+
+}  // namespace qel
