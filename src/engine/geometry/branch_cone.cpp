@@ -84,12 +84,7 @@ void BuildConeDisc(BranchContext& ctx) {
     for (Long j = 1; j <= jLast; ++j) {
       const double phi0 = (j - 1) * dphi;
       const double phi1 = j * dphi;
-      const std::array<Vec3, 4> c{
-          StoredVec(std::cos(phi0) * rLow, std::sin(phi0) * rLow, zLow),
-          StoredVec(std::cos(phi1) * rLow, std::sin(phi1) * rLow, zLow),
-          StoredVec(std::cos(phi1) * rHigh, std::sin(phi1) * rHigh, zHigh),
-          StoredVec(std::cos(phi0) * rHigh, std::sin(phi0) * rHigh, zHigh),
-      };
+      const std::array<Vec3, 4> c = RingSectorCorners(phi0, phi1, rLow, zLow, rHigh, zHigh);
       const Vec3 centre =
           StoredVec((c[0](1) + c[1](1) + c[2](1) + c[3](1)) / 4, (c[0](2) + c[1](2) + c[2](2) + c[3](2)) / 4,
                     (c[0](3) + c[1](3) + c[2](3) + c[3](3)) / 4);

@@ -97,12 +97,7 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
     for (Long j = 1; j <= jLast; ++j) {
       const double phi0 = (j - 1) * dphi;
       const double phi1 = j * dphi;
-      const std::array<Vec3, 4> q{
-          StoredVec(std::cos(phi0) * rLow, std::sin(phi0) * rLow, zLow),
-          StoredVec(std::cos(phi1) * rLow, std::sin(phi1) * rLow, zLow),
-          StoredVec(std::cos(phi1) * rHigh, std::sin(phi1) * rHigh, zHigh),
-          StoredVec(std::cos(phi0) * rHigh, std::sin(phi0) * rHigh, zHigh),
-      };
+      const std::array<Vec3, 4> q = RingSectorCorners(phi0, phi1, rLow, zLow, rHigh, zHigh);
       // The mean accumulates in single precision, a quarter of a corner at a time.
       Vec3 centre;
       for (int axis = 1; axis <= 3; ++axis) {

@@ -75,4 +75,13 @@ void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny) {
   for (Long m = 1; m <= LastIndex(nx); ++m) FillStripOutline(ctx.cellCorners, ctx.primOutline, p, m, LastIndex(ny));
 }
 
+std::array<Vec3, 4> RingSectorCorners(double phi0, double phi1, double rLow, double zLow, double rHigh, double zHigh) {
+  return {
+      StoredVec(std::cos(phi0) * rLow, std::sin(phi0) * rLow, zLow),
+      StoredVec(std::cos(phi1) * rLow, std::sin(phi1) * rLow, zLow),
+      StoredVec(std::cos(phi1) * rHigh, std::sin(phi1) * rHigh, zHigh),
+      StoredVec(std::cos(phi0) * rHigh, std::sin(phi0) * rHigh, zHigh),
+  };
+}
+
 }  // namespace qel

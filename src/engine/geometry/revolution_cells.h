@@ -25,6 +25,11 @@ bool NormaliseInPlace(Vec3& n);
 // The two triangles c1 c2 c3 and c3 c4 c1 of a cell's corners.
 double TwoTriangleArea(const std::array<Vec3, 4>& c);
 
+// The four corners of the sector phi0..phi1 of a ring between the heights
+// zLow (radius rLow) and zHigh (radius rHigh), as the Single tables hold them:
+// corners 1, 2 on the low edge, 3, 4 on the high edge.
+std::array<Vec3, 4> RingSectorCorners(double phi0, double phi1, double rLow, double zLow, double rHigh, double zHigh);
+
 std::array<Point3, 4> ToPoints(const std::array<Vec3, 4>& c);
 Point3 ToPoint(const Vec3& v);
 
