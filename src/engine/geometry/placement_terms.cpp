@@ -37,8 +37,13 @@ Long MarkedSlot(const GeometryState& state, Long q) {
 }
 
 Text StepAngleText(BuilderCall& call) {
-  // The terms are read back with decimal points whatever the locale.
-  return Replace(FormatPicture(call.env.port, call.rotStepAngle, "#0.##"), ",", ".");
+  // The terms are read back by the locale-tolerant reader, so the angle is
+  // written with a decimal point; except where the locale groups thousands
+  // with a point, which the reader would drop (7.5 read as 75): there the
+  // decimal comma reads back right.
+  Text angle = FormatPicture(call.rotStepAngle, "#0.##", ".");
+  if (call.env.port.localeSeparators().thousands == ".") angle = Replace(angle, ".", ",");
+  return angle;
 }
 
 void MarkForAutomaticRotation(BuilderCall& call, Long q, Text& terms, const Text& prefix) {

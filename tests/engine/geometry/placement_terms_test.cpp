@@ -129,16 +129,28 @@ TEST(PlacementTerms, StepRotationGoesFirstOrInPlaceOfTheMarking) {
   EXPECT_TRUE(rig.port.prompts.empty());
 }
 
-TEST(PlacementTerms, StepAngleWrittenWithAPointUnderACommaLocale) {
-  InsertRig rig({CellAt(1, 0, "A R Z").c_str()});
-  rig.port.separators = {",", Text(1, kNbsp)};
-  rig.build();
-  EXPECT_EQ("R Z 7.5 a r z", rig.insert(1, "a r z", 7.5));
-  // And read back as 7.5 degrees by the rebuild.
-  rig.rebuild(7.5);
-  const double t = 7.5 * 3.141592653589793 / 180;
-  ExpectNearPoint({std::cos(t), std::sin(t), 0}, rig.centre(1, 1, 1));
-  EXPECT_TRUE(rig.port.prompts.empty());
+TEST(PlacementTerms, StepAngleReadsBackUnderEveryLocale) {
+  struct Case {
+    LocaleSeparators separators;
+    const char* inserted;
+  } cases[] = {
+      {{",", Text(1, kNbsp)}, "R Z 7.5 a r z"},
+      {{".", ","}, "R Z 7.5 a r z"},
+      // A point groups thousands here and would be dropped: 7.5 would turn by 75 degrees.
+      {{",", "."}, "R Z 7,5 a r z"},
+  };
+  for (const auto& c : cases) {
+    // The line itself is typed with the locale's decimal mark.
+    const Text line = Replace(CellAt(1, 0, "A R Z"), ".", c.separators.decimal);
+    InsertRig rig({line.c_str()});
+    rig.port.separators = c.separators;
+    rig.build();
+    EXPECT_EQ(c.inserted, rig.insert(1, "a r z", 7.5));
+    rig.rebuild(7.5);
+    const double t = 7.5 * 3.141592653589793 / 180;
+    ExpectNearPoint({std::cos(t), std::sin(t), 0}, rig.centre(1, 1, 1));
+    EXPECT_TRUE(rig.port.prompts.empty());
+  }
 }
 
 TEST(PlacementTerms, InPlaceMarkingNotFollowedByATermIsReported) {
