@@ -82,8 +82,9 @@ class LinkFixture {
 // AH): its keyword in N2, "Table      1" in N4, "Table      9" in N6, rows
 // down to N9 with N8 empty, then N10 and N11 empty. The active cell is the
 // keyword cell.
-inline FixtureSheet CaseSheet(int modelLines, const std::string& optionLine = "Rotation 0 180 5 Haccuracy 1") {
-  FixtureSheet s("Case");
+inline FixtureSheet CaseSheet(int modelLines, const std::string& optionLine = "Rotation 0 180 5 Haccuracy 1",
+                              const std::string& name = "Case") {
+  FixtureSheet s(name);
   s.text(1, 2, "Mission A").text(2, 2, "Qeldata Solar array").text(2, 3, optionLine).text(2, 4, "rev").number(2, 5, 3);
   for (int k = 1; k <= modelLines; ++k) {
     const int r = 2 + k;

@@ -1,0 +1,119 @@
+// The change watch: when a call re-reads the workbook and when it does not.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "link_fixture.h"
+#include "workbook/workbook_link.h"
+
+namespace qel {
+namespace {
+
+using test::CaseSheet;
+using test::FixtureSheet;
+using test::LinkFixture;
+using test::TempFolder;
+using test::WriteXlsx;
+
+class WatchExcelTest : public ::testing::Test {
+ protected:
+  WatchExcelTest() {
+    save({CaseSheet(2), FixtureSheet("Other").text(1, 1, "x")}, 0);
+    CommExcel(f.cx);
+  }
+
+  // Saves the file anew, with a modification time of its own.
+  void save(const std::vector<FixtureSheet>& sheets, std::size_t active) {
+    WriteXlsx(file, sheets, active);
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++saves));
+  }
+
+  // Calls the watch; true when it re-read the workbook.
+  bool watch() {
+    const int before = f.driver.calls;
+    WatchExcel(f.cx);
+    return f.driver.calls > before;
+  }
+
+  // The person clicks a cell of the open workbook.
+  void select(Long row, Long col) { f.layer.Attach().Cells(row, col).Select(); }
+
+  TempFolder dir;
+  std::filesystem::path file = dir / "case.xlsx";
+  LinkFixture f{file.string()};
+  int saves = 0;
+};
+
+TEST_F(WatchExcelTest, ReReadsOnceAfterStartUpThenOnlyWhenSomethingChanged) {
+  EXPECT_TRUE(watch());  // the first call that can read the workbook
+  EXPECT_FALSE(watch());
+  EXPECT_FALSE(watch());
+  EXPECT_EQ(f.shared.ExcelNoAnswer, 0);
+}
+
+TEST_F(WatchExcelTest, ReReadsAfterTheFileIsSavedAnew) {
+  ASSERT_TRUE(watch());
+  save({CaseSheet(3), FixtureSheet("Other")}, 0);
+  EXPECT_TRUE(watch());
+  EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
+  EXPECT_FALSE(watch());
+}
+
+TEST_F(WatchExcelTest, ReReadsAfterASheetSwitch) {
+  ASSERT_TRUE(watch());
+  save({CaseSheet(2), CaseSheet(4, "", "Other")}, 1);
+  EXPECT_TRUE(watch());
+  EXPECT_EQ(f.watch.LastSheetName, "Other");
+  EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 4);
+}
+
+TEST_F(WatchExcelTest, FollowsTheActiveCellsFormula) {
+  ASSERT_TRUE(watch());  // settled with the keyword cell B2 active
+  select(2, 3);          // another formula: noted as pending
+  EXPECT_FALSE(watch());
+  EXPECT_EQ(f.watch.WatchState, 1);
+  select(2, 4);  // yet another one: re-read
+  EXPECT_TRUE(watch());
+  EXPECT_EQ(f.watch.WatchState, 0);
+
+  select(2, 2);  // pending again ...
+  EXPECT_FALSE(watch());
+  select(2, 4);  // ... but back at the cell of the re-read: nothing
+  EXPECT_FALSE(watch());
+}
+
+TEST_F(WatchExcelTest, ReReadsWhenTheKeywordCellIsEdited) {
+  ASSERT_TRUE(watch());
+  f.layer.Attach().Cells(2, 2).SetValue("Qeldata Solar array, second try");
+  EXPECT_TRUE(watch());
+  f.layer.Attach().Cells(2, 2).SetValue("QELDATA in capitals");  // no longer holds the keyword: pending
+  EXPECT_FALSE(watch());
+}
+
+TEST_F(WatchExcelTest, AVanishedFileIsWaitedForQuietly) {
+  ASSERT_TRUE(watch());
+  const auto kept = dir / "kept.xlsx";
+  std::filesystem::rename(file, kept);
+  EXPECT_FALSE(watch());
+  EXPECT_TRUE(f.port.prompts.empty());
+  std::filesystem::rename(kept, file);
+  EXPECT_FALSE(watch());  // back as it was: nothing changed
+  save({CaseSheet(3)}, 0);
+  EXPECT_TRUE(watch());
+}
+
+TEST_F(WatchExcelTest, DoesNothingInLaunchModeWhileBusyOrBeforeTheFirstRead) {
+  const int lookups = f.attachLookups;
+  f.shared.FileArgFlag = 1;
+  EXPECT_FALSE(watch());
+  f.shared.FileArgFlag = 0;
+  f.shared.CommExcelBusy = 1;
+  EXPECT_FALSE(watch());
+  f.shared.CommExcelBusy = 0;
+  f.shared.ExcelLinkState = 0;
+  EXPECT_FALSE(watch());
+  EXPECT_EQ(f.attachLookups, lookups);
+}
+
+}  // namespace
+}  // namespace qel
