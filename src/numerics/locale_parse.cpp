@@ -136,4 +136,6 @@ Variant ExcelVal(Env& env, const Variant& v) {
   return ValLocale(env, text, flag);
 }
 
+double LeadingNumber(const Text& s) { return ReadLeadingNumber(s); }
+
 }  // namespace qel

@@ -21,6 +21,10 @@ Variant ValLocale(Env& env, const Text& text, int& flag);
 // reported in an information box and reads as 0.
 Variant ValLocaleParse(Env& env, const Text& text, int& flag);
 
+// The longest leading decimal number of the text, the point as the decimal
+// mark whatever the locale; 0 when the text does not start with a number.
+double LeadingNumber(const Text& s);
+
 // Loads the user locale's decimal and thousands separators into env.state.
 void GetLocaleSeparators(Env& env);
 
