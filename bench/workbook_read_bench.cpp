@@ -1,0 +1,92 @@
+// Reading a computation case out of a workbook of 100 model lines and a
+// database block of 1,000 rows of 21 columns: the file read and the whole
+// read sequence up to the driver call.
+#include <benchmark/benchmark.h>
+
+#include "numerics/user_port.h"
+#include "workbook/fixture_workbook.h"
+#include "workbook/link_state.h"
+#include "workbook/workbook_layer.h"
+#include "workbook/workbook_link.h"
+
+namespace qel {
+namespace {
+
+struct QuietPort : UserPort {
+  MsgAnswer messageBox(const Text&, const Text&, MsgButtons, MsgIcon) override { return MsgAnswer::OK; }
+  void prependWarning(const Text&) override {}
+  Text inputBox(const Text&, const Text&, const Text&) override { return Text(); }
+  void setStatusText(const Text&) override {}
+  void pumpEvents() override {}
+  double now() override { return 0; }
+  double timer() override { return 0; }
+  LocaleSeparators localeSeparators() override { return {".", ""}; }
+};
+
+struct CountingDriver : ComputationDriver {
+  void aSpaceApplication(VbArray<Text, 2>&, Variant&, VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
+                         VbArray<Text, 1>&, VbArray<Variant, 1>&, Text&) override {
+    rows = static_cast<long>(DbRowCount.toDouble());
+    benchmark::DoNotOptimize(DatabaseTable(1, 1));
+  }
+  long rows = 0;
+};
+
+struct QuietHost : LinkHost {
+  Text KeywordBoxText() override { return "Qeldata"; }
+  void SetProgressVisible(bool) override {}
+  void SetRedrawSpeed(int) override {}
+};
+
+// Model lines under B2, the database from N2: "Table      1" in N4,
+// "Table      9" in N10, then rows to N1003 (1,000 block rows).
+void WriteLargeCase(const std::filesystem::path& file) {
+  test::FixtureSheet s("Case");
+  s.text(2, 2, "Qeldata large case").text(2, 3, "Rotation 0 360 10 Silent 1").active(2, 2);
+  for (int k = 1; k <= 100; ++k) {
+    s.text(2 + k, 2, "Al").text(2 + k, 3, "rect 1 2 3 4 5 6 7 8").text(2 + k, 4, "- 5");
+    for (int c = 5; c <= 12; ++c) s.number(2 + k, c, k + c * 0.5);
+  }
+  s.text(2, 14, "DatabaseQelOmbix large").text(4, 14, "Table      1").text(10, 14, "Table      9");
+  for (int r = 5; r <= 1003; ++r)
+    for (int c = 14; c <= 34; ++c)
+      if (r != 10 || c != 14) s.number(r, c, r * 0.25 + c);
+  test::WriteXlsx(file, {s});
+}
+
+void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
+  test::TempFolder dir;
+  const auto file = dir / "large.xlsx";
+  WriteLargeCase(file);
+  QuietPort port;
+  LibraryState library;
+  MemorySettingsStore settings;
+  QuietHost host;
+  CountingDriver driver;
+  LinkShared shared;
+  LinkOutputs out;
+  CommExcelState comm;
+  WatchExcelState watch;
+  for (auto _ : state) {
+    WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
+    if (!fileReadEachTime) {
+      state.PauseTiming();
+      layer.Attach();
+      state.ResumeTiming();
+    }
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch};
+    CommExcel(cx);
+  }
+  if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");
+}
+
+void BM_ReadWorkbookFile(benchmark::State& state) { ReadWorkbook(state, true); }
+void BM_ReadOpenWorkbook(benchmark::State& state) { ReadWorkbook(state, false); }
+
+BENCHMARK(BM_ReadWorkbookFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOpenWorkbook)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qel
+
+BENCHMARK_MAIN();
