@@ -16,10 +16,10 @@ void AttachApplication(LinkContext& cx) {
       s.ExcelApp = ExcelApplication();
       if (++s.AttachAttempts >= 2) break;
       cx.host.SetProgressVisible(false);
-      const MsgAnswer answer = cx.port.messageBox(
-          Text("You can open your Excel speadsheet now, and after click on OK.  ") + "\n" +
-              "Else, click on Cancel to show, if exist, the previous plot, or the original demo.",
-          "Excel not running!", MsgButtons::OKCancel, MsgIcon::None);
+      const MsgAnswer answer =
+          cx.port.messageBox(Text("You can open your Excel speadsheet now, and after click on OK.  ") + "\n" +
+                                 "Else, click on Cancel to show, if exist, the previous plot, or the original demo.",
+                             "Excel not running!", MsgButtons::OKCancel, MsgIcon::None);
       cx.host.SetProgressVisible(true);
       if (answer != MsgAnswer::OK) break;
     }

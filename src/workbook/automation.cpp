@@ -8,7 +8,9 @@ namespace qel {
 
 VbError ObjectMissingError() { return VbError(err::ObjectMissing, "Object variable or With block variable not set"); }
 VbError CannotAttachError() { return VbError(err::CannotAttach, "ActiveX component can't create object"); }
-VbError ApplicationRefusedError() { return VbError(err::ApplicationRefused, "Application-defined or object-defined error"); }
+VbError ApplicationRefusedError() {
+  return VbError(err::ApplicationRefused, "Application-defined or object-defined error");
+}
 VbError DisconnectedError() {
   return VbError(err::Disconnected, "Automation error: the object invoked has disconnected from its clients.");
 }

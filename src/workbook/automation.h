@@ -119,7 +119,8 @@ class ExcelRange {
 
 class ExcelWindow {
  public:
-  ExcelWindow(std::shared_ptr<OpenWorkbook> book, char decimalMark) : book_(std::move(book)), decimalMark_(decimalMark) {}
+  ExcelWindow(std::shared_ptr<OpenWorkbook> book, char decimalMark)
+      : book_(std::move(book)), decimalMark_(decimalMark) {}
   // The file's name.
   Text Caption() const;
   // Changes whenever the file is saved anew (its modification time and size).
@@ -134,7 +135,8 @@ class ExcelWindow {
 class ExcelWorkbook {
  public:
   ExcelWorkbook() = default;  // nothing
-  ExcelWorkbook(std::shared_ptr<OpenWorkbook> book, char decimalMark) : book_(std::move(book)), decimalMark_(decimalMark) {}
+  ExcelWorkbook(std::shared_ptr<OpenWorkbook> book, char decimalMark)
+      : book_(std::move(book)), decimalMark_(decimalMark) {}
 
   bool isNothing() const { return book_ == nullptr; }
   Text Name() const;  // the file's name

@@ -81,8 +81,10 @@ void ParseRangeSpec(UserPort& port, const Text& spec, Variant& firstCol, Variant
   int colon = 0;
   for (int i = 1; i <= n; ++i) {
     const char ch = chars(i)[0];
-    if (ch >= 'A' && ch <= 'Z') kinds(i) = kLetter;
-    else if (ch >= '0' && ch <= '9') kinds(i) = kDigit;
+    if (ch >= 'A' && ch <= 'Z')
+      kinds(i) = kLetter;
+    else if (ch >= '0' && ch <= '9')
+      kinds(i) = kDigit;
     else if (ch == ':') {
       kinds(i) = kColon;
       colon = i;

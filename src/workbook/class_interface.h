@@ -19,7 +19,7 @@ struct DataPlotState {
 
 // The view's buffers the parser fills.
 struct PointBuffers {
-  VbArray<Single, 2>& PlotPoints;   // (row, 0 value / 1..3 x, y, z / 4 marker)
+  VbArray<Single, 2>& PlotPoints;  // (row, 0 value / 1..3 x, y, z / 4 marker)
   Long& NbPlotPoints;
   VbArray<Single, 2>& EventPoints;  // (row, 0 date / 1 flag ...)
   Long& NbEventPoints;

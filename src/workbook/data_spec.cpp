@@ -109,8 +109,10 @@ void SplitTabLine(Env& env, const Text& line, VbArray<Variant, 1>& fields, Varia
   try {
     if (fields(6).toDouble() == 0) {
       const Text last = UCase(Right(sixth, 1));
-      if (last == "S") fields(6) = 1;
-      else if (last == "E") fields(6) = 0;
+      if (last == "S")
+        fields(6) = 1;
+      else if (last == "E")
+        fields(6) = 0;
     }
   } catch (const VbError&) {
   }

@@ -17,8 +17,8 @@ const Text kFirstTable = "Table      1";
 // happens to be active is taken in its place.
 ReadFlow DatabaseKeywordMissing(LinkContext& cx, const Text& keyword) {
   const CommExcelState& s = cx.comm;
-  cx.port.messageBox("Keyword not found in the current Excel sheet: \"" + keyword + "\"\r\"" + s.WindowCaption +
-                         "\\" + s.SheetName + "\"\rThe database block cannot be read: no computation is done.",
+  cx.port.messageBox("Keyword not found in the current Excel sheet: \"" + keyword + "\"\r\"" + s.WindowCaption + "\\" +
+                         s.SheetName + "\"\rThe database block cannot be read: no computation is done.",
                      Text(), MsgButtons::OK, MsgIcon::Critical);
   return ReadFlow::Ended;
 }
@@ -55,7 +55,8 @@ ReadFlow FindDatabaseCells(LinkContext& cx, const ExcelWorkbook& wb) {
   Statement(cx, [&] { s.DbKeyRow = wb.Windows(1).ActiveCell().Row(); });
   Statement(cx, [&] { s.DbKeyCol = wb.Windows(1).ActiveCell().Column(); });
   cx.shared.LastTableKeyword = kLastTableKeyword;
-  if (!FindAndActivate(cx, wb, cx.shared.LastTableKeyword)) return DatabaseKeywordMissing(cx, cx.shared.LastTableKeyword);
+  if (!FindAndActivate(cx, wb, cx.shared.LastTableKeyword))
+    return DatabaseKeywordMissing(cx, cx.shared.LastTableKeyword);
   Statement(cx, [&] { s.Table9Row = wb.Windows(1).ActiveCell().Row(); });
   return ReadFlow::Go;
 }
@@ -115,9 +116,8 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables) {
   Text text = CopyToText(cx, column);
   cx.port.pumpEvents();
   if (text.empty()) {
-    cx.port.messageBox(
-        "Comm Excel : Syncho with Excel malfunction. To re do once automatically with doevents added. ", "Warning",
-        MsgButtons::OK, MsgIcon::Information);
+    cx.port.messageBox("Comm Excel : Syncho with Excel malfunction. To re do once automatically with doevents added. ",
+                       "Warning", MsgButtons::OK, MsgIcon::Information);
     cx.port.pumpEvents();
     text = CopyToText(cx, column);
     cx.port.pumpEvents();
@@ -131,8 +131,8 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables) {
   s.DbRowCount = s.BlockLastRow - s.BlockFirstRow + 1;
   if (s.DbRowCount <= 0) {
     cx.port.messageBox("The database block is empty: its first row (" + std::to_string(s.BlockFirstRow) +
-                           ") lies below its last row (" + std::to_string(s.BlockLastRow) +
-                           "). Please check the \"" + kFirstTable + "\" and \"" + kLastTableKeyword +
+                           ") lies below its last row (" + std::to_string(s.BlockLastRow) + "). Please check the \"" +
+                           kFirstTable + "\" and \"" + kLastTableKeyword +
                            "\" cells of the sheet: no computation is done.",
                        Text(), MsgButtons::OK, MsgIcon::Critical);
     return ReadFlow::Ended;

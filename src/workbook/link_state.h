@@ -22,10 +22,9 @@ class WorkbookLayer;
 class ComputationDriver {
  public:
   virtual ~ComputationDriver() = default;
-  virtual void aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount,
-                                 VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
-                                 VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
-                                 Text& OptionLineText) = 0;
+  virtual void aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount, VbArray<Text, 2>& DatabaseTable,
+                                 Variant& DbRowCount, VbArray<Text, 1>& DatabaseLines,
+                                 VbArray<Variant, 1>& OptionValues, Text& OptionLineText) = 0;
 };
 
 // What the link uses of the main window.
@@ -95,12 +94,12 @@ struct LinkOutputs {
 // driver. Each field names who else reads or writes it.
 struct LinkShared {
   // Read by the link.
-  int IndexPlot = 0;    // the plot number of the options record (0: read the workbook)
-  int FileArgFlag = 0;  // launch mode, from the command line
-  int NoExcelFlag = 0;  // acts like launch mode when 1 or more; the watch clears it
-  Text WorkDir;         // the working folder (main window)
-  Text UserSpec;        // a range specification typed in the main window
-  int UserSpecFlag = 0; // 1 when UserSpec is to be used
+  int IndexPlot = 0;     // the plot number of the options record (0: read the workbook)
+  int FileArgFlag = 0;   // launch mode, from the command line
+  int NoExcelFlag = 0;   // acts like launch mode when 1 or more; the watch clears it
+  Text WorkDir;          // the working folder (main window)
+  Text UserSpec;         // a range specification typed in the main window
+  int UserSpecFlag = 0;  // 1 when UserSpec is to be used
 
   // Written by the link.
   int CommExcelBusy = 0;   // 1 while a read runs; the view's timer and the watch test it
@@ -120,7 +119,7 @@ struct LinkShared {
 
 // The tables handed to the driver; the link keeps them for a re-plot.
 struct LinkTables {
-  VbArray<Text, 2> ModelTable;     // (0 To lines + 10, 1 To 11)
+  VbArray<Text, 2> ModelTable;  // (0 To lines + 10, 1 To 11)
   Variant ModelLineCount;
   VbArray<Text, 2> DatabaseTable;  // (0 To rows, 0 To 21)
   Variant DbRowCount;

@@ -1,11 +1,10 @@
 #include "workbook/ods_view_settings.h"
 
+#include <charconv>
+#include <exception>
 #include <orcus/sax_parser.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
-
-#include <charconv>
-#include <exception>
 #include <string_view>
 #include <vector>
 

@@ -101,9 +101,9 @@ bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, V
   options.MomentWC = ReadOptionValue(env, "MomentWC", OptionTail(line, "Mo"), 0, count, numbers);
 
   if (options.Spectrum == 1) {
-    const MsgAnswer answer = env.port.messageBox(
-        "Warning for special case:  Spectrum computations only Do you want to continue?", "Warning for special case",
-        MsgButtons::OKCancel, MsgIcon::None);
+    const MsgAnswer answer =
+        env.port.messageBox("Warning for special case:  Spectrum computations only Do you want to continue?",
+                            "Warning for special case", MsgButtons::OKCancel, MsgIcon::None);
     if (answer == MsgAnswer::Cancel) return false;
   }
 

@@ -49,8 +49,7 @@ bool WatchHandler(LinkContext& cx, ExcelApplication& app, const VbError& e) {
       return true;
     }
     if (cx.port.messageBox("The Excel Worksheet do not answer. Do you want to quit Excel (recommended) ?",
-                           "Excel Still running in the memory", MsgButtons::OKCancel,
-                           MsgIcon::None) == MsgAnswer::OK) {
+                           "Excel Still running in the memory", MsgButtons::OKCancel, MsgIcon::None) == MsgAnswer::OK) {
       try {
         app.Quit();
       } catch (const VbError&) {
@@ -83,8 +82,7 @@ void WatchExcel(LinkContext& cx) {
   LinkShared& sh = cx.shared;
   WatchExcelState& w = cx.watch;
   sh.ExcelNoAnswer = 0;
-  if (sh.ExcelLinkState != 1 || sh.CommExcelBusy == 1 || sh.FileArgFlag == 1 || sh.NoExcelFlag >= 1 ||
-      cx.comm.running)
+  if (sh.ExcelLinkState != 1 || sh.CommExcelBusy == 1 || sh.FileArgFlag == 1 || sh.NoExcelFlag >= 1 || cx.comm.running)
     return;
 
   Text formula;

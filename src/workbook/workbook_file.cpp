@@ -1,21 +1,20 @@
 #include "workbook/workbook_file.h"
 
+#include <cctype>
+#include <cmath>
+#include <exception>
 #include <ixion/cell.hpp>
 #include <ixion/formula.hpp>
 #include <ixion/formula_name_resolver.hpp>
 #include <ixion/formula_result.hpp>
 #include <ixion/model_context.hpp>
+#include <memory>
 #include <orcus/orcus_csv.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/view.hpp>
-
-#include <cctype>
-#include <cmath>
-#include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,8 +111,8 @@ struct PendingFormula {
   ixion::abs_address_t address;
 };
 
-void CopySheetCells(const ixion::model_context& cxt, const ixion::formula_name_resolver& resolver,
-                    FileFormat format, ixion::sheet_t s, SheetModel& sheet, std::vector<PendingFormula>& pending) {
+void CopySheetCells(const ixion::model_context& cxt, const ixion::formula_name_resolver& resolver, FileFormat format,
+                    ixion::sheet_t s, SheetModel& sheet, std::vector<PendingFormula>& pending) {
   const ixion::abs_range_t range = cxt.get_data_range(s);
   if (!range.valid()) return;
   for (ixion::col_t c = range.first.column; c <= range.last.column; ++c) {
@@ -164,8 +163,8 @@ void CalculateMissingResults(ss::document& doc, FileFormat format, WorkbookModel
   }
   const ixion::model_context& cxt = doc.get_model_context();
   for (const PendingFormula& p : pending) {
-    CellContent& cell = model.sheets[p.sheet].cells[{static_cast<Long>(p.address.row) + 1,
-                                                     static_cast<Long>(p.address.column) + 1}];
+    CellContent& cell =
+        model.sheets[p.sheet].cells[{static_cast<Long>(p.address.row) + 1, static_cast<Long>(p.address.column) + 1}];
     const ixion::formula_cell* fc = cxt.get_formula_cell(p.address);
     if (fc == nullptr || !CachedResult(*fc, format, cell)) {
       cell.kind = CellKind::Error;
@@ -180,8 +179,7 @@ void SetActiveCell(SheetModel& sheet, long row0, long column0) {
   sheet.activeColumn = static_cast<Long>(column0) + 1;
 }
 
-void TakeSavedView(FileFormat format, const std::filesystem::path& file, const ss::view& view,
-                   WorkbookModel& model) {
+void TakeSavedView(FileFormat format, const std::filesystem::path& file, const ss::view& view, WorkbookModel& model) {
   if (format == FileFormat::Ods) {
     const OdsViewSettings settings = ReadOdsViewSettings(file);
     for (std::size_t i = 0; i < model.sheets.size(); ++i) {

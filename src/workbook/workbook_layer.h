@@ -10,11 +10,15 @@
 #include <optional>
 #include <string>
 
+#include "numerics/settings_store.h"
 #include "numerics/user_port.h"
 #include "workbook/automation.h"
-#include "workbook/settings_store.h"
 
 namespace qel {
+
+// Where the program records the workbook file last opened (a UTF-8 path).
+inline constexpr const char* kLastWorkbookSection = "UseQel";
+inline constexpr const char* kLastWorkbookKey = "LastWorkbook";
 
 // The environment variable naming the workbook file.
 inline constexpr const char* kWorkbookEnvironmentVariable = "QELOMBIX_WORKBOOK";

@@ -1,11 +1,12 @@
 // Cell references: from numbers, into numbers, and the demonstration circle.
+#include "workbook/cell_address.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "numerics/warning_log.h"
 #include "support/scripted_port.h"
-#include "workbook/cell_address.h"
 
 namespace qel {
 namespace {
@@ -17,8 +18,7 @@ TEST(CellAddress, WritesOneOrTwoLettersAndTheRow) {
     Long row, col;
     const char* address;
   };
-  const Case cases[] = {{7, 3, "C7"},   {12, 26, "Z12"}, {1, 27, "AA1"},
-                        {5, 52, "AZ5"}, {5, 53, "BA5"},  {1, 256, "IV1"}};
+  const Case cases[] = {{7, 3, "C7"}, {12, 26, "Z12"}, {1, 27, "AA1"}, {5, 52, "AZ5"}, {5, 53, "BA5"}, {1, 256, "IV1"}};
   ScriptedPort port;
   for (const Case& c : cases) EXPECT_EQ(CellAddress(port, c.row, c.col), c.address);
   EXPECT_EQ(RangeAddress(port, 1, 1, 1000, 22), "A1:V1000");
@@ -64,10 +64,14 @@ TEST(ParseRangeSpec, RefusesTextsThatAreNoRangeOrDoNotReadBackTheSame) {
     bool outputsSet;
   };
   const Case cases[] = {
-      {"A010", "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
-               "A10:C200 ", true},
-      {"ABC1", "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
-               "A10:C200 ", true},
+      {"A010",
+       "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
+       "A10:C200 ",
+       true},
+      {"ABC1",
+       "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
+       "A10:C200 ",
+       true},
       {"10A", "Entry not compatible with the requirements Excel form for the range of cells: should be like A10:C200 ",
        false},
   };

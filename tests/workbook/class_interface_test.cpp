@@ -1,10 +1,11 @@
 // The text-block parser: point rows, the first column with decimal commas,
 // event rows, and the row counters of an instance.
+#include "workbook/class_interface.h"
+
 #include <gtest/gtest.h>
 
 #include "numerics/warning_log.h"
 #include "support/scripted_port.h"
-#include "workbook/class_interface.h"
 
 namespace qel {
 namespace {

@@ -191,8 +191,10 @@ TEST(CommExcel, KeywordNotFoundAsksRetryOrCancel) {
 
 TEST(CommExcel, WithoutAWorkbookTheAttachmentAsksOnceThenTheKeywordPromptFollows) {
   LinkFixture f;  // no workbook file anywhere
+  f.host.keywordBox = "  Model key ";
   f.port.answer(MsgAnswer::OK).answer(MsgAnswer::Cancel);
   EXPECT_THROW(CommExcel(f.cx), AbortRequested);
+  EXPECT_EQ(f.shared.MainKeyword, "Model key");  // the keyword box's text, trimmed
   ASSERT_EQ(f.port.prompts.size(), 2u);
   EXPECT_EQ(f.port.prompts[0].title, "Excel not running!");
   EXPECT_EQ(f.port.prompts[0].buttons, MsgButtons::OKCancel);
@@ -230,7 +232,8 @@ TEST(CommExcel, AMissingDatabasePartEndsTheReadWithAMessageAndNoComputation) {
       {"no last table", CaseSheet(2).text(6, 14, "Table 9"),
        "Keyword not found in the current Excel sheet: \"Table      9\""},
       {"no first table", CaseSheet(2).text(4, 14, "Table 1"), "Database block not found"},
-      {"last table above the first", CaseSheet(2).text(4, 14, "").text(3, 14, "Table      9").text(30, 14, "Table      1"),
+      {"last table above the first",
+       CaseSheet(2).text(4, 14, "").text(3, 14, "Table      9").text(30, 14, "Table      1"),
        "The database block is empty"},
   };
   for (const Case& c : cases) {

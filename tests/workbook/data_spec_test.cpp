@@ -1,9 +1,10 @@
 // Data specifications, keyword removal and TAB-separated rows.
+#include "workbook/data_spec.h"
+
 #include <gtest/gtest.h>
 
 #include "numerics/vb_error.h"
 #include "support/scripted_port.h"
-#include "workbook/data_spec.h"
 
 namespace qel {
 namespace {

@@ -48,8 +48,8 @@ TEST(BlockLastRow, EndsBeforeTheFirstTwoEmptyCellsInARow) {
 TEST(DatabaseBlockText, SplitsLinesIntoTwentyOneTrimmedFields) {
   const Text tabs18(18, '\t');
   const Text copied = "Table      1\tx\t" + tabs18 + "\r\n" +  // 20 TABs
-                      " 12.5 \t\t3\t" + tabs18 + "\r\n" +     // an empty field in the middle
-                      "short\tline\r\n";                      // fewer fields than columns
+                      " 12.5 \t\t3\t" + tabs18 + "\r\n" +      // an empty field in the middle
+                      "short\tline\r\n";                       // fewer fields than columns
   LinkTables t;
   t.DatabaseTable.redim(Bounds(0, 4), Bounds(0, 21));
   t.DatabaseLines.redim(Bounds(0, 4));
@@ -111,8 +111,7 @@ TEST(FindDatabaseBlock, StartsAtTableOneWithinFiftyRowsElseAtName) {
 }
 
 TEST(FindDatabaseBlock, EndsAtTwoEmptyCellsOrAThousandRowsUnderTableNine) {
-  FixtureSheet sheet =
-      CaseSheet(1).text(6, 14, "").text(7, 14, "").text(9, 14, "").text(500, 14, "Table      9");
+  FixtureSheet sheet = CaseSheet(1).text(6, 14, "").text(7, 14, "").text(9, 14, "").text(500, 14, "Table      9");
   for (int r = 501; r <= 620; ++r) sheet.text(r, 14, r == 560 ? "" : "row");
   EXPECT_EQ(ReadBlockRows(sheet).last, 620);
 

@@ -1,10 +1,11 @@
 // The read's error policy: what is passed over, what is reported, and the
 // "Multiple errors" prompt.
+#include "workbook/error_policy.h"
+
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
 #include "numerics/warning_log.h"
-#include "workbook/error_policy.h"
 
 namespace qel {
 namespace {

@@ -2,13 +2,13 @@
 // Fixture workbooks for the workbook tests, written with libxlsxwriter into
 // a temporary folder that the fixture removes again. Rows and columns count
 // from 1; texts are UTF-8.
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <variant>
 #include <vector>

@@ -76,9 +76,7 @@ TEST(ModelBlock, CountsTheLinesDownToTheFirstEmptyCell) {
     int lines;
   };
   const Case cases[] = {
-      {CaseSheet(0), 0},
-      {CaseSheet(3), 3},
-      {CaseSheet(2).text(5, 2, "  "), 3},  // blanks are not empty
+      {CaseSheet(0), 0}, {CaseSheet(3), 3}, {CaseSheet(2).text(5, 2, "  "), 3},  // blanks are not empty
   };
   for (const Case& c : cases) {
     TempFolder dir;

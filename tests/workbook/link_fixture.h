@@ -29,8 +29,8 @@ struct RecordingDriver : ComputationDriver {
                          Variant& DbRowCount, VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                          Text& OptionLineText) override {
     ++calls;
-    last = LinkTables{ModelTable, ModelLineCount, DatabaseTable, DbRowCount, DatabaseLines, OptionValues,
-                      OptionLineText};
+    last =
+        LinkTables{ModelTable, ModelLineCount, DatabaseTable, DbRowCount, DatabaseLines, OptionValues, OptionLineText};
     if (during) during();
   }
   int calls = 0;
@@ -93,7 +93,10 @@ inline FixtureSheet CaseSheet(int modelLines, const std::string& optionLine = "R
   }
   s.text(1, 14, "Beta").text(2, 14, "DatabaseQelOmbix Test base").number(2, 16, 2024);
   s.text(4, 14, "Table      1").text(4, 15, "x");
-  s.text(5, 14, "\xC2\xA0" "12.5 ").number(5, 15, 12.5);
+  s.text(5, 14,
+         "\xC2\xA0"
+         "12.5 ")
+      .number(5, 15, 12.5);
   s.text(6, 14, "Table      9").text(6, 15, "y");
   s.text(7, 14, "a").text(9, 14, "b").text(9, 34, "last").text(9, 35, "beyond the block");
   s.active(2, 2);

@@ -1,5 +1,7 @@
 // The option line: keywords at the start of words, their numbers, the run
 // options and the physical constants.
+#include "workbook/option_line.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 
 #include "numerics/vb_text.h"
 #include "support/scripted_port.h"
-#include "workbook/option_line.h"
 
 namespace qel {
 namespace {
@@ -45,7 +46,9 @@ TEST(ReadOptionLine, SetsTheRunOptionsOfEachKeyword) {
       {.line = "Table 4 0 8", .table = {4}},
       {.line = "T 1 2 3", .t = {1, 2, 3}},
       {.line = "T 5", .t = {5, 0, 0}},
-      {.line = "Silent\xA0" "1 T", .silent = 1},
+      {.line = "Silent\xA0"
+               "1 T",
+       .silent = 1},
       {.line = "Haccuracy", .precise = true},
       {.line = "Haccuracy 2"},
       // Keywords count only at the start of a word: "Rotation" holds no

@@ -25,7 +25,8 @@ class WatchExcelTest : public ::testing::Test {
   // Saves the file anew, with a modification time of its own.
   void save(const std::vector<FixtureSheet>& sheets, std::size_t active) {
     WriteXlsx(file, sheets, active);
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++saves));
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++saves));
   }
 
   // Calls the watch; true when it re-read the workbook.

@@ -1,5 +1,7 @@
 // The layer that stands in for the spreadsheet application: reading the
 // three file formats, the texts of cells, and the calls the link makes.
+#include "workbook/workbook_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,7 +15,6 @@
 #include "workbook/automation.h"
 #include "workbook/cell_text.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_layer.h"
 
 namespace qel {
 namespace {
@@ -97,7 +98,9 @@ TEST(WorkbookFile, ReadsOdsWithItsSavedViewAndCalculatesOnlyMissingResults) {
   EXPECT_EQ(FormulaText(m, 1, 4, 4), "=E2*2");
   EXPECT_EQ(ValueText(m, 1, 4, 4), "6");   // saved without a result
   EXPECT_EQ(ValueText(m, 1, 4, 5), "99");  // saved with one
-  EXPECT_EQ(ValueText(m, 1, 5, 3), "disc\xA0" "1 2");
+  EXPECT_EQ(ValueText(m, 1, 5, 3),
+            "disc\xA0"
+            "1 2");
 }
 
 TEST(WorkbookFile, ReadsCsvAsOneSheetNamedAfterTheFile) {
@@ -187,15 +190,14 @@ TEST(WorkbookLayer, KeepsTheWorkbookInMemoryUntilTheFileIsSavedAnew) {
 class AttachedCase : public ::testing::Test {
  protected:
   AttachedCase() {
-    WriteXlsx(file,
-              {FixtureSheet("Sheet A")
-                   .text(1, 1, "top qeldata")  // lower case: Find ignores case
-                   .text(2, 2, "first")
-                   .text(4, 1, "Qeldata model")
-                   .text(4, 2, "tab\there")
-                   .number(4, 3, 0.5)
-                   .text(5, 2, "two\r\nlines")
-                   .active(2, 2)});
+    WriteXlsx(file, {FixtureSheet("Sheet A")
+                         .text(1, 1, "top qeldata")  // lower case: Find ignores case
+                         .text(2, 2, "first")
+                         .text(4, 1, "Qeldata model")
+                         .text(4, 2, "tab\there")
+                         .number(4, 3, 0.5)
+                         .text(5, 2, "two\r\nlines")
+                         .active(2, 2)});
     app = f.layer.Attach();
   }
   TempFolder dir;
@@ -229,7 +231,8 @@ TEST_F(AttachedCase, CellsOutsideTheSheetAreRefused) {
 }
 
 TEST_F(AttachedCase, FindSearchesFormulasRowByRowAfterTheStartAndWrapsRound) {
-  ExcelCell fromActive = app.ActiveWorkbook().Windows(1).ActiveCell().Cells().Find("QELDATA", kLookInFormulas, kLookAtPart);
+  ExcelCell fromActive =
+      app.ActiveWorkbook().Windows(1).ActiveCell().Cells().Find("QELDATA", kLookInFormulas, kLookAtPart);
   EXPECT_EQ(fromActive.Row(), 4);  // after B2: row 4 comes before the wrap to A1
   ExcelCell fromTop = app.Cells().Find("Qeldata", kLookInFormulas, kLookAtPart);
   EXPECT_EQ(fromTop.Row(), 4);  // A1 itself is searched last

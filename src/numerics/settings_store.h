@@ -1,6 +1,6 @@
 #pragma once
-// The program's settings store (sections and keys of text values), as the
-// link sees it. The program keeps it per user; tests use the memory store.
+// The program's settings store: text values under a section and a key. The
+// program keeps them per user; tests and tools use the memory store.
 #include <map>
 #include <utility>
 
@@ -14,10 +14,6 @@ class SettingsStore {
   virtual Text GetSetting(const Text& section, const Text& key, const Text& defaultValue) = 0;
   virtual void SaveSetting(const Text& section, const Text& key, const Text& value) = 0;
 };
-
-// Where the program records the workbook file last opened (a UTF-8 path).
-inline constexpr const char* kLastWorkbookSection = "UseQel";
-inline constexpr const char* kLastWorkbookKey = "LastWorkbook";
 
 class MemorySettingsStore : public SettingsStore {
  public:
