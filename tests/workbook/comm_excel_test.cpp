@@ -145,7 +145,9 @@ TEST(CommExcel, LaunchModeEndsBeforeTheWorkbookIsTouched) {
   for (int mode = 0; mode < 2; ++mode) {
     LinkFixture f("/nowhere/case.xlsx");
     (mode == 0 ? f.shared.FileArgFlag : f.shared.NoExcelFlag) = 1;
+    f.shared.WorkDir = mode == 0 ? "/w" : "/w/";
     EXPECT_THROW(CommExcel(f.cx), AbortRequested);
+    EXPECT_EQ(f.out.TraceResultsFile, "/w/QelTraceResults.txt");
     EXPECT_EQ(f.attachLookups, 0);
     EXPECT_EQ(f.out.RunDoneTime, 0.5);
     EXPECT_EQ(f.driver.calls, 0);
