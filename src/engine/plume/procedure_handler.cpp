@@ -5,6 +5,7 @@
 
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
+#include "numerics/warning_log.h"
 
 namespace qel {
 
@@ -18,13 +19,32 @@ bool IsSilentError(const std::exception& e) {
 }
 }  // namespace
 
-ProcedureHandler::ProcedureHandler(UserPort& port, const Text& faultText) : port_(port), faultText_(faultText) {}
+ProcedureHandler::ProcedureHandler(UserPort& port, const Text& faultText)
+    : port_(port), faultText_(faultText), title_(Trim(faultText)) {}
+
+ProcedureHandler::ProcedureHandler(UserPort& port, const Text& subscriptText, SubscriptNotice notice,
+                                   const Text& title)
+    : port_(port), faultText_(subscriptText), perCell_(true), notice_(notice), title_(title) {}
 
 void ProcedureHandler::report(const std::exception& e) {
   if (IsSilentError(e)) return;
-  if (IsSubscriptError(e)) port_.messageBox(faultText_, Text(), MsgButtons::OK, MsgIcon::Information);
+  if (perCell_) {
+    const auto* vb = dynamic_cast<const VbError*>(&e);
+    const std::string key = std::to_string(vb != nullptr ? vb->number() : 0) + " " + e.what();
+    if (!met_.insert(key).second) {
+      port_.prependWarning("_" + title_ + " " + e.what());
+      return;
+    }
+  }
+  if (IsSubscriptError(e)) {
+    if (notice_ == SubscriptNotice::Warning) {
+      PetiteErreur(port_, faultText_);
+    } else {
+      port_.messageBox(faultText_, Text(), MsgButtons::OK, MsgIcon::Information);
+    }
+  }
   if (silenced_) return;
-  MsgAnswer answer = port_.messageBox(e.what(), Trim(faultText_), MsgButtons::AbortRetryIgnore, MsgIcon::None);
+  MsgAnswer answer = port_.messageBox(e.what(), title_, MsgButtons::AbortRetryIgnore, MsgIcon::None);
   if (answer == MsgAnswer::Abort) throw AbortRequested{};
   if (answer == MsgAnswer::Ignore) silenced_ = true;
 }
