@@ -1,0 +1,347 @@
+#include "engine/plume/thruster_plume.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/plume/interpolate_table.h"
+#include "engine/plume/plume_cone.h"
+#include "engine/plume/plume_fields.h"
+#include "engine/plume/plume_tables.h"
+#include "engine/plume/procedure_handler.h"
+#include "engine/plume/support_contact.h"
+#include "numerics/angles.h"
+#include "numerics/constants.h"
+#include "numerics/scalar_helpers.h"
+#include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+namespace pf = plumefield;
+
+constexpr double kDegree = 0.017453292519943295;  // pi / 180
+
+// Raises the run-time error where the laws would otherwise give infinities.
+double Divide(double a, double b) {
+  if (b == 0) throw a == 0 ? OverflowError() : DivisionByZeroError();
+  return a / b;
+}
+
+// x / r^2. A cell at the source point (r = 0) gets no current and no density.
+double OverR2(double x, double r) { return r == 0 ? 0 : x / (r * r); }
+
+// Ion velocity at energy E (eV) for the charge q (C) and the mass m (kg); an
+// energy law that falls below 0 gives ions at rest.
+double Velocity(double q, double E, double m) {
+  const double s = Divide(2 * q * E, m);
+  return s > 0 ? std::sqrt(s) : 0;
+}
+
+// base^exponent, or nothing where the power is undefined (a negative base
+// with a fractional exponent, 0 with a negative one): the law then leaves
+// its normalised current at 0.
+bool DefinedPower(double base, double exponent, double& out) {
+  if ((base < 0 && exponent != std::floor(exponent)) || (base == 0 && exponent < 0)) return false;
+  out = std::pow(base, exponent);
+  return true;
+}
+
+// What is derived once per call from the thruster record.
+struct PlumeLaw {
+  std::array<double, 25> c{};  // the coefficients c10..c24
+  double code = 0;
+  double E0 = 0, f1 = 0, f2 = 0;
+  double elemCharge = 0, m = 0, I = 0, q1 = 0, q2 = 0;
+  double w0 = 0, w1 = 0, w2 = 0;  // velocities at E0
+  PlumeTables tables;
+};
+
+// One cell's results before they are written.
+struct CellPlume {
+  double n = 0, N = 0, Jr = 0;
+  double E = 0, w1 = 0;
+  bool species = false;
+  float density1 = 0, density2 = 0;
+  bool relCurrent = false;
+  double f1 = 0;
+};
+
+class PlumeCells {
+ public:
+  PlumeCells(UserPort& port, VbArray<float, 4>& cells, const PlumeLaw& law, const PlumeCone& cone,
+             ProcedureHandler& handler)
+      : port_(port), cells_(cells), law_(law), cone_(cone), handler_(handler) {}
+
+  void primitive(Long p) {
+    const auto nx = static_cast<Long>(cells_(p, 0, 0, 1));
+    const auto ny = static_cast<Long>(cells_(p, 0, 0, 2));
+    for (Long i = 1; i <= nx; ++i)
+      for (Long j = 1; j <= ny; ++j) cell(p, i, j);
+  }
+
+  void cell(Long p, Long i, Long j) {
+    const double angle = cells_(p, i, j, pf::AxisAngle);
+    const double r = cells_(p, i, j, pf::Distance);
+    if (!cone_.contains(angle)) {
+      for (int f = pf::Density; f <= pf::Velocity; ++f) cells_(p, i, j, f) = 0;
+      return;
+    }
+    // The laws without an energy of their own start every cell from E0.
+    CellPlume v;
+    v.E = law_.E0;
+    v.w1 = law_.w1;
+    try {
+      evaluate(v, angle, r);
+    } catch (const VbError& e) {
+      // The cell keeps what was computed before the error.
+      handler_.report(e);
+    }
+    write(p, i, j, v);
+  }
+
+ private:
+  const std::array<double, 25>& c() const { return law_.c; }
+
+  // The angle the energy laws take, held at c23.
+  double energyAngle(double angle) const { return angle < c()[23] ? angle : c()[23]; }
+
+  double cosineLaw(double angle) const {
+    double power = 0;
+    if (!DefinedPower(std::cos(angle * kDegree), c()[13], power)) return 0;
+    return (1 / kPi) * (c()[12] * power + c()[14]);
+  }
+
+  // Densities of the two species moving at w1 and w2 with current shares f1
+  // and f2. A species at rest, without charge or without share adds nothing,
+  // so a single-species thruster's density is that of its first species.
+  void species(CellPlume& v, double r, double w1, double w2, double f1, double f2) const {
+    const double d1 = w1 == 0 ? 0 : OverR2(v.N * law_.I / law_.q1, r) / w1 * f1;
+    const double d2 = (f2 == 0 || law_.q2 == 0 || w2 == 0) ? 0 : OverR2(v.N * law_.I / law_.q2, r) / w2 * f2;
+    v.species = true;
+    v.density1 = static_cast<float>(d1);
+    v.n = d1 + d2;
+    // Without a second species the first one's rounding to the stored field
+    // is not a density of the second.
+    v.density2 = d2 == 0 ? 0.0f : static_cast<float>(v.n - v.density1);
+  }
+
+  void singleSpecies(CellPlume& v) const {
+    v.species = true;
+    v.density1 = static_cast<float>(v.n);
+    v.density2 = 0;
+  }
+
+  void evaluate(CellPlume& v, double angle, double r) {
+    const double code = law_.code;
+    if (code == 1) {
+      angularLaw(v, angle, r);
+    } else if (code == 0 || code == 2 || code == 3) {
+      v.N = cosineLaw(angle);
+      v.Jr = OverR2(v.N * law_.I, r);
+      if (code == 3) {
+        // One singly charged species at E0.
+        v.n = law_.w0 == 0 ? 0 : OverR2(v.N * law_.I / law_.elemCharge, r) / law_.w0;
+        singleSpecies(v);
+      } else if (code == 2) {
+        v.E = 0;
+        if (angle < c()[19]) v.E = c()[20] + Divide(c()[21], std::pow(energyAngle(angle), 2) + c()[22]);
+        v.w1 = Velocity(law_.q1, v.E, law_.m);
+        species(v, r, v.w1, Velocity(law_.q2, v.E, law_.m), law_.f1, law_.f2);
+      } else {
+        species(v, r, law_.w1, law_.w2, law_.f1, law_.f2);
+      }
+    } else if (code == 100) {
+      exponentialLaw(v, angle, r);
+    } else if (code == 1000) {
+      tabulatedLaw(v, angle, r);
+    } else if (code <= 3) {
+      v.N = cosineLaw(angle);
+      v.Jr = OverR2(v.N * law_.I, r);
+      unknownModel("faute x14 ");
+    } else {
+      unknownModel("faute x15 ");
+    }
+  }
+
+  void angularLaw(CellPlume& v, double angle, double r) {
+    double C = 0;
+    v.E = 0;
+    if (angle < c()[19]) {
+      C = c()[16] + Divide(c()[17], std::pow(angle, 2) + c()[18]);
+      v.E = c()[20] + Divide(c()[21], std::pow(energyAngle(angle), 2) + c()[22]);
+    }
+    v.N = Divide(C / 1000 * 10000, law_.I);
+    v.Jr = OverR2(C / 1000 * 10000, r);
+    const double u = Velocity(law_.elemCharge, v.E, law_.m);
+    v.n = OverR2(v.N * law_.I / law_.elemCharge, r) / (u + 1E-05);
+    singleSpecies(v);
+  }
+
+  void exponentialLaw(CellPlume& v, double angle, double r) {
+    const double theta = DegToRad(angle);
+    const double thetaE = DegToRad(energyAngle(angle));
+    double power = 0;
+    if (DefinedPower(theta, c()[16], power))
+      v.N = c()[12] * std::exp(c()[13] * theta) + c()[14] * power + c()[17];
+    v.E = c()[18] * std::exp(-Divide(std::pow(std::sin(thetaE), 2), c()[19])) -
+          c()[20] * std::exp(-std::pow(Divide(thetaE, c()[21]), 2)) + c()[22];
+    v.Jr = OverR2(v.N * law_.I, r);
+    v.w1 = Velocity(law_.q1, v.E, law_.m);
+    species(v, r, v.w1, Velocity(law_.q2, v.E, law_.m), law_.f1, law_.f2);
+  }
+
+  void tabulatedLaw(CellPlume& v, double angle, double r) {
+    const PlumeTables& t = law_.tables;
+    v.N = lookUp(t.density, t.n1, angle);
+    v.E = lookUp(t.energy, t.n2, energyAngle(angle));
+    double f1 = law_.f1, f2 = law_.f2;
+    if (t.n3 > 0) {
+      const double R = lookUp(t.ratio, t.n3, angle);
+      const double a1 = R * std::pow(law_.q1, 1.5);
+      f1 = Divide(a1, a1 + (1 - R) * std::pow(law_.q2, 1.5));
+      f2 = 1 - f1;
+    }
+    v.relCurrent = true;
+    v.f1 = f1;
+    v.Jr = OverR2(v.N * law_.I, r);
+    v.w1 = Velocity(law_.q1, v.E, law_.m);
+    species(v, r, v.w1, Velocity(law_.q2, v.E, law_.m), f1, f2);
+  }
+
+  // A table without rows is reported at its first look-up of the call; later
+  // look-ups only log it.
+  double lookUp(const VbArray<double, 2>& table, Long n, double x) {
+    if (n >= 1 || !emptyTableReported_) {
+      if (n < 1) emptyTableReported_ = true;
+      return InterpolateTable(port_, table, n, x);
+    }
+    PetiteErreur(port_, "_Warning Interpolation This should never occur Except big wrong database");
+    return 0;
+  }
+
+  void unknownModel(const char* fault) {
+    if (unknownModelShown_) {
+      PetiteErreur(port_, Text("_") + fault);
+      return;
+    }
+    unknownModelShown_ = true;
+    port_.messageBox("Model type not existing. If you need a new Model please contact Dravik.", kSupportContactTitle,
+                     MsgButtons::OK, MsgIcon::Information);
+    PetiteErreur(port_, fault);
+  }
+
+  void write(Long p, Long i, Long j, CellPlume& v) {
+    auto field = [&](int f) -> float& { return cells_(p, i, j, f); };
+    if (v.species) {
+      field(pf::Density1) = v.density1;
+      field(pf::Density2) = v.density2;
+    }
+    if (v.relCurrent) field(pf::RelCurrent) = static_cast<float>(v.f1);
+    field(pf::Density) = static_cast<float>(v.n);
+    field(pf::NormCurrent) = static_cast<float>(v.N);
+    field(pf::Current) = static_cast<float>(v.Jr);
+    field(pf::Energy) = static_cast<float>(v.E);
+    // A charged surface slows the ions down by its potential; a surface at
+    // exactly 0 V stops them.
+    const bool charged = cells_(p, 0, 0, pf::Potential) == 1;
+    const double potential = field(pf::Potential);
+    if (charged) field(pf::Energy) = static_cast<float>(GetMax(Variant(v.E - potential), Variant(0.0)).toDouble());
+    if (charged && potential == 0) {
+      field(pf::Energy) = 0;
+      v.E = 0;
+    }
+    field(pf::Velocity) = static_cast<float>(v.w1);
+    if (charged && v.E != 0) {
+      const double ratio = field(pf::Energy) / v.E;
+      if (ratio >= 0) field(pf::Velocity) = static_cast<float>(v.w1 * std::pow(ratio, 0.5));
+    }
+  }
+
+  UserPort& port_;
+  VbArray<float, 4>& cells_;
+  const PlumeLaw& law_;
+  const PlumeCone& cone_;
+  ProcedureHandler& handler_;
+  bool unknownModelShown_ = false;
+  bool emptyTableReported_ = false;
+};
+
+// Reads one entry of the record; a failure is reported and the value stays 0.
+double Entry(const VbArray<Variant, 1>& TD, Long index, ProcedureHandler& handler) {
+  try {
+    return TD(index).toDouble();
+  } catch (const VbError& e) {
+    handler.report(e);
+    return 0;
+  }
+}
+
+void DeriveSpecies(const VbArray<Variant, 1>& TD, PlumeLaw& law, double elemCharge, double avogadro,
+                   ProcedureHandler& handler) {
+  law.elemCharge = elemCharge;
+  law.E0 = law.c[11];
+  law.I = law.c[10] / 2;
+  law.f1 = Entry(TD, 5, handler);
+  law.f2 = Entry(TD, 9, handler);
+  law.q1 = elemCharge * Entry(TD, 2, handler);
+  law.q2 = elemCharge * Entry(TD, 6, handler);
+  const double molarMass = Entry(TD, 4, handler);
+  try {
+    law.m = molarMass / 1000 / avogadro;
+    law.w0 = Velocity(elemCharge, law.E0, law.m);
+    law.w1 = Velocity(law.q1, law.E0, law.m);
+    law.w2 = Velocity(law.q2, law.E0, law.m);
+  } catch (const VbError& e) {
+    handler.report(e);
+  }
+}
+}  // namespace
+
+void aSpaceApplicationThrusterPLUME(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
+                                    const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
+                                    Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
+                                    Long cellJ, double elemCharge, double avogadro) {
+  ProcedureHandler handler(port, "faute x16 ", ProcedureHandler::SubscriptNotice::Warning,
+                           "Error fautea_SpaceApplicationThrusterPLUME");
+  PlumeLaw law;
+  for (Long k = 10; k <= 24; ++k) law.c[static_cast<std::size_t>(k)] = Entry(TD, k, handler);
+  law.code = law.c[24];
+  try {
+    if (spectrumStep != -1) PlumeSpectrumChecks(port, TD, law.code);
+    if (law.code == 1000) {
+      ReadPlumeTables(port, TD, law.tables);
+      if (spectrumStep != -1) spectrumAngle = ApplySpectrumWindow(law.tables, spectrumStep);
+    }
+  } catch (const VbError& e) {
+    handler.report(e);
+  }
+  DeriveSpecies(TD, law, elemCharge, avogadro, handler);
+
+  const PlumeCone cone{law.code, law.c[15], law.c[19]};
+  plumeMaxAngle = cone.maxAngle();
+
+  PlumeCells cells(port, cellTable, law, cone, handler);
+  if (oneCell == 1) {
+    if (cellPrim == thrPrim) return;
+    try {
+      cells.cell(cellPrim, cellI, cellJ);
+    } catch (const VbError& e) {
+      handler.report(e);
+    }
+    return;
+  }
+  const Long first = onlyPrim != 0 ? onlyPrim : 1;
+  const Long last = onlyPrim != 0 ? onlyPrim : nModelLines;
+  for (Long p = first; p <= last; ++p) {
+    if (p == thrPrim) continue;
+    try {
+      cells.primitive(p);
+    } catch (const VbError& e) {
+      // A cell beyond the table ends its primitive.
+      handler.report(e);
+    }
+  }
+}
+
+}  // namespace qel

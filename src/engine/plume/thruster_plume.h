@@ -1,0 +1,34 @@
+#pragma once
+// The thruster's ion plume on the cells: ion density, normalised and absolute
+// current densities, ion energy and velocity, and the densities of the two
+// ion species, by the plume law of the thruster record's model code: the
+// cosine laws 0, 2 and 3, the angular law 1, the exponential law 100 and the
+// tabulated law 1000 (engine/plume/plume_tables.h). Fields:
+// engine/plume/plume_fields.h; the cone: engine/plume/plume_cone.h.
+#include "numerics/user_port.h"
+#include "numerics/variant.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// Reads fields 8 (distance), 10 (angle from the axis) and 63 (potential) of
+// each cell and the primitive's potential flag (header field 63), and writes
+// fields 13 to 17, and 33, 34 and 61 as the model gives them; a cell outside
+// the cone gets 0 in fields 13 to 17 only. The thruster's primitive is never
+// evaluated.
+//   onlyPrim      0 for primitives 1..nModelLines, else that primitive alone
+//   spectrumStep  -1 outside a spectrum; otherwise the step (model 1000 only:
+//                 its density table keeps one bin) and spectrumAngle receives
+//                 the bin's angle
+//   oneCell       1 evaluates cell (cellI, cellJ) of cellPrim alone
+// plumeMaxAngle receives the cone's limit (degrees) at every call.
+// Data problems show their messages (a per-cell one once per call, repeats
+// logged); run-time errors go to the procedure's error box; Abort throws
+// AbortRequested.
+void aSpaceApplicationThrusterPLUME(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
+                                    const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
+                                    Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
+                                    Long cellJ, double elemCharge, double avogadro);
+
+}  // namespace qel
