@@ -1,0 +1,110 @@
+#include "engine/plume/ray_trace.h"
+
+#include <exception>
+
+#include "engine/plume/plume_fields.h"
+#include "engine/plume/procedure_handler.h"
+#include "engine/plume/shadow_walk.h"
+
+namespace qel {
+
+namespace {
+
+using FullTracer = void (*)(ProcedureHandler&, const ShadowWalk&, VbArray<float, 4>&, const VbArray<float, 3>&);
+
+void ClearShadows(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable) {
+  for (Long p = walk.first; p <= walk.last; ++p) {
+    const auto up = static_cast<std::size_t>(p);
+    for (Long i = 1; i <= walk.nx[up]; ++i)
+      for (Long j = 1; j <= walk.ny[up]; ++j) {
+        try {
+          cellTable(p, i, j, shadowfield::Zbuffer) = cellTable(p, i, j, plumefield::Distance);
+          cellTable(p, i, j, shadowfield::Hidden) = 0;
+        } catch (const std::exception& e) {
+          handler.report(e);
+        }
+      }
+  }
+}
+
+void Keep(ShadowMemory& memory, const ShadowWalk& walk, const VbArray<float, 4>& cellTable) {
+  const auto n = static_cast<std::size_t>(walk.nPrims);
+  memory.kept = false;
+  memory.nx.assign(walk.nx.begin(), walk.nx.begin() + static_cast<std::ptrdiff_t>(n + 1));
+  memory.ny.assign(walk.ny.begin(), walk.ny.begin() + static_cast<std::ptrdiff_t>(n + 1));
+  memory.zbuffer.clear();
+  memory.hidden.clear();
+  for (Long p = 1; p <= walk.nPrims; ++p) {
+    const auto up = static_cast<std::size_t>(p);
+    for (Long i = 1; i <= walk.nx[up]; ++i)
+      for (Long j = 1; j <= walk.ny[up]; ++j) {
+        memory.zbuffer.push_back(cellTable(p, i, j, shadowfield::Zbuffer));
+        memory.hidden.push_back(cellTable(p, i, j, shadowfield::Hidden));
+      }
+  }
+  memory.kept = true;
+}
+
+// Writes the kept fields back into the cells of the range; false, writing
+// nothing, when nothing is kept or the model's counts differ.
+bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, VbArray<float, 4>& cellTable) {
+  const auto n = static_cast<std::size_t>(walk.nPrims);
+  if (!memory.kept || memory.nx.size() != n + 1) return false;
+  for (std::size_t p = 1; p <= n; ++p)
+    if (memory.nx[p] != walk.nx[p] || memory.ny[p] != walk.ny[p]) return false;
+  std::size_t k = 0;
+  for (Long p = 1; p <= walk.nPrims; ++p) {
+    const auto up = static_cast<std::size_t>(p);
+    const bool inRange = p >= walk.first && p <= walk.last;
+    for (Long i = 1; i <= walk.nx[up]; ++i)
+      for (Long j = 1; j <= walk.ny[up]; ++j, ++k) {
+        if (!inRange) continue;
+        cellTable(p, i, j, shadowfield::Zbuffer) = memory.zbuffer[k];
+        cellTable(p, i, j, shadowfield::Hidden) = memory.hidden[k];
+      }
+  }
+  return true;
+}
+
+void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable,
+             Long nModelLines, Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+             Text& processText, double plumeMaxAngle, double notHidden) {
+  ProcedureHandler handler(port, "error fautea_SpaceApplicationRayTrac", ProcedureHandler::SubscriptNotice::InfoBox,
+                           "Error fautea_SpaceApplicationRayTrac");
+  try {
+    const ShadowWalk walk =
+        PrepareShadowWalk(handler, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, plumeMaxAngle);
+    if (notHidden == 1) {
+      ClearShadows(handler, walk, cellTable);
+      processText = " Process: No shadow";
+      return;
+    }
+    if (notHidden == 2 && Restore(memory, walk, cellTable)) {
+      processText = "WARNING: Process with shadow flags from the previous run";
+      return;
+    }
+    if (notHidden == 0) processText = " Process: With shadow";
+    trace(handler, walk, cellTable, primOutline);
+    Keep(memory, walk, cellTable);
+  } catch (const std::exception& e) {
+    handler.report(e);
+  }
+}
+
+}  // namespace
+
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+                              Text& processText, double plumeMaxAngle, double notHidden) {
+  RayTrac(TraceShadowsIndexed, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly,
+          processText, plumeMaxAngle, notHidden);
+}
+
+void RayTraceReference(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+                       Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
+                       double plumeMaxAngle, double notHidden) {
+  RayTrac(TraceShadowsPlain, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly,
+          processText, plumeMaxAngle, notHidden);
+}
+
+}  // namespace qel

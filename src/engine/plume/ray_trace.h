@@ -1,0 +1,54 @@
+#pragma once
+// Shadowing of the cells by the spacecraft itself: one ray from the
+// thruster's source point to the centre of every cell inside the plume cone,
+// tried against the coarse patches of the primitives. Writes field 18, the
+// distance to the first obstacle found (the cell's own distance when the ray
+// is free or the cell lies outside the cone), and field 20: 0.5 outside the
+// cone, 0 lit, q + s/1000 hidden by patch s of primitive q (s a multiple of
+// 10 gets 0.111 more).
+#include <vector>
+
+#include "numerics/user_port.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// What the shadowing keeps for the life of the process: fields 18 and 20 of
+// primitives 1..n as the last full tracing left them, with the cell counts
+// they belong to, for the option that reuses earlier shadow flags.
+struct ShadowMemory {
+  bool kept = false;
+  std::vector<Long> nx, ny;            // 0..n, element 0 unused
+  std::vector<float> zbuffer, hidden;  // cells in order primitive, i, j
+};
+
+// notHidden, the "NotHidden" option: 0 traces (" Process: With shadow"); 1
+// clears the shadow of every cell of the range (" Process: No shadow"); 2
+// restores the fields kept from the last full tracing when the model has the
+// same primitives with the same cell counts ("WARNING: Process with shadow
+// flags from the previous run"), and otherwise traces. Other values trace.
+// Only modes 0 and 1, and a restore, change processText.
+//
+// rayTracePrimOnly 0 traces the cells of primitives 1..nModelLines, another
+// number that primitive's cells alone; every primitive but the thruster's
+// stays a possible obstacle. The thruster's own cells are never traced. The
+// cells are traced in parallel; the results are those of RayTraceReference
+// to the bit.
+//
+// Errors are reported with the procedure's boxes ("error
+// fautea_SpaceApplicationRayTrac" before a subscript error, then the error
+// box titled "Error fautea_SpaceApplicationRayTrac", repeats only logged);
+// counts that do not fit their tables are cut to them. Abort throws
+// AbortRequested.
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+                              Text& processText, double plumeMaxAngle, double notHidden);
+
+// The same, walking candidate after candidate and patch after patch on one
+// thread: slow, kept as the reference the fast tracing is checked against.
+void RayTraceReference(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+                       Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
+                       double plumeMaxAngle, double notHidden);
+
+}  // namespace qel

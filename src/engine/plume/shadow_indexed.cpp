@@ -1,0 +1,252 @@
+// The shadow tracer for large models: an index over the patches finds, for
+// every cell in parallel, all the patches its ray crosses, each confirmed by
+// the very test the plain walk uses (RayHitsQuad, same arguments, so the same
+// bits). A sequential pass then takes, cell after cell, the crossing the
+// plain walk would have met first, carrying its start position and patch on.
+//
+// Why no crossing is lost: the index only answers "which boxes may the
+// segment touch", so each patch's box is inflated by how far from the patch a
+// segment can pass and still be reported as crossing it. For a triangle the
+// test reports (corner v0, edges e1, e2, w = v0 - o, n = e1 x e2), rounding
+// moves the reported point off the segment by at most
+//   44 u |d| |w| |e1| |e2| / |n . w|       (u = 2^-53)
+// because a hit needs |n . w| < |n . d| as computed, and every term of the
+// solve carries an error below 11 u times those lengths. The box takes 100 u
+// for that, plus a margin of 1e-9 of the model's size for the rounding of
+// corners and of the box test. A triangle whose plane passes through the
+// source (n . w = 0) has no such bound: its patch is tried for every cell, as
+// are patches whose corners are not finite. A triangle whose computed normal
+// is zero is never reported, so a patch of two such triangles is left out.
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "engine/plume/patch_index.h"
+#include "engine/plume/plume_fields.h"
+#include "engine/plume/shadow_walk.h"
+#include "numerics/ray_tests.h"
+#include "numerics/vb_error.h"
+#include "numerics/vector_variant.h"
+
+namespace qel {
+
+namespace {
+
+constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
+constexpr double kReachFactor = 100 * kUnitRoundoff;
+constexpr double kMargin = 1e-9;      // of the model's size
+constexpr double kLargestReach = 1e-3;  // of the model's size; beyond, the patch is tried for every cell
+constexpr std::size_t kChunkCells = 256;
+
+struct Patch {
+  Long prim = 0, patch = 0;
+  Vec3 p1, p2, p3, p4;
+};
+
+struct TracedCell {
+  Long p = 0, i = 0, j = 0;
+  Vec3 d;  // from the source to the centre
+  float distance = 0;
+  bool inCone = false;
+};
+
+struct Hit {
+  std::int32_t patch = 0;  // index into the patch list
+  double t = 0;
+};
+
+struct ChunkHits {
+  std::vector<Hit> hits;
+  std::vector<std::uint32_t> offsets;  // hits of cell k of the chunk: offsets[k] .. offsets[k + 1]
+  std::exception_ptr error;
+};
+
+Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
+
+bool Finite(const Vec3& v) { return std::isfinite(v(1)) && std::isfinite(v(2)) && std::isfinite(v(3)); }
+
+// How far from the triangle a reported crossing can lie, for the triangle
+// that RayHitsTriangle builds from corner v0 and edges a - v0, b - v0 with
+// the source o. -1: never reported; infinity: no bound.
+double TriangleReach(const Vec3& v0, const Vec3& a, const Vec3& b, const Vec3& o, double dMax) {
+  const Vec3 w = Minus(v0, o), e1 = Minus(a, v0), e2 = Minus(b, v0);
+  Vec3 n;
+  CrossV(e1, e2, n);
+  if (n(1) == 0 && n(2) == 0 && n(3) == 0) return -1;
+  const double nw = std::fabs(Dot3V(n, w));
+  if (!(nw > 0)) return std::numeric_limits<double>::infinity();
+  const double reach = kReachFactor * dMax * NormV(w) * NormV(e1) * NormV(e2) / nw;
+  return std::isfinite(reach) ? reach : std::numeric_limits<double>::infinity();
+}
+
+double Distance(const Vec3& a, const Vec3& b) { return NormV(Minus(a, b)); }
+
+// Self-exclusion: the patch of the cell's own column, or its whole primitive
+// when that is a single patch.
+bool Excluded(const ShadowWalk& walk, const TracedCell& cell, const Patch& patch) {
+  if (patch.prim != cell.p) return false;
+  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == cell.i;
+}
+
+}  // namespace
+
+void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+                         const VbArray<float, 3>& primOutline) {
+  const Vec3& S = walk.source;
+
+  // The cells in walk order.
+  std::vector<TracedCell> cells;
+  for (Long p = walk.first; p <= walk.last; ++p) {
+    if (p == walk.thrPrim) continue;
+    const auto up = static_cast<std::size_t>(p);
+    for (Long i = 1; i <= walk.nx[up]; ++i)
+      for (Long j = 1; j <= walk.ny[up]; ++j) {
+        TracedCell c;
+        c.p = p;
+        c.i = i;
+        c.j = j;
+        c.distance = cellTable(p, i, j, plumefield::Distance);
+        c.inCone = !(cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle);
+        c.d = Vec3(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
+        cells.push_back(c);
+      }
+  }
+  std::vector<std::size_t> lit;  // the cells inside the cone, which cast a ray
+  double dMax = 0;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (!cells[k].inCone) continue;
+    lit.push_back(k);
+    const double len = NormV(cells[k].d);
+    if (len > dMax || !std::isfinite(len)) dMax = len;
+  }
+
+  // The patches of every candidate but the thruster.
+  std::vector<Patch> patches;
+  for (Long q = 1; q <= walk.nPrims; ++q) {
+    if (q == walk.thrPrim) continue;
+    for (Long s = 1; s <= walk.patches[static_cast<std::size_t>(q)]; ++s) {
+      patches.push_back(Patch{q, s, PatchCorner(primOutline, q, s, 1), PatchCorner(primOutline, q, s, 2),
+                              PatchCorner(primOutline, q, s, 3), PatchCorner(primOutline, q, s, 4)});
+    }
+  }
+  double size = 0;
+  for (const Patch& pt : patches)
+    for (const Vec3* v : {&pt.p1, &pt.p2, &pt.p3, &pt.p4})
+      if (Finite(*v)) size = std::max(size, Distance(*v, S));
+  size = std::max(size, dMax);
+  const bool sized = std::isfinite(size) && std::isfinite(dMax);
+  const double margin = kMargin * size;
+
+  std::vector<Box3> boxes;
+  std::vector<std::int32_t> boxPatch;   // the patch of each box
+  std::vector<std::int32_t> everyCell;  // patches tried for every cell
+  for (std::size_t k = 0; k < patches.size(); ++k) {
+    const Patch& pt = patches[k];
+    const auto id = static_cast<std::int32_t>(k);
+    if (!sized || !Finite(pt.p1) || !Finite(pt.p2) || !Finite(pt.p3) || !Finite(pt.p4)) {
+      everyCell.push_back(id);
+      continue;
+    }
+    const double r1 = TriangleReach(pt.p4, pt.p1, pt.p3, S, dMax);
+    const double r2 = TriangleReach(pt.p2, pt.p3, pt.p1, S, dMax);
+    const double reach = std::max(r1, r2);
+    if (reach < 0) continue;  // neither triangle can be reported
+    if (!(reach <= kLargestReach * size)) {
+      everyCell.push_back(id);
+      continue;
+    }
+    Box3 b;
+    for (int a = 0; a < 3; ++a) {
+      const int c = a + 1;
+      const double lo = std::min({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
+      const double hi = std::max({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
+      b.lo[static_cast<std::size_t>(a)] = lo - reach - margin;
+      b.hi[static_cast<std::size_t>(a)] = hi + reach + margin;
+    }
+    boxes.push_back(b);
+    boxPatch.push_back(id);
+  }
+  const PatchIndex index(boxes);
+
+  // Every crossing of every lit cell, in parallel; nothing here talks to the person.
+  const std::size_t chunks = (lit.size() + kChunkCells - 1) / kChunkCells;
+  std::vector<ChunkHits> found(chunks);
+  const std::array<double, 3> o{S(1), S(2), S(3)};
+  tbb::parallel_for(std::size_t{0}, chunks, [&](std::size_t chunk) {
+    ChunkHits& out = found[chunk];
+    try {
+      const std::size_t begin = chunk * kChunkCells, end = std::min(lit.size(), begin + kChunkCells);
+      out.offsets.reserve(end - begin + 1);
+      out.offsets.push_back(0);
+      for (std::size_t k = begin; k < end; ++k) {
+        const TracedCell& cell = cells[lit[k]];
+        auto test = [&](std::int32_t id) {
+          const Patch& pt = patches[static_cast<std::size_t>(id)];
+          if (Excluded(walk, cell, pt)) return;
+          double t = 0;
+          if (RayHitsQuad(cell.d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{id, t});
+        };
+        index.forEachTouched(o, {cell.d(1), cell.d(2), cell.d(3)},
+                             [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
+        for (std::int32_t id : everyCell) test(id);
+        out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));
+      }
+    } catch (...) {
+      out.error = std::current_exception();
+    }
+  });
+  for (ChunkHits& chunk : found) {
+    if (!chunk.error) continue;
+    try {
+      std::rethrow_exception(chunk.error);
+    } catch (const std::exception& e) {
+      handler.report(e);
+    }
+  }
+
+  // The walk: of a cell's crossings, the one met first from the start
+  // position (candidates) and the start patch (patches of each candidate).
+  const Long n = walk.nPrims;
+  Long startPosition = 1;
+  Long startPatch = 0;
+  std::size_t litIndex = 0;
+  for (const TracedCell& cell : cells) {
+    const std::size_t chunk = litIndex / kChunkCells, k = litIndex % kChunkCells;
+    if (cell.inCone) ++litIndex;
+    try {
+      cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = 0.5f;
+      cellTable(cell.p, cell.i, cell.j, shadowfield::Zbuffer) = cell.distance;
+      if (!cell.inCone) continue;
+      cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = 0;
+      const ChunkHits& hits = found[chunk];
+      if (k + 1 >= hits.offsets.size()) continue;  // its chunk failed
+      const Hit* best = nullptr;
+      Long bestRank = 0, bestPatchRank = 0;
+      for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
+        const Hit& hit = hits.hits[h];
+        const Patch& pt = patches[static_cast<std::size_t>(hit.patch)];
+        const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
+        const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
+        const Long patchRank =
+            (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
+        if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
+          best = &hit;
+          bestRank = rank;
+          bestPatchRank = patchRank;
+        }
+      }
+      if (best == nullptr) continue;
+      const Patch& pt = patches[static_cast<std::size_t>(best->patch)];
+      RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, best->t, cell.d);
+      startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
+      startPatch = pt.patch - 1;
+    } catch (const std::exception& e) {
+      handler.report(e);
+    }
+  }
+}
+
+}  // namespace qel

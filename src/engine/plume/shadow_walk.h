@@ -1,0 +1,66 @@
+#pragma once
+// What both shadow tracers share: the counts of one call checked against the
+// tables, the order in which the primitives are tried as obstacles, and how a
+// hidden cell is written. The plain walk and the indexed tracer both start
+// from a ShadowWalk, so they differ only in how they find the first obstacle.
+#include <vector>
+
+#include "engine/plume/procedure_handler.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+#include "numerics/vec3.h"
+
+namespace qel {
+
+// Cell fields the shadowing writes.
+namespace shadowfield {
+constexpr int Zbuffer = 18;  // distance from the source to the first obstacle (m)
+constexpr int Hidden = 20;   // 0 lit, 0.5 outside the plume cone, q + s/1000 hidden by patch s of q
+}  // namespace shadowfield
+
+struct ShadowWalk {
+  Long nPrims = 0;  // primitives 1..nPrims are obstacle candidates
+  Long thrPrim = 0;
+  Long first = 1, last = 0;  // primitives whose cells are traced
+  // Indexed by primitive, 0..max(nPrims, last); counts beyond a table's
+  // bounds are cut to the bounds.
+  std::vector<Long> nx, ny, patches;
+  // The candidate list, positions 1..nPrims, and each primitive's position.
+  std::vector<Long> list, position;
+  Vec3 source;  // the centre of the thruster's cell (1, 1)
+  double plumeMaxAngle = 0;
+};
+
+// Reads the counts and the source point and builds the candidate list.
+// Counts that do not fit their tables are cut, and reported once as the
+// subscript error through the handler.
+ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const VbArray<float, 4>& cellTable, Long nModelLines,
+                             Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+                             double plumeMaxAngle);
+
+// The candidate list, positions 1..n: primitives that set a new record of
+// patches (more than 2) go to the top, the latest record at position n; the
+// others fill the list from position 1 in number order. patches(p), p = 1..n.
+std::vector<Long> ShadowCandidateList(const std::vector<Long>& patches, Long n);
+
+// The hidden code of patch s of primitive q: q + s/1000, with 0.111 added to
+// s when s is a multiple of 10.
+float ShadowHitCode(Long q, Long s);
+
+// Writes a hit: field 18 the distance t |d| from the source to the crossing,
+// field 20 the code of the patch.
+void RecordShadowHit(VbArray<float, 4>& cellTable, Long p, Long i, Long j, Long q, Long s, double t, const Vec3& d);
+
+// Corner c (1..4) of patch s of primitive q.
+Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c);
+
+// The walk as written, patch after patch in candidate order; the reference
+// for the indexed tracer. Writes fields 18 and 20 of the cells of the range.
+void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+                       const VbArray<float, 3>& primOutline);
+
+// The same results from an index over the patches, the cells in parallel.
+void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+                         const VbArray<float, 3>& primOutline);
+
+}  // namespace qel
