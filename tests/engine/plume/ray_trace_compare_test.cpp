@@ -1,0 +1,207 @@
+// The parallel tracer against the plain walk, field 18 and field 20 to the
+// bit, on seeded random scenes: plates and cylinders round the thruster, a
+// face the thruster sits on (rays along its plane), coplanar neighbours, a
+// fan whose patches have a collapsed corner, and an array turned step by step.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "engine/plume/ray_trace.h"
+#include "engine/plume/shadow_walk.h"
+#include "shadow_scene.h"
+#include "support/scripted_port.h"
+
+namespace qel::test {
+namespace {
+
+constexpr Long kPrims = 24;
+constexpr Long kArray = kPrims;  // the turning array is the last primitive
+constexpr Long kMaxNx = 16, kMaxNy = 12;
+
+// Two unit vectors spanning the plane across n.
+void Across(const Vec3& n, Vec3& a, Vec3& b) {
+  a = UnitOf(CrossOf(n, std::fabs(n(1)) > 0.9 ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+  b = CrossOf(n, a);
+}
+
+struct Scene {
+  ShadowScene s{kPrims, kMaxNx, kMaxNy};
+  Vec3 arrayRoot, arrayAlong, arrayNormal;
+
+  // The array: 12 columns (so patches 10 and up), ny rows, turned by angle
+  // degrees about its long side.
+  void turnArray(double angle) {
+    Vec3 a, b;
+    Across(arrayAlong, a, b);
+    const double r = angle * 3.141592653589793 / 180;
+    const Vec3 width = 2.4 * (std::cos(r) * a + std::sin(r) * b);
+    s.plate(kArray, arrayRoot, width, 3.0 * arrayAlong, 12, 6);
+    s.angles(kArray);
+  }
+};
+
+Scene RandomScene(std::uint32_t seed) {
+  SceneRandom r(seed);
+  Scene scene;
+  ShadowScene& s = scene.s;
+  // On odd seeds the source, the face it sits on and the face's neighbour
+  // lie exactly in the plane x + y + z = const, with coordinates of many
+  // binary digits (the source's on a grid of 2^-21, the edges' of 2^-17, so
+  // that every cell centre and corner is an exact Single): the rays to their
+  // cells run in that plane, and the ray test's rounding alone decides
+  // whether they cross the face's other patches.
+  const bool exact = seed % 2 == 1;
+  auto grid = [](double x, double steps) { return std::round(x * steps) / steps; };
+  Vec3 src(r.uniform(-0.3, 0.3), r.uniform(-0.3, 0.3), r.uniform(-0.3, 0.3));
+  if (exact) {
+    for (int k = 1; k <= 2; ++k) src(k) = grid(src(k), 2097152);
+    src(3) = grid(0.1, 2097152) - src(1) - src(2);
+  }
+  const Vec3 axis = r.direction();
+  s.thruster(1, src, axis);
+
+  Vec3 a, b;
+  Across(axis, a, b);
+  if (exact) {
+    const double a1 = grid(r.uniform(1, 2), 131072), a2 = grid(r.uniform(-1, 1), 131072),
+                 b1 = grid(r.uniform(-1, 1), 131072), b2 = grid(r.uniform(1, 2), 131072);
+    const Vec3 u(a1, a2, -a1 - a2), v(b1, b2, -b1 - b2);
+    s.plate(2, src - 0.5 * u - 0.5 * v, u, v, 8, 8);
+    s.plate(3, src + 0.625 * u - 0.5 * v, 0.5 * u, v, 4, 4);
+  } else {
+    s.plate(2, src - 1.5 * a - 1.5 * b, 3.0 * a, 3.0 * b, 8, 8);
+    s.plate(3, src + 1.6 * a - 1.5 * b, 2.0 * a, 3.0 * b, 5, 4);
+  }
+
+  // A fan round a point in front of the thruster: each patch joins the
+  // centre (twice) to two rim points.
+  {
+    const Vec3 centre = src + 2.0 * axis + r.uniform(-1, 1) * a;
+    Vec3 u, v;
+    Across(r.direction(), u, v);
+    const Long nx = 10;
+    s.header(4, nx, 2);
+    for (Long i = 1; i <= nx; ++i) {
+      auto rim = [&](double k) {
+        const double phi = 2 * 3.141592653589793 * k / nx;
+        return centre + 0.8 * std::cos(phi) * u + 0.8 * std::sin(phi) * v;
+      };
+      s.patch(4, i, centre, centre, rim(i), rim(i - 1));
+      for (Long j = 1; j <= 2; ++j) s.setCentre(4, i, j, centre + (j / 3.0) * (rim(i - 0.5) - centre));
+    }
+    s.outline(4, 0, 0) = static_cast<float>(nx);
+  }
+
+  // Plates and cylinders at random round the thruster, more of them ahead.
+  for (Long p = 5; p < kArray; ++p) {
+    Vec3 dir = r.direction();
+    if (Dot(dir, axis) < 0 && r.uniform(0, 1) < 0.7) dir = -1.0 * dir;
+    const Vec3 at = src + r.uniform(1.0, 6.0) * dir;
+    if (r.uniform(0, 1) < 0.7) {
+      Vec3 u, v;
+      Across(r.direction(), u, v);
+      const double w = r.uniform(0.5, 3.0), h = r.uniform(0.5, 3.0);
+      s.plate(p, at - 0.5 * w * u - 0.5 * h * v, w * u, h * v, r.integer(1, kMaxNx), r.integer(1, kMaxNy),
+              r.uniform(0, 1) < 0.1);
+    } else {
+      const Vec3 along = r.direction();
+      const double len = r.uniform(0.8, 3.0);
+      s.cylinder(p, at - 0.5 * len * along, len * along, r.uniform(0.15, 0.8), r.integer(4, kMaxNx),
+                 r.integer(1, kMaxNy));
+    }
+  }
+  s.angles();
+
+  scene.arrayRoot = src + r.uniform(2.0, 4.0) * axis + r.uniform(-1, 1) * a;
+  scene.arrayAlong = r.direction();
+  scene.turnArray(0);
+  return scene;
+}
+
+// Counts the cells whose fields 18 or 20 differ in any bit; names the first.
+std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
+  std::ostringstream out;
+  Long differ = 0;
+  for (Long p = 0; p <= ref.cells.ubound(1); ++p)
+    for (Long i = 0; i <= ref.cells.ubound(2); ++i)
+      for (Long j = 0; j <= ref.cells.ubound(3); ++j)
+        for (int f : {shadowfield::Zbuffer, shadowfield::Hidden}) {
+          const float x = ref.cells(p, i, j, f), y = fast.cells(p, i, j, f);
+          if (std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y)) continue;
+          if (differ++ == 0) out << "first at (" << p << ", " << i << ", " << j << ", " << f << "): " << x << " vs " << y;
+        }
+  if (differ > 0) out << "; " << differ << " fields differ";
+  return out.str();
+}
+
+Long HiddenCells(const ShadowScene& s) {
+  Long n = 0;
+  for (Long p = 1; p <= s.nPrim; ++p)
+    for (Long i = 1; i <= s.cells(p, 0, 0, 1); ++i)
+      for (Long j = 1; j <= s.cells(p, 0, 0, 2); ++j) n += s.cells(p, i, j, shadowfield::Hidden) >= 1;
+  return n;
+}
+
+// The same scene, traced by each tracer with its own process memory.
+struct Pair {
+  explicit Pair(std::uint32_t seed) : ref(RandomScene(seed)), fast(RandomScene(seed)) {}
+  Scene ref, fast;
+  ShadowMemory refMemory, fastMemory;
+  Text refText = "unchanged", fastText = "unchanged";
+  ScriptedPort port;
+  double plumeMaxAngle = 180;
+
+  void trace(double notHidden, Long primOnly, const std::string& what) {
+    RayTraceReference(port, refMemory, ref.s.cells, kPrims, 1, ref.s.outline, primOnly, refText, plumeMaxAngle,
+                      notHidden);
+    aSpaceApplicationRayTrac(port, fastMemory, fast.s.cells, kPrims, 1, fast.s.outline, primOnly, fastText,
+                             plumeMaxAngle, notHidden);
+    EXPECT_EQ("", Differences(ref.s, fast.s)) << what;
+    EXPECT_EQ(refText, fastText) << what;
+  }
+  void turnArray(double angle) {
+    ref.turnArray(angle);
+    fast.turnArray(angle);
+  }
+};
+
+TEST(RayTraceCompare, IndexedTracerMatchesThePlainWalkBitForBit) {
+  const double plumeAngles[] = {180, 90, 60, 120};
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    const std::string at = "seed " + std::to_string(seed);
+    Pair pair(seed);
+    pair.plumeMaxAngle = plumeAngles[seed - 1];
+
+    pair.trace(0, 0, at + ", full tracing");
+    EXPECT_GT(HiddenCells(pair.ref.s), 100) << at;
+    pair.trace(0, kArray, at + ", the array alone");
+    pair.trace(0, 2, at + ", the thruster's face alone");
+    pair.trace(3, 0, at + ", an unknown mode");
+
+    // The array turning: traced alone at each step, as the passes do, in
+    // full at one step, and the kept fields reused at the last.
+    for (double angle = 30; angle < 360; angle += 45) {
+      pair.turnArray(angle);
+      pair.trace(0, kArray, at + ", array at " + std::to_string(angle));
+    }
+    pair.trace(0, 0, at + ", full tracing with the array turned");
+    pair.trace(2, kArray, at + ", reused flags");
+    pair.trace(1, 0, at + ", no shadow");
+  }
+}
+
+TEST(RayTraceCompare, ReuseModeTracesOnceThenRestores) {
+  Pair pair(7);
+  pair.trace(2, 0, "first call: traced");
+  EXPECT_EQ("unchanged", pair.fastText);
+  pair.ref = RandomScene(7);
+  pair.fast = RandomScene(7);
+  pair.trace(2, 0, "second call: restored");
+  EXPECT_EQ("WARNING: Process with shadow flags from the previous run", pair.fastText);
+}
+
+}  // namespace
+}  // namespace qel::test
