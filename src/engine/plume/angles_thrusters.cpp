@@ -63,8 +63,8 @@ class AnglesPass {
       // No direction to the cell: its angles and solid angle mean nothing.
       for (int field : {pf::Incidence, pf::AxisAngle, pf::Declination, pf::Azimuth, pf::SolidAngle, pf::IncidenceOld})
         put(field, 0);
-      PetiteErreur(port_, "_Cell centre at the thruster source point, angles set to 0: primitive " +
-                              std::to_string(p) + " cell " + std::to_string(i) + " " + std::to_string(j));
+      PetiteErreur(port_, "_Cell centre at the thruster source point, angles set to 0: primitive " + std::to_string(p) +
+                              " cell " + std::to_string(i) + " " + std::to_string(j));
     } else {
       put(pf::IncidenceOld, ArcCosDeg(Dot3V(u_, n)));
       // Older releases measured the incidence from the thruster's side.

@@ -22,8 +22,7 @@ bool IsSilentError(const std::exception& e) {
 ProcedureHandler::ProcedureHandler(UserPort& port, const Text& faultText)
     : port_(port), faultText_(faultText), title_(Trim(faultText)) {}
 
-ProcedureHandler::ProcedureHandler(UserPort& port, const Text& subscriptText, SubscriptNotice notice,
-                                   const Text& title)
+ProcedureHandler::ProcedureHandler(UserPort& port, const Text& subscriptText, SubscriptNotice notice, const Text& title)
     : port_(port), faultText_(subscriptText), perCell_(true), notice_(notice), title_(title) {}
 
 void ProcedureHandler::report(const std::exception& e) {

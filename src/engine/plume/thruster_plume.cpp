@@ -182,8 +182,7 @@ class PlumeCells {
     const double theta = DegToRad(angle);
     const double thetaE = DegToRad(energyAngle(angle));
     double power = 0;
-    if (DefinedPower(theta, c()[16], power))
-      v.N = c()[12] * std::exp(c()[13] * theta) + c()[14] * power + c()[17];
+    if (DefinedPower(theta, c()[16], power)) v.N = c()[12] * std::exp(c()[13] * theta) + c()[14] * power + c()[17];
     v.E = c()[18] * std::exp(-Divide(std::pow(std::sin(thetaE), 2), c()[19])) -
           c()[20] * std::exp(-std::pow(Divide(thetaE, c()[21]), 2)) + c()[22];
     v.Jr = OverR2(v.N * law_.I, r);

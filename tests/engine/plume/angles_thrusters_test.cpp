@@ -29,24 +29,21 @@ struct AngleCase {
 TEST(AnglesThrusters, CellAnglesFromTheThruster) {
   const Vec3 z(0, 0, 1), down(0, 0, -1);
   const double tilt = std::sqrt(3.0) / 2;
+  const double r2 = std::sqrt(2.0);
+  const double oblique = 0.01 * std::cos(kPi14 / 4) / 2;  // at 45 degrees and sqrt(2) m
   const AngleCase cases[] = {
       {"face on", z, {0, 0, 2}, down, kModernRelease, 2, 0, 0, 0, 0, 0.0025, 180},
       {"facing away: folded for the solid angle", z, {0, 0, 2}, z, kModernRelease, 2, 180, 0, 0, 0, 0.0025, 0},
       {"older release, facing away", z, {0, 0, 2}, z, 30, 2, 0, 0, 0, 0, 0.0025, 0},
       {"older release, face on", z, {0, 0, 2}, down, 30, 2, 180, 0, 0, 0, 0.0025, 180},
       {"tilted by 60 degrees", z, {0, 0, 2}, {0, tilt, -0.5}, kModernRelease, 2, 60, 0, 0, 0, 0.00125, 120},
-      {"towards b", z, {1, 0, 1}, down, kModernRelease, std::sqrt(2.0), 45, 45, 45, 0, 0.01 * std::cos(kPi14 / 4) / 2,
-       135},
-      {"towards e", z, {0, 1, 1}, down, kModernRelease, std::sqrt(2.0), 45, 45, 45, 90, 0.01 * std::cos(kPi14 / 4) / 2,
-       135},
-      {"against e", z, {0, -1, 1}, down, kModernRelease, std::sqrt(2.0), 45, 45, 45, 270,
-       0.01 * std::cos(kPi14 / 4) / 2, 135},
-      {"against b", z, {-1, 0, 1}, down, kModernRelease, std::sqrt(2.0), 45, 45, 45, 180,
-       0.01 * std::cos(kPi14 / 4) / 2, 135},
+      {"towards b", z, {1, 0, 1}, down, kModernRelease, r2, 45, 45, 45, 0, oblique, 135},
+      {"towards e", z, {0, 1, 1}, down, kModernRelease, r2, 45, 45, 45, 90, oblique, 135},
+      {"against e", z, {0, -1, 1}, down, kModernRelease, r2, 45, 45, 45, 270, oblique, 135},
+      {"against b", z, {-1, 0, 1}, down, kModernRelease, r2, 45, 45, 45, 180, oblique, 135},
       {"behind the thruster", z, {0, 0, -2}, z, kModernRelease, 2, 0, 180, 180, 0, 0.0025, 180},
       // Along x the reference turns to y: e = z and b = y.
-      {"thruster along x", {1, 0, 0}, {1, 0, 1}, {-1, 0, 0}, kModernRelease, std::sqrt(2.0), 45, 45, 45, 90,
-       0.01 * std::cos(kPi14 / 4) / 2, 135},
+      {"thruster along x", {1, 0, 0}, {1, 0, 1}, {-1, 0, 0}, kModernRelease, r2, 45, 45, 45, 90, oblique, 135},
   };
   for (const AngleCase& c : cases) {
     ScriptedPort port;

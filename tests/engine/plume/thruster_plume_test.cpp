@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/plume/plume_cone.h"
 #include "engine/plume/support_contact.h"
 #include "numerics/constants.h"
 #include "plume_record_fixture.h"
@@ -156,6 +157,7 @@ TEST_F(PlumeModels, PlumeLimitOfEveryCode) {
     maxAngle = -7;
     run(0, -1, 1, 1, 1, 1);
     EXPECT_EQ(c.limit, maxAngle) << c.code;
+    EXPECT_EQ(c.limit, PlumeCone::FromRecord(TD).maxAngle()) << "the passes' cone agrees";
   }
   TD(24) = 0.0;
   row(1, {60, 60.001});
