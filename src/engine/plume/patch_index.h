@@ -2,7 +2,8 @@
 // A bounding-volume hierarchy over boxes, answering which boxes a segment
 // touches. Boxes are closed and the test errs on the side of touching, so a
 // caller that inflates each box by the reach of its exact test never loses a
-// hit. Built once, then queried from many threads at once (read only).
+// hit. Built once (large subtrees in parallel, into the same layout whatever
+// the threads), then queried from many threads at once (read only).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,8 @@ class PatchIndex {
     std::int32_t start = 0;  // leaf: first entry of items_; inner: index of the second child
     std::int32_t count = 0;  // leaf: number of items; inner: 0 (first child follows the node)
   };
-  std::int32_t build(const std::vector<Box3>& boxes, std::vector<std::array<double, 3>>& centres, std::int32_t begin,
-                     std::int32_t end);
+  void build(const std::vector<Box3>& boxes, const std::vector<std::array<double, 3>>& centres, std::int32_t self,
+             std::int32_t begin, std::int32_t end);
 
   std::vector<Node> nodes_;
   std::vector<std::int32_t> items_;

@@ -1,5 +1,8 @@
 #include "engine/plume/ray_trace.h"
 
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
 #include <exception>
 
 #include "engine/plume/plume_fields.h"
@@ -27,21 +30,32 @@ void ClearShadows(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<flo
   }
 }
 
+// Where the cells of each primitive 1..n start in the kept fields (the
+// last element is their number).
+std::vector<std::size_t> KeptOffsets(const std::vector<Long>& nx, const std::vector<Long>& ny, std::size_t n) {
+  std::vector<std::size_t> first(n + 2, 0);
+  for (std::size_t p = 1; p <= n; ++p) first[p + 1] = first[p] + static_cast<std::size_t>(nx[p] * ny[p]);
+  return first;
+}
+
 void Keep(ShadowMemory& memory, const ShadowWalk& walk, const VbArray<float, 4>& cellTable) {
   const auto n = static_cast<std::size_t>(walk.nPrims);
   memory.kept = false;
   memory.nx.assign(walk.nx.begin(), walk.nx.begin() + static_cast<std::ptrdiff_t>(n + 1));
   memory.ny.assign(walk.ny.begin(), walk.ny.begin() + static_cast<std::ptrdiff_t>(n + 1));
-  memory.zbuffer.clear();
-  memory.hidden.clear();
-  for (Long p = 1; p <= walk.nPrims; ++p) {
-    const auto up = static_cast<std::size_t>(p);
-    for (Long i = 1; i <= walk.nx[up]; ++i)
-      for (Long j = 1; j <= walk.ny[up]; ++j) {
-        memory.zbuffer.push_back(cellTable(p, i, j, shadowfield::Zbuffer));
-        memory.hidden.push_back(cellTable(p, i, j, shadowfield::Hidden));
+  const std::vector<std::size_t> first = KeptOffsets(memory.nx, memory.ny, n);
+  memory.zbuffer.resize(first[n + 1]);
+  memory.hidden.resize(first[n + 1]);
+  // Reads only: the primitives are copied side by side.
+  tbb::parallel_for(std::size_t{1}, n + 1, [&](std::size_t p) {
+    std::size_t k = first[p];
+    const auto q = static_cast<Long>(p);
+    for (Long i = 1; i <= memory.nx[p]; ++i)
+      for (Long j = 1; j <= memory.ny[p]; ++j, ++k) {
+        memory.zbuffer[k] = cellTable(q, i, j, shadowfield::Zbuffer);
+        memory.hidden[k] = cellTable(q, i, j, shadowfield::Hidden);
       }
-  }
+  });
   memory.kept = true;
 }
 
@@ -52,13 +66,12 @@ bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, VbArray<float, 
   if (!memory.kept || memory.nx.size() != n + 1) return false;
   for (std::size_t p = 1; p <= n; ++p)
     if (memory.nx[p] != walk.nx[p] || memory.ny[p] != walk.ny[p]) return false;
-  std::size_t k = 0;
-  for (Long p = 1; p <= walk.nPrims; ++p) {
+  const std::vector<std::size_t> first = KeptOffsets(memory.nx, memory.ny, n);
+  for (Long p = std::max<Long>(walk.first, 1); p <= std::min<Long>(walk.last, walk.nPrims); ++p) {
     const auto up = static_cast<std::size_t>(p);
-    const bool inRange = p >= walk.first && p <= walk.last;
-    for (Long i = 1; i <= walk.nx[up]; ++i)
-      for (Long j = 1; j <= walk.ny[up]; ++j, ++k) {
-        if (!inRange) continue;
+    std::size_t k = first[up];
+    for (Long i = 1; i <= memory.nx[up]; ++i)
+      for (Long j = 1; j <= memory.ny[up]; ++j, ++k) {
         cellTable(p, i, j, shadowfield::Zbuffer) = memory.zbuffer[k];
         cellTable(p, i, j, shadowfield::Hidden) = memory.hidden[k];
       }

@@ -2,7 +2,8 @@
 // every cell in parallel, all the patches its ray crosses, each confirmed by
 // the very test the plain walk uses (RayHitsQuad, same arguments, so the same
 // bits). A sequential pass then takes, cell after cell, the crossing the
-// plain walk would have met first, carrying its start position and patch on.
+// plain walk would have met first, carrying its start position and patch on;
+// only that choice is sequential: the tables are read and written in parallel.
 //
 // Why no crossing is lost: the index only answers "which boxes may the
 // segment touch", so each patch's box is inflated by how far from the patch a
@@ -23,6 +24,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "engine/plume/patch_index.h"
 #include "engine/plume/plume_fields.h"
@@ -46,11 +49,14 @@ struct Patch {
   Vec3 p1, p2, p3, p4;
 };
 
+// Every member is written before it is read (the cells are made without
+// being cleared, so that the workers touch their memory first).
 struct TracedCell {
-  Long p = 0, i = 0, j = 0;
-  Vec3 d;  // from the source to the centre
-  float distance = 0;
-  bool inCone = false;
+  Long p, i, j;   // p is 0 when the cell could not be read
+  Vec3 d;         // from the source to the centre
+  double length;  // |d|
+  float distance;
+  bool inCone;
 };
 
 struct Hit {
@@ -58,10 +64,17 @@ struct Hit {
   double t = 0;
 };
 
+// What a patch's box is: the patch can never be reported, it is tried for
+// every cell, or it sits in the index under box.
+struct PatchBound {
+  enum class Kind { Never, EveryCell, Indexed } kind = Kind::Never;
+  double reach = 0;
+  double farthest = 0;  // of its corners from the source
+};
+
 struct ChunkHits {
   std::vector<Hit> hits;
   std::vector<std::uint32_t> offsets;  // hits of cell k of the chunk: offsets[k] .. offsets[k + 1]
-  std::exception_ptr error;
 };
 
 Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
@@ -91,53 +104,104 @@ bool Excluded(const ShadowWalk& walk, const TracedCell& cell, const Patch& patch
   return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == cell.i;
 }
 
+// Runs body(k), k = 0..n-1, in parallel. A worker never talks to the person:
+// its errors are kept and reported here, once the parallel part is over.
+template <typename Body>
+void InParallel(ProcedureHandler& handler, std::size_t n, Body&& body) {
+  std::vector<std::exception_ptr> errors(n);
+  tbb::parallel_for(std::size_t{0}, n, [&](std::size_t k) {
+    try {
+      body(k);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& e : errors) {
+    if (!e) continue;
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      handler.report(x);
+    }
+  }
+}
+
 }  // namespace
 
 void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
                          const VbArray<float, 3>& primOutline) {
   const Vec3& S = walk.source;
 
-  // The cells in walk order.
-  std::vector<TracedCell> cells;
+  // The cells in walk order, read a primitive per task, with the longest ray
+  // of each primitive.
+  std::vector<Long> prims;
+  std::vector<std::size_t> firstCell{0};
   for (Long p = walk.first; p <= walk.last; ++p) {
     if (p == walk.thrPrim) continue;
+    prims.push_back(p);
     const auto up = static_cast<std::size_t>(p);
-    for (Long i = 1; i <= walk.nx[up]; ++i)
-      for (Long j = 1; j <= walk.ny[up]; ++j) {
-        TracedCell c;
-        c.p = p;
-        c.i = i;
-        c.j = j;
-        c.distance = cellTable(p, i, j, plumefield::Distance);
-        c.inCone = !(cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle);
-        c.d = Vec3(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
-        cells.push_back(c);
+    firstCell.push_back(firstCell.back() + static_cast<std::size_t>(walk.nx[up] * walk.ny[up]));
+  }
+  const std::size_t nCells = firstCell.back();
+  const auto cells = std::make_unique_for_overwrite<TracedCell[]>(nCells);
+  std::vector<double> longest(prims.size(), 0);
+  InParallel(handler, prims.size(), [&](std::size_t k) {
+    for (std::size_t c = firstCell[k]; c < firstCell[k + 1]; ++c) cells[c].p = 0;
+    const Long p = prims[k];
+    std::size_t c = firstCell[k];
+    double most = 0;
+    for (Long i = 1; i <= walk.nx[static_cast<std::size_t>(p)]; ++i)
+      for (Long j = 1; j <= walk.ny[static_cast<std::size_t>(p)]; ++j, ++c) {
+        TracedCell cell;
+        cell.distance = cellTable(p, i, j, plumefield::Distance);
+        cell.inCone = !(cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle);
+        cell.d = Vec3(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
+        cell.length = NormV(cell.d);
+        cell.p = p;
+        cell.i = i;
+        cell.j = j;
+        cells[c] = cell;
+        if (!cell.inCone) continue;
+        if (!std::isfinite(cell.length)) {
+          most = std::numeric_limits<double>::infinity();
+        } else if (cell.length > most) {
+          most = cell.length;
+        }
       }
-  }
-  std::vector<std::size_t> lit;  // the cells inside the cone, which cast a ray
-  double dMax = 0;
-  for (std::size_t k = 0; k < cells.size(); ++k) {
-    if (!cells[k].inCone) continue;
-    lit.push_back(k);
-    const double len = NormV(cells[k].d);
-    if (len > dMax || !std::isfinite(len)) dMax = len;
-  }
+    longest[k] = most;
+  });
+  const double dMax = longest.empty() ? 0 : *std::max_element(longest.begin(), longest.end());
 
-  // The patches of every candidate but the thruster.
-  std::vector<Patch> patches;
+  // The patches of every candidate but the thruster, and how far a crossing
+  // reported for each can lie from it.
+  std::vector<Long> candidates;
+  std::vector<std::size_t> firstPatch{0};
   for (Long q = 1; q <= walk.nPrims; ++q) {
     if (q == walk.thrPrim) continue;
-    for (Long s = 1; s <= walk.patches[static_cast<std::size_t>(q)]; ++s) {
-      patches.push_back(Patch{q, s, PatchCorner(primOutline, q, s, 1), PatchCorner(primOutline, q, s, 2),
-                              PatchCorner(primOutline, q, s, 3), PatchCorner(primOutline, q, s, 4)});
-    }
+    candidates.push_back(q);
+    firstPatch.push_back(firstPatch.back() + static_cast<std::size_t>(walk.patches[static_cast<std::size_t>(q)]));
   }
-  double size = 0;
-  for (const Patch& pt : patches)
-    for (const Vec3* v : {&pt.p1, &pt.p2, &pt.p3, &pt.p4})
-      if (Finite(*v)) size = std::max(size, Distance(*v, S));
-  size = std::max(size, dMax);
-  const bool sized = std::isfinite(size) && std::isfinite(dMax);
+  std::vector<Patch> patches(firstPatch.back());
+  std::vector<PatchBound> bounds(patches.size());  // Never until read
+  InParallel(handler, candidates.size(), [&](std::size_t c) {
+    const Long q = candidates[c];
+    for (std::size_t k = firstPatch[c]; k < firstPatch[c + 1]; ++k) {
+      const auto s = static_cast<Long>(k - firstPatch[c]) + 1;
+      Patch& pt = patches[k];
+      pt = Patch{q, s, PatchCorner(primOutline, q, s, 1), PatchCorner(primOutline, q, s, 2),
+                 PatchCorner(primOutline, q, s, 3), PatchCorner(primOutline, q, s, 4)};
+      PatchBound& b = bounds[k];
+      if (!Finite(pt.p1) || !Finite(pt.p2) || !Finite(pt.p3) || !Finite(pt.p4) || !std::isfinite(dMax)) {
+        b.kind = PatchBound::Kind::EveryCell;
+        continue;
+      }
+      for (const Vec3* v : {&pt.p1, &pt.p2, &pt.p3, &pt.p4}) b.farthest = std::max(b.farthest, Distance(*v, S));
+      b.reach = std::max(TriangleReach(pt.p4, pt.p1, pt.p3, S, dMax), TriangleReach(pt.p2, pt.p3, pt.p1, S, dMax));
+      b.kind = b.reach < 0 ? PatchBound::Kind::Never : PatchBound::Kind::Indexed;
+    }
+  });
+  double size = dMax;
+  for (const PatchBound& b : bounds) size = std::max(size, b.farthest);
   const double margin = kMargin * size;
 
   std::vector<Box3> boxes;
@@ -145,44 +209,38 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
   std::vector<std::int32_t> everyCell;  // patches tried for every cell
   for (std::size_t k = 0; k < patches.size(); ++k) {
     const Patch& pt = patches[k];
+    const PatchBound& b = bounds[k];
     const auto id = static_cast<std::int32_t>(k);
-    if (!sized || !Finite(pt.p1) || !Finite(pt.p2) || !Finite(pt.p3) || !Finite(pt.p4)) {
+    if (b.kind == PatchBound::Kind::Never) continue;
+    if (b.kind == PatchBound::Kind::EveryCell || !(b.reach <= kLargestReach * size)) {
       everyCell.push_back(id);
       continue;
     }
-    const double r1 = TriangleReach(pt.p4, pt.p1, pt.p3, S, dMax);
-    const double r2 = TriangleReach(pt.p2, pt.p3, pt.p1, S, dMax);
-    const double reach = std::max(r1, r2);
-    if (reach < 0) continue;  // neither triangle can be reported
-    if (!(reach <= kLargestReach * size)) {
-      everyCell.push_back(id);
-      continue;
-    }
-    Box3 b;
+    Box3 box;
     for (int a = 0; a < 3; ++a) {
       const int c = a + 1;
       const double lo = std::min({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
       const double hi = std::max({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
-      b.lo[static_cast<std::size_t>(a)] = lo - reach - margin;
-      b.hi[static_cast<std::size_t>(a)] = hi + reach + margin;
+      box.lo[static_cast<std::size_t>(a)] = lo - b.reach - margin;
+      box.hi[static_cast<std::size_t>(a)] = hi + b.reach + margin;
     }
-    boxes.push_back(b);
+    boxes.push_back(box);
     boxPatch.push_back(id);
   }
   const PatchIndex index(boxes);
 
-  // Every crossing of every lit cell, in parallel; nothing here talks to the person.
-  const std::size_t chunks = (lit.size() + kChunkCells - 1) / kChunkCells;
+  // Every crossing of every cell inside the cone, in parallel.
+  const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
   std::vector<ChunkHits> found(chunks);
   const std::array<double, 3> o{S(1), S(2), S(3)};
-  tbb::parallel_for(std::size_t{0}, chunks, [&](std::size_t chunk) {
-    ChunkHits& out = found[chunk];
-    try {
-      const std::size_t begin = chunk * kChunkCells, end = std::min(lit.size(), begin + kChunkCells);
-      out.offsets.reserve(end - begin + 1);
-      out.offsets.push_back(0);
-      for (std::size_t k = begin; k < end; ++k) {
-        const TracedCell& cell = cells[lit[k]];
+  InParallel(handler, chunks, [&](std::size_t chunk) {
+    ChunkHits out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
+    const std::size_t begin = chunk * kChunkCells, end = std::min(nCells, begin + kChunkCells);
+    out.offsets.reserve(end - begin + 1);
+    out.offsets.push_back(0);
+    for (std::size_t k = begin; k < end; ++k) {
+      const TracedCell& cell = cells[k];
+      if (cell.p != 0 && cell.inCone) {
         auto test = [&](std::int32_t id) {
           const Patch& pt = patches[static_cast<std::size_t>(id)];
           if (Excluded(walk, cell, pt)) return;
@@ -192,61 +250,59 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
         index.forEachTouched(o, {cell.d(1), cell.d(2), cell.d(3)},
                              [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
         for (std::int32_t id : everyCell) test(id);
-        out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));
       }
-    } catch (...) {
-      out.error = std::current_exception();
+      out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));
     }
+    found[chunk] = std::move(out);
   });
-  for (ChunkHits& chunk : found) {
-    if (!chunk.error) continue;
-    try {
-      std::rethrow_exception(chunk.error);
-    } catch (const std::exception& e) {
-      handler.report(e);
-    }
-  }
 
   // The walk: of a cell's crossings, the one met first from the start
   // position (candidates) and the start patch (patches of each candidate).
+  // Only this choice is sequential; the fields are written afterwards.
+  std::vector<const Hit*> choice(nCells, nullptr);  // per cell: the crossing recorded, if any
   const Long n = walk.nPrims;
   Long startPosition = 1;
   Long startPatch = 0;
-  std::size_t litIndex = 0;
-  for (const TracedCell& cell : cells) {
-    const std::size_t chunk = litIndex / kChunkCells, k = litIndex % kChunkCells;
-    if (cell.inCone) ++litIndex;
-    try {
-      cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = 0.5f;
-      cellTable(cell.p, cell.i, cell.j, shadowfield::Zbuffer) = cell.distance;
-      if (!cell.inCone) continue;
-      cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = 0;
-      const ChunkHits& hits = found[chunk];
-      if (k + 1 >= hits.offsets.size()) continue;  // its chunk failed
-      const Hit* best = nullptr;
-      Long bestRank = 0, bestPatchRank = 0;
-      for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
-        const Hit& hit = hits.hits[h];
-        const Patch& pt = patches[static_cast<std::size_t>(hit.patch)];
-        const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
-        const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
-        const Long patchRank =
-            (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
-        if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
-          best = &hit;
-          bestRank = rank;
-          bestPatchRank = patchRank;
-        }
+  for (std::size_t c = 0; c < nCells; ++c) {
+    const ChunkHits& hits = found[c / kChunkCells];
+    const std::size_t k = c % kChunkCells;
+    if (k + 1 >= hits.offsets.size()) continue;  // its chunk failed
+    const Hit* best = nullptr;
+    Long bestRank = 0, bestPatchRank = 0;
+    for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
+      const Hit& hit = hits.hits[h];
+      const Patch& pt = patches[static_cast<std::size_t>(hit.patch)];
+      const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
+      const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
+      const Long patchRank =
+          (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
+      if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
+        best = &hit;
+        bestRank = rank;
+        bestPatchRank = patchRank;
       }
-      if (best == nullptr) continue;
-      const Patch& pt = patches[static_cast<std::size_t>(best->patch)];
-      RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, best->t, cell.d);
-      startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
-      startPatch = pt.patch - 1;
-    } catch (const std::exception& e) {
-      handler.report(e);
     }
+    if (best == nullptr) continue;
+    choice[c] = best;
+    const Patch& pt = patches[static_cast<std::size_t>(best->patch)];
+    startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
+    startPatch = pt.patch - 1;
   }
+
+  InParallel(handler, chunks, [&](std::size_t chunk) {
+    const std::size_t end = std::min(nCells, (chunk + 1) * kChunkCells);
+    for (std::size_t k = chunk * kChunkCells; k < end; ++k) {
+      const TracedCell& cell = cells[k];
+      if (cell.p == 0) continue;
+      if (choice[k] != nullptr) {
+        const Patch& pt = patches[static_cast<std::size_t>(choice[k]->patch)];
+        RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, choice[k]->t, cell.d);
+      } else {
+        cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = cell.inCone ? 0.0f : 0.5f;
+        cellTable(cell.p, cell.i, cell.j, shadowfield::Zbuffer) = cell.distance;
+      }
+    }
+  });
 }
 
 }  // namespace qel
