@@ -1,0 +1,162 @@
+// Shadowing of a model of 100 primitives of 40 x 40 cells round a thruster
+// (160,000 cells, 4,000 patches): the plain walk against the indexed tracer,
+// the latter on 1 to 8 threads.
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/driver/model_sizing.h"
+#include "engine/driver/run_state.h"
+#include "engine/geometry/geometry_builder.h"
+#include "engine/plume/angles_thrusters.h"
+#include "engine/plume/ray_trace.h"
+#include "silent_port.h"
+
+namespace qel {
+namespace {
+
+constexpr Long kPrimitives = 100;
+constexpr Long kLines = kPrimitives + 1;  // and the thruster
+constexpr double kPlumeMaxAngle = 90;
+
+// Primitives spread over a sphere round the thruster (which fires along +z),
+// four in five ahead of it, at 2 to 9 m: discs, tubes of two sizes and cones
+// (40 patches each, one per column), turned every way.
+VbArray<Text, 2> Model() {
+  VbArray<Text, 2> model(Bounds{0, kLines + 10}, Bounds{1, 11});
+  model(1, 2) = "Engine thr 0.1 0.5 cells 4 4";
+  const double golden = 3.141592653589793 * (3 - std::sqrt(5.0));
+  for (Long k = 0; k < kPrimitives; ++k) {
+    const double z = 1 - 1.6 * (k + 0.5) / kPrimitives;  // 1 down to -0.6
+    const double r = std::sqrt(1 - z * z), phi = golden * k;
+    const double dist = 2 + 7 * std::fmod(0.618 * k, 1.0);
+    const std::string at = " T " + std::to_string(dist * r * std::cos(phi)) + " " +
+                           std::to_string(dist * r * std::sin(phi)) + " " + std::to_string(dist * z);
+    const std::string turn = " R X " + std::to_string((k * 37) % 180) + " R Y " + std::to_string((k * 53) % 180);
+    const std::string name = "P" + std::to_string(k + 1);
+    std::string spec;
+    switch (k % 4) {
+      case 0:
+        spec = name + " disc 1 0.2 1 cells 40 40";
+        break;
+      case 1:
+        spec = name + " cyl 0.6 1.5 1 cells 40 40";
+        break;
+      case 2:
+        spec = name + " con 0.3 0.8 1 cells 40 40";
+        break;
+      default:
+        spec = name + " cyl 0.3 2.5 1 cells 40 40";
+        break;
+    }
+    model(k + 2, 2) = spec + turn + at;
+  }
+  return model;
+}
+
+// The tables of one run after the geometry and the thruster geometry.
+struct ShadowRig {
+  bench::SilentPort port;
+  LibraryState lib;
+  Env env{port, lib};
+  GeometryState geometry;
+  RunState run;
+  ShadowMemory memory;
+  VbArray<Text, 2> model = Model();
+  Long nPrim = kLines;
+
+  ShadowRig() {
+    run.SizeNames(kLines);
+    MeasureModelLines(env, model, kLines, run);
+    run.SizeForModel(kLines, run.maxNx, run.maxNy);
+    run.rotPrimIndex = 0;
+    geometry.autoRotationList(0) = 0;
+    aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim,
+                              run.cellCorners, run.primOutline, run.genCount, run.nPrimSurf, run.rotPrimIndex,
+                              run.rotAxisText, 0, run.autoRotSwitch);
+    run.thrPrim = 1;
+    run.thrFrame = Frame();
+    aSpaceApplicationAnglesThrusters(port, run.cellTable, nPrim, run.cellCorners, run.primOutline, run.thrPrim,
+                                     run.thrFrame, 0, 0, 0, 0, 0, 70064);
+  }
+
+  // The thruster frame as the driver builds it from the thruster's cell (1, 1).
+  VbArray<Variant, 2> Frame() const {
+    const auto& c = run.cellTable;
+    double s[3], a[3];
+    for (int k = 0; k < 3; ++k) {
+      s[k] = c(1, 1, 1, 1 + k);
+      a[k] = c(1, 1, 1, 5 + k);
+    }
+    const double r[3] = {std::fabs(a[0]) > 0.9 ? 0.0 : 1.0, std::fabs(a[0]) > 0.9 ? 1.0 : 0.0, 0};
+    auto cross = [](const double* x, const double* y, double* out) {
+      out[0] = x[1] * y[2] - x[2] * y[1];
+      out[1] = x[2] * y[0] - x[0] * y[2];
+      out[2] = x[0] * y[1] - x[1] * y[0];
+      const double n = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+      for (int k = 0; k < 3; ++k) out[k] /= n;
+    };
+    double e[3], b[3];
+    cross(a, r, e);
+    cross(e, a, b);
+    VbArray<Variant, 2> frame(Bounds{0, 4}, Bounds{0, 3});
+    const double* rows[] = {s, a, b, e};
+    for (int row = 1; row <= 4; ++row)
+      for (int k = 1; k <= 3; ++k) frame(row, k) = rows[row - 1][k - 1];
+    return frame;
+  }
+
+  void trace(bool indexed) {
+    Text text;
+    auto fn = indexed ? aSpaceApplicationRayTrac : RayTraceReference;
+    fn(port, memory, run.cellTable, nPrim, run.thrPrim, run.primOutline, 0, text, kPlumeMaxAngle, 0);
+  }
+
+  void report(benchmark::State& state) {
+    double cells = 0, lit = 0, hidden = 0, patches = 0;
+    for (Long p = 2; p <= nPrim; ++p) {
+      patches += run.primOutline(p, 0, 0);
+      for (Long i = 1; i <= run.cellTable(p, 0, 0, 1); ++i)
+        for (Long j = 1; j <= run.cellTable(p, 0, 0, 2); ++j) {
+          const float h = run.cellTable(p, i, j, 20);
+          ++cells;
+          lit += h == 0;
+          hidden += h >= 1;
+        }
+    }
+    state.counters["cells"] = cells;
+    state.counters["patches"] = patches;
+    state.counters["lit"] = lit;
+    state.counters["hidden"] = hidden;
+    state.counters["boxes"] = static_cast<double>(port.boxes);
+  }
+};
+
+void BM_ShadowPlainWalk(benchmark::State& state) {
+  ShadowRig rig;
+  for (auto _ : state) {
+    rig.trace(false);
+    benchmark::ClobberMemory();
+  }
+  rig.report(state);
+}
+BENCHMARK(BM_ShadowPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ShadowIndexed(benchmark::State& state) {
+  ShadowRig rig;
+  const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
+                                    static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    rig.trace(true);
+    benchmark::ClobberMemory();
+  }
+  rig.report(state);
+}
+BENCHMARK(BM_ShadowIndexed)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->MinTime(2)->UseRealTime();
+
+}  // namespace
+}  // namespace qel
+
+BENCHMARK_MAIN();
