@@ -52,12 +52,16 @@ struct Patch {
 // Every member is written before it is read (the cells are made without
 // being cleared, so that the workers touch their memory first).
 struct TracedCell {
-  Long p, i, j;   // p is 0 when the cell could not be read
-  Vec3 d;         // from the source to the centre
-  double length;  // |d|
+  Long p, i, j;  // p is 0 when the cell could not be read
+  float centre[3];
   float distance;
   bool inCone;
 };
+
+// From the source to the cell's centre, as the plain walk computes it.
+Vec3 Ray(const TracedCell& cell, const Vec3& S) {
+  return Vec3(cell.centre[0] - S(1), cell.centre[1] - S(2), cell.centre[2] - S(3));
+}
 
 struct Hit {
   std::int32_t patch = 0;  // index into the patch list
@@ -155,17 +159,17 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
         TracedCell cell;
         cell.distance = cellTable(p, i, j, plumefield::Distance);
         cell.inCone = !(cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle);
-        cell.d = Vec3(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
-        cell.length = NormV(cell.d);
+        for (int a = 0; a < 3; ++a) cell.centre[a] = cellTable(p, i, j, a + 1);
         cell.p = p;
         cell.i = i;
         cell.j = j;
         cells[c] = cell;
         if (!cell.inCone) continue;
-        if (!std::isfinite(cell.length)) {
+        const double length = NormV(Ray(cell, S));
+        if (!std::isfinite(length)) {
           most = std::numeric_limits<double>::infinity();
-        } else if (cell.length > most) {
-          most = cell.length;
+        } else if (length > most) {
+          most = length;
         }
       }
     longest[k] = most;
@@ -241,13 +245,14 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
     for (std::size_t k = begin; k < end; ++k) {
       const TracedCell& cell = cells[k];
       if (cell.p != 0 && cell.inCone) {
+        const Vec3 d = Ray(cell, S);
         auto test = [&](std::int32_t id) {
           const Patch& pt = patches[static_cast<std::size_t>(id)];
           if (Excluded(walk, cell, pt)) return;
           double t = 0;
-          if (RayHitsQuad(cell.d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{id, t});
+          if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{id, t});
         };
-        index.forEachTouched(o, {cell.d(1), cell.d(2), cell.d(3)},
+        index.forEachTouched(o, d.v,
                              [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
         for (std::int32_t id : everyCell) test(id);
       }
@@ -263,30 +268,32 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
   const Long n = walk.nPrims;
   Long startPosition = 1;
   Long startPatch = 0;
-  for (std::size_t c = 0; c < nCells; ++c) {
-    const ChunkHits& hits = found[c / kChunkCells];
-    const std::size_t k = c % kChunkCells;
-    if (k + 1 >= hits.offsets.size()) continue;  // its chunk failed
-    const Hit* best = nullptr;
-    Long bestRank = 0, bestPatchRank = 0;
-    for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
-      const Hit& hit = hits.hits[h];
-      const Patch& pt = patches[static_cast<std::size_t>(hit.patch)];
-      const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
-      const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
-      const Long patchRank =
-          (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
-      if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
-        best = &hit;
-        bestRank = rank;
-        bestPatchRank = patchRank;
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    const ChunkHits& hits = found[chunk];
+    const std::size_t first = chunk * kChunkCells;
+    // A chunk that failed has fewer offsets than cells.
+    for (std::size_t k = 0; k + 1 < hits.offsets.size(); ++k) {
+      if (hits.offsets[k] == hits.offsets[k + 1]) continue;
+      const Hit* best = nullptr;
+      Long bestRank = 0, bestPatchRank = 0;
+      for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
+        const Hit& hit = hits.hits[h];
+        const Patch& pt = patches[static_cast<std::size_t>(hit.patch)];
+        const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
+        const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
+        const Long patchRank =
+            (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
+        if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
+          best = &hit;
+          bestRank = rank;
+          bestPatchRank = patchRank;
+        }
       }
+      choice[first + k] = best;
+      const Patch& pt = patches[static_cast<std::size_t>(best->patch)];
+      startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
+      startPatch = pt.patch - 1;
     }
-    if (best == nullptr) continue;
-    choice[c] = best;
-    const Patch& pt = patches[static_cast<std::size_t>(best->patch)];
-    startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
-    startPatch = pt.patch - 1;
   }
 
   InParallel(handler, chunks, [&](std::size_t chunk) {
@@ -296,7 +303,7 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
       if (cell.p == 0) continue;
       if (choice[k] != nullptr) {
         const Patch& pt = patches[static_cast<std::size_t>(choice[k]->patch)];
-        RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, choice[k]->t, cell.d);
+        RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, choice[k]->t, Ray(cell, S));
       } else {
         cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = cell.inCone ? 0.0f : 0.5f;
         cellTable(cell.p, cell.i, cell.j, shadowfield::Zbuffer) = cell.distance;
