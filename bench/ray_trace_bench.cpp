@@ -73,9 +73,9 @@ struct ShadowRig {
     run.SizeForModel(kLines, run.maxNx, run.maxNy);
     run.rotPrimIndex = 0;
     geometry.autoRotationList(0) = 0;
-    aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim,
-                              run.cellCorners, run.primOutline, run.genCount, run.nPrimSurf, run.rotPrimIndex,
-                              run.rotAxisText, 0, run.autoRotSwitch);
+    aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim, run.cellCorners,
+                              run.primOutline, run.genCount, run.nPrimSurf, run.rotPrimIndex, run.rotAxisText, 0,
+                              run.autoRotSwitch);
     run.thrPrim = 1;
     run.thrFrame = Frame();
     aSpaceApplicationAnglesThrusters(port, run.cellTable, nPrim, run.cellCorners, run.primOutline, run.thrPrim,

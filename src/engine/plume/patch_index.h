@@ -65,8 +65,7 @@ inline bool SegmentTouchesBox(const std::array<double, 3>& o, const std::array<d
 }  // namespace detail
 
 template <typename Visit>
-void PatchIndex::forEachTouched(const std::array<double, 3>& o, const std::array<double, 3>& d,
-                                Visit&& visit) const {
+void PatchIndex::forEachTouched(const std::array<double, 3>& o, const std::array<double, 3>& d, Visit&& visit) const {
   if (nodes_.empty()) return;
   const std::array<double, 3> inv{1 / d[0], 1 / d[1], 1 / d[2]};
   std::int32_t stack[64];

@@ -79,9 +79,9 @@ bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, VbArray<float, 
   return true;
 }
 
-void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable,
-             Long nModelLines, Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
-             Text& processText, double plumeMaxAngle, double notHidden) {
+void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+             Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
+             double plumeMaxAngle, double notHidden) {
   ProcedureHandler handler(port, "error fautea_SpaceApplicationRayTrac", ProcedureHandler::SubscriptNotice::InfoBox,
                            "Error fautea_SpaceApplicationRayTrac");
   try {
@@ -116,8 +116,8 @@ void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, VbArray<floa
 void RayTraceReference(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
                        Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
                        double plumeMaxAngle, double notHidden) {
-  RayTrac(TraceShadowsPlain, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly,
-          processText, plumeMaxAngle, notHidden);
+  RayTrac(TraceShadowsPlain, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, processText,
+          plumeMaxAngle, notHidden);
 }
 
 }  // namespace qel

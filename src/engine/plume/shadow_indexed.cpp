@@ -40,7 +40,7 @@ namespace {
 
 constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
 constexpr double kReachFactor = 100 * kUnitRoundoff;
-constexpr double kMargin = 1e-9;      // of the model's size
+constexpr double kMargin = 1e-9;        // of the model's size
 constexpr double kLargestReach = 1e-3;  // of the model's size; beyond, the patch is tried for every cell
 constexpr std::size_t kChunkCells = 256;
 
@@ -192,8 +192,12 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
     for (std::size_t k = firstPatch[c]; k < firstPatch[c + 1]; ++k) {
       const auto s = static_cast<Long>(k - firstPatch[c]) + 1;
       Patch& pt = patches[k];
-      pt = Patch{q, s, PatchCorner(primOutline, q, s, 1), PatchCorner(primOutline, q, s, 2),
-                 PatchCorner(primOutline, q, s, 3), PatchCorner(primOutline, q, s, 4)};
+      pt = Patch{q,
+                 s,
+                 PatchCorner(primOutline, q, s, 1),
+                 PatchCorner(primOutline, q, s, 2),
+                 PatchCorner(primOutline, q, s, 3),
+                 PatchCorner(primOutline, q, s, 4)};
       PatchBound& b = bounds[k];
       if (!Finite(pt.p1) || !Finite(pt.p2) || !Finite(pt.p3) || !Finite(pt.p4) || !std::isfinite(dMax)) {
         b.kind = PatchBound::Kind::EveryCell;
@@ -252,8 +256,7 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
           double t = 0;
           if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{id, t});
         };
-        index.forEachTouched(o, d.v,
-                             [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
+        index.forEachTouched(o, d.v, [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
         for (std::int32_t id : everyCell) test(id);
       }
       out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));

@@ -86,7 +86,8 @@ std::vector<Long> ShadowCandidateList(const std::vector<Long>& patches, Long n) 
     if (c > 2 && c >= record) {
       record = c;
       list[static_cast<std::size_t>(--topBlock)] = p;
-      for (Long k = topBlock; k < n; ++k) std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(k + 1)]);
+      for (Long k = topBlock; k < n; ++k)
+        std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(k + 1)]);
     } else {
       list[static_cast<std::size_t>(++bottom)] = p;
     }

@@ -131,7 +131,8 @@ std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
         for (int f : {shadowfield::Zbuffer, shadowfield::Hidden}) {
           const float x = ref.cells(p, i, j, f), y = fast.cells(p, i, j, f);
           if (std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y)) continue;
-          if (differ++ == 0) out << "first at (" << p << ", " << i << ", " << j << ", " << f << "): " << x << " vs " << y;
+          if (differ++ == 0)
+            out << "first at (" << p << ", " << i << ", " << j << ", " << f << "): " << x << " vs " << y;
         }
   if (differ > 0) out << "; " << differ << " fields differ";
   return out.str();
