@@ -245,6 +245,7 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
     ChunkHits out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
     const std::size_t begin = chunk * kChunkCells, end = std::min(nCells, begin + kChunkCells);
     out.offsets.reserve(end - begin + 1);
+    out.hits.reserve(2 * (end - begin));
     out.offsets.push_back(0);
     for (std::size_t k = begin; k < end; ++k) {
       const TracedCell& cell = cells[k];
