@@ -8,27 +8,12 @@
 #include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/geometry/geometry_builder.h"
-#include "numerics/user_port.h"
+#include "silent_port.h"
 
 namespace qel {
 namespace {
 
-// Answers every box with Ignore and keeps nothing.
-class SilentPort : public UserPort {
- public:
-  MsgAnswer messageBox(const Text&, const Text&, MsgButtons, MsgIcon) override {
-    ++boxes;
-    return MsgAnswer::Ignore;
-  }
-  void prependWarning(const Text&) override { ++warnings; }
-  Text inputBox(const Text&, const Text&, const Text& defaultText) override { return defaultText; }
-  void setStatusText(const Text&) override {}
-  void pumpEvents() override {}
-  double now() override { return 0; }
-  double timer() override { return 0; }
-  LocaleSeparators localeSeparators() override { return {".", ""}; }
-  long boxes = 0, warnings = 0;
-};
+using bench::SilentPort;
 
 // Peak resident set size of the process, in MB.
 double PeakResidentMb() {
