@@ -81,9 +81,11 @@ void BuildRectOriented(BranchContext& ctx) {
   ctx.genCount = 1;
   ParsedSpec& spec = ctx.spec;
   const Long p = ctx.prim;
-  const Long nx = WholeCount(spec.cellsNx);
-  const Long ny = WholeCount(spec.cellsNy);
+  // The sides are divided by the counts as written; the cells laid are the
+  // whole ones.
+  const double nx = spec.cellsNx, ny = spec.cellsNy;
   if (nx == 0 || ny == 0) throw DivisionByZeroError();
+  const Long lastJ = WholeCount(nx), lastK = WholeCount(ny);
   const Placement pl = PlaceOnBestSide(spec);
 
   const double dx = pl.sizeX / nx;
@@ -110,10 +112,10 @@ void BuildRectOriented(BranchContext& ctx) {
   const Point3 normal{pl.normal(1), pl.normal(2), pl.normal(3)};
   const double ux[3] = {sx(1) / pl.sizeX, sx(2) / pl.sizeX, sx(3) / pl.sizeX};
   const double uy[3] = {sy(1) / pl.sizeY, sy(2) / pl.sizeY, sy(3) / pl.sizeY};
-  for (Long j = 1; j <= nx; ++j) {
+  for (Long j = 1; j <= lastJ; ++j) {
     // Column 1 lies at the far end O + X, column Nx next to the origin.
     const double a = 1 + (-dx / 2 - (j - 1) * dx) / pl.sizeX;
-    for (Long k = 1; k <= ny; ++k) {
+    for (Long k = 1; k <= lastK; ++k) {
       const double c = (dy / 2 + (k - 1) * dy) / pl.sizeY;
       // The corners are laid around the centre as stored, so that they
       // surround it exactly in single precision.
@@ -132,7 +134,7 @@ void BuildRectOriented(BranchContext& ctx) {
   }
 
   SetOutlineCount(ctx, p, 1);
-  FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, nx, 1, ny);
+  FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);
 }
 
 }  // namespace qel

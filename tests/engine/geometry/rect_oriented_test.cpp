@@ -100,6 +100,22 @@ TEST(RectOriented, WorkedExampleCellsAndOutline) {
   ExpectPoint({2, 1, 0}, rig.outlinePoint(1, 3));
 }
 
+// A count written with a fraction divides the sides as written, like a rect
+// line; the cells laid are the whole ones.
+TEST(RectOriented, FractionalCountsDivideTheSidesAsWritten) {
+  ShapeBranchRig rig(6, 6);
+  Fill(rig, {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0}, 2.5, 2);
+  rig.run(BuildRectOriented, "RECTORIENTED");
+  const double header[] = {2.5, 2, 0, -0.8, 0.5, -0.4, 0.25, 1, 1, 3.5};
+  for (int f = 1; f <= 10; ++f) ExpectNear(header[f - 1], rig.header(f), "header");
+  ExpectPoint({1.6, 0.25, 0}, rig.centre(1, 1));
+  ExpectPoint({0.8, 0.75, 0}, rig.centre(2, 2));
+  ExpectNear(0.4, rig.area(2, 1));
+  EXPECT_EQ(0, rig.field(3, 1, cellfield::Marker));
+  ExpectPoint({0.4, 0, 0}, rig.outlinePoint(1, 1));
+  ExpectPoint({2, 1, 0}, rig.outlinePoint(1, 3));
+}
+
 struct DegenerateCase {
   const char* name;
   std::array<double, 12> points;
