@@ -173,6 +173,8 @@ void InsertStepRotation(BuilderCall& call, Long q, Text& terms, const Text& pref
 
 void ApplyPlacementTerms(BuilderCall& call, Long q, Text terms, const Text& prefix) {
   UserPort& port = call.env.port;
+  // An in-place step rotation leaves blanks in front of the terms; they are no term.
+  terms = Trim(terms);
   const Text lineTerms = terms;
   while (!terms.empty()) {
     const char letter = UCase(Left(terms, 1))[0];

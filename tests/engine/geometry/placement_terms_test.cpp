@@ -129,6 +129,18 @@ TEST(PlacementTerms, StepRotationGoesFirstOrInPlaceOfTheMarking) {
   EXPECT_TRUE(rig.port.prompts.empty());
 }
 
+TEST(PlacementTerms, RebuildTurnsInPlaceOfAMarkingThatStartsTheTerms) {
+  // The insertion leaves blanks in front of the step rotation: they are no term.
+  BuilderRig rig({CellAt(1, 0, "AutomaticRotation R Z T 0 0 1").c_str()});
+  rig.build();
+  ASSERT_EQ(7, rig.autoRotSwitch);
+  ExpectNearPoint({1, 0, 1}, rig.centre(1, 1, 1));
+  rig.rebuild(90);
+  EXPECT_TRUE(rig.port.prompts.empty());
+  ExpectNearPoint({0, 1, 1}, rig.centre(1, 1, 1));
+  ExpectNearPoint({0, 0, 1}, rig.normal(1, 1, 1));
+}
+
 TEST(PlacementTerms, StepAngleReadsBackUnderEveryLocale) {
   struct Case {
     LocaleSeparators separators;
