@@ -15,13 +15,17 @@ Text CellAddress(UserPort& port, Long row, Long col) {
                     MsgIcon::Critical);
     ShowAbortPrompt(port);
   }
-  if (col < 0) throw InvalidProcedureCallError();
+  // Each letter is a character code; one outside 0..255 is an invalid call.
+  auto letter = [](Long code) {
+    if (code < 0 || code > 255) throw InvalidProcedureCallError();
+    return static_cast<char>(code);
+  };
   Text letters;
   if (col <= 26) {
-    letters += static_cast<char>(64 + col);
+    letters += letter(64 + col);
   } else {
-    letters += static_cast<char>(64 + (col - 1) / 26);
-    letters += static_cast<char>(65 + (col - 1) % 26);
+    letters += letter(64 + (col - 1) / 26);
+    letters += letter(65 + (col - 1) % 26);
   }
   return letters + std::to_string(row);
 }

@@ -35,6 +35,32 @@ TEST(CellAddress, AColumnBeyondIvIsReportedThenWrittenAnyway) {
   EXPECT_EQ(port.prompts[1].prompt, kAbortPromptText);
 }
 
+TEST(CellAddress, LettersOutsideTheCharacterSetAreAnInvalidCall) {
+  // Column 0 and small negative columns still give a character (@, and the
+  // characters below it); a letter code below 0 or past 255 is refused.
+  struct Case {
+    Long col;
+    bool refused;
+    Text address;
+  };
+  const Case cases[] = {{0, false, "@3"}, {-15, false, "13"},      {-64, false, Text(1, '\0') + "3"},
+                        {-65, true, ""},  {4992, false, "\xFFZ3"}, {4993, true, ""}};
+  for (const Case& c : cases) {
+    ScriptedPort port;
+    if (c.col > 256) port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+    if (c.refused) {
+      try {
+        CellAddress(port, 3, c.col);
+        ADD_FAILURE() << c.col;
+      } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), 5) << c.col;
+      }
+    } else {
+      EXPECT_EQ(CellAddress(port, 3, c.col), c.address) << c.col;
+    }
+  }
+}
+
 TEST(ParseRangeSpec, ReadsRangesAndSingleCells) {
   struct Case {
     const char* spec;
@@ -69,6 +95,12 @@ TEST(ParseRangeSpec, RefusesTextsThatAreNoRangeOrDoNotReadBackTheSame) {
        "A10:C200 ",
        true},
       {"ABC1",
+       "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
+       "A10:C200 ",
+       true},
+      // Digits before the letters: the first "column" is below A, and the
+      // rebuilt text simply differs.
+      {"10A10",
        "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
        "A10:C200 ",
        true},
