@@ -28,13 +28,17 @@ void Normalise(Decimal& d) {
   if (d.digits.empty()) d.point = 0;
 }
 
-// The value's 15 significant digits: the picture then rounds that decimal
-// form, so 0.1 with many decimals stays 0.1000... and not its binary tail.
-Decimal ToDecimal(double a) {
+// The value's 15 significant digits (7 for a Single): the picture then rounds
+// that decimal form, so 0.1 with many decimals stays 0.1000... and not its
+// binary tail.
+Decimal ToDecimal(double a, bool isSingle) {
   Decimal d;
   if (a == 0) return d;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", a);
+  if (isSingle)
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(static_cast<float>(a)));
+  else
+    std::snprintf(buf, sizeof buf, "%.14e", a);
   const std::string s(buf);
   const std::size_t epos = s.find('e');
   for (std::size_t i = 0; i < epos; ++i)
@@ -105,7 +109,7 @@ std::vector<Token> Parse(const Text& pic) {
   return tokens;
 }
 
-Text FormatSection(double a, const Text& pic, const Text& mark) {
+Text FormatSection(double a, const Text& pic, const Text& mark, bool isSingle) {
   const std::vector<Token> tokens = Parse(pic);
   int intPlaces = 0, fracPlaces = 0, expZeros = 0;
   bool hasExp = false;
@@ -116,7 +120,7 @@ Text FormatSection(double a, const Text& pic, const Text& mark) {
     if (t.role == Role::ExpPlace && t.c == '0') ++expZeros;
   }
 
-  Decimal d = ToDecimal(a);
+  Decimal d = ToDecimal(a, isSingle);
   int exponent = 0;
   if (hasExp) {
     if (!d.digits.empty()) {
@@ -198,18 +202,19 @@ Text FormatSection(double a, const Text& pic, const Text& mark) {
 
 }  // namespace
 
-Text FormatPicture(double v, const Text& picture, const Text& decimalMark) {
+Text FormatPicture(double v, const Text& picture, const Text& decimalMark, bool isSingle) {
   if (!std::isfinite(v)) return GeneralNumberText(v);
+  if (picture.empty()) return GeneralNumberText(v, isSingle, decimalMark.empty() ? '.' : decimalMark[0]);
   const std::size_t semi = picture.find(';');
   const Text positive = picture.substr(0, semi);
   if (v < 0) {
     if (semi != Text::npos) {
       const Text negative = picture.substr(semi + 1, picture.find(';', semi + 1) - semi - 1);
-      if (!negative.empty()) return FormatSection(-v, negative, decimalMark);
+      if (!negative.empty()) return FormatSection(-v, negative, decimalMark, isSingle);
     }
-    return "-" + FormatSection(-v, positive, decimalMark);
+    return "-" + FormatSection(-v, positive, decimalMark, isSingle);
   }
-  return FormatSection(v, positive, decimalMark);
+  return FormatSection(v, positive, decimalMark, isSingle);
 }
 
 Text LocaleDecimalMark(UserPort& port) {
@@ -217,8 +222,8 @@ Text LocaleDecimalMark(UserPort& port) {
   return mark.empty() ? Text(".") : mark;
 }
 
-Text FormatPicture(UserPort& port, double v, const Text& picture) {
-  return FormatPicture(v, picture, LocaleDecimalMark(port));
+Text FormatPicture(UserPort& port, double v, const Text& picture, bool isSingle) {
+  return FormatPicture(v, picture, LocaleDecimalMark(port), isSingle);
 }
 
 }  // namespace qel

@@ -15,16 +15,18 @@
 // Every other character (blanks, "-", letters, the digits 1 to 9, a unit
 // text after the number) is copied as it stands. All integer digits are
 // written even when the picture has fewer places; with an exponent, a
-// mantissa of k integer places gets exactly k integer digits.
+// mantissa of k integer places gets exactly k integer digits. An empty
+// picture writes the general form of the value. A Single (isSingle) is
+// written from its own 7 significant digits, a Double from 15.
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
 
-Text FormatPicture(double v, const Text& picture, const Text& decimalMark);
+Text FormatPicture(double v, const Text& picture, const Text& decimalMark, bool isSingle = false);
 
 // The same with the user locale's decimal mark.
-Text FormatPicture(UserPort& port, double v, const Text& picture);
+Text FormatPicture(UserPort& port, double v, const Text& picture, bool isSingle = false);
 
 // The user locale's decimal mark ("." when the locale gives none).
 Text LocaleDecimalMark(UserPort& port);

@@ -47,6 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{123.5, " ##0.# ; -##0.# ", " 123.5 "}, PictureCase{-123.5, " ##0.# ; -##0.# ", " -123.5 "},
         PictureCase{-4, "0;", "-4"}));
 
+// No picture at all writes the general form of the value, as the tick labels
+// of a plot without an axis format show it; a Single gives its own 7 digits,
+// with a picture too (0.35f is 0.3499999940... as a Double).
+TEST(FormatPicture, EmptyPictureAndSinglesUseTheGeneralDigits) {
+  EXPECT_EQ(FormatPicture(1234.5, "", ","), "1234,5");
+  EXPECT_EQ(FormatPicture(-2.5E-7, "", "."), "-2.5E-07");
+  EXPECT_EQ(FormatPicture(2.1f, "", ".", true), "2.1");
+  EXPECT_EQ(FormatPicture(0.35f, "#0.#", ".", true), "0.4");
+  EXPECT_EQ(FormatPicture(0.35f, "#0.#", "."), "0.3");
+  EXPECT_EQ(FormatPicture(16777216.0f, "### ##0", ".", true), "16777 220");
+
+  test::ScriptedPort port;
+  port.separators = {",", ""};
+  EXPECT_EQ(FormatPicture(port, 2.1f, "", true), "2,1");
+}
+
 TEST(FormatPicture, WritesTheDecimalMarkGiven) {
   EXPECT_EQ(FormatPicture(1.5, "0.00", ","), "1,50");
   EXPECT_EQ(FormatPicture(1.5E-7, "0.0E+00", ","), "1,5E-07");
