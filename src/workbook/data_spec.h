@@ -1,5 +1,5 @@
 #pragma once
-// Texts of the data-plot path: a data specification written like a
+// Texts of the data-plot path: a data-range text written like a
 // formula (=MAX(A2:C60)), a word removed from a text, and one TAB-separated
 // row of numbers.
 #include "numerics/library_state.h"
@@ -9,8 +9,8 @@
 
 namespace qel {
 
-// Splits a specification into up to six bracketed range texts after the
-// function name MainKeyword (which becomes "MAX" when the specification
+// Splits a data-range text into up to six bracketed range texts after the
+// function name MainKeyword (which becomes "MAX" when the text
 // does not hold it), a data-set name between double quotes (default
 // "OmbixExcelPro") and a scale factor written between "=" and the function
 // name (1 when there is none). A ")" missing after a "(", or an "=" with no

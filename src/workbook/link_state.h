@@ -98,7 +98,7 @@ struct LinkShared {
   int FileArgFlag = 0;   // launch mode, from the command line
   int NoExcelFlag = 0;   // acts like launch mode when 1 or more; the watch clears it
   Text WorkDir;          // the working folder (main window)
-  Text UserSpec;         // a range specification typed in the main window
+  Text UserSpec;         // a range text typed in the main window
   int UserSpecFlag = 0;  // 1 when UserSpec is to be used
 
   // Written by the link.

@@ -1,4 +1,4 @@
-// Data specifications, keyword removal and TAB-separated rows.
+// Data-range texts, keyword removal and TAB-separated rows.
 #include "workbook/data_spec.h"
 
 #include <gtest/gtest.h>

@@ -77,7 +77,7 @@ class LinkFixture {
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option
-// line in C2, then the model lines (B material, C specification, D "- 5",
+// line in C2, then the model lines (B material, C primitive text, D "- 5",
 // E to L numbers) from row 3; the database from column N (21 columns, N to
 // AH): its keyword in N2, "Table      1" in N4, "Table      9" in N6, rows
 // down to N9 with N8 empty, then N10 and N11 empty. The active cell is the

@@ -12,7 +12,7 @@ namespace qel {
 // sum of Nx x Ny. The cylinder-shape families build more columns than they
 // are given (at least 3, 5 or 9, and 6 ns + 2 with at least 8 for the six-arc
 // family), so their adjusted count is the one that sizes the tables; the cell
-// count keeps the counts as written. A specification that cannot be split
+// count keeps the counts as written. A line text that cannot be split
 // into name and type counts no cells. Stores maxNx, maxNy (not yet raised to
 // the table minimums) and cellCount.
 void MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, RunState& run);

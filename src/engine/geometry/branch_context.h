@@ -22,7 +22,7 @@ struct BranchContext {
   VbArray<float, 3>& primOutline;
   ParsedSpec& spec;
   Long prim;      // the line's primitive index (its model row)
-  Long& genCount; // primitives this specification generates (1 unless volume layers)
+  Long& genCount; // primitives this line text generates (1 unless volume layers)
   Long nPrim;     // the number of primitives before this call
   // The line's terms right after the parse: every message about the line begins
   // with it, followed by " PB at:".

@@ -87,7 +87,7 @@ void Dispatch(BranchContext& ctx) {
 }
 
 // After the branch: keep the unmoved centres and normals, place every
-// primitive of the specification by the line's terms, and number the cells.
+// primitive of the line text by the line's terms, and number the cells.
 void CommonTail(BuilderCall& call, BranchContext& ctx) {
   GeometryState& st = call.state;
   auto& t = call.cellTable;
@@ -166,7 +166,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   for (Long i : lines) {
     Text prefix;
     try {
-      // A listed row without a specification is a volume layer, rebuilt with its line.
+      // A listed row without a line text is a volume layer, rebuilt with its line.
       if (call.rebuild && Trim(modelTable(i, specCol)).empty()) continue;
       try {
         ParsePrimSpecification(env, modelTable, i, specCol, primNames, spec);

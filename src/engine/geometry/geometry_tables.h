@@ -32,7 +32,7 @@ constexpr int Radius = 23;
 // Corner c (1..4) of a cell lives in corner-table fields 3c-2, 3c-1, 3c.
 constexpr int CornerField(int corner, int axis /*0 x, 1 y, 2 z*/) { return 3 * corner - 2 + axis; }
 
-// The results of parsing one specification. The builder passes the same
+// The results of parsing one line text. The builder passes the same
 // record for every line: a type that reads no value leaves the previous
 // line's there.
 struct ParsedSpec {

@@ -1,5 +1,5 @@
 #pragma once
-// The primitive specification of a model line: "name type [size v...]
+// The primitive text of a model line: "name type [size v...]
 // [cells Nx Ny] terms...", e.g. "MyBeam cyl size 1  3.5    5 cells 32   32  T -2   0  -0.8".
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
@@ -8,10 +8,10 @@
 
 namespace qel {
 
-// Reads the specification in modelTable(row, column): stores the user name
+// Reads the line text in modelTable(row, column): stores the user name
 // into primNames(row) and writes into spec the type keyword (upper case), the
 // size values its type reads, the cell counts and the remaining terms (lower
-// case). Values the type does not read keep what spec held. A specification
+// case). Values the type does not read keep what spec held. A line text
 // with no blank after the name or after the type raises the invalid-argument
 // error (number 5); the name is stored when it could be cut.
 void ParsePrimSpecification(Env& env, const VbArray<Text, 2>& modelTable, Long row, Long column,

@@ -30,7 +30,7 @@ bool Listed(const VbArray<Text, 1>& list, Long count, const Text& name) {
   return false;
 }
 
-// The type word of a specification: its second word. A specification
+// The type word of a line text: its second word. A line text
 // without a blank after either word has none.
 Text TypeWord(const Text& spec) {
   Text s = Trim(spec);

@@ -19,8 +19,8 @@
 namespace qel {
 
 // At the start of a computation case: finds the thruster line (the first
-// whose specification's second word is "thr") and lists the materials of the
-// other lines into listMATERIALused. A specification of fewer than three
+// whose line text's second word is "thr") and lists the materials of the
+// other lines into listMATERIALused. A line text of fewer than three
 // words raises the invalid-procedure-call error to the caller.
 void ModelMaterialsPrepare(UserPort& port, const VbArray<Text, 2>& modelTable, Long materialCol, Long specCol,
                            Long nModelLines, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
