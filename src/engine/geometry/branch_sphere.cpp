@@ -87,9 +87,7 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
 
   const Long jLast = LastIndex(nx);
   for (Long k = 1; k <= LastIndex(ny); ++k) {
-    const double zc = Stored(dz / 2 + (k - 1) * dz);
-    const double zLow = Stored(zc - dz / 2);
-    const double zHigh = Stored(zc + dz / 2);
+    const auto [zLow, zHigh] = RingEdgeHeights(k, dz);
     const double rLow = radiusAt(zLow);
     const double rHigh = radiusAt(zHigh);
     std::array<Vec3, 4> firstCorners{};

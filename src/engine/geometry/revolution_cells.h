@@ -25,6 +25,16 @@ bool NormaliseInPlace(Vec3& n);
 // The two triangles c1 c2 c3 and c3 c4 c1 of a cell's corners.
 double TwoTriangleArea(const std::array<Vec3, 4>& c);
 
+// Ring k (from 1) of height dz: its edge heights, computed from the stored
+// centre height and stored as the Single tables hold them.
+struct RingEdges {
+  double zLow, zHigh;
+};
+inline RingEdges RingEdgeHeights(Long k, double dz) {
+  const double zc = Stored(dz / 2 + (k - 1) * dz);
+  return {Stored(zc - dz / 2), Stored(zc + dz / 2)};
+}
+
 // The four corners of the sector phi0..phi1 of a ring between the heights
 // zLow (radius rLow) and zHigh (radius rHigh), as the Single tables hold them:
 // corners 1, 2 on the low edge, 3, 4 on the high edge.
