@@ -11,7 +11,7 @@
 #include "engine/driver/run_state.h"
 #include "engine/geometry/geometry_builder.h"
 #include "engine/plume/angles_thrusters.h"
-#include "engine/plume/ray_trace.h"
+#include "engine/shadow/ray_trace.h"
 #include "silent_port.h"
 
 namespace qel {

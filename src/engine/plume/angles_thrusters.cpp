@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/plume/plume_fields.h"
-#include "engine/plume/procedure_handler.h"
+#include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
 #include "numerics/vb_error.h"
 #include "numerics/vec3.h"

@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "engine/plume/interpolate_table.h"
+#include "numerics/interpolate_table.h"
 #include "engine/plume/plume_cone.h"
 #include "engine/plume/plume_fields.h"
 #include "engine/plume/plume_tables.h"
-#include "engine/plume/procedure_handler.h"
-#include "engine/plume/support_contact.h"
+#include "engine/core/procedure_handler.h"
+#include "engine/core/support_contact.h"
 #include "numerics/angles.h"
 #include "numerics/constants.h"
 #include "numerics/scalar_helpers.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/plume/plume_cone.h"
-#include "engine/plume/support_contact.h"
+#include "engine/core/support_contact.h"
 #include "numerics/constants.h"
 #include "plume_record_fixture.h"
 

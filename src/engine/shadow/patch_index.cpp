@@ -1,4 +1,4 @@
-#include "engine/plume/patch_index.h"
+#include "engine/shadow/patch_index.h"
 
 #include <tbb/parallel_invoke.h>
 

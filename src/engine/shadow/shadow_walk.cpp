@@ -1,4 +1,4 @@
-#include "engine/plume/shadow_walk.h"
+#include "engine/shadow/shadow_walk.h"
 
 #include <algorithm>
 #include <cmath>

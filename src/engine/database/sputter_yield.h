@@ -8,7 +8,7 @@
 //     the yield factor against incidence, B against energy
 //   yieldAtEnergy(g, 1..8): Y0, Ym, thetam, B, exponent f at one energy;
 //     6..8 the three texts of the table-in-cell form
-#include "engine/plume/plume_state.h"
+#include "engine/database/database_state.h"
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
@@ -22,7 +22,7 @@ namespace qel {
 // energy the square-root law is used, announced once per process, below the
 // first the square law. Has no handler: a gas without yield rows and
 // undefined exponents raise the run-time error to the caller.
-void SputtYieldVsEnergy(Env& env, PlumeState& state, double E, const VbArray<Variant, 1>& yieldRows,
+void SputtYieldVsEnergy(Env& env, DatabaseState& state, double E, const VbArray<Variant, 1>& yieldRows,
                         const VbArray<Variant, 3>& yieldTable, VbArray<Variant, 2>& yieldAtEnergy);
 
 // The yield (atoms per ion) of gas g at the incidence theta (degrees from the

@@ -1,4 +1,4 @@
-#include "engine/plume/ray_trace.h"
+#include "engine/shadow/ray_trace.h"
 
 #include <tbb/parallel_for.h>
 
@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "engine/plume/plume_fields.h"
-#include "engine/plume/procedure_handler.h"
-#include "engine/plume/shadow_walk.h"
+#include "engine/core/procedure_handler.h"
+#include "engine/shadow/shadow_walk.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 // from a ShadowWalk, so they differ only in how they find the first obstacle.
 #include <vector>
 
-#include "engine/plume/procedure_handler.h"
+#include "engine/core/procedure_handler.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"

@@ -1,8 +1,8 @@
-#include "engine/plume/sputter_yield.h"
+#include "engine/database/sputter_yield.h"
 
 #include <cmath>
 
-#include "engine/plume/interpolate_table.h"
+#include "numerics/interpolate_table.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
 #include "numerics/vb_error.h"
@@ -36,7 +36,7 @@ double CellTableAt(Env& env, const Text& text, double x) {
   return InterpolateTable(env.port, buffer, n, x);
 }
 
-void NumericRow(Env& env, PlumeState& state, double E, int g, const VbArray<Variant, 1>& yieldRows,
+void NumericRow(Env& env, DatabaseState& state, double E, int g, const VbArray<Variant, 1>& yieldRows,
                 const VbArray<Variant, 3>& yieldTable, VbArray<Variant, 2>& yieldAtEnergy) {
   auto at = [&](Long r, int c) { return yieldTable(g, r, c).toDouble(); };
   // Energy 0 marks a bracket not found: tabulated energies are positive.
@@ -96,7 +96,7 @@ void NumericRow(Env& env, PlumeState& state, double E, int g, const VbArray<Vari
 }
 }  // namespace
 
-void SputtYieldVsEnergy(Env& env, PlumeState& state, double E, const VbArray<Variant, 1>& yieldRows,
+void SputtYieldVsEnergy(Env& env, DatabaseState& state, double E, const VbArray<Variant, 1>& yieldRows,
                         const VbArray<Variant, 3>& yieldTable, VbArray<Variant, 2>& yieldAtEnergy) {
   if (yieldRows(1).toDouble() == -1) {
     for (int g = 1; g <= 2; ++g) {

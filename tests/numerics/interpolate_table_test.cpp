@@ -1,4 +1,4 @@
-#include "engine/plume/interpolate_table.h"
+#include "numerics/interpolate_table.h"
 
 #include <gtest/gtest.h>
 

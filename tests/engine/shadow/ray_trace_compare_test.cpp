@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/plume/ray_trace.h"
-#include "engine/plume/shadow_walk.h"
+#include "engine/shadow/ray_trace.h"
+#include "engine/shadow/shadow_walk.h"
 #include "shadow_scene.h"
 #include "support/scripted_port.h"
 

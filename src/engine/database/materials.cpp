@@ -1,10 +1,10 @@
-#include "engine/plume/materials.h"
+#include "engine/database/materials.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/plume/database_lookup.h"
-#include "engine/plume/procedure_handler.h"
+#include "engine/database/database_lookup.h"
+#include "engine/core/procedure_handler.h"
 #include "numerics/locale_parse.h"
 #include "numerics/material_list.h"
 #include "numerics/vb_error.h"

@@ -1,11 +1,11 @@
-#include "engine/plume/thruster_data.h"
+#include "engine/database/thruster_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/plume/database_fixture.h"
+#include "engine/database/database_fixture.h"
 #include "support/scripted_port.h"
 
 namespace qel {

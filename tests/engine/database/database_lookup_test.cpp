@@ -1,8 +1,8 @@
-#include "engine/plume/database_lookup.h"
+#include "engine/database/database_lookup.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/plume/database_fixture.h"
+#include "engine/database/database_fixture.h"
 #include "support/scripted_port.h"
 
 namespace qel {

@@ -1,4 +1,4 @@
-#include "engine/plume/rotation_table.h"
+#include "engine/database/rotation_table.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/plume/database_lookup.h"
+#include "engine/database/database_lookup.h"
 
 #include <algorithm>
 #include <string>

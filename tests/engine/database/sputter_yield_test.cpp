@@ -1,4 +1,4 @@
-#include "engine/plume/sputter_yield.h"
+#include "engine/database/sputter_yield.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ class SputterYieldTest : public ::testing::Test {
   ScriptedPort port;
   LibraryState state;
   Env env;
-  PlumeState plume;
+  DatabaseState plume;
   VbArray<Variant, 1> rows;
   VbArray<Variant, 3> table;
   VbArray<Variant, 2> atEnergy;

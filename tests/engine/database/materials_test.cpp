@@ -1,11 +1,11 @@
-#include "engine/plume/materials.h"
+#include "engine/database/materials.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/plume/database_fixture.h"
+#include "engine/database/database_fixture.h"
 #include "numerics/vb_error.h"
 #include "support/scripted_port.h"
 

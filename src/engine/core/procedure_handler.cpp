@@ -1,4 +1,4 @@
-#include "engine/plume/procedure_handler.h"
+#include "engine/core/procedure_handler.h"
 
 #include <algorithm>
 #include <array>

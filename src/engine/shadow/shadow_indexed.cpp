@@ -27,9 +27,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/plume/patch_index.h"
+#include "engine/shadow/patch_index.h"
 #include "engine/plume/plume_fields.h"
-#include "engine/plume/shadow_walk.h"
+#include "engine/shadow/shadow_walk.h"
 #include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"

@@ -1,11 +1,11 @@
-#include "engine/plume/ray_trace.h"
+#include "engine/shadow/ray_trace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "engine/plume/shadow_walk.h"
+#include "engine/shadow/shadow_walk.h"
 #include "shadow_scene.h"
 #include "support/scripted_port.h"
 

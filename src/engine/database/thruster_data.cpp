@@ -1,10 +1,10 @@
-#include "engine/plume/thruster_data.h"
+#include "engine/database/thruster_data.h"
 
 #include <cmath>
 
-#include "engine/plume/database_lookup.h"
-#include "engine/plume/procedure_handler.h"
-#include "engine/plume/support_contact.h"
+#include "engine/database/database_lookup.h"
+#include "engine/core/procedure_handler.h"
+#include "engine/core/support_contact.h"
 #include "numerics/cell_tables.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
