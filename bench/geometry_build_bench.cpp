@@ -78,7 +78,7 @@ void BM_FullBuild(benchmark::State& state) {
   rig.size();
   for (auto _ : state) {
     rig.build();
-    benchmark::DoNotOptimize(rig.run.cellTable.data());
+    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
   }
   Report(state, rig);
 }
@@ -90,7 +90,7 @@ void BM_SizeAndFullBuild(benchmark::State& state) {
   for (auto _ : state) {
     rig.size();
     rig.build();
-    benchmark::DoNotOptimize(rig.run.cellTable.data());
+    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
   }
   Report(state, rig);
 }

@@ -23,6 +23,7 @@ void MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
   run.maxNx = 0;
   run.maxNy = 0;
   run.cellCount = 0;
+  run.lineCells.assign(static_cast<std::size_t>(std::max<Long>(L, 0)) + 1, RunState::LineCells{});
   for (run.primRow = 1; run.primRow <= L; ++run.primRow) {
     try {
       ParsePrimSpecification(env, modelTable, run.primRow, run.specCol, run.primNames, run.parsed);
@@ -33,7 +34,9 @@ void MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
     }
     const ParsedSpec& s = run.parsed;
     run.cellCount += s.cellsNx * s.cellsNy;
-    run.maxNx = std::max(run.maxNx, BuiltColumnCount(s.primType, s.cellsNx));
+    const double builtNx = BuiltColumnCount(s.primType, s.cellsNx);
+    run.lineCells[static_cast<std::size_t>(run.primRow)] = {builtNx, s.cellsNy};
+    run.maxNx = std::max(run.maxNx, builtNx);
     run.maxNy = std::max(run.maxNy, s.cellsNy);
   }
 }

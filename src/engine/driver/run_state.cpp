@@ -23,6 +23,16 @@ void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
   cellTable.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
   cellCorners.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
   primOutline.redim(Bounds{0, L + kSpareOutlinePrims}, Bounds{0, nx}, Bounds{0, kLastField});
+  const Long measured = std::min<Long>(L, static_cast<Long>(lineCells.size()) - 1);
+  for (Long p = 1; p <= measured; ++p) {
+    const LineCells& line = lineCells[static_cast<std::size_t>(p)];
+    // A count the run could not use stays unsized; the table's bounds check it.
+    if (!std::isfinite(line.nx) || !std::isfinite(line.ny) || line.nx > nx || line.ny > ny) continue;
+    const Long lastX = static_cast<Long>(std::ceil(std::max(line.nx, 0.0)));
+    const Long lastY = static_cast<Long>(std::ceil(std::max(line.ny, static_cast<double>(kMinCellsY))));
+    cellTable.sizePrimitive(p, lastX, lastY);
+    cellCorners.sizePrimitive(p, lastX, lastY);
+  }
 }
 
 void RunState::SetRotationSteps(double firstAngle, double secondAngle) {

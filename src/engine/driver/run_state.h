@@ -10,10 +10,14 @@
 // switches, the error box silencing, the trace texts, the options record and
 // the module values the driver writes for the other subsystems) is kept apart
 // in DriverProcessState.
+#include <vector>
+
+#include "engine/core/cell_table.h"
 #include "engine/driver/options_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -49,12 +53,19 @@ struct RunState {
   Text statusText;
   double maxNx = 0, maxNy = 0;  // largest counts on X and Y (at least 5 and 8 once sized)
   double cellCount = 0;         // sum of Nx x Ny over the model lines
+  // Cells each model line builds (index = line = primitive; columns as
+  // built, rows as written), from the sizing pass; the cell tables store
+  // each primitive's own cells.
+  struct LineCells {
+    double nx = 0, ny = 0;
+  };
+  std::vector<LineCells> lineCells;
   Long primRow = 0;
   // The parse results of the current line (type, sizes, counts, SizeExtra)
   // and its remainder; the directive text also passes through specRest.
   ParsedSpec parsed;
-  VbArray<float, 4> cellTable;    // (0..L+10, 0..MaxNx, 0..MaxNy, 0..120)
-  VbArray<float, 4> cellCorners;  // same bounds
+  CellTable cellTable;    // (0..L+10, 0..MaxNx, 0..MaxNy, 0..120)
+  CellTable cellCorners;  // same bounds
   VbArray<float, 3> primOutline;  // (0..L+20, 0..MaxNx, 0..120)
   Long rotPrimIndex = 0;  // in: 0 asks the geometry for a full build; out: last marked primitive
   Long genCount = 0;
@@ -125,7 +136,9 @@ struct RunState {
 
   // CellTable, CellCorners (0..L+10, 0..MaxNx, 0..MaxNy, 0..120) and
   // PrimOutline (0..L+20, 0..MaxNx, 0..120). MaxNx is raised to 5 and MaxNy to
-  // 8 when smaller; the raised values are kept in maxNx and maxNy.
+  // 8 when smaller; the raised values are kept in maxNx and maxNy. Each model
+  // line the sizing pass measured gets room for its own cells (and the
+  // statistics rows 1..8 of its column 0); the others take room as written.
   void SizeForModel(Long L, double largestNx, double largestNy);
 
   // RotStart, RotStep, RotEnd and NRot from the rotation-weight table's first

@@ -108,7 +108,7 @@ void BuildConeDisc(BranchContext& ctx) {
     }
     // Every sector of a ring is the same cell turned: they share sector 1's area.
     const double area = TwoTriangleArea(firstCorners);
-    for (Long j = 1; j <= jLast; ++j) ctx.cellTable(p, j, k, cellfield::Area) = static_cast<float>(area);
+    for (Long j = 1; j <= jLast; ++j) ctx.cellTable.set(p, j, k, cellfield::Area, static_cast<float>(area));
   }
 
   WriteStripOutline(ctx, p, nx, ny);

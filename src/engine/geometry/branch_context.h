@@ -2,6 +2,7 @@
 // What one type branch of the geometry builder works with. A branch writes
 // the header, the cells, the corners and the outline of its primitive in the
 // local frame; the builder's common tail then moves it.
+#include "engine/core/cell_table.h"
 #include <array>
 
 #include "engine/geometry/geometry_tables.h"
@@ -17,8 +18,8 @@ struct BranchContext {
   Env& env;
   GeometryState& state;
   VbArray<Text, 1>& primNames;
-  VbArray<float, 4>& cellTable;
-  VbArray<float, 4>& cellCorners;
+  CellTable& cellTable;
+  CellTable& cellCorners;
   VbArray<float, 3>& primOutline;
   ParsedSpec& spec;
   Long prim;      // the line's primitive index (its model row)
@@ -42,9 +43,9 @@ void WriteHeader(BranchContext& ctx, Long p, int field, double value);
 // Outline helpers: the count, and the two standard fillings from the
 // primitive's corners (one entry for the whole sheet, or one strip per column).
 void SetOutlineCount(BranchContext& ctx, Long p, Long count);
-void FillSheetOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, Long nx,
+void FillSheetOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, Long nx,
                       Long rowFirst, Long rowLast);
-void FillStripOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
+void FillStripOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
                       Long rowLast);
 
 }  // namespace qel

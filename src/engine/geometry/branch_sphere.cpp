@@ -124,7 +124,7 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
       if (j == 1) firstCorners = q;
     }
     const double area = TwoTriangleArea(firstCorners);
-    for (Long j = 1; j <= jLast; ++j) ctx.cellTable(p, j, k, cellfield::Area) = static_cast<float>(area);
+    for (Long j = 1; j <= jLast; ++j) ctx.cellTable.set(p, j, k, cellfield::Area, static_cast<float>(area));
   }
 
   WriteStripOutline(ctx, p, nx, ny);

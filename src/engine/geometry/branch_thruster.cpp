@@ -44,19 +44,19 @@ void BuildThruster(BranchContext& ctx) {
                               static_cast<float>(z)};
       const float axis[3] = {0, 0, 1};
       for (int a = 0; a < 3; ++a) {
-        cells(p, j, k, cellfield::CentreX + a) = point[a];
-        cells(p, j, k, cellfield::NormalX + a) = axis[a];
+        cells.set(p, j, k, cellfield::CentreX + a, point[a]);
+        cells.set(p, j, k, cellfield::NormalX + a, axis[a]);
         // Two points instead of four corners: the cell's point and one metre along the axis.
-        corners(p, j, k, CornerField(1, a)) = point[a];
-        corners(p, j, k, CornerField(2, a)) = axis[a];
+        corners.set(p, j, k, CornerField(1, a), point[a]);
+        corners.set(p, j, k, CornerField(2, a), axis[a]);
       }
-      cells(p, j, k, cellfield::Area) = static_cast<float>(area);
-      cells(p, j, k, cellfield::Marker) = 0;
+      cells.set(p, j, k, cellfield::Area, static_cast<float>(area));
+      cells.set(p, j, k, cellfield::Distance, 0);
     }
   }
   if (LastIndex(nx) >= 1 && LastIndex(ny) >= 1) {
-    cells(p, 1, 1, cellfield::CentreX) = 0;
-    cells(p, 1, 1, cellfield::CentreY) = 0;
+    cells.set(p, 1, 1, cellfield::CentreX, 0);
+    cells.set(p, 1, 1, cellfield::CentreY, 0);
   }
 
   WriteStripOutline(ctx, p, nx, ny);

@@ -1,6 +1,7 @@
 #pragma once
 // What one call of the geometry builder shares between its loop, its error
 // handling and the placement terms.
+#include "engine/core/cell_table.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
 
@@ -9,8 +10,8 @@ namespace qel {
 struct BuilderCall {
   Env& env;
   GeometryState& state;
-  VbArray<float, 4>& cellTable;
-  VbArray<float, 4>& cellCorners;
+  CellTable& cellTable;
+  CellTable& cellCorners;
   bool rebuild;          // rebuild only the primitives marked for automatic rotation
   double rotStepAngle;   // rebuild: the angle of the rotation step, degrees
   Text& rotAxisText;     // out of a full build: the last marking's axis; in for a rebuild

@@ -5,36 +5,36 @@ namespace qel {
 void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
                const std::array<Point3, 4>& corners, double marker) {
   auto& t = ctx.cellTable;
-  t(p, j, k, cellfield::CentreX) = static_cast<float>(centre.x);
-  t(p, j, k, cellfield::CentreY) = static_cast<float>(centre.y);
-  t(p, j, k, cellfield::CentreZ) = static_cast<float>(centre.z);
-  t(p, j, k, cellfield::Area) = static_cast<float>(area);
-  t(p, j, k, cellfield::NormalX) = static_cast<float>(normal.x);
-  t(p, j, k, cellfield::NormalY) = static_cast<float>(normal.y);
-  t(p, j, k, cellfield::NormalZ) = static_cast<float>(normal.z);
-  t(p, j, k, cellfield::Marker) = static_cast<float>(marker);
+  t.set(p, j, k, cellfield::CentreX, static_cast<float>(centre.x));
+  t.set(p, j, k, cellfield::CentreY, static_cast<float>(centre.y));
+  t.set(p, j, k, cellfield::CentreZ, static_cast<float>(centre.z));
+  t.set(p, j, k, cellfield::Area, static_cast<float>(area));
+  t.set(p, j, k, cellfield::NormalX, static_cast<float>(normal.x));
+  t.set(p, j, k, cellfield::NormalY, static_cast<float>(normal.y));
+  t.set(p, j, k, cellfield::NormalZ, static_cast<float>(normal.z));
+  t.set(p, j, k, cellfield::Distance, static_cast<float>(marker));
   for (int c = 1; c <= 4; ++c) {
     const Point3& q = corners[c - 1];
-    ctx.cellCorners(p, j, k, CornerField(c, 0)) = static_cast<float>(q.x);
-    ctx.cellCorners(p, j, k, CornerField(c, 1)) = static_cast<float>(q.y);
-    ctx.cellCorners(p, j, k, CornerField(c, 2)) = static_cast<float>(q.z);
+    ctx.cellCorners.set(p, j, k, CornerField(c, 0), static_cast<float>(q.x));
+    ctx.cellCorners.set(p, j, k, CornerField(c, 1), static_cast<float>(q.y));
+    ctx.cellCorners.set(p, j, k, CornerField(c, 2), static_cast<float>(q.z));
   }
 }
 
 void WriteHeader(BranchContext& ctx, Long p, int field, double value) {
-  ctx.cellTable(p, 0, 0, field) = static_cast<float>(value);
+  ctx.cellTable.set(p, 0, 0, field, static_cast<float>(value));
 }
 
 void SetOutlineCount(BranchContext& ctx, Long p, Long count) { ctx.primOutline(p, 0, 0) = static_cast<float>(count); }
 
 namespace {
-void CopyCorner(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, int point, Long j,
+void CopyCorner(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, int point, Long j,
                 Long k, int corner) {
   for (int a = 0; a < 3; ++a) primOutline(p, entry, CornerField(point, a)) = cellCorners(p, j, k, CornerField(corner, a));
 }
 }  // namespace
 
-void FillSheetOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, Long nx,
+void FillSheetOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, Long nx,
                       Long rowFirst, Long rowLast) {
   CopyCorner(cellCorners, primOutline, p, entry, 1, nx, rowFirst, 1);
   CopyCorner(cellCorners, primOutline, p, entry, 2, 1, rowFirst, 2);
@@ -42,7 +42,7 @@ void FillSheetOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOut
   CopyCorner(cellCorners, primOutline, p, entry, 4, nx, rowLast, 4);
 }
 
-void FillStripOutline(VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
+void FillStripOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
                       Long rowLast) {
   CopyCorner(cellCorners, primOutline, p, column, 1, column, 1, 1);
   CopyCorner(cellCorners, primOutline, p, column, 2, column, 1, 2);

@@ -121,16 +121,16 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
 
   for (Long j = 1; j <= nx; ++j)
     for (Long k = 1; k <= ny; ++k) {
-      t(i, j, k, cellfield::Column) = static_cast<float>(j);
-      t(i, j, k, cellfield::Row) = static_cast<float>(k);
+      t.set(i, j, k, cellfield::Column, static_cast<float>(j));
+      t.set(i, j, k, cellfield::Row, static_cast<float>(k));
     }
 }
 
 }  // namespace
 
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,
-                               VbArray<Text, 1>& primNames, VbArray<float, 4>& cellTable, Long& nPrim,
-                               VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
+                               VbArray<Text, 1>& primNames, CellTable& cellTable, Long& nPrim,
+                               CellTable& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
                                Long& nPrimSurf, Long& rotPrimIndex, Text& rotAxisText, double rotStepAngle,
                                Long& autoRotSwitch) {
   state.builderErrorFlag = 0;

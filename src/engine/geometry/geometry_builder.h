@@ -4,6 +4,7 @@
 // its type keyword and then placed by its rotation and translation terms.
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -22,8 +23,8 @@ namespace qel {
 // A model line that fails is reported (its messages begin with its terms and
 // " PB at:") and the next line is built; AbortRequested unwinds.
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,
-                               VbArray<Text, 1>& primNames, VbArray<float, 4>& cellTable, Long& nPrim,
-                               VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
+                               VbArray<Text, 1>& primNames, CellTable& cellTable, Long& nPrim,
+                               CellTable& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
                                Long& nPrimSurf, Long& rotPrimIndex, Text& rotAxisText, double rotStepAngle,
                                Long& autoRotSwitch);
 

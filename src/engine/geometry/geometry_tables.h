@@ -1,36 +1,13 @@
 #pragma once
-// The layout of the cell tables the geometry fills, the geometry's own
-// process-lifetime state, and the parse results of one model line.
+// The geometry's own process-lifetime state and the parse results of one
+// model line.
+#include "engine/core/cell_fields.h"
 #include "numerics/library_state.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/variant.h"
 
 namespace qel {
-
-// Fields of a cell (p, j, k, f) of the cell table, numbered like the result quantities.
-namespace cellfield {
-constexpr int CentreX = 1, CentreY = 2, CentreZ = 3;
-constexpr int Area = 4;
-constexpr int NormalX = 5, NormalY = 6, NormalZ = 7;
-constexpr int Marker = 8;  // 10000 until the thruster geometry writes the distance
-constexpr int Column = 29, Row = 30;
-constexpr int Last = 120;
-}  // namespace cellfield
-
-// Fields of the primitive header, cell (p, 0, 0, f).
-namespace headerfield {
-constexpr int Nx = 1, Ny = 2;
-constexpr int TypeValue = 3;  // Percent, volume layers, or 0
-constexpr int Step1 = 4, Step2 = 5;
-constexpr int First1 = 6, First2 = 7;
-constexpr int Unit1 = 8, Unit2 = 9;  // 1 metres, 2 degrees, 3 ray length, 4 projected ray length
-constexpr int TypeCode = 10;
-constexpr int Radius = 23;
-}  // namespace headerfield
-
-// Corner c (1..4) of a cell lives in corner-table fields 3c-2, 3c-1, 3c.
-constexpr int CornerField(int corner, int axis /*0 x, 1 y, 2 z*/) { return 3 * corner - 2 + axis; }
 
 // The results of parsing one line text. The builder passes the same
 // record for every line: a type that reads no value leaves the previous

@@ -14,7 +14,7 @@ Long WholeOf(float v) {
 bool TwoSheets(float typeCode) { return typeCode == 15.0f || typeCode == 15.5f; }
 }  // namespace
 
-void RefillOutline(const VbArray<float, 4>& cellTable, VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline,
+void RefillOutline(const CellTable& cellTable, CellTable& cellCorners, VbArray<float, 3>& primOutline,
                    Long p) {
   const Long count = WholeOf(primOutline(p, 0, 0));
   if (count == 0) return;

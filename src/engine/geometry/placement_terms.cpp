@@ -88,13 +88,13 @@ void Translate(BuilderCall& call, Long q, double xt, double yt, double zt) {
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
   const double d[3] = {xt, yt, zt};
-  const Long nx = LoopCount(t(q, 0, 0, 1)), ny = LoopCount(t(q, 0, 0, 2));
+  const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
   for (Long j = 1; j <= nx; ++j)
     for (Long k = 1; k <= ny; ++k) {
-      for (int a = 0; a < 3; ++a) t(q, j, k, 1 + a) = static_cast<float>(t(q, j, k, 1 + a) + d[a]);
+      for (int a = 0; a < 3; ++a) t.set(q, j, k, cellfield::CentreX + a, static_cast<float>(t(q, j, k, cellfield::CentreX + a) + d[a]));
       for (int corner = 1; corner <= 4; ++corner)
         for (int a = 0; a < 3; ++a) {
-          float& v = c(q, j, k, CornerField(corner, a));
+          float& v = c.ref(q, j, k, CornerField(corner, a));
           v = static_cast<float>(v + d[a]);
         }
     }
@@ -117,15 +117,15 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
   const double cs = std::cos(rad), sn = std::sin(rad);
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
-  const Long nx = LoopCount(t(q, 0, 0, 1)), ny = LoopCount(t(q, 0, 0, 2));
+  const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
   for (Long j = 1; j <= nx; ++j)
     for (Long k = 1; k <= ny; ++k) {
-      TurnPair(t(q, j, k, 1 + ia), t(q, j, k, 1 + ib), cs, sn);
+      TurnPair(t.ref(q, j, k, cellfield::CentreX + ia), t.ref(q, j, k, cellfield::CentreX + ib), cs, sn);
       for (int corner = 1; corner <= 4; ++corner)
-        TurnPair(c(q, j, k, CornerField(corner, ia)), c(q, j, k, CornerField(corner, ib)), cs, sn);
+        TurnPair(c.ref(q, j, k, CornerField(corner, ia)), c.ref(q, j, k, CornerField(corner, ib)), cs, sn);
     }
   for (Long j = 1; j <= nx; ++j)
-    for (Long k = 1; k <= ny; ++k) TurnPair(t(q, j, k, 5 + ia), t(q, j, k, 5 + ib), cs, sn);
+    for (Long k = 1; k <= ny; ++k) TurnPair(t.ref(q, j, k, cellfield::NormalX + ia), t.ref(q, j, k, cellfield::NormalX + ib), cs, sn);
 }
 
 }  // namespace

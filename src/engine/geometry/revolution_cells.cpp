@@ -56,7 +56,7 @@ void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec
 void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, double ny) {
   const Long jLast = LastIndex(nx);
   const Long kLast = LastIndex(ny);
-  const auto holds = [&](const VbArray<float, 4>& t, int lastField) {
+  const auto holds = [&](const CellTable& t, int lastField) {
     return t.dimensioned() && t.lbound(1) <= first && t.ubound(1) >= last && t.ubound(2) >= jLast &&
            t.ubound(3) >= kLast && t.ubound(4) >= lastField;
   };

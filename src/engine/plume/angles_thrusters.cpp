@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/plume/plume_fields.h"
+#include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
 #include "numerics/vb_error.h"
@@ -39,43 +39,42 @@ double AzimuthDeg(const Frame& f, const Vec3& v) {
 
 Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
 
-Vec3 CellPoint(const VbArray<float, 4>& t, Long p, Long i, Long j, int first) {
+Vec3 CellPoint(const CellTable& t, Long p, Long i, Long j, int first) {
   return Vec3(t(p, i, j, first), t(p, i, j, first + 1), t(p, i, j, first + 2));
 }
 
 class AnglesPass {
  public:
-  AnglesPass(UserPort& port, VbArray<float, 4>& cells, VbArray<float, 4>& corners, const Frame& frame,
+  AnglesPass(UserPort& port, CellTable& cells, CellTable& corners, const Frame& frame,
              double compatRelease)
       : port_(port), cells_(cells), corners_(corners), f_(frame), compat_(compatRelease) {}
 
   void cell(Long p, Long i, Long j, bool withCorners) {
-    namespace pf = plumefield;
     const Vec3 c = CellPoint(cells_, p, i, j, 1);
     const Vec3 n = CellPoint(cells_, p, i, j, 5);
     const double area = cells_(p, i, j, 4);
     double d = 0, back = 0;
     Normalise1(Minus(c, f_.source), u_, d);
     Normalise1(Minus(f_.source, c), w_, back);
-    auto put = [&](int field, double v) { cells_(p, i, j, field) = static_cast<float>(v); };
-    put(pf::Distance, d);
+    auto put = [&](int field, double v) { cells_.set(p, i, j, field, static_cast<float>(v)); };
+    put(cellfield::Distance, d);
     if (d == 0) {
       // No direction to the cell: its angles and solid angle mean nothing.
-      for (int field : {pf::Incidence, pf::AxisAngle, pf::Declination, pf::Azimuth, pf::SolidAngle, pf::IncidenceOld})
+      for (int field : {cellfield::Incidence, cellfield::AxisAngle, cellfield::Declination, cellfield::Azimuth, cellfield::SolidAngle, cellfield::IncidenceOld})
         put(field, 0);
       PetiteErreur(port_, "_Cell centre at the thruster source point, angles set to 0: primitive " + std::to_string(p) +
                               " cell " + std::to_string(i) + " " + std::to_string(j));
     } else {
-      put(pf::IncidenceOld, ArcCosDeg(Dot3V(u_, n)));
+      put(cellfield::IncidenceOld, ArcCosDeg(Dot3V(u_, n)));
       // Older releases measured the incidence from the thruster's side.
-      put(pf::Incidence, ArcCosDeg(compat_ > 0 && compat_ < 37 ? Dot3V(u_, n) : Dot3V(w_, n)));
+      put(cellfield::Incidence, ArcCosDeg(compat_ > 0 && compat_ < 37 ? Dot3V(u_, n) : Dot3V(w_, n)));
       // The solid angle takes the incidence as stored, folded onto the front face.
-      double theta = cells_(p, i, j, pf::Incidence);
+      double theta = cells_(p, i, j, cellfield::Incidence);
       if (theta > 90) theta = 180 - theta;
-      put(pf::SolidAngle, area * std::cos(theta * kDegree) / (d * d));
-      put(pf::AxisAngle, Acos(port_, Dot3V(u_, f_.axis)) / kDegree);
-      put(pf::Declination, ArcCosDeg(Dot3V(f_.axis, u_)));
-      put(pf::Azimuth, AzimuthDeg(f_, u_));
+      put(cellfield::SolidAngle, area * std::cos(theta * kDegree) / (d * d));
+      put(cellfield::AxisAngle, Acos(port_, Dot3V(u_, f_.axis)) / kDegree);
+      put(cellfield::Declination, ArcCosDeg(Dot3V(f_.axis, u_)));
+      put(cellfield::Azimuth, AzimuthDeg(f_, u_));
     }
     if (!withCorners) return;
     for (int k = 1; k <= 4; ++k) {
@@ -83,15 +82,15 @@ class AnglesPass {
       double len = 0;
       // A corner at the source point keeps the previous corner's direction.
       Normalise1(Minus(q, f_.source), v_, len);
-      corners_(p, i, j, pf::CornerAxisAngle + k) = static_cast<float>(ArcCosDeg(Dot3V(f_.axis, v_)));
-      corners_(p, i, j, pf::CornerAzimuth + k) = static_cast<float>(AzimuthDeg(f_, v_));
+      corners_.set(p, i, j, cornerfield::AxisAngle + k, static_cast<float>(ArcCosDeg(Dot3V(f_.axis, v_))));
+      corners_.set(p, i, j, cornerfield::Azimuth + k, static_cast<float>(AzimuthDeg(f_, v_)));
     }
   }
 
  private:
   UserPort& port_;
-  VbArray<float, 4>& cells_;
-  VbArray<float, 4>& corners_;
+  CellTable& cells_;
+  CellTable& corners_;
   const Frame& f_;
   double compat_;
   Vec3 u_, w_, v_;  // directions kept from one cell to the next
@@ -101,11 +100,11 @@ Long Count(float v) { return static_cast<Long>(v); }
 
 // Patch k of a strip takes corners 1 and 2 of its first cell and 3 and 4 of
 // its last; a single patch spans the primitive from column Nx to column 1.
-void PatchAngles(const VbArray<float, 4>& corners, VbArray<float, 3>& outline, Long p, Long nx, Long ny) {
+void PatchAngles(const CellTable& corners, VbArray<float, 3>& outline, Long p, Long nx, Long ny) {
   const Long patches = Count(outline(p, 0, 0));
   for (Long k = 1; k <= patches; ++k) {
     const Long col = patches == 1 ? nx : k;
-    for (int base : {plumefield::CornerAxisAngle, plumefield::CornerAzimuth}) {
+    for (int base : {cornerfield::AxisAngle, cornerfield::Azimuth}) {
       outline(p, k, base + 1) = corners(p, col, 1, base + 1);
       outline(p, k, base + 2) = corners(p, k, 1, base + 2);
       outline(p, k, base + 3) = corners(p, k, ny, base + 3);
@@ -115,8 +114,8 @@ void PatchAngles(const VbArray<float, 4>& corners, VbArray<float, 3>& outline, L
 }
 }  // namespace
 
-void aSpaceApplicationAnglesThrusters(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
-                                      VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
+void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long nModelLines,
+                                      CellTable& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
                                       const VbArray<Variant, 2>& thrFrame, Long onlyPrim, Long oneCell, Long cellPrim,
                                       Long cellI, Long cellJ, double compatRelease) {
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationAnglesThrusters ",

@@ -2,9 +2,10 @@
 // Where every cell lies as seen from the thruster: distance, incidence of the
 // plume, angle from the axis and azimuth around it, solid angle; the same
 // angles for the corners of the cells, gathered on the coarse patches of each
-// primitive (fields: engine/plume/plume_fields.h).
+// primitive (fields: engine/core/cell_fields.h).
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -21,8 +22,8 @@ namespace qel {
 // A cell centre at the source point gets distance and angles 0 (logged).
 // A run-time error ends the primitive it occurs in and is reported with the
 // procedure's error box (repeats only logged); Abort throws AbortRequested.
-void aSpaceApplicationAnglesThrusters(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
-                                      VbArray<float, 4>& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
+void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long nModelLines,
+                                      CellTable& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
                                       const VbArray<Variant, 2>& thrFrame, Long onlyPrim, Long oneCell, Long cellPrim,
                                       Long cellI, Long cellJ, double compatRelease);
 

@@ -18,7 +18,6 @@ namespace qel {
 
 namespace {
 constexpr Long kLastColumn = 11;
-constexpr int kPotentialField = 63;
 
 // In this order: the first one found in a cell is its keyword.
 const std::array<const char*, 5> kKeywords{"V ", "VTABLE ", "VTABLESYM ", "VTABLESYMMAJOR ", "POTENTIALFUNTION "};
@@ -62,7 +61,7 @@ void ShapeFactor(const Text& shape, double p, double a, double& factor) {
 
 struct RowContext {
   Env& env;
-  VbArray<float, 4>& cellTable;
+  CellTable& cellTable;
   const VbArray<float, 4>& potentialCoords;
   CallWarnings& warnings;
   Factors& factors;
@@ -91,7 +90,7 @@ void TableForm(RowContext& row, const Text& keyword, const Text& argument) {
       const double x = pairs(k, 1).toDouble();
       const double expected = mirrorColumns ? static_cast<double>(row.nx - i + 1) : static_cast<double>(i);
       if (x == expected) {
-        row.cellTable(row.p, i, j, kPotentialField) = static_cast<float>(pairs(k, 2).toDouble());
+        row.cellTable.set(row.p, i, j, cellfield::Potential, static_cast<float>(pairs(k, 2).toDouble()));
       } else {
         row.warnings.warn(mismatch);
       }
@@ -161,8 +160,7 @@ void FunctionForm(RowContext& row, const Text& argument) {
         y = PositionAngle(row, static_cast<double>(j - 1), static_cast<double>(row.ny - 1), warnedY);
       }
       ShapeFactor(sy, ay, y, row.factors.fy);
-      row.cellTable(row.p, i, j, kPotentialField) =
-          static_cast<float>(v1 + row.factors.fx * row.factors.fy * (v2 - v1));
+      row.cellTable.set(row.p, i, j, cellfield::Potential, static_cast<float>(v1 + row.factors.fx * row.factors.fy * (v2 - v1)));
     }
   }
 }
@@ -208,7 +206,7 @@ void ReadRow(RowContext& row, VbArray<Text, 2>& modelTable, Long potentialCol) {
   }
 
   const Text argument = Trim(Mid(normal, k + keyword.size()));
-  row.cellTable(p, 0, 0, kPotentialField) = 1;
+  row.cellTable.set(p, 0, 0, headerfield::PotentialSet, 1);
   if (keyword == "V " || keyword == "POTENTIALFUNTION ") {
     FunctionForm(row, argument);
   } else {
@@ -218,7 +216,7 @@ void ReadRow(RowContext& row, VbArray<Text, 2>& modelTable, Long potentialCol) {
 }  // namespace
 
 void ReadPotentialFunctionTables(Env& env, VbArray<Text, 2>& modelTable, Long potentialCol,
-                                 VbArray<float, 4>& cellTable, Long nModelLines,
+                                 CellTable& cellTable, Long nModelLines,
                                  const VbArray<float, 4>& potentialCoords) {
   CallWarnings warnings(env.port);
   Factors factors;

@@ -5,6 +5,7 @@
 // V1 V2 SX AX SY AY with the shapes COS, SIN and SlopeDownUp). Writes field
 // 63 of the cells and sets the primitive's flag, header field 63, to 1.
 #include "numerics/library_state.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -17,7 +18,7 @@ namespace qel {
 // logged after that. A run-time error in one row does not keep the later
 // rows from their potentials: the first one is raised after the last row.
 void ReadPotentialFunctionTables(Env& env, VbArray<Text, 2>& modelTable, Long potentialCol,
-                                 VbArray<float, 4>& cellTable, Long nModelLines,
+                                 CellTable& cellTable, Long nModelLines,
                                  const VbArray<float, 4>& potentialCoords);
 
 }  // namespace qel

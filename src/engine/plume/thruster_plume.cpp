@@ -5,7 +5,7 @@
 
 #include "numerics/interpolate_table.h"
 #include "engine/plume/plume_cone.h"
-#include "engine/plume/plume_fields.h"
+#include "engine/core/cell_fields.h"
 #include "engine/plume/plume_tables.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/core/support_contact.h"
@@ -18,7 +18,6 @@
 namespace qel {
 
 namespace {
-namespace pf = plumefield;
 
 constexpr double kDegree = 0.017453292519943295;  // pi / 180
 
@@ -69,7 +68,7 @@ struct CellPlume {
 
 class PlumeCells {
  public:
-  PlumeCells(UserPort& port, VbArray<float, 4>& cells, const PlumeLaw& law, const PlumeCone& cone,
+  PlumeCells(UserPort& port, CellTable& cells, const PlumeLaw& law, const PlumeCone& cone,
              ProcedureHandler& handler)
       : port_(port), cells_(cells), law_(law), cone_(cone), handler_(handler) {}
 
@@ -81,10 +80,10 @@ class PlumeCells {
   }
 
   void cell(Long p, Long i, Long j) {
-    const double angle = cells_(p, i, j, pf::AxisAngle);
-    const double r = cells_(p, i, j, pf::Distance);
+    const double angle = cells_(p, i, j, cellfield::AxisAngle);
+    const double r = cells_(p, i, j, cellfield::Distance);
     if (!cone_.contains(angle)) {
-      for (int f = pf::Density; f <= pf::Velocity; ++f) cells_(p, i, j, f) = 0;
+      for (int f = cellfield::Density; f <= cellfield::Velocity; ++f) cells_.set(p, i, j, f, 0);
       return;
     }
     // The laws without an energy of their own start every cell from E0.
@@ -231,34 +230,34 @@ class PlumeCells {
   }
 
   void write(Long p, Long i, Long j, CellPlume& v) {
-    auto field = [&](int f) -> float& { return cells_(p, i, j, f); };
+    auto field = [&](int f) -> float& { return cells_.ref(p, i, j, f); };
     if (v.species) {
-      field(pf::Density1) = v.density1;
-      field(pf::Density2) = v.density2;
+      field(cellfield::Density1) = v.density1;
+      field(cellfield::Density2) = v.density2;
     }
-    if (v.relCurrent) field(pf::RelCurrent) = static_cast<float>(v.f1);
-    field(pf::Density) = static_cast<float>(v.n);
-    field(pf::NormCurrent) = static_cast<float>(v.N);
-    field(pf::Current) = static_cast<float>(v.Jr);
-    field(pf::Energy) = static_cast<float>(v.E);
+    if (v.relCurrent) field(cellfield::RelCurrent) = static_cast<float>(v.f1);
+    field(cellfield::Density) = static_cast<float>(v.n);
+    field(cellfield::NormCurrent) = static_cast<float>(v.N);
+    field(cellfield::Current) = static_cast<float>(v.Jr);
+    field(cellfield::Energy) = static_cast<float>(v.E);
     // A charged surface slows the ions down by its potential; a surface at
     // exactly 0 V stops them.
-    const bool charged = cells_(p, 0, 0, pf::Potential) == 1;
-    const double potential = field(pf::Potential);
-    if (charged) field(pf::Energy) = static_cast<float>(GetMax(Variant(v.E - potential), Variant(0.0)).toDouble());
+    const bool charged = cells_.header(p, headerfield::PotentialSet) == 1;
+    const double potential = cells_(p, i, j, cellfield::Potential);
+    if (charged) field(cellfield::Energy) = static_cast<float>(GetMax(Variant(v.E - potential), Variant(0.0)).toDouble());
     if (charged && potential == 0) {
-      field(pf::Energy) = 0;
+      field(cellfield::Energy) = 0;
       v.E = 0;
     }
-    field(pf::Velocity) = static_cast<float>(v.w1);
+    field(cellfield::Velocity) = static_cast<float>(v.w1);
     if (charged && v.E != 0) {
-      const double ratio = field(pf::Energy) / v.E;
-      if (ratio >= 0) field(pf::Velocity) = static_cast<float>(v.w1 * std::pow(ratio, 0.5));
+      const double ratio = field(cellfield::Energy) / v.E;
+      if (ratio >= 0) field(cellfield::Velocity) = static_cast<float>(v.w1 * std::pow(ratio, 0.5));
     }
   }
 
   UserPort& port_;
-  VbArray<float, 4>& cells_;
+  CellTable& cells_;
   const PlumeLaw& law_;
   const PlumeCone& cone_;
   ProcedureHandler& handler_;
@@ -297,7 +296,7 @@ void DeriveSpecies(const VbArray<Variant, 1>& TD, PlumeLaw& law, double elemChar
 }
 }  // namespace
 
-void aSpaceApplicationThrusterPLUME(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
+void aSpaceApplicationThrusterPLUME(UserPort& port, CellTable& cellTable, Long nModelLines,
                                     const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
                                     Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
                                     Long cellJ, double elemCharge, double avogadro) {

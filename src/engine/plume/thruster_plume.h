@@ -4,9 +4,10 @@
 // ion species, by the plume law of the thruster record's model code: the
 // cosine laws 0, 2 and 3, the angular law 1, the exponential law 100 and the
 // tabulated law 1000 (engine/plume/plume_tables.h). Fields:
-// engine/plume/plume_fields.h; the cone: engine/plume/plume_cone.h.
+// engine/core/cell_fields.h; the cone: engine/plume/plume_cone.h.
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -26,7 +27,7 @@ namespace qel {
 // Data problems show their messages (a per-cell one once per call, repeats
 // logged); run-time errors go to the procedure's error box; Abort throws
 // AbortRequested.
-void aSpaceApplicationThrusterPLUME(UserPort& port, VbArray<float, 4>& cellTable, Long nModelLines,
+void aSpaceApplicationThrusterPLUME(UserPort& port, CellTable& cellTable, Long nModelLines,
                                     const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
                                     Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
                                     Long cellJ, double elemCharge, double avogadro);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/plume/plume_fields.h"
+#include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/shadow/shadow_walk.h"
 
@@ -13,16 +13,16 @@ namespace qel {
 
 namespace {
 
-using FullTracer = void (*)(ProcedureHandler&, const ShadowWalk&, VbArray<float, 4>&, const VbArray<float, 3>&);
+using FullTracer = void (*)(ProcedureHandler&, const ShadowWalk&, CellTable&, const VbArray<float, 3>&);
 
-void ClearShadows(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable) {
+void ClearShadows(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable) {
   for (Long p = walk.first; p <= walk.last; ++p) {
     const auto up = static_cast<std::size_t>(p);
     for (Long i = 1; i <= walk.nx[up]; ++i)
       for (Long j = 1; j <= walk.ny[up]; ++j) {
         try {
-          cellTable(p, i, j, shadowfield::Zbuffer) = cellTable(p, i, j, plumefield::Distance);
-          cellTable(p, i, j, shadowfield::Hidden) = 0;
+          cellTable.set(p, i, j, cellfield::Zbuffer, cellTable(p, i, j, cellfield::Distance));
+          cellTable.set(p, i, j, cellfield::Hidden, 0);
         } catch (const std::exception& e) {
           handler.report(e);
         }
@@ -38,7 +38,7 @@ std::vector<std::size_t> KeptOffsets(const std::vector<Long>& nx, const std::vec
   return first;
 }
 
-void Keep(ShadowMemory& memory, const ShadowWalk& walk, const VbArray<float, 4>& cellTable) {
+void Keep(ShadowMemory& memory, const ShadowWalk& walk, const CellTable& cellTable) {
   const auto n = static_cast<std::size_t>(walk.nPrims);
   memory.kept = false;
   memory.nx.assign(walk.nx.begin(), walk.nx.begin() + static_cast<std::ptrdiff_t>(n + 1));
@@ -52,8 +52,8 @@ void Keep(ShadowMemory& memory, const ShadowWalk& walk, const VbArray<float, 4>&
     const auto q = static_cast<Long>(p);
     for (Long i = 1; i <= memory.nx[p]; ++i)
       for (Long j = 1; j <= memory.ny[p]; ++j, ++k) {
-        memory.zbuffer[k] = cellTable(q, i, j, shadowfield::Zbuffer);
-        memory.hidden[k] = cellTable(q, i, j, shadowfield::Hidden);
+        memory.zbuffer[k] = cellTable(q, i, j, cellfield::Zbuffer);
+        memory.hidden[k] = cellTable(q, i, j, cellfield::Hidden);
       }
   });
   memory.kept = true;
@@ -61,7 +61,7 @@ void Keep(ShadowMemory& memory, const ShadowWalk& walk, const VbArray<float, 4>&
 
 // Writes the kept fields back into the cells of the range; false, writing
 // nothing, when nothing is kept or the model's counts differ.
-bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, VbArray<float, 4>& cellTable) {
+bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, CellTable& cellTable) {
   const auto n = static_cast<std::size_t>(walk.nPrims);
   if (!memory.kept || memory.nx.size() != n + 1) return false;
   for (std::size_t p = 1; p <= n; ++p)
@@ -72,14 +72,14 @@ bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, VbArray<float, 
     std::size_t k = first[up];
     for (Long i = 1; i <= memory.nx[up]; ++i)
       for (Long j = 1; j <= memory.ny[up]; ++j, ++k) {
-        cellTable(p, i, j, shadowfield::Zbuffer) = memory.zbuffer[k];
-        cellTable(p, i, j, shadowfield::Hidden) = memory.hidden[k];
+        cellTable.set(p, i, j, cellfield::Zbuffer, memory.zbuffer[k]);
+        cellTable.set(p, i, j, cellfield::Hidden, memory.hidden[k]);
       }
   }
   return true;
 }
 
-void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
              double plumeMaxAngle, double notHidden) {
   ProcedureHandler handler(port, "error fautea_SpaceApplicationRayTrac", ProcedureHandler::SubscriptNotice::InfoBox,
@@ -106,14 +106,14 @@ void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, VbArray<flo
 
 }  // namespace
 
-void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
                               Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
                               Text& processText, double plumeMaxAngle, double notHidden) {
   RayTrac(TraceShadowsIndexed, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly,
           processText, plumeMaxAngle, notHidden);
 }
 
-void RayTraceReference(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+void RayTraceReference(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
                        Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
                        double plumeMaxAngle, double notHidden) {
   RayTrac(TraceShadowsPlain, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, processText,

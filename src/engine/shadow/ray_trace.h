@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "numerics/user_port.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
@@ -41,13 +42,13 @@ struct ShadowMemory {
 // box titled "Error fautea_SpaceApplicationRayTrac", repeats only logged);
 // counts that do not fit their tables are cut to them. Abort throws
 // AbortRequested.
-void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
                               Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
                               Text& processText, double plumeMaxAngle, double notHidden);
 
 // The same, walking candidate after candidate and patch after patch on one
 // thread: slow, kept as the reference the fast tracing is checked against.
-void RayTraceReference(UserPort& port, ShadowMemory& memory, VbArray<float, 4>& cellTable, Long nModelLines,
+void RayTraceReference(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
                        Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
                        double plumeMaxAngle, double notHidden);
 

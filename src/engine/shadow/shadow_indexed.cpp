@@ -28,7 +28,7 @@
 #include <utility>
 
 #include "engine/shadow/patch_index.h"
-#include "engine/plume/plume_fields.h"
+#include "engine/core/cell_fields.h"
 #include "engine/shadow/shadow_walk.h"
 #include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
@@ -132,7 +132,7 @@ void InParallel(ProcedureHandler& handler, std::size_t n, Body&& body) {
 
 }  // namespace
 
-void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
                          const VbArray<float, 3>& primOutline) {
   const Vec3& S = walk.source;
 
@@ -147,6 +147,11 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
     firstCell.push_back(firstCell.back() + static_cast<std::size_t>(walk.nx[up] * walk.ny[up]));
   }
   const std::size_t nCells = firstCell.back();
+  // The shadow fields are written from many threads: their planes are made first.
+  for (Long p : prims) {
+    const auto up = static_cast<std::size_t>(p);
+    cellTable.makePlanes(p, walk.nx[up], walk.ny[up], {cellfield::Zbuffer, cellfield::Hidden});
+  }
   const auto cells = std::make_unique_for_overwrite<TracedCell[]>(nCells);
   std::vector<double> longest(prims.size(), 0);
   InParallel(handler, prims.size(), [&](std::size_t k) {
@@ -157,8 +162,8 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
     for (Long i = 1; i <= walk.nx[static_cast<std::size_t>(p)]; ++i)
       for (Long j = 1; j <= walk.ny[static_cast<std::size_t>(p)]; ++j, ++c) {
         TracedCell cell;
-        cell.distance = cellTable(p, i, j, plumefield::Distance);
-        cell.inCone = !(cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle);
+        cell.distance = cellTable(p, i, j, cellfield::Distance);
+        cell.inCone = !(cellTable(p, i, j, cellfield::AxisAngle) > walk.plumeMaxAngle);
         for (int a = 0; a < 3; ++a) cell.centre[a] = cellTable(p, i, j, a + 1);
         cell.p = p;
         cell.i = i;
@@ -309,8 +314,8 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbAr
         const Patch& pt = patches[static_cast<std::size_t>(choice[k]->patch)];
         RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, choice[k]->t, Ray(cell, S));
       } else {
-        cellTable(cell.p, cell.i, cell.j, shadowfield::Hidden) = cell.inCone ? 0.0f : 0.5f;
-        cellTable(cell.p, cell.i, cell.j, shadowfield::Zbuffer) = cell.distance;
+        cellTable.set(cell.p, cell.i, cell.j, cellfield::Hidden, cell.inCone ? 0.0f : 0.5f);
+        cellTable.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, cell.distance);
       }
     }
   });

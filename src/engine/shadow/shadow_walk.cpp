@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/plume/plume_fields.h"
+#include "engine/core/cell_fields.h"
 #include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
@@ -29,7 +29,7 @@ Long CountField(float value, Long limit, bool& cut) {
 }
 }  // namespace
 
-ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const VbArray<float, 4>& cellTable, Long nModelLines,
+ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTable, Long nModelLines,
                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
                              double plumeMaxAngle) {
   ShadowWalk w;
@@ -100,9 +100,9 @@ float ShadowHitCode(Long q, Long s) {
   return static_cast<float>(q + patch / 1000);
 }
 
-void RecordShadowHit(VbArray<float, 4>& cellTable, Long p, Long i, Long j, Long q, Long s, double t, const Vec3& d) {
-  cellTable(p, i, j, shadowfield::Zbuffer) = static_cast<float>(t * NormV(d));
-  cellTable(p, i, j, shadowfield::Hidden) = ShadowHitCode(q, s);
+void RecordShadowHit(CellTable& cellTable, Long p, Long i, Long j, Long q, Long s, double t, const Vec3& d) {
+  cellTable.set(p, i, j, cellfield::Zbuffer, static_cast<float>(t * NormV(d)));
+  cellTable.set(p, i, j, cellfield::Hidden, ShadowHitCode(q, s));
 }
 
 Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c) {
@@ -110,7 +110,7 @@ Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c) {
   return Vec3(primOutline(q, s, f + 1), primOutline(q, s, f + 2), primOutline(q, s, f + 3));
 }
 
-void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
                        const VbArray<float, 3>& primOutline) {
   const Long n = walk.nPrims;
   const Vec3& S = walk.source;
@@ -122,10 +122,10 @@ void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, VbArra
     for (Long i = 1; i <= walk.nx[up]; ++i) {
       for (Long j = 1; j <= walk.ny[up]; ++j) {
         try {
-          cellTable(p, i, j, shadowfield::Hidden) = 0.5f;
-          cellTable(p, i, j, shadowfield::Zbuffer) = cellTable(p, i, j, plumefield::Distance);
-          if (cellTable(p, i, j, plumefield::AxisAngle) > walk.plumeMaxAngle) continue;
-          cellTable(p, i, j, shadowfield::Hidden) = 0;
+          cellTable.set(p, i, j, cellfield::Hidden, 0.5f);
+          cellTable.set(p, i, j, cellfield::Zbuffer, cellTable(p, i, j, cellfield::Distance));
+          if (cellTable(p, i, j, cellfield::AxisAngle) > walk.plumeMaxAngle) continue;
+          cellTable.set(p, i, j, cellfield::Hidden, 0);
           const Vec3 d(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
           bool hidden = false;
           for (Long q = 1; q <= n && !hidden; ++q) {

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "engine/core/procedure_handler.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
 
 namespace qel {
-
-// Cell fields the shadowing writes.
-namespace shadowfield {
-constexpr int Zbuffer = 18;  // distance from the source to the first obstacle (m)
-constexpr int Hidden = 20;   // 0 lit, 0.5 outside the plume cone, q + s/1000 hidden by patch s of q
-}  // namespace shadowfield
 
 struct ShadowWalk {
   Long nPrims = 0;  // primitives 1..nPrims are obstacle candidates
@@ -34,7 +29,7 @@ struct ShadowWalk {
 // Reads the counts and the source point and builds the candidate list.
 // Counts that do not fit their tables are cut, and reported once as the
 // subscript error through the handler.
-ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const VbArray<float, 4>& cellTable, Long nModelLines,
+ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTable, Long nModelLines,
                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
                              double plumeMaxAngle);
 
@@ -49,18 +44,18 @@ float ShadowHitCode(Long q, Long s);
 
 // Writes a hit: field 18 the distance t |d| from the source to the crossing,
 // field 20 the code of the patch.
-void RecordShadowHit(VbArray<float, 4>& cellTable, Long p, Long i, Long j, Long q, Long s, double t, const Vec3& d);
+void RecordShadowHit(CellTable& cellTable, Long p, Long i, Long j, Long q, Long s, double t, const Vec3& d);
 
 // Corner c (1..4) of patch s of primitive q.
 Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c);
 
 // The walk as written, patch after patch in candidate order; the reference
 // for the indexed tracer. Writes fields 18 and 20 of the cells of the range.
-void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
                        const VbArray<float, 3>& primOutline);
 
 // The same results from an index over the patches, the cells in parallel.
-void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, VbArray<float, 4>& cellTable,
+void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
                          const VbArray<float, 3>& primOutline);
 
 }  // namespace qel

@@ -9,8 +9,8 @@
 namespace qel::test {
 namespace {
 
-template <typename T, int R>
-void ExpectBounds(const VbArray<T, R>& a, std::initializer_list<Bounds> bounds) {
+template <typename Table>
+void ExpectBounds(const Table& a, std::initializer_list<Bounds> bounds) {
   int d = 1;
   for (const Bounds& b : bounds) {
     EXPECT_EQ(b.lo, a.lbound(d)) << "dimension " << d;
@@ -29,7 +29,7 @@ TEST(RunState, CellTablesSizedFromTheModel) {
   EXPECT_EQ(5, run.maxNx);
   EXPECT_EQ(8, run.maxNy);
 
-  run.cellTable(3, 1, 1, 4) = 2;
+  run.cellTable.set(3, 1, 1, 4, 2);
   run.SizeForModel(1, 32, 16);
   ExpectBounds(run.cellTable, {{0, 11}, {0, 32}, {0, 16}, {0, 120}});
   EXPECT_EQ(0, run.cellTable(3, 1, 1, 4));  // cleared by the re-dimension

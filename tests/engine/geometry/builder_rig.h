@@ -1,6 +1,7 @@
 #pragma once
 // A model table of a few lines and the tables the driver would size for it,
 // built through the geometry builder.
+#include "engine/core/cell_table.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,8 +20,8 @@ struct BuilderRig {
   GeometryState state;
   VbArray<Text, 2> model;
   VbArray<Text, 1> names;
-  VbArray<float, 4> cells;
-  VbArray<float, 4> corners;
+  CellTable cells;
+  CellTable corners;
   VbArray<float, 3> outline;
   Long nPrim = 0, genCount = 0, nPrimSurf = 0, rotPrim = 0, autoRotSwitch = 0;
   Text rotAxis;

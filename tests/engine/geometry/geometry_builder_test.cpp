@@ -128,13 +128,13 @@ TEST(GeometryBuilder, RebuildTouchesOnlyTheListedLines) {
 
   // Marks that only a rebuild would overwrite.
   for (Long p = 1; p <= 6; ++p) {
-    rig.cells(p, 1, 1, cellfield::Marker) = -1;
+    rig.cells.set(p, 1, 1, cellfield::Distance, -1);
     rig.outline(p, 1, 1) = -1;
   }
   rig.rebuild(90);
   for (Long p = 1; p <= 6; ++p) {
     const bool listed = p == 3 || p == 5;
-    EXPECT_EQ(listed ? 10000.0f : -1.0f, rig.cells(p, 1, 1, cellfield::Marker)) << p;
+    EXPECT_EQ(listed ? 10000.0f : -1.0f, rig.cells(p, 1, 1, cellfield::Distance)) << p;
     EXPECT_EQ(listed, rig.outline(p, 1, 1) != -1) << p;
   }
   EXPECT_EQ(6, rig.nPrim);

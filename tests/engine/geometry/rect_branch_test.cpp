@@ -186,8 +186,8 @@ TEST(Rect2SidesBranch, NoRowPerSheetIsADivisionByZeroBeforeAnyWrite) {
 
 TEST(Rect2SidesBranch, PotentialTableBeyondItsPrimitivesIsSkippedAndReported) {
   ShapeBranchRig base(6, 8);
-  VbArray<float, 4> cells(Bounds{0, 102}, Bounds{0, 2}, Bounds{0, 2}, Bounds{0, 120});
-  VbArray<float, 4> corners(Bounds{0, 102}, Bounds{0, 2}, Bounds{0, 2}, Bounds{0, 120});
+  CellTable cells(Bounds{0, 102}, Bounds{0, 2}, Bounds{0, 2}, Bounds{0, 120});
+  CellTable corners(Bounds{0, 102}, Bounds{0, 2}, Bounds{0, 2}, Bounds{0, 120});
   VbArray<float, 3> outline(Bounds{0, 102}, Bounds{0, 2}, Bounds{0, 120});
   VbArray<Text, 1> names(Bounds{0, 102});
   ParsedSpec spec;

@@ -36,7 +36,7 @@ TEST_P(RectOrientedPlacement, BuildsTheRectangleOnTheBestSide) {
   ShapeBranchRig rig(6, 6);
   Fill(rig, tc.points, 4, 2);
   rig.spec.percent = 0.3;
-  rig.cells(ShapeBranchRig::kPrim, 0, 0, headerfield::TypeValue) = 7;
+  rig.cells.set(ShapeBranchRig::kPrim, 0, 0, headerfield::TypeValue, 7);
   rig.run(BuildRectOriented, "RECTORIENTED");
 
   const double sizeX = Len(tc.sideX), sizeY = Len(tc.sideY);
@@ -111,7 +111,7 @@ TEST(RectOriented, FractionalCountsDivideTheSidesAsWritten) {
   ExpectPoint({1.6, 0.25, 0}, rig.centre(1, 1));
   ExpectPoint({0.8, 0.75, 0}, rig.centre(2, 2));
   ExpectNear(0.4, rig.area(2, 1));
-  EXPECT_EQ(0, rig.field(3, 1, cellfield::Marker));
+  EXPECT_EQ(0, rig.field(3, 1, cellfield::Distance));
   ExpectPoint({0.4, 0, 0}, rig.outlinePoint(1, 1));
   ExpectPoint({2, 1, 0}, rig.outlinePoint(1, 3));
 }

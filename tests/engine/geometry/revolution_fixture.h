@@ -2,6 +2,7 @@
 // A rig for calling the cone, cap, cylinder and thruster branches directly:
 // tables sized in code with room for volume layers after the line's row,
 // and readers of what a branch wrote.
+#include "engine/core/cell_table.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +21,8 @@ struct Rig {
   Env env{port, lib};
   GeometryState state;
   VbArray<Text, 1> names{Bounds{0, kRows}};
-  VbArray<float, 4> cells;
-  VbArray<float, 4> corners;
+  CellTable cells;
+  CellTable corners;
   VbArray<float, 3> outline;
   ParsedSpec spec;
   Long prim = 1;

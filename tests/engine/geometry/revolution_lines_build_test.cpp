@@ -61,7 +61,7 @@ TEST(SweptLinesThroughBuilder, EachTypeBuildsWithoutAPrompt) {
           EXPECT_EQ(0, rig.cells(i, j, k, cellfield::Area));
         else
           EXPECT_GT(rig.cells(i, j, k, cellfield::Area), 0);
-        EXPECT_EQ(thruster ? 0 : 10000, rig.cells(i, j, k, cellfield::Marker));
+        EXPECT_EQ(thruster ? 0 : 10000, rig.cells(i, j, k, cellfield::Distance));
       }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Tables sized in code and a branch context around them, for calling one
 // type branch directly, plus readers of what the branch wrote.
+#include "engine/core/cell_table.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,8 +19,8 @@ struct ShapeBranchRig {
   Env env{port, lib};
   GeometryState state;
   VbArray<Text, 1> names{Bounds{0, 3}};
-  VbArray<float, 4> cells;
-  VbArray<float, 4> corners;
+  CellTable cells;
+  CellTable corners;
   VbArray<float, 3> outline;
   ParsedSpec spec;
   Long genCount = 0;
@@ -83,7 +84,7 @@ inline void ExpectSoundCells(const ShapeBranchRig& rig, Long nx, Long ny, double
       EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) << j << "," << k;
       EXPECT_NEAR(1.0, std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 1e-6) << j << "," << k;
       EXPECT_GT(areaSign * rig.area(j, k), 0) << j << "," << k;
-      EXPECT_EQ(10000.0, rig.field(j, k, cellfield::Marker)) << j << "," << k;
+      EXPECT_EQ(10000.0, rig.field(j, k, cellfield::Distance)) << j << "," << k;
     }
 }
 

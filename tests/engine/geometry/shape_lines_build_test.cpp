@@ -36,8 +36,8 @@ TEST(ShapeLinesThroughBuilder, EachTypeBuildsWithoutAPrompt) {
   VbArray<Text, 2> model(Bounds{0, n}, Bounds{0, 3});
   for (Long i = 1; i <= n; ++i) model(i, 2) = lines[i - 1].spec;
   VbArray<Text, 1> names(Bounds{0, n + 10});
-  VbArray<float, 4> cells(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
-  VbArray<float, 4> corners(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
+  CellTable cells(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
+  CellTable corners(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
   VbArray<float, 3> outline(Bounds{0, n + 20}, Bounds{0, maxNx}, Bounds{0, 120});
   Long nPrim = n, genCount = 1, nPrimSurf = 0, rotPrim = 0, autoRotSwitch = 0;
   Text rotAxis;
@@ -56,12 +56,12 @@ TEST(ShapeLinesThroughBuilder, EachTypeBuildsWithoutAPrompt) {
     EXPECT_EQ(line.typeCode == 3.5 ? 1 : line.nx, outline(i, 0, 0));
     for (Long j = 1; j <= line.nx; ++j)
       for (Long k = 1; k <= line.ny; ++k) {
-        const float* f = &cells(i, j, k, 0);
-        EXPECT_TRUE(std::isfinite(f[1]) && std::isfinite(f[2]) && std::isfinite(f[3]));
-        EXPECT_NEAR(1.0, std::sqrt(f[5] * f[5] + f[6] * f[6] + f[7] * f[7]), 1e-6);
-        EXPECT_GT(f[4], 0);
-        EXPECT_EQ(j, f[cellfield::Column]);
-        EXPECT_EQ(k, f[cellfield::Row]);
+        const Vec3 c = cells.centre(i, j, k), nrm = cells.normal(i, j, k);
+        EXPECT_TRUE(std::isfinite(c(1)) && std::isfinite(c(2)) && std::isfinite(c(3)));
+        EXPECT_NEAR(1.0, std::sqrt(nrm(1) * nrm(1) + nrm(2) * nrm(2) + nrm(3) * nrm(3)), 1e-6);
+        EXPECT_GT(cells(i, j, k, cellfield::Area), 0);
+        EXPECT_EQ(j, cells(i, j, k, cellfield::Column));
+        EXPECT_EQ(k, cells(i, j, k, cellfield::Row));
       }
   }
   // The terms move the shells: a lift by 1 and a quarter turn about z.

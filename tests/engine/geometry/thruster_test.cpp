@@ -32,7 +32,7 @@ TEST(ThrusterBranch, ExitPointAxisAndConeOfPoints) {
     ExpectPointClose({0, 0, 0}, rig.centre(j, 1), "the first row sits on the exit point");
     for (Long k = 1; k <= 5; ++k) {
       ExpectPointClose({0, 0, 1}, rig.normal(j, k));
-      EXPECT_EQ(0, rig.field(j, k, cellfield::Marker));
+      EXPECT_EQ(0, rig.field(j, k, cellfield::Distance));
       ExpectPointClose(rig.centre(j, k), rig.corner(j, k, 1));
       ExpectPointClose({0, 0, 1}, rig.corner(j, k, 2), "one metre along the axis");
       ExpectPointClose({0, 0, 0}, rig.corner(j, k, 3), "two points only");

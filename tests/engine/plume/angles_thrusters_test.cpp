@@ -116,7 +116,7 @@ TEST_F(AnglesTables, CornerAnglesAndTheirPatches) {
 }
 
 TEST_F(AnglesTables, OnePrimitiveAloneButEveryPatchRefreshed) {
-  t.corners(1, 2, 1, 13) = 12.5f;  // stands for angles of an earlier call
+  t.corners.set(1, 2, 1, 13, 12.5f);  // stands for angles of an earlier call
   Run(3);
   EXPECT_EQ(10000, t.cells(1, 1, 1, 8)) << "primitive 1 is not computed";
   EXPECT_EQ(0, t.cells(1, 1, 1, 10));
@@ -136,7 +136,7 @@ TEST_F(AnglesTables, ThrusterPrimitiveKeepsItsCells) {
 }
 
 TEST_F(AnglesTables, OneCellComputesItsSevenFieldsOnly) {
-  VbArray<float, 4> noCorners;
+  CellTable noCorners;
   VbArray<float, 3> noOutline;  // never dimensioned: any access would be reported
   aSpaceApplicationAnglesThrusters(port, t.cells, 3, noCorners, noOutline, 2, frame, 0, 1, 1, 2, 1, kModernRelease);
   EXPECT_NEAR(std::sqrt(0.25 * 0.25 + 0.75 * 0.75 + 1), t.cells(1, 2, 1, 8), 1e-6);  // centre (-0.25, -0.75, 1)

@@ -61,14 +61,14 @@ class PlumeRig {
     for (double a : angles) place(p, ++i, 1, a, r);
   }
   void place(Long p, Long i, Long j, double angle, double r) {
-    t.cells(p, i, j, 8) = static_cast<float>(r);
-    t.cells(p, i, j, 10) = static_cast<float>(angle);
+    t.cells.set(p, i, j, 8, static_cast<float>(r));
+    t.cells.set(p, i, j, 10, static_cast<float>(angle));
   }
   // Potentials on primitive p (header flag 1).
   void potentials(Long p, std::initializer_list<double> volts) {
-    t.cells(p, 0, 0, 63) = 1;
+    t.cells.set(p, 0, 0, 63, 1);
     Long i = 0;
-    for (double v : volts) t.cells(p, ++i, 1, 63) = static_cast<float>(v);
+    for (double v : volts) t.cells.set(p, ++i, 1, 63, static_cast<float>(v));
   }
 
   void run(Long onlyPrim = 0, Long spectrumStep = -1, Long oneCell = 0, Long p = 0, Long i = 0, Long j = 0) {

@@ -50,7 +50,7 @@ double SinglyChargedShare(double R) { return R / (R + (1 - R) * std::pow(2.0, 1.
 
 TEST_F(TabulatedPlume, CellsFromTheThreeTables) {
   row(1, {0, 15, 70, 95}, 2);
-  for (Long i = 1; i <= 4; ++i) t.cells(1, i, 1, 61) = kUntouched;
+  for (Long i = 1; i <= 4; ++i) t.cells.set(1, i, 1, 61, kUntouched);
   run();
   EXPECT_EQ(90, maxAngle);
   struct Expected {

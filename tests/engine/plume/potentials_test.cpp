@@ -25,11 +25,11 @@ class PotentialsTest : public ::testing::Test {
   }
   // Primitive p of nx x ny cells, every cell's potential preset to -1.
   void Prim(Long p, Long nx, Long ny, double typeCode = 1) {
-    cells(p, 0, 0, 1) = static_cast<float>(nx);
-    cells(p, 0, 0, 2) = static_cast<float>(ny);
-    cells(p, 0, 0, 10) = static_cast<float>(typeCode);
+    cells.set(p, 0, 0, 1, static_cast<float>(nx));
+    cells.set(p, 0, 0, 2, static_cast<float>(ny));
+    cells.set(p, 0, 0, 10, static_cast<float>(typeCode));
     for (Long i = 1; i <= nx; ++i)
-      for (Long j = 1; j <= ny; ++j) cells(p, i, j, kV) = -1;
+      for (Long j = 1; j <= ny; ++j) cells.set(p, i, j, kV, -1);
     model(p, 1) = "Al";
     model(p, 2) = "p rect 1 1";
     if (p > lines) lines = p;
@@ -41,7 +41,8 @@ class PotentialsTest : public ::testing::Test {
   LibraryState state;
   Env env;
   VbArray<Text, 2> model;
-  VbArray<float, 4> cells, coords;
+  CellTable cells;
+  VbArray<float, 4> coords;
   Long lines = 0;
 };
 
@@ -192,8 +193,8 @@ TEST_F(PotentialsTest, TwoSidedRectangleUsesItsCellCoordinates) {
         coords(1, i, j, 1) = xs[i - 1];
         coords(1, i, j, 2) = (j - 1) % 2 == 0 ? 0.25f : 0.75f;
       }
-    cells(1, 0, 0, 6) = 4;
-    cells(1, 0, 0, 7) = 0.25f;
+    cells.set(1, 0, 0, 6, 4);
+    cells.set(1, 0, 0, 7, 0.25f);
     model(1, 3) = "V 0 100 SlopeDownUp 1 SlopeDownUp 1";
     Read();
     for (Long j = 1; j <= ny; ++j) {
@@ -212,8 +213,8 @@ TEST_F(PotentialsTest, TwoSidedHeaderDifferingFromTheCellsIsReportedOnce) {
       coords(1, i, j, 1) = static_cast<float>(3 - i);
       coords(1, i, j, 2) = static_cast<float>(j);
     }
-  cells(1, 0, 0, 6) = 2.5f;
-  cells(1, 0, 0, 7) = 0;
+  cells.set(1, 0, 0, 6, 2.5f);
+  cells.set(1, 0, 0, 7, 0);
   model(1, 3) = "V 0 100 SlopeDownUp 1 SlopeDownUp 1";
   port.answerRepeatedly(MsgAnswer::Ignore);
   Read();

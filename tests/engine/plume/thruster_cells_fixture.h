@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numerics/variant.h"
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -11,8 +12,8 @@
 namespace qel::test {
 
 struct CellTables {
-  VbArray<float, 4> cells;
-  VbArray<float, 4> corners;
+  CellTable cells;
+  CellTable corners;
   VbArray<float, 3> outline;
   Long nPrim = 0;
 
@@ -23,23 +24,23 @@ struct CellTables {
   }
 
   void header(Long p, Long nx, Long ny) {
-    cells(p, 0, 0, 1) = static_cast<float>(nx);
-    cells(p, 0, 0, 2) = static_cast<float>(ny);
+    cells.set(p, 0, 0, 1, static_cast<float>(nx));
+    cells.set(p, 0, 0, 2, static_cast<float>(ny));
   }
 
   // A square cell of side `side` centred at c, facing n, with its corners in
   // the plane of the cell; field 8 holds 10000 as the geometry leaves it.
   void cell(Long p, Long i, Long j, const Vec3& c, const Vec3& n, double area) {
     for (int k = 1; k <= 3; ++k) {
-      cells(p, i, j, k) = static_cast<float>(c(k));
-      cells(p, i, j, 4 + k) = static_cast<float>(n(k));
+      cells.set(p, i, j, k, static_cast<float>(c(k)));
+      cells.set(p, i, j, 4 + k, static_cast<float>(n(k)));
     }
-    cells(p, i, j, 4) = static_cast<float>(area);
-    cells(p, i, j, 8) = 10000;
+    cells.set(p, i, j, 4, static_cast<float>(area));
+    cells.set(p, i, j, 8, 10000);
   }
 
   void corner(Long p, Long i, Long j, int k, const Vec3& q) {
-    for (int a = 1; a <= 3; ++a) corners(p, i, j, 3 * k - 3 + a) = static_cast<float>(q(a));
+    for (int a = 1; a <= 3; ++a) corners.set(p, i, j, 3 * k - 3 + a, static_cast<float>(q(a)));
   }
 
   // An nx x ny plate in the plane z = height, cells of side h from (x0, y0),

@@ -30,7 +30,7 @@ class PlumeModels : public ::testing::Test, public PlumeRig {
   PlumeModels() { AnalyticCoefficients(TD); }
   void Sentinels(Long p) {
     for (Long i = 1; i <= t.cells(p, 0, 0, 1); ++i)
-      for (int field : {33, 34, 61}) t.cells(p, i, 1, field) = kUntouched;
+      for (int field : {33, 34, 61}) t.cells.set(p, i, 1, field, kUntouched);
   }
   // The current the two species carry: q1 n1 w1 + q2 n2 w2.
   double CarriedCurrent(Long p, Long i) const {
@@ -239,7 +239,7 @@ TEST_F(PlumeModels, ChosenPrimitiveOrCellOnlyAndNeverTheThruster) {
   row(1, {10, 20});
   row(2, {10, 20});
   place(kThruster, 1, 1, 0, 1);
-  t.cells(kThruster, 1, 1, 13) = kUntouched;
+  t.cells.set(kThruster, 1, 1, 13, kUntouched);
   run(kThruster);
   EXPECT_EQ(kUntouched, f(kThruster, 1, 13));
   EXPECT_EQ(0, f(1, 1, 13));

@@ -128,7 +128,7 @@ std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
   for (Long p = 0; p <= ref.cells.ubound(1); ++p)
     for (Long i = 0; i <= ref.cells.ubound(2); ++i)
       for (Long j = 0; j <= ref.cells.ubound(3); ++j)
-        for (int f : {shadowfield::Zbuffer, shadowfield::Hidden}) {
+        for (int f : {cellfield::Zbuffer, cellfield::Hidden}) {
           const float x = ref.cells(p, i, j, f), y = fast.cells(p, i, j, f);
           if (std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y)) continue;
           if (differ++ == 0)
@@ -142,7 +142,7 @@ Long HiddenCells(const ShadowScene& s) {
   Long n = 0;
   for (Long p = 1; p <= s.nPrim; ++p)
     for (Long i = 1; i <= s.cells(p, 0, 0, 1); ++i)
-      for (Long j = 1; j <= s.cells(p, 0, 0, 2); ++j) n += s.cells(p, i, j, shadowfield::Hidden) >= 1;
+      for (Long j = 1; j <= s.cells(p, 0, 0, 2); ++j) n += s.cells(p, i, j, cellfield::Hidden) >= 1;
   return n;
 }
 

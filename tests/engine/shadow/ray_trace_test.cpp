@@ -36,8 +36,8 @@ ShadowScene Fired(Long primitives, Long maxNx = 12, Long maxNy = 4) {
   return s;
 }
 
-float Hidden(const ShadowScene& s, Long p, Long i, Long j) { return s.field(p, i, j, shadowfield::Hidden); }
-float Zbuffer(const ShadowScene& s, Long p, Long i, Long j) { return s.field(p, i, j, shadowfield::Zbuffer); }
+float Hidden(const ShadowScene& s, Long p, Long i, Long j) { return s.field(p, i, j, cellfield::Hidden); }
+float Zbuffer(const ShadowScene& s, Long p, Long i, Long j) { return s.field(p, i, j, cellfield::Zbuffer); }
 float Distance(const ShadowScene& s, Long p, Long i, Long j) { return s.field(p, i, j, 8); }
 
 // Field 18 as the tracer writes it for a crossing at parameter t.
@@ -265,8 +265,8 @@ ShadowScene Marked() {
   for (Long p = 1; p <= 3; ++p)
     for (Long i = 1; i <= 2; ++i)
       for (Long j = 1; j <= 2; ++j) {
-        s.cells(p, i, j, shadowfield::Zbuffer) = 7;
-        s.cells(p, i, j, shadowfield::Hidden) = 7;
+        s.cells.set(p, i, j, cellfield::Zbuffer, 7);
+        s.cells.set(p, i, j, cellfield::Hidden, 7);
       }
   return s;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -22,7 +23,7 @@ inline Vec3 CrossOf(const Vec3& a, const Vec3& b) {
 inline Vec3 UnitOf(const Vec3& v) { return (1 / std::sqrt(Dot(v, v))) * v; }
 
 struct ShadowScene {
-  VbArray<float, 4> cells;
+  CellTable cells;
   VbArray<float, 3> outline;
   Long nPrim = 0;
   Long thrPrim = 0;
@@ -89,8 +90,8 @@ struct ShadowScene {
         const Vec3 d = Vec3(cells(p, i, j, 1), cells(p, i, j, 2), cells(p, i, j, 3)) - source;
         const double len = std::sqrt(Dot(d, d));
         const double c = len > 0 ? std::fmax(-1.0, std::fmin(1.0, Dot(d, axis) / len)) : 1;
-        cells(p, i, j, 8) = static_cast<float>(len);
-        cells(p, i, j, 10) = static_cast<float>(std::acos(c) * 180 / 3.141592653589793);
+        cells.set(p, i, j, 8, static_cast<float>(len));
+        cells.set(p, i, j, 10, static_cast<float>(std::acos(c) * 180 / 3.141592653589793));
       }
   }
   void angles() {
@@ -99,11 +100,11 @@ struct ShadowScene {
   }
 
   void header(Long p, Long nx, Long ny) {
-    cells(p, 0, 0, 1) = static_cast<float>(nx);
-    cells(p, 0, 0, 2) = static_cast<float>(ny);
+    cells.set(p, 0, 0, 1, static_cast<float>(nx));
+    cells.set(p, 0, 0, 2, static_cast<float>(ny));
   }
   void setCentre(Long p, Long i, Long j, const Vec3& c) {
-    for (int k = 1; k <= 3; ++k) cells(p, i, j, k) = static_cast<float>(c(k));
+    for (int k = 1; k <= 3; ++k) cells.set(p, i, j, k, static_cast<float>(c(k)));
   }
   void patch(Long p, Long s, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4) {
     const Vec3* corners[] = {&p1, &p2, &p3, &p4};

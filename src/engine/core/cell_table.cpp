@@ -1,0 +1,91 @@
+#include "engine/core/cell_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qel {
+
+void CellTable::redim(Bounds prims, Bounds xs, Bounds ys, Bounds fields) {
+  for (const Bounds& b : {prims, xs, ys, fields})
+    if (b.hi < b.lo - 1) throw SubscriptError();  // "(5 To 3)" is refused
+  bounds_[0] = prims;
+  bounds_[1] = xs;
+  bounds_[2] = ys;
+  bounds_[3] = fields;
+  dimensioned_ = true;
+  prims_.clear();
+  prims_.resize(prims.extent());
+  for (Prim& prim : prims_) {
+    prim.lastX = xs.lo - 1;
+    prim.lastY = ys.lo - 1;
+    prim.planes.resize(fields.extent());
+  }
+}
+
+void CellTable::erase() {
+  prims_.clear();
+  for (Bounds& b : bounds_) b = Bounds{};
+  dimensioned_ = false;
+}
+
+Long CellTable::lbound(int dim) const {
+  if (!dimensioned_ || dim < 1 || dim > 4) throw SubscriptError();
+  return bounds_[dim - 1].lo;
+}
+
+Long CellTable::ubound(int dim) const {
+  if (!dimensioned_ || dim < 1 || dim > 4) throw SubscriptError();
+  return bounds_[dim - 1].hi;
+}
+
+bool CellTable::contains(Long p, Long i, Long j, Long f) const {
+  return dimensioned_ && p >= bounds_[0].lo && p <= bounds_[0].hi && i >= bounds_[1].lo && i <= bounds_[1].hi &&
+         j >= bounds_[2].lo && j <= bounds_[2].hi && f >= bounds_[3].lo && f <= bounds_[3].hi;
+}
+
+void CellTable::shape(Prim& prim, Long lastX, Long lastY) {
+  prim.lastX = lastX;
+  prim.lastY = lastY;
+  prim.rows = static_cast<std::size_t>(std::max<Long>(lastX - bounds_[1].lo + 1, 0));
+  prim.rowLength = static_cast<std::size_t>(std::max<Long>(lastY - bounds_[2].lo + 1, 0));
+}
+
+void CellTable::sizePrimitive(Long p, Long nx, Long ny) {
+  if (!dimensioned_ || p < bounds_[0].lo || p > bounds_[0].hi) throw SubscriptError();
+  Prim& prim = prims_[index(p)];
+  for (auto& plane : prim.planes) plane.reset();
+  shape(prim, std::clamp(nx, bounds_[1].lo - 1, bounds_[1].hi), std::clamp(ny, bounds_[2].lo - 1, bounds_[2].hi));
+}
+
+void CellTable::grow(Prim& prim) {
+  const Prim old{prim.lastX, prim.lastY, prim.rows, prim.rowLength, {}};
+  shape(prim, bounds_[1].hi, bounds_[2].hi);
+  for (auto& plane : prim.planes) {
+    if (!plane) continue;
+    auto wider = prim.newPlane();
+    for (std::size_t x = 0; x < old.rows; ++x)
+      std::memcpy(&wider[x * prim.rowLength], &plane[x * old.rowLength], old.rowLength * sizeof(float));
+    plane = std::move(wider);
+  }
+}
+
+void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::initializer_list<int> fields) {
+  if (!dimensioned_ || p < bounds_[0].lo || p > bounds_[0].hi) throw SubscriptError();
+  Prim& prim = prims_[index(p)];
+  if (lastX > prim.lastX || lastY > prim.lastY) grow(prim);
+  for (int f : fields) {
+    if (f < bounds_[3].lo || f > bounds_[3].hi) throw SubscriptError();
+    auto& plane = prim.planes[static_cast<std::size_t>(f - bounds_[3].lo)];
+    if (!plane) plane = prim.newPlane();
+  }
+}
+
+std::size_t CellTable::storedBytes() const {
+  std::size_t bytes = 0;
+  for (const Prim& prim : prims_)
+    for (const auto& plane : prim.planes)
+      if (plane) bytes += prim.rows * prim.rowLength * sizeof(float);
+  return bytes;
+}
+
+}  // namespace qel
