@@ -1,9 +1,10 @@
 #pragma once
 // The error policy of a read: every spreadsheet call is one statement; when
 // it fails, the general handler records the error and the read goes on with
-// the next statement (the failed one's target keeps its value). Failures of
-// a fixed list pass over silently, the object-missing error (91) is left in
-// LastErrorNumber for the read's own tests, any other is reported.
+// the next statement (the failed one's target keeps its value). The errors
+// the engine's handlers pass over pass silently here too, the object-missing
+// error (91) is left in LastErrorNumber for the read's own tests, any other is
+// reported.
 #include <utility>
 
 #include "numerics/vb_error.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The error report of the database procedures that own a handler: a few
-// run-time errors pass silently, a subscript error is announced first, and
-// the error box can be silenced for the rest of the call with Ignore.
+// The error handler of an engine procedure: the passed-over run-time errors
+// pass silently, a subscript error is announced first, then the error box
+// offers Abort, Retry or Ignore, and Ignore silences the box for the rest of
+// the call.
 #include <exception>
 #include <set>
 #include <string>
@@ -13,30 +14,35 @@ namespace qel {
 
 class ProcedureHandler {
  public:
-  // faultText is the procedure's error text with its trailing blank
-  // ("Error fautea_... "); the error box's title is the same text trimmed.
+  // How a subscript error is announced before the error box: an information
+  // box, a box without icon, or the warning routine.
+  enum class SubscriptNotice { InfoBox, PlainBox, Warning };
+
+  struct Options {
+    Text subscriptText;  // the subscript notice
+    SubscriptNotice notice = SubscriptNotice::InfoBox;
+    Text title;  // the error box's title
+    // For procedures that loop over cells: an error met again in the same
+    // call (same number and description) is only logged, so one bad input
+    // does not bring up a box for every cell.
+    bool perCell = false;
+  };
+
+  ProcedureHandler(UserPort& port, Options options);
+
+  // The database procedures' handler: faultText is the procedure's error text
+  // with its trailing blank ("Error fautea_... "), shown in an information box
+  // for a subscript error; the error box's title is the same text trimmed.
   ProcedureHandler(UserPort& port, const Text& faultText);
 
-  // How the handler of a per-cell loop announces a subscript error before its
-  // error box: an information box, or the warning routine.
-  enum class SubscriptNotice { InfoBox, Warning };
-
-  // The handler of a procedure that loops over cells, with its own subscript
-  // notice text and error-box title. An error met again in the same call (same
-  // number and description) is only logged, so one bad input does not bring
-  // up a box for every cell.
-  ProcedureHandler(UserPort& port, const Text& subscriptText, SubscriptNotice notice, const Text& title);
-
-  // Reports one caught error. Abort throws AbortRequested.
-  void report(const std::exception& e);
+  // Reports one caught error; the error box shows lead followed by the
+  // error's description. Abort throws AbortRequested.
+  void report(const std::exception& e, const Text& lead = Text());
 
  private:
   UserPort& port_;
-  Text faultText_;
+  Options options_;
   bool silenced_ = false;
-  bool perCell_ = false;
-  SubscriptNotice notice_ = SubscriptNotice::InfoBox;
-  Text title_;
   std::set<std::string> met_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// What one call of the geometry builder shares between its loop, its error
-// handling and the placement terms.
+// What one call of the geometry builder shares between its loop and the
+// placement terms.
 #include "engine/core/cell_table.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
@@ -17,7 +17,6 @@ struct BuilderCall {
   Text& rotAxisText;     // out of a full build: the last marking's axis; in for a rebuild
   Long& autoRotSwitch;   // out of a full build: the last marking's insertion form; in for a rebuild
   Long rotPrimOut = 0;   // the out value of RotPrimIndex
-  bool handlerSilenced = false;  // the person chose Ignore in the error box
 };
 
 }  // namespace qel

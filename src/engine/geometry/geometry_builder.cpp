@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/procedure_handler.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/builder_call.h"
 #include "engine/geometry/fixed_bounds.h"
@@ -17,27 +18,9 @@ namespace qel {
 
 namespace {
 
-const char* const kHandlerTitle = "Error fautea_SpaceApplicationGeometry";
-
 Long LoopCount(float n) {
   if (!(n < 1e9f)) throw SubscriptError();
   return n < 1 ? 0 : static_cast<Long>(n);
-}
-
-// The builder's error policy for one model line: the expected errors pass
-// silently; any other is shown (a subscript error first gets its own box),
-// unless the person chose Ignore earlier in this call. The line is left as
-// far as it got and the next one is built.
-void ReportLineError(BuilderCall& call, const Text& prefix, const VbError& e) {
-  static constexpr int kPassedOver[] = {53, 52, 5, 50290, 91, 448, 75, 1004};
-  if (std::find(std::begin(kPassedOver), std::end(kPassedOver), e.number()) != std::end(kPassedOver)) return;
-  UserPort& port = call.env.port;
-  if (IsSubscriptError(e)) port.messageBox("error fautea_SpaceApplicationGeometry", Text(), MsgButtons::OK, MsgIcon::None);
-  if (call.handlerSilenced) return;
-  const MsgAnswer answer =
-      port.messageBox(prefix + " PB at:" + e.description(), kHandlerTitle, MsgButtons::AbortRetryIgnore, MsgIcon::None);
-  if (answer == MsgAnswer::Abort) throw AbortRequested{};
-  if (answer == MsgAnswer::Ignore) call.handlerSilenced = true;
 }
 
 // A line that is not built: its header gets the counts, its cells stay zero.
@@ -141,6 +124,12 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   BuilderCall call{env, state, cellTable, cellCorners, rotPrimIndex != 0, rotStepAngle, rotAxisText, autoRotSwitch};
   call.rotPrimOut = call.rebuild ? rotPrimIndex : 0;
 
+  // A line that fails is left as far as it got and the next one is built; the
+  // error box names the line by its terms.
+  ProcedureHandler handler(env.port, {.subscriptText = "error fautea_SpaceApplicationGeometry",
+                                      .notice = ProcedureHandler::SubscriptNotice::PlainBox,
+                                      .title = "Error fautea_SpaceApplicationGeometry"});
+
   // The lines of this call, and the primitives whose outlines follow them.
   std::vector<Long> lines, outlined;
   if (!call.rebuild) {
@@ -185,7 +174,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       Dispatch(ctx);
       CommonTail(call, ctx);
     } catch (const VbError& e) {
-      ReportLineError(call, prefix, e);
+      handler.report(e, prefix + " PB at:");
     }
   }
 
@@ -193,7 +182,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
     try {
       RefillOutline(cellTable, cellCorners, primOutline, p);
     } catch (const VbError& e) {
-      ReportLineError(call, Text(), e);
+      handler.report(e, " PB at:");
     }
   }
 

@@ -118,8 +118,10 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long
                                       CellTable& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
                                       const VbArray<Variant, 2>& thrFrame, Long onlyPrim, Long oneCell, Long cellPrim,
                                       Long cellI, Long cellJ, double compatRelease) {
-  ProcedureHandler handler(port, "Error fautea_SpaceApplicationAnglesThrusters ",
-                           ProcedureHandler::SubscriptNotice::InfoBox, "Error aSpaceApplicationAnglesThrusters");
+  ProcedureHandler handler(port, {.subscriptText = "Error fautea_SpaceApplicationAnglesThrusters ",
+                                  .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                  .title = "Error aSpaceApplicationAnglesThrusters",
+                                  .perCell = true});
   Frame frame;
   try {
     frame = Frame{FrameRow(thrFrame, 1), FrameRow(thrFrame, 2), FrameRow(thrFrame, 3), FrameRow(thrFrame, 4)};

@@ -300,8 +300,10 @@ void aSpaceApplicationThrusterPLUME(UserPort& port, CellTable& cellTable, Long n
                                     const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
                                     Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
                                     Long cellJ, double elemCharge, double avogadro) {
-  ProcedureHandler handler(port, "faute x16 ", ProcedureHandler::SubscriptNotice::Warning,
-                           "Error fautea_SpaceApplicationThrusterPLUME");
+  ProcedureHandler handler(port, {.subscriptText = "faute x16 ",
+                                  .notice = ProcedureHandler::SubscriptNotice::Warning,
+                                  .title = "Error fautea_SpaceApplicationThrusterPLUME",
+                                  .perCell = true});
   PlumeLaw law;
   for (Long k = 10; k <= 24; ++k) law.c[static_cast<std::size_t>(k)] = Entry(TD, k, handler);
   law.code = law.c[24];

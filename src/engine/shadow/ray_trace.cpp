@@ -82,8 +82,10 @@ bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, CellTable& cell
 void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
              double plumeMaxAngle, double notHidden) {
-  ProcedureHandler handler(port, "error fautea_SpaceApplicationRayTrac", ProcedureHandler::SubscriptNotice::InfoBox,
-                           "Error fautea_SpaceApplicationRayTrac");
+  ProcedureHandler handler(port, {.subscriptText = "error fautea_SpaceApplicationRayTrac",
+                                  .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                  .title = "Error fautea_SpaceApplicationRayTrac",
+                                  .perCell = true});
   try {
     const ShadowWalk walk =
         PrepareShadowWalk(handler, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, plumeMaxAngle);
