@@ -1,7 +1,10 @@
 // Full geometry build of a 100-line model of 72 x 72-cell rectangles and
-// cones, with the peak resident memory of the process.
+// cones, and of a 20-line model with one 72 x 72 array, with the peak
+// resident memory of the process and the bytes the two cell tables hold
+// against the bytes of the fields the build wrote.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -30,14 +33,31 @@ double PeakResidentMb() {
   return 0;
 }
 
-constexpr Long kLines = 100;
-
 VbArray<Text, 2> HundredLineModel() {
+  constexpr Long kLines = 100;
   VbArray<Text, 2> model(Bounds{0, kLines + 10}, Bounds{1, 11});
   for (Long i = 1; i <= kLines; ++i) {
     const std::string n = std::to_string(i);
     model(i, 2) = i % 2 ? "Panel" + n + " rect 2 1 cells 72 72 R X 30 T " + n + " 0 0"
                         : "Nozzle" + n + " con 0.5 1 1 cells 72 72 R Y 90 T 0 " + n + " 1";
+  }
+  return model;
+}
+
+// A spacecraft as engineers write it: one fine solar array and 19 coarser
+// parts (body panels, a nozzle, tanks, an antenna dish).
+VbArray<Text, 2> TwentyLineModel() {
+  constexpr Long kLines = 20;
+  VbArray<Text, 2> model(Bounds{0, kLines + 10}, Bounds{1, 11});
+  model(1, 2) = "Array rect 6 2 cells 72 72 T 0 2 0";
+  for (Long i = 2; i <= kLines; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 4) {
+      case 0: model(i, 2) = "Panel" + n + " rect 1 1 cells 8 8 T " + n + " 0 0"; break;
+      case 1: model(i, 2) = "Nozzle" + n + " con 0.1 0.2 0.2 cells 12 4 T 0 0 " + n; break;
+      case 2: model(i, 2) = "Tank" + n + " sph 0.5 0.5 cells 12 12 T 0 " + n + " 1"; break;
+      default: model(i, 2) = "Dish" + n + " disc 0.8 0 cells 16 4 T " + n + " 1 1"; break;
+    }
   }
   return model;
 }
@@ -48,16 +68,19 @@ struct BuildRig {
   Env env{port, lib};
   GeometryState geometry;
   RunState run;
-  VbArray<Text, 2> model = HundredLineModel();
-  Long nPrim = kLines;
+  VbArray<Text, 2> model;
+  Long lines;
+  Long nPrim;
+
+  explicit BuildRig(VbArray<Text, 2> m) : model(std::move(m)), lines(model.ubound(1) - 10), nPrim(lines) {}
 
   void size() {
-    run.SizeNames(kLines);
-    MeasureModelLines(env, model, kLines, run);
-    run.SizeForModel(kLines, run.maxNx, run.maxNy);
+    run.SizeNames(lines);
+    MeasureModelLines(env, model, lines, run);
+    run.SizeForModel(lines, run.maxNx, run.maxNy);
   }
   void build() {
-    nPrim = kLines;
+    nPrim = lines;
     run.rotPrimIndex = 0;
     geometry.autoRotationList(0) = 0;
     aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim,
@@ -66,15 +89,48 @@ struct BuildRig {
   }
 };
 
+// Bytes of the fields the build wrote into t: for every primitive, each field
+// it wrote anywhere counts once per cell of the primitive (the cell table's
+// header counts).
+double WrittenBytes(const CellTable& t, const CellTable& cellTable) {
+  double bytes = 0;
+  for (Long p = t.lbound(1); p <= t.ubound(1); ++p) {
+    const double cells =
+        std::floor(cellTable.header(p, headerfield::Nx)) * std::floor(cellTable.header(p, headerfield::Ny));
+    for (Long f = t.lbound(4); f <= t.ubound(4); ++f) {
+      bool written = false;
+      for (Long i = t.lbound(2); i <= t.ubound(2) && !written; ++i)
+        for (Long j = t.lbound(3); j <= t.ubound(3) && !written; ++j) written = t(p, i, j, f) != 0;
+      if (written) bytes += cells * sizeof(float);
+    }
+  }
+  return bytes;
+}
+
 void Report(benchmark::State& state, const BuildRig& rig) {
+  constexpr double kMiB = 1024.0 * 1024.0;
   state.counters["cells"] = static_cast<double>(rig.run.cellCount);
   state.counters["peak_MB"] = PeakResidentMb();
   state.counters["boxes"] = static_cast<double>(rig.port.boxes);
+  state.counters["tables_MiB"] = static_cast<double>(rig.run.cellTable.storedBytes() + rig.run.cellCorners.storedBytes()) / kMiB;
+  state.counters["written_MiB"] = (WrittenBytes(rig.run.cellTable, rig.run.cellTable) + WrittenBytes(rig.run.cellCorners, rig.run.cellTable)) / kMiB;
 }
+
+// The 20-line model sized and built, first so that the peak memory is its own.
+void BM_TwentyLineModel(benchmark::State& state) {
+  BuildRig rig(TwentyLineModel());
+  for (auto _ : state) {
+    rig.size();
+    rig.build();
+    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
+  }
+  Report(state, rig);
+}
+BENCHMARK(BM_TwentyLineModel)->Unit(benchmark::kMillisecond);
 
 // The build alone, into tables sized once.
 void BM_FullBuild(benchmark::State& state) {
-  BuildRig rig;
+  BuildRig rig(HundredLineModel());
   rig.size();
   for (auto _ : state) {
     rig.build();
@@ -86,7 +142,7 @@ BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // As a run does it: the sizing pass, the re-dimensioned tables, then the build.
 void BM_SizeAndFullBuild(benchmark::State& state) {
-  BuildRig rig;
+  BuildRig rig(HundredLineModel());
   for (auto _ : state) {
     rig.size();
     rig.build();

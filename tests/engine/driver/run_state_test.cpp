@@ -159,6 +159,25 @@ TEST(ModelSizing, CylinderShapeFamiliesSizeForTheColumnsTheyBuild) {
   }
 }
 
+// Each measured line stores its own cells (columns as built, at least the
+// statistics rows); an unsplittable line and the spare rows take room only
+// when written, then at the run's bounds.
+TEST(ModelSizing, EachLineStoresItsOwnCells) {
+  SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "S cylshape 0.1 2 0.5 cells 1 4", "F rect 1 1 cells 2.5 2"});
+  rig.run.SizeForModel(rig.L, rig.run.maxNx, rig.run.maxNy);
+  struct Case {
+    Long prim;
+    std::size_t cellsStored;
+  };
+  const Case cases[] = {{1, 31 * 21}, {2, 31 * 21}, {3, 4 * 9}, {4, 4 * 9}, {5, 31 * 21}};
+  for (const Case& c : cases) {
+    CellTable& t = rig.run.cellTable;
+    const std::size_t before = t.storedBytes();
+    t.set(c.prim, 1, 1, cellfield::Area, 1);
+    EXPECT_EQ(c.cellsStored * sizeof(float), t.storedBytes() - before) << "primitive " << c.prim;
+  }
+}
+
 TEST(ModelSizing, UnsplittableLineCountsNoCells) {
   SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "B rect 1 1 cells 2 2"});
   EXPECT_EQ(30 * 20 + 2 * 2, rig.run.cellCount);

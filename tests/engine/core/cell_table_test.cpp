@@ -1,0 +1,126 @@
+#include "engine/core/cell_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "numerics/vb_array.h"
+#include "numerics/vb_error.h"
+
+namespace qel::test {
+namespace {
+
+constexpr Bounds kPrims{0, 6}, kXs{0, 9}, kYs{0, 8}, kFields{0, 120};
+
+CellTable Table() { return CellTable(kPrims, kXs, kYs, kFields); }
+
+// The table must answer exactly as a dense table cleared at the start of the
+// run would, whatever the primitives were sized to and wherever the writes land
+// (inside the sizes, beyond them, on unsized primitives, header and statistics
+// rows), including after a primitive is widened.
+TEST(CellTable, ReadsAsTheDenseTableAfterRandomWrites) {
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    std::mt19937 random(seed);
+    auto pick = [&](Bounds b) { return std::uniform_int_distribution<Long>(b.lo, b.hi)(random); };
+    CellTable sparse = Table();
+    VbArray<float, 4> dense(kPrims, kXs, kYs, kFields);
+    sparse.sizePrimitive(1, 2, 8);
+    sparse.sizePrimitive(2, 9, 8);
+    sparse.sizePrimitive(3, 0, 3);  // narrower than the statistics rows: widened at the first write there
+    for (int w = 0; w < 4000; ++w) {
+      const Long p = pick(kPrims), i = pick(kXs), j = pick(kYs), f = pick(Bounds{0, 40});
+      const float v = std::uniform_real_distribution<float>(-5, 5)(random);
+      if (w % 3 == 0) {
+        sparse.ref(p, i, j, f) += v;
+        dense(p, i, j, f) += v;
+      } else {
+        sparse.set(p, i, j, f, v);
+        dense(p, i, j, f) = v;
+      }
+    }
+    for (Long p = kPrims.lo; p <= kPrims.hi; ++p)
+      for (Long i = kXs.lo; i <= kXs.hi; ++i)
+        for (Long j = kYs.lo; j <= kYs.hi; ++j)
+          for (Long f = kFields.lo; f <= kFields.hi; ++f)
+            ASSERT_EQ(dense(p, i, j, f), sparse(p, i, j, f)) << seed << ": " << p << "," << i << "," << j << "," << f;
+  }
+}
+
+TEST(CellTable, SubscriptErrorOutsideTheRunsBoundsOnly) {
+  CellTable t = Table();
+  t.sizePrimitive(1, 2, 8);
+  struct Case {
+    Long p, i, j, f;
+    bool inside;
+  };
+  const Case cases[] = {
+      {1, 9, 8, 120, true},   // beyond the primitive's size, inside the run's bounds: reads 0
+      {6, 0, 0, 0, true},     // an unsized primitive
+      {7, 1, 1, 1, false},    {-1, 1, 1, 1, false}, {1, 10, 1, 1, false},
+      {1, 1, 9, 1, false},    {1, 1, 1, 121, false}, {1, -1, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p << "," << c.i << "," << c.j << "," << c.f);
+    EXPECT_EQ(c.inside, t.contains(c.p, c.i, c.j, c.f));
+    if (c.inside) {
+      EXPECT_EQ(0, t(c.p, c.i, c.j, c.f));
+      t.set(c.p, c.i, c.j, c.f, 2.5f);
+      EXPECT_EQ(2.5f, t(c.p, c.i, c.j, c.f));
+    } else {
+      EXPECT_THROW(t(c.p, c.i, c.j, c.f), VbError);
+      EXPECT_THROW(t.set(c.p, c.i, c.j, c.f, 1), VbError);
+    }
+  }
+  CellTable never;
+  EXPECT_THROW(never(0, 0, 0, 0), VbError);
+  EXPECT_THROW(never.ubound(1), VbError);
+  EXPECT_THROW(CellTable(Bounds{5, 3}, kXs, kYs, kFields), VbError);
+}
+
+TEST(CellTable, MemoryFollowsTheFieldsWritten) {
+  CellTable t = Table();
+  EXPECT_EQ(0u, t.storedBytes());
+  t.sizePrimitive(1, 2, 8);  // 3 x 9 cells a plane
+  t.set(1, 1, 1, cellfield::Area, 0);
+  t.set(1, 2, 1, cellfield::Area, 0);
+  EXPECT_EQ(27 * sizeof(float), t.storedBytes()) << "one plane, made once, even for a written 0";
+  (void)t(1, 1, 1, cellfield::Current);
+  (void)t(2, 1, 1, cellfield::Current);
+  EXPECT_EQ(27 * sizeof(float), t.storedBytes()) << "reads store nothing";
+  t.set(1, 1, 1, cellfield::CentreX, 1);
+  EXPECT_EQ(2 * 27 * sizeof(float), t.storedBytes());
+  t.set(1, 5, 1, cellfield::CentreY, 3);  // beyond the size: the primitive takes the run's bounds
+  EXPECT_EQ(3 * 10 * 9 * sizeof(float), t.storedBytes());
+  EXPECT_EQ(1, t(1, 1, 1, cellfield::CentreX)) << "kept through the widening";
+  t.sizePrimitive(1, 1, 8);
+  EXPECT_EQ(0u, t.storedBytes()) << "a new size drops what was stored";
+  t.redim(kPrims, kXs, kYs, kFields);
+  EXPECT_EQ(0u, t.storedBytes());
+}
+
+TEST(CellTable, PlanesMadeAheadCoverTheCellsAndReadZero) {
+  CellTable t = Table();
+  t.sizePrimitive(2, 1, 8);
+  t.makePlanes(2, 4, 3, {cellfield::Zbuffer, cellfield::Hidden});
+  const std::size_t made = t.storedBytes();
+  EXPECT_EQ(2 * 10 * 9 * sizeof(float), made);
+  EXPECT_EQ(0, t(2, 4, 3, cellfield::Hidden));
+  t.set(2, 4, 3, cellfield::Hidden, 0.5f);
+  EXPECT_EQ(made, t.storedBytes()) << "a write into a made plane allocates nothing";
+  EXPECT_THROW(t.makePlanes(2, 1, 1, {121}), VbError);
+}
+
+TEST(CellTable, NamedReaders) {
+  CellTable t = Table();
+  const float values[] = {1, 2, 3, 4, 0.6f, 0.8f, 0};
+  for (int f = 1; f <= 7; ++f) t.set(3, 2, 1, f, values[f - 1]);
+  t.set(3, 0, 0, headerfield::Ny, 7);
+  for (int a = 0; a < 3; ++a) t.set(3, 2, 1, CornerField(4, a), static_cast<float>(10 + a));
+  EXPECT_EQ(Vec3(1, 2, 3), t.centre(3, 2, 1));
+  EXPECT_EQ(Vec3(0.6f, 0.8f, 0), t.normal(3, 2, 1));
+  EXPECT_EQ(Vec3(10, 11, 12), t.corner(3, 2, 1, 4));
+  EXPECT_EQ(7, t.header(3, headerfield::Ny));
+}
+
+}  // namespace
+}  // namespace qel::test
