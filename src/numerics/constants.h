@@ -10,4 +10,8 @@ constexpr double kPi = 3.141592653589793;
 // Scene drawing.
 constexpr double kPiScene = 3.14159;
 
+// One degree in radians, from kPi: degrees are multiplied by it, radians divided.
+constexpr double kDegree = kPi / 180;
+static_assert(kDegree == 0.017453292519943295);
+
 }  // namespace qel

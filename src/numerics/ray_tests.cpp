@@ -24,14 +24,10 @@ Long RayHitsTriangle(const Vec3& d, const Vec3& w, const Vec3& e1, const Vec3& e
   return (inside && x > 0 && x < 1) ? 1 : 0;
 }
 
-namespace {
-Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
-}  // namespace
-
 Long RayHitsQuad(const Vec3& d, const Vec3& o, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4,
                  double& x) {
-  if (RayHitsTriangle(d, Minus(p4, o), Minus(p1, p4), Minus(p3, p4), x) == 1) return 1;
-  return RayHitsTriangle(d, Minus(p2, o), Minus(p3, p2), Minus(p1, p2), x);
+  if (RayHitsTriangle(d, p4 - o, p1 - p4, p3 - p4, x) == 1) return 1;
+  return RayHitsTriangle(d, p2 - o, p3 - p2, p1 - p2, x);
 }
 
 }  // namespace qel

@@ -38,6 +38,28 @@ struct Vec3 {
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
+// Vector arithmetic in Double, element by element from element 1, exactly as
+// the hand-written expressions it replaces: results stay bit-identical.
+constexpr Vec3 operator+(const Vec3& a, const Vec3& b) {
+  return Vec3(a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2]);
+}
+constexpr Vec3 operator-(const Vec3& a, const Vec3& b) {
+  return Vec3(a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2]);
+}
+constexpr Vec3 operator-(const Vec3& a) { return Vec3(-a.v[0], -a.v[1], -a.v[2]); }
+constexpr Vec3 operator*(const Vec3& a, double s) { return Vec3(a.v[0] * s, a.v[1] * s, a.v[2] * s); }
+constexpr Vec3 operator*(double s, const Vec3& a) { return Vec3(s * a.v[0], s * a.v[1], s * a.v[2]); }
+// Each element divided by s (not multiplied by 1 / s, which may round differently).
+constexpr Vec3 operator/(const Vec3& a, double s) { return Vec3(a.v[0] / s, a.v[1] / s, a.v[2] / s); }
+
+// a1 b1 + a2 b2 + a3 b3, summed in that order.
+constexpr double Dot(const Vec3& a, const Vec3& b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
+
+// a x b.
+constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return Vec3(a.v[1] * b.v[2] - a.v[2] * b.v[1], a.v[2] * b.v[0] - a.v[0] * b.v[2], a.v[0] * b.v[1] - a.v[1] * b.v[0]);
+}
+
 // A 3 x 3 matrix indexed (1..3, 1..3), first index the row; zero when default-made.
 template <typename T>
 struct Mat3Of {
@@ -110,6 +132,11 @@ void Store3(V& out, const std::array<double, 3>& r) {
   out(1) = r[0];
   out(2) = r[1];
   out(3) = r[2];
+}
+template <NumberVector V>
+Vec3 AsVec3(const V& v) {
+  const auto x = Load3(v);
+  return Vec3(x[0], x[1], x[2]);
 }
 }  // namespace detail
 

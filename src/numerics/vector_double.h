@@ -18,15 +18,13 @@ void Copy3(const S& src, D& dst) {
 
 template <DoubleVector A, DoubleVector B>
 double Dot3(const A& a, const B& b) {
-  return a(1) * b(1) + a(2) * b(2) + a(3) * b(3);
+  return Dot(detail::AsVec3(a), detail::AsVec3(b));
 }
 
 // c = a x b (alias-safe).
 template <DoubleVector A, DoubleVector B, DoubleVector C>
 void Cross3(const A& a, const B& b, C& c) {
-  const auto x = detail::Load3(a);
-  const auto y = detail::Load3(b);
-  detail::Store3(c, {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]});
+  detail::Store3(c, Cross(detail::AsVec3(a), detail::AsVec3(b)).v);
 }
 
 // Length without any warning. A table shorter than three elements raises the

@@ -60,9 +60,7 @@ void SwapItemsV(A& arr, Long i, Long j) {
 
 template <NumberVector A, NumberVector B>
 double Dot3V(const A& a, const B& b) {
-  const auto x = detail::Load3(a);
-  const auto y = detail::Load3(b);
-  return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+  return Dot(detail::AsVec3(a), detail::AsVec3(b));
 }
 
 // Euclidean length; 0 for the zero vector.
@@ -116,9 +114,7 @@ void VecLinCombV(const A& a, double k1, const B& b, double k2, O& out) {
 // out = a x b.
 template <NumberVector A, NumberVector B, NumberVector O>
 void CrossV(const A& a, const B& b, O& out) {
-  const auto x = detail::Load3(a);
-  const auto y = detail::Load3(b);
-  detail::Store3(out, {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]});
+  detail::Store3(out, Cross(detail::AsVec3(a), detail::AsVec3(b)).v);
 }
 
 // The positive terms of a x b: (a2 b3, a3 b1, a1 b2). The heat flux bounds

@@ -98,6 +98,32 @@ TEST(VectorRoutines, OutputMayBeAnInput) {
   }
 }
 
+// The operators must give the bits of the expressions they replaced: a true
+// division per element, and a dot product summed from element 1.
+TEST(Vec3Arithmetic, ElementByElementInDouble) {
+  const Vec3 a(2.5, 0.1, -4), b(0.2, 3, 0.5);
+  struct Case {
+    const char* name;
+    Vec3 got, want;
+  } cases[] = {
+      {"a + b", a + b, Vec3(2.5 + 0.2, 0.1 + 3, -3.5)},
+      {"a - b", a - b, Vec3(2.5 - 0.2, 0.1 - 3, -4.5)},
+      {"-a", -a, Vec3(-2.5, -0.1, 4)},
+      {"a * s", a * 0.1, Vec3(2.5 * 0.1, 0.1 * 0.1, -4 * 0.1)},
+      {"s * a", 0.1 * a, Vec3(2.5 * 0.1, 0.1 * 0.1, -4 * 0.1)},
+      {"a / s", a / 3, Vec3(2.5 / 3, 0.1 / 3, -4.0 / 3)},
+      {"Cross", Cross(Vec3(1, 2, 3), Vec3(-4, 5, 0.5)), Vec3(-14, -12.5, 13)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.got, c.want);
+  }
+  EXPECT_NE((a / 3)(1), 2.5 * (1.0 / 3)) << "a reciprocal would round differently";
+  EXPECT_EQ(Dot(Vec3(1e16, -1e16, 1), Vec3(1, 1, 1)), 1);
+  EXPECT_EQ(Dot3V(Vec3(1e16, -1e16, 1), Vec3(1, 1, 1)), 1);
+  EXPECT_EQ(Dot3(Vec3(1e16, -1e16, 1), Vec3(1, 1, 1)), 1);
+}
+
 TEST(VectorRoutines, VariantTablesReadEmptyAsZeroAndReceiveNumbers) {
   VbArray<Variant, 1> v({1, 3});
   v(2) = 3;

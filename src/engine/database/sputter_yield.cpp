@@ -5,6 +5,8 @@
 #include "numerics/interpolate_table.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
+#include "numerics/constants.h"
+#include "numerics/scalar_helpers.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
@@ -12,13 +14,8 @@
 namespace qel {
 
 namespace {
-constexpr double kDegree = 0.017453292519943295;
-
-// The arithmetic errors the yield laws raise instead of giving infinities.
-double Divide(double a, double b) {
-  if (b == 0) throw a == 0 ? OverflowError() : DivisionByZeroError();
-  return a / b;
-}
+// The arithmetic errors the yield laws raise instead of giving infinities,
+// as Divide does for the quotients.
 double Log(double x) {
   if (!(x > 0)) throw InvalidProcedureCallError();
   return std::log(x);

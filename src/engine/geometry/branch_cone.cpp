@@ -54,7 +54,7 @@ void BuildConeDisc(BranchContext& ctx) {
     r0 = spec.sizeY;
     spec.sizeY = kDiscHeight;
   } else if (con2) {
-    r0 = radius - std::tan(kPi / 180 * spec.sizeExtra(1)) * height;
+    r0 = radius - std::tan(kDegree * spec.sizeExtra(1)) * height;
   }
 
   const double dphi = 2 * kPi * Stored(spec.percent) / nx;
@@ -95,7 +95,7 @@ void BuildConeDisc(BranchContext& ctx) {
       if (kr == 0) {
         normal = ConeSurfaceNormal(phic, kr);
       } else {
-        normal = CrossOf(Minus(c[1], centre), Minus(c[3], centre));
+        normal = Cross(c[1] - centre, c[3] - centre);
         if (!NormaliseInPlace(normal)) {
           normal = ConeSurfaceNormal(phic, kr);
           checkable = false;

@@ -15,7 +15,6 @@ Vec3 Column(const Mat3& m, int c) { return Vec3(m(1, c), m(2, c), m(3, c)); }
 void SetColumn(Mat3& m, int c, const Vec3& v) {
   for (int i = 1; i <= 3; ++i) m(i, c) = v(i);
 }
-Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
 
 // The rectangle placed on the chosen side of the user's quadrilateral.
 struct Placement {
@@ -36,7 +35,7 @@ Placement PlaceOnBestSide(const ParsedSpec& spec) {
   std::array<Vec3, 4> e, n, y;
   std::array<double, 4> len{}, dev{};
   for (int v = 0; v < 4; ++v) {
-    e[v] = Minus(pt[v + 1], pt[v]);
+    e[v] = pt[v + 1] - pt[v];
     len[v] = normseule(e[v]);
   }
   for (int v = 0; v < 4; ++v) {
@@ -51,8 +50,8 @@ Placement PlaceOnBestSide(const ParsedSpec& spec) {
     SetColumn(q, 2, e[v]);
     OrthoColumn(q, 1, 2, 3);  // u(v): unit, in the plane, across side v
     const Vec3 u = Column(q, 3);
-    y[v] = Vec3(len[w] * u(1), len[w] * u(2), len[w] * u(3));
-    dev[v] = normseule(Minus(y[v], e[w]));
+    y[v] = len[w] * u;
+    dev[v] = normseule(y[v] - e[w]);
   }
 
   int b = 0;
@@ -71,7 +70,7 @@ Placement PlaceOnBestSide(const ParsedSpec& spec) {
   pl.sizeY = normseule(pl.sideY);
   // Stored as a unit normal: on a skewed quadrilateral n(b) is shorter than 1.
   const double sine = normseule(n[b]);
-  pl.normal = Vec3(n[b](1) / sine, n[b](2) / sine, n[b](3) / sine);
+  pl.normal = n[b] / sine;
   return pl;
 }
 

@@ -106,16 +106,15 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
 
       // Into the body. At the pole corners 1 and 2 coincide and the cell is a
       // triangle: its diagonals give the normal, the same way round.
-      Vec3 normal = CrossOf(Minus(q[0], q[1]), Minus(q[2], q[1]));
+      Vec3 normal = Cross(q[0] - q[1], q[2] - q[1]);
       bool checkable = NormaliseInPlace(normal);
       if (!checkable) {
-        const Vec3 d = CrossOf(Minus(q[2], q[0]), Minus(q[3], q[1]));
-        normal = Vec3(-d(1), -d(2), -d(3));
+        normal = -Cross(q[2] - q[0], q[3] - q[1]);
         checkable = NormaliseInPlace(normal);
       }
       if (!checkable) {
         // A cell shrunk onto the axis (a cap cut below the pole): towards the body's centre.
-        normal = Minus(bodyCentre, centre);
+        normal = bodyCentre - centre;
         if (!NormaliseInPlace(normal)) normal = Vec3(0, 0, 1);
       }
       if (checkable) CheckNormalPerpendicular(ctx, q[0], centre, normal, kCapNormalTolerance, "faute x13 ");

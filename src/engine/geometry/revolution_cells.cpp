@@ -8,24 +8,16 @@
 
 namespace qel {
 
-Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
-
-Vec3 CrossOf(const Vec3& a, const Vec3& b) {
-  Vec3 c;
-  Cross3(a, b, c);
-  return c;
-}
-
 bool NormaliseInPlace(Vec3& n) {
   const double len = normseule(n);
   if (len == 0) return false;
-  n = Vec3(n(1) / len, n(2) / len, n(3) / len);
+  n = n / len;
   return true;
 }
 
 double TwoTriangleArea(const std::array<Vec3, 4>& c) {
-  const double first = normseule(CrossOf(Minus(c[0], c[1]), Minus(c[2], c[1]))) / 2;
-  const double second = normseule(CrossOf(Minus(c[2], c[3]), Minus(c[0], c[3]))) / 2;
+  const double first = normseule(Cross(c[0] - c[1], c[2] - c[1])) / 2;
+  const double second = normseule(Cross(c[2] - c[3], c[0] - c[3])) / 2;
   return first + second;
 }
 
@@ -37,10 +29,10 @@ std::array<Point3, 4> ToPoints(const std::array<Vec3, 4>& c) {
 
 void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec3& centre, const Vec3& normal,
                               double tolerance, const Text& fault) {
-  const Vec3 v = Minus(corner1, centre);
+  const Vec3 v = corner1 - centre;
   const double den = normseule(v) * normseule(normal);
   if (den == 0) return;  // a cell shrunk to a point has no plane to be off
-  const double c = Dot3(v, normal) / den;
+  const double c = Dot(v, normal) / den;
   if (!(std::fabs(c) > tolerance)) return;
   Long& flag = ctx.state.builderErrorFlag;
   ++flag;

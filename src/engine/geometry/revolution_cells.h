@@ -16,9 +16,6 @@ namespace qel {
 inline double Stored(double v) { return static_cast<double>(static_cast<float>(v)); }
 inline Vec3 StoredVec(double x, double y, double z) { return Vec3(Stored(x), Stored(y), Stored(z)); }
 
-Vec3 Minus(const Vec3& a, const Vec3& b);
-Vec3 CrossOf(const Vec3& a, const Vec3& b);
-
 // n divided by its length; false (n unchanged) when the length is 0.
 bool NormaliseInPlace(Vec3& n);
 

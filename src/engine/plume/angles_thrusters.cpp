@@ -6,6 +6,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
+#include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "numerics/vec3.h"
 #include "numerics/vector_variant.h"
@@ -14,8 +15,6 @@
 namespace qel {
 
 namespace {
-constexpr double kDegree = 0.017453292519943295;  // pi / 180
-
 struct Frame {
   Vec3 source, axis, azimuthOrigin, declination;
 };
@@ -37,8 +36,6 @@ double AzimuthDeg(const Frame& f, const Vec3& v) {
   return phi;
 }
 
-Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
-
 Vec3 CellPoint(const CellTable& t, Long p, Long i, Long j, int first) {
   return Vec3(t(p, i, j, first), t(p, i, j, first + 1), t(p, i, j, first + 2));
 }
@@ -54,8 +51,8 @@ class AnglesPass {
     const Vec3 n = CellPoint(cells_, p, i, j, 5);
     const double area = cells_(p, i, j, 4);
     double d = 0, back = 0;
-    Normalise1(Minus(c, f_.source), u_, d);
-    Normalise1(Minus(f_.source, c), w_, back);
+    Normalise1(c - f_.source, u_, d);
+    Normalise1(f_.source - c, w_, back);
     auto put = [&](int field, double v) { cells_.set(p, i, j, field, static_cast<float>(v)); };
     put(cellfield::Distance, d);
     if (d == 0) {
@@ -81,7 +78,7 @@ class AnglesPass {
       const Vec3 q = CellPoint(corners_, p, i, j, 3 * k - 2);
       double len = 0;
       // A corner at the source point keeps the previous corner's direction.
-      Normalise1(Minus(q, f_.source), v_, len);
+      Normalise1(q - f_.source, v_, len);
       corners_.set(p, i, j, cornerfield::AxisAngle + k, static_cast<float>(ArcCosDeg(Dot3V(f_.axis, v_))));
       corners_.set(p, i, j, cornerfield::Azimuth + k, static_cast<float>(AzimuthDeg(f_, v_)));
     }

@@ -19,14 +19,6 @@ namespace qel {
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;  // pi / 180
-
-// Raises the run-time error where the laws would otherwise give infinities.
-double Divide(double a, double b) {
-  if (b == 0) throw a == 0 ? OverflowError() : DivisionByZeroError();
-  return a / b;
-}
-
 // x / r^2. A cell at the source point (r = 0) gets no current and no density.
 double OverR2(double x, double r) { return r == 0 ? 0 : x / (r * r); }
 

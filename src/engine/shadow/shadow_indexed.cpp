@@ -81,15 +81,13 @@ struct ChunkHits {
   std::vector<std::uint32_t> offsets;  // hits of cell k of the chunk: offsets[k] .. offsets[k + 1]
 };
 
-Vec3 Minus(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
-
 bool Finite(const Vec3& v) { return std::isfinite(v(1)) && std::isfinite(v(2)) && std::isfinite(v(3)); }
 
 // How far from the triangle a reported crossing can lie, for the triangle
 // that RayHitsTriangle builds from corner v0 and edges a - v0, b - v0 with
 // the source o. -1: never reported; infinity: no bound.
 double TriangleReach(const Vec3& v0, const Vec3& a, const Vec3& b, const Vec3& o, double dMax) {
-  const Vec3 w = Minus(v0, o), e1 = Minus(a, v0), e2 = Minus(b, v0);
+  const Vec3 w = v0 - o, e1 = a - v0, e2 = b - v0;
   Vec3 n;
   CrossV(e1, e2, n);
   if (n(1) == 0 && n(2) == 0 && n(3) == 0) return -1;
@@ -99,7 +97,7 @@ double TriangleReach(const Vec3& v0, const Vec3& a, const Vec3& b, const Vec3& o
   return std::isfinite(reach) ? reach : std::numeric_limits<double>::infinity();
 }
 
-double Distance(const Vec3& a, const Vec3& b) { return NormV(Minus(a, b)); }
+double Distance(const Vec3& a, const Vec3& b) { return NormV(a - b); }
 
 // Self-exclusion: the patch of the cell's own column, or its whole primitive
 // when that is a single patch.

@@ -65,10 +65,6 @@ inline Vec3 Unit(const Vec3& v) {
   return Vec3(v(1) / n, v(2) / n, v(3) / n);
 }
 
-inline Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return Vec3(a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1));
-}
-
 // The thruster frame: source point, axis, azimuth origin b and declination
 // axis e, with e = unit(a x r) and b = unit(e x a), r the x axis unless the
 // thruster points along it.

@@ -23,8 +23,8 @@ constexpr Long kMaxNx = 16, kMaxNy = 12;
 
 // Two unit vectors spanning the plane across n.
 void Across(const Vec3& n, Vec3& a, Vec3& b) {
-  a = UnitOf(CrossOf(n, std::fabs(n(1)) > 0.9 ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
-  b = CrossOf(n, a);
+  a = UnitOf(Cross(n, std::fabs(n(1)) > 0.9 ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+  b = Cross(n, a);
 }
 
 struct Scene {

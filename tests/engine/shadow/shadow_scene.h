@@ -13,13 +13,6 @@
 
 namespace qel::test {
 
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return Vec3(a(1) + b(1), a(2) + b(2), a(3) + b(3)); }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return Vec3(a(1) - b(1), a(2) - b(2), a(3) - b(3)); }
-inline Vec3 operator*(double k, const Vec3& a) { return Vec3(k * a(1), k * a(2), k * a(3)); }
-inline double Dot(const Vec3& a, const Vec3& b) { return a(1) * b(1) + a(2) * b(2) + a(3) * b(3); }
-inline Vec3 CrossOf(const Vec3& a, const Vec3& b) {
-  return Vec3(a(2) * b(3) - a(3) * b(2), a(3) * b(1) - a(1) * b(3), a(1) * b(2) - a(2) * b(1));
-}
 inline Vec3 UnitOf(const Vec3& v) { return (1 / std::sqrt(Dot(v, v))) * v; }
 
 struct ShadowScene {
@@ -68,8 +61,8 @@ struct ShadowScene {
   // edges.
   void cylinder(Long p, const Vec3& base, const Vec3& h, double r, Long nx, Long ny) {
     const Vec3 a = UnitOf(h);
-    const Vec3 e1 = UnitOf(CrossOf(a, std::fabs(a(1)) > 0.9 ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
-    const Vec3 e2 = CrossOf(a, e1);
+    const Vec3 e1 = UnitOf(Cross(a, std::fabs(a(1)) > 0.9 ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+    const Vec3 e2 = Cross(a, e1);
     auto rim = [&](double k) {
       const double phi = 2 * 3.141592653589793 * k / nx;
       return base + r * std::cos(phi) * e1 + r * std::sin(phi) * e2;
