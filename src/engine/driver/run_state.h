@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/cell_table.h"
+#include "engine/core/compat_release.h"
 #include "engine/driver/options_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
@@ -185,7 +186,7 @@ struct DriverProcessState {
   Text dataTitle;
 
   // Module values the driver writes for the other subsystems at every run.
-  double compatRelease = 0;  // handed to the geometry's state for the build
+  CompatRelease compatRelease;  // handed to the geometry's state for the build
   Single formulationF = 0;
   VbArray<Variant, 2> thrFrameCopy{Bounds{0, 4}, Bounds{0, 3}};
 };

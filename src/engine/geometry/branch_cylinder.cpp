@@ -18,11 +18,6 @@ namespace {
 
 constexpr Long kMaxLayers = 10;
 
-// Older releases kept the centres on the circle and the true arc area.
-bool ArcCellsRelease(const GeometryState& state) { return state.compatRelease == 15; }
-// Releases after 39 list the row height and keep each layer's radius.
-bool ListsRowHeight(const GeometryState& state) { return state.compatRelease > 39; }
-
 }  // namespace
 
 void BuildCylinder(BranchContext& ctx) {
@@ -70,7 +65,7 @@ void BuildCylinder(BranchContext& ctx) {
   }
   if (ctx.state.builderErrorFlag == 1) ShowAbortPrompt(ctx.env.port);
 
-  const bool arcCells = ArcCellsRelease(ctx.state);
+  const bool arcCells = ctx.state.compatRelease.arcCells();
   for (Long layer = 0; layer < layers; ++layer) {
     const Long q = p + layer;
     WriteHeader(ctx, q, headerfield::Nx, nx);
@@ -81,7 +76,7 @@ void BuildCylinder(BranchContext& ctx) {
     spec.sizeX = rk;
 
     WriteHeader(ctx, q, headerfield::Step1, deg(ctx.env, dphi));
-    if (ListsRowHeight(ctx.state)) {
+    if (ctx.state.compatRelease.listsRowHeight()) {
       WriteHeader(ctx, q, headerfield::Step2, dz);
       WriteHeader(ctx, q, headerfield::Radius, rk);
     } else {

@@ -9,12 +9,6 @@
 
 namespace qel {
 
-namespace {
-// Releases whose results the run may be asked to reproduce.
-bool ArcAreaRelease(const BranchContext& ctx) { return ctx.state.compatRelease == 15; }
-bool GridHeightRelease(const BranchContext& ctx) { return ctx.state.compatRelease > 39; }
-}  // namespace
-
 CylShapeGrid MakeCylShapeGrid(const ParsedSpec& spec, Long nx, Long curved, Long perArc, Long ny) {
   CylShapeGrid g;
   g.radius = spec.sizeX;
@@ -35,7 +29,7 @@ void WriteCylShapeHeader(BranchContext& ctx, const CylShapeGrid& g, double typeC
   WriteHeader(ctx, p, headerfield::Nx, g.curved);
   WriteHeader(ctx, p, headerfield::Ny, g.ny);
   WriteHeader(ctx, p, headerfield::Step1, deg(ctx.env, g.dphi));
-  if (GridHeightRelease(ctx)) {
+  if (ctx.state.compatRelease.listsRowHeight()) {
     WriteHeader(ctx, p, headerfield::Step2, g.dz);
     WriteHeader(ctx, p, headerfield::Radius, g.radius);
   } else {
@@ -56,7 +50,7 @@ ShapeCell CurvedCell(const BranchContext& ctx, const CylShapeGrid& g, Long a, Lo
   ShapeCell c;
   const double x = r * std::cos(phic), y = r * std::sin(phic);
   c.centre = Point3{x + xAxis, y, zc};
-  c.area = ArcAreaRelease(ctx) ? g.dphi * r * g.dz : 2 * std::sin(g.dphi / 2) * r * g.dz;
+  c.area = ctx.state.compatRelease.arcCells() ? g.dphi * r * g.dz : 2 * std::sin(g.dphi / 2) * r * g.dz;
   c.normal = Point3{x / r, y / r, 0};
   const double phi0 = (a - 1) * g.dphi, phi1 = a * g.dphi;
   const double x0 = r * std::cos(phi0) + xAxis, y0 = r * std::sin(phi0);
@@ -79,7 +73,7 @@ ShapeCell FlatCell(const CylShapeGrid& g, Long k, double xq, double yq, double h
 }
 
 void StoreShapeCell(BranchContext& ctx, Long j, Long k, ShapeCell cell) {
-  if (!ArcAreaRelease(ctx)) {
+  if (!ctx.state.compatRelease.arcCells()) {
     float mx = 0, my = 0, mz = 0;
     for (const Point3& q : cell.corners) {
       mx += static_cast<float>(q.x) / 4;

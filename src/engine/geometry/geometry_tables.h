@@ -2,6 +2,7 @@
 // The geometry's own process-lifetime state and the parse results of one
 // model line.
 #include "engine/core/cell_fields.h"
+#include "engine/core/compat_release.h"
 #include "numerics/library_state.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
@@ -33,7 +34,7 @@ struct MarkedRotation {
 // What the geometry keeps for the life of the process.
 struct GeometryState {
   // Read by the builder's type variants; set by the driver at every run.
-  double compatRelease = 70064;
+  CompatRelease compatRelease;
 
   // The builder's error flag, one value for a whole builder call (the builder
   // sets it to 0 when a call begins). The cone and cap branches raise it at a

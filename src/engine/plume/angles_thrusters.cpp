@@ -43,7 +43,7 @@ Vec3 CellPoint(const CellTable& t, Long p, Long i, Long j, int first) {
 class AnglesPass {
  public:
   AnglesPass(UserPort& port, CellTable& cells, CellTable& corners, const Frame& frame,
-             double compatRelease)
+             CompatRelease compatRelease)
       : port_(port), cells_(cells), corners_(corners), f_(frame), compat_(compatRelease) {}
 
   void cell(Long p, Long i, Long j, bool withCorners) {
@@ -63,8 +63,7 @@ class AnglesPass {
                               " cell " + std::to_string(i) + " " + std::to_string(j));
     } else {
       put(cellfield::IncidenceOld, ArcCosDeg(Dot3V(u_, n)));
-      // Older releases measured the incidence from the thruster's side.
-      put(cellfield::Incidence, ArcCosDeg(compat_ > 0 && compat_ < 37 ? Dot3V(u_, n) : Dot3V(w_, n)));
+      put(cellfield::Incidence, ArcCosDeg(compat_.incidenceFromThrusterSide() ? Dot3V(u_, n) : Dot3V(w_, n)));
       // The solid angle takes the incidence as stored, folded onto the front face.
       double theta = cells_(p, i, j, cellfield::Incidence);
       if (theta > 90) theta = 180 - theta;
@@ -89,7 +88,7 @@ class AnglesPass {
   CellTable& cells_;
   CellTable& corners_;
   const Frame& f_;
-  double compat_;
+  CompatRelease compat_;
   Vec3 u_, w_, v_;  // directions kept from one cell to the next
 };
 
@@ -114,7 +113,7 @@ void PatchAngles(const CellTable& corners, VbArray<float, 3>& outline, Long p, L
 void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long nModelLines,
                                       CellTable& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
                                       const VbArray<Variant, 2>& thrFrame, Long onlyPrim, Long oneCell, Long cellPrim,
-                                      Long cellI, Long cellJ, double compatRelease) {
+                                      Long cellI, Long cellJ, CompatRelease compatRelease) {
   ProcedureHandler handler(port, {.subscriptText = "Error fautea_SpaceApplicationAnglesThrusters ",
                                   .notice = ProcedureHandler::SubscriptNotice::InfoBox,
                                   .title = "Error aSpaceApplicationAnglesThrusters",
