@@ -4,8 +4,7 @@
 // reads, what it hands to the computation driver and the run options it
 // sets, the flags it shares with the view and the main window, and the two
 // collaborators it calls (the driver and the main window).
-#include <cmath>
-
+#include "engine/core/physical_constants.h"
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
@@ -39,10 +38,6 @@ class LinkHost {
   virtual void SetRedrawSpeed(int value) = 0;
 };
 
-// The Boltzmann constant as the engine has always used it: the double just
-// below the nearest one to 1.3806505e-23.
-inline const double kBoltzmann = std::nextafter(1.3806505e-23, 0.0);
-
 // The run options of the option line and the physical constants; the driver
 // and the engine passes read them.
 struct RunOptions {
@@ -67,9 +62,7 @@ struct RunOptions {
   // "MomentWC".
   double MomentWC = 0;
   // Chosen by "Haccuracy".
-  double ElemCharge = 1.6e-19;
-  double Avogadro = 6.023e+23;
-  double Boltzmann = kBoltzmann;
+  PhysicalConstants Physics;
 };
 
 // What a read leaves for the rest of the program: the run options, the

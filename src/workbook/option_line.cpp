@@ -107,14 +107,7 @@ bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, V
     if (answer == MsgAnswer::Cancel) return false;
   }
 
-  if (haccuracy == 1) {
-    options.ElemCharge = 1.60218e-19;
-    options.Avogadro = 6.02214e+23;
-  } else {
-    options.ElemCharge = 1.6e-19;
-    options.Avogadro = 6.023e+23;
-  }
-  options.Boltzmann = kBoltzmann;
+  options.Physics = haccuracy == 1 ? PhysicalConstants::Precise() : PhysicalConstants{};
   return true;
 }
 

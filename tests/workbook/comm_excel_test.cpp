@@ -71,7 +71,7 @@ TEST(CommExcel, ReadsASheetOfTwelveModelLinesAndCallsTheDriverOnce) {
   EXPECT_EQ(t.OptionValues(0).toDouble(), 2);
   EXPECT_EQ(t.OptionLineText, "Rotation 0 180 5 Haccuracy 1");
   EXPECT_EQ(f.out.options.AutoRotEnd, 180);
-  EXPECT_EQ(f.out.options.ElemCharge, 1.60218e-19);
+  EXPECT_EQ(f.out.options.Physics.elemCharge, 1.60218e-19);
 
   // The state a run leaves.
   EXPECT_EQ(f.shared.SceneState, 0);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,15 +82,10 @@ TEST(ReadOptionLine, SetsTheRunOptionsOfEachKeyword) {
     for (std::size_t i = 0; i < e.table.size(); ++i) EXPECT_EQ(o.TableList(static_cast<int>(i) + 1), e.table[i]);
     EXPECT_EQ(values(0).toDouble(), 2);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(values(i).toDouble(), e.t[i - 1]) << e.line << " T(" << i << ")";
-    EXPECT_EQ(o.ElemCharge, e.precise ? 1.60218e-19 : 1.6e-19) << e.line;
-    EXPECT_EQ(o.Avogadro, e.precise ? 6.02214e+23 : 6.023e+23) << e.line;
-    EXPECT_EQ(o.Boltzmann, 1.3806504999999999e-23);
+    EXPECT_EQ(o.Physics.elemCharge, e.precise ? 1.60218e-19 : 1.6e-19) << e.line;
+    EXPECT_EQ(o.Physics.avogadro, e.precise ? 6.02214e+23 : 6.023e+23) << e.line;
+    EXPECT_EQ(o.Physics.boltzmann, 1.3806504999999999e-23);
   }
-}
-
-TEST(ReadOptionLine, TheBoltzmannConstantIsTheDoubleJustBelowTheNearest) {
-  EXPECT_LT(kBoltzmann, 1.3806505e-23);
-  EXPECT_EQ(std::nextafter(kBoltzmann, 1.0), 1.3806505e-23);
 }
 
 TEST(ReadOptionLine, ATableListStopsAtAHundredNumbers) {
