@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/database/database_lookup.h"
+#include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/locale_parse.h"
 #include "numerics/material_list.h"
@@ -90,8 +91,8 @@ void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databa
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationDataBaseMATERIALS ");
   const auto& db = databaseTable;
   try {
-    Long n = static_cast<Long>(dbLinesUsed(0).toDouble());
-    const Long u = static_cast<Long>(Variant(modelMatList(0)).toDouble());
+    Long n = TruncatedCount(dbLinesUsed(0).toDouble());
+    const Long u = TruncatedCount(Variant(modelMatList(0)).toDouble());
     auto used = [&](const Text& name) { return Listed(modelMatList, u, name); };
 
     AppendDbLine(dbLinesUsed, n, tbl7First - 2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/cell_counts.h"
 #include "numerics/interpolate_table.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
@@ -39,7 +40,7 @@ void NumericRow(Env& env, DatabaseState& state, double E, int g, const VbArray<V
   // Energy 0 marks a bracket not found: tabulated energies are positive.
   Long lo = 0, hi = 0;
   double eLo = 0, eHi = 0;
-  const Long rows = static_cast<Long>(yieldRows(g).toDouble());
+  const Long rows = TruncatedCount(yieldRows(g).toDouble());
   for (Long r = 1; r <= rows; ++r) {
     const double er = at(r, 1);
     if (er <= E && er > eLo) {

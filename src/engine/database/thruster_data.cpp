@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/database/database_lookup.h"
+#include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/core/support_contact.h"
 #include "numerics/cell_tables.h"
@@ -50,7 +51,7 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationthrusterData ");
   const auto& db = databaseTable;
   try {
-    Long n = static_cast<Long>(dbLinesUsed(0).toDouble());
+    Long n = TruncatedCount(dbLinesUsed(0).toDouble());
 
     // The thruster model's Table 1 row.
     Lookup t1 = Named(port, db, dbRowCount, 1, thrModelName);

@@ -3,23 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/cell_counts.h"
 #include "numerics/vb_error.h"
 
 namespace qel {
 
 using namespace runlimits;
 
-namespace {
-// Array bounds given as numbers are rounded the way the run time rounds them.
-Long Bound(double v) { return CLng(v); }
-}  // namespace
-
 void RunState::SizeNames(Long L) { primNames.redim(Bounds{0, L + kSpareGeneratedPrims}); }
 
 void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
   maxNx = std::max(largestNx, static_cast<double>(kMinCellsX));
   maxNy = std::max(largestNy, static_cast<double>(kMinCellsY));
-  const Long nx = Bound(maxNx), ny = Bound(maxNy);
+  const Long nx = RoundedCount(maxNx), ny = RoundedCount(maxNy);
   cellTable.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
   cellCorners.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
   primOutline.redim(Bounds{0, L + kSpareOutlinePrims}, Bounds{0, nx}, Bounds{0, kLastField});
@@ -70,7 +66,7 @@ void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double a
   autoRotSums.redim(Bounds{0, 1}, Bounds{0, 1});
   if (autoRotPrim != 0) {
     if (autoRotStep == 0) throw DivisionByZeroError();
-    autoRotSums.redim(Bounds{0, CLng((autoRotEnd - autoRotStart) / autoRotStep)}, Bounds{0, kLastField});
+    autoRotSums.redim(Bounds{0, RoundedCount((autoRotEnd - autoRotStart) / autoRotStep)}, Bounds{0, kLastField});
   }
 }
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/geometry/branches.h"
-#include "engine/geometry/cell_counts.h"
+#include "engine/core/cell_counts.h"
 #include "engine/geometry/cylshape_scheme.h"
 #include "numerics/vb_text.h"
 

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/cell_counts.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "numerics/vb_error.h"
@@ -9,12 +10,6 @@
 namespace qel {
 
 namespace {
-
-// "For j = 1 To n" over a count as written in the line.
-Long LoopCount(double n) {
-  if (!(n < 1e9)) throw SubscriptError();
-  return n < 1 ? 0 : static_cast<Long>(n);
-}
 
 // A flat cell of width w and height h centred at (x, y, z), normal along z.
 void WriteFlatCell(BranchContext& ctx, Long j, Long k, double x, double y, double z, double w, double h,

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "engine/geometry/branches.h"
-#include "engine/geometry/cell_counts.h"
+#include "engine/core/cell_counts.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_double.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/geometry/cell_counts.h"
+#include "engine/core/cell_counts.h"
 #include "numerics/angles.h"
 #include "numerics/constants.h"
 #include "numerics/vb_error.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/builder_call.h"
@@ -17,11 +18,6 @@
 namespace qel {
 
 namespace {
-
-Long LoopCount(float n) {
-  if (!(n < 1e9f)) throw SubscriptError();
-  return n < 1 ? 0 : static_cast<Long>(n);
-}
 
 // A line that is not built: its header gets the counts, its cells stay zero.
 void NotBuilt(BranchContext& ctx, const Text& detail) {

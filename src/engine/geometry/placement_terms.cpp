@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/cell_counts.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tokens.h"
@@ -13,12 +14,6 @@
 namespace qel {
 
 namespace {
-
-// "For j = 1 To n" over a count held in a Single header field.
-Long LoopCount(float n) {
-  if (!(n < 1e9f)) throw SubscriptError();
-  return n < 1 ? 0 : static_cast<Long>(n);
-}
 
 // Takes the next word (up to the first blank, or to the end) from the text.
 Text TakeWord(Text& t) {

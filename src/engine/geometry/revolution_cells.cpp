@@ -63,7 +63,7 @@ void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, dou
 }
 
 void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny) {
-  SetOutlineCount(ctx, p, static_cast<Long>(nx));
+  SetOutlineCount(ctx, p, TruncatedCount(nx));
   for (Long m = 1; m <= LastIndex(nx); ++m) FillStripOutline(ctx.cellCorners, ctx.primOutline, p, m, LastIndex(ny));
 }
 

@@ -3,11 +3,10 @@
 // (cones, discs, caps, cylinders, the thruster): values as the Single tables
 // hold them, the area of a ring's cells, the rounding check of the cell
 // normals, and the room check made before a primitive is written.
-#include <algorithm>
 #include <array>
 
 #include "engine/geometry/branch_context.h"
-#include "engine/geometry/cell_counts.h"
+#include "engine/core/cell_counts.h"
 #include "numerics/vec3.h"
 
 namespace qel {
@@ -51,9 +50,6 @@ void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec
 // cannot hold primitives first..last with nx x ny cells and an outline of nx
 // entries: a primitive is written whole or not at all.
 void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, double ny);
-
-// The last cell index of a count: the loops visit whole indices from 1 up to it.
-inline Long LastIndex(double count) { return std::max<Long>(0, WholeCount(count)); }
 
 // Writes the strip outline of primitive p: one entry per column, over all rows.
 void WriteStripOutline(BranchContext& ctx, Long p, double nx, double ny);

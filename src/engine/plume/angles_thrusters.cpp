@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
@@ -92,12 +93,10 @@ class AnglesPass {
   Vec3 u_, w_, v_;  // directions kept from one cell to the next
 };
 
-Long Count(float v) { return static_cast<Long>(v); }
-
 // Patch k of a strip takes corners 1 and 2 of its first cell and 3 and 4 of
 // its last; a single patch spans the primitive from column Nx to column 1.
 void PatchAngles(const CellTable& corners, VbArray<float, 3>& outline, Long p, Long nx, Long ny) {
-  const Long patches = Count(outline(p, 0, 0));
+  const Long patches = TruncatedCount(outline(p, 0, 0));
   for (Long k = 1; k <= patches; ++k) {
     const Long col = patches == 1 ? nx : k;
     for (int base : {cornerfield::AxisAngle, cornerfield::Azimuth}) {
@@ -142,7 +141,7 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long
   for (Long p = first; p <= last; ++p) {
     if (p == thrPrim) continue;
     try {
-      const Long nx = Count(cellTable(p, 0, 0, 1)), ny = Count(cellTable(p, 0, 0, 2));
+      const Long nx = TruncatedCount(cellTable(p, 0, 0, 1)), ny = TruncatedCount(cellTable(p, 0, 0, 2));
       for (Long i = 1; i <= nx; ++i)
         for (Long j = 1; j <= ny; ++j) pass.cell(p, i, j, true);
     } catch (const VbError& e) {
@@ -153,7 +152,8 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long
   // Every primitive's patches, the thruster's included, whatever onlyPrim says.
   for (Long p = 1; p <= nModelLines; ++p) {
     try {
-      PatchAngles(cellCorners, primOutline, p, Count(cellTable(p, 0, 0, 1)), Count(cellTable(p, 0, 0, 2)));
+      PatchAngles(cellCorners, primOutline, p, TruncatedCount(cellTable(p, 0, 0, 1)),
+                  TruncatedCount(cellTable(p, 0, 0, 2)));
     } catch (const VbError& e) {
       handler.report(e);
     }

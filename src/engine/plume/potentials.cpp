@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/cell_counts.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
 #include "numerics/cell_tokens.h"
@@ -229,8 +230,8 @@ void ReadPotentialFunctionTables(Env& env, VbArray<Text, 2>& modelTable, Long po
                      warnings,
                      factors,
                      p,
-                     static_cast<Long>(cellTable(p, 0, 0, 1)),
-                     static_cast<Long>(cellTable(p, 0, 0, 2))};
+                     TruncatedCount(cellTable(p, 0, 0, 1)),
+                     TruncatedCount(cellTable(p, 0, 0, 2))};
       ReadRow(row, modelTable, potentialCol);
     } catch (const VbError& e) {
       if (!firstError) firstError = e;

@@ -7,6 +7,7 @@
 #include "engine/plume/plume_cone.h"
 #include "engine/core/cell_fields.h"
 #include "engine/plume/plume_tables.h"
+#include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/core/support_contact.h"
 #include "numerics/angles.h"
@@ -65,8 +66,8 @@ class PlumeCells {
       : port_(port), cells_(cells), law_(law), cone_(cone), handler_(handler) {}
 
   void primitive(Long p) {
-    const auto nx = static_cast<Long>(cells_(p, 0, 0, 1));
-    const auto ny = static_cast<Long>(cells_(p, 0, 0, 2));
+    const Long nx = TruncatedCount(cells_(p, 0, 0, 1));
+    const Long ny = TruncatedCount(cells_(p, 0, 0, 2));
     for (Long i = 1; i <= nx; ++i)
       for (Long j = 1; j <= ny; ++j) cell(p, i, j);
   }

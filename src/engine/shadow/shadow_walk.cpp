@@ -1,33 +1,15 @@
 #include "engine/shadow/shadow_walk.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
+#include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
 #include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
 
 namespace qel {
-
-namespace {
-// A count held in a Single field: a loop "1 To value" runs floor(value) times.
-// Cut to limit, noting that it was.
-Long CountField(float value, Long limit, bool& cut) {
-  if (!(value >= 1)) return 0;
-  if (value > static_cast<float>(limit)) {
-    cut = true;
-    return std::max<Long>(limit, 0);
-  }
-  const Long n = static_cast<Long>(std::floor(value));
-  if (n > limit) {
-    cut = true;
-    return std::max<Long>(limit, 0);
-  }
-  return n;
-}
-}  // namespace
 
 ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTable, Long nModelLines,
                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
@@ -59,9 +41,9 @@ ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTab
   w.patches = w.nx;
   for (Long p = 1; p <= top; ++p) {
     const auto u = static_cast<std::size_t>(p);
-    w.nx[u] = CountField(cellTable(p, 0, 0, 1), cellTable.ubound(2), cut);
-    w.ny[u] = CountField(cellTable(p, 0, 0, 2), cellTable.ubound(3), cut);
-    if (p <= primOutline.ubound(1)) w.patches[u] = CountField(primOutline(p, 0, 0), primOutline.ubound(2), cut);
+    w.nx[u] = CountWithinBound(cellTable(p, 0, 0, 1), cellTable.ubound(2), cut);
+    w.ny[u] = CountWithinBound(cellTable(p, 0, 0, 2), cellTable.ubound(3), cut);
+    if (p <= primOutline.ubound(1)) w.patches[u] = CountWithinBound(primOutline(p, 0, 0), primOutline.ubound(2), cut);
   }
   w.list = ShadowCandidateList(w.patches, w.nPrims);
   w.position.assign(static_cast<std::size_t>(top) + 1, 0);
