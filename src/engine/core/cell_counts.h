@@ -54,6 +54,10 @@ inline Long CountWithinBound(float stored, Long limit, bool& cut) {
   return n;
 }
 
+// The table size that holds every cell of a fractional count: rounded up.
+// The value must be finite and within the Long range.
+inline Long RoundedUpCount(double count) { return static_cast<Long>(std::ceil(count)); }
+
 // A table bound given as a number, rounded the way the run time rounds it
 // (to the nearest, halves to even); beyond the Long range the overflow error.
 inline Long RoundedCount(double count) { return CLng(count); }

@@ -24,8 +24,8 @@ void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
     const LineCells& line = lineCells[static_cast<std::size_t>(p)];
     // A count the run could not use stays unsized; the table's bounds check it.
     if (!std::isfinite(line.nx) || !std::isfinite(line.ny) || line.nx > nx || line.ny > ny) continue;
-    const Long lastX = static_cast<Long>(std::ceil(std::max(line.nx, 0.0)));
-    const Long lastY = static_cast<Long>(std::ceil(std::max(line.ny, static_cast<double>(kMinCellsY))));
+    const Long lastX = RoundedUpCount(std::max(line.nx, 0.0));
+    const Long lastY = RoundedUpCount(std::max(line.ny, static_cast<double>(kMinCellsY)));
     cellTable.sizePrimitive(p, lastX, lastY);
     cellCorners.sizePrimitive(p, lastX, lastY);
   }

@@ -77,6 +77,14 @@ TEST(CellCounts, CountWithinBoundCutsToTheTable) {
   }
 }
 
+TEST(CellCounts, RoundedUpCountCoversAFraction) {
+  struct Case {
+    double count;
+    Long want;
+  } cases[] = {{3, 3}, {2.1, 3}, {0.5, 1}, {0, 0}, {-0.5, 0}, {-2.5, -2}};
+  for (const auto& c : cases) EXPECT_EQ(RoundedUpCount(c.count), c.want) << c.count;
+}
+
 TEST(CellCounts, RoundedCountRoundsHalvesToEven) {
   struct Case {
     double count;
