@@ -77,15 +77,13 @@ struct BuildRig {
   void size() {
     run.SizeNames(lines);
     MeasureModelLines(env, model, lines, run);
-    run.SizeForModel(lines, run.maxNx, run.maxNy);
+    run.SizeForModel(lines, run.model.maxNx, run.model.maxNy);
   }
   void build() {
     nPrim = lines;
-    run.rotPrimIndex = 0;
+    run.autoRotation.rotPrimIndex = 0;
     geometry.autoRotationList(0) = 0;
-    aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim,
-                              run.cellCorners, run.primOutline, run.genCount, run.nPrimSurf, run.rotPrimIndex,
-                              run.rotAxisText, 0, run.autoRotSwitch);
+    aSpaceApplicationGeometry(env, geometry, model, run.model, nPrim, run.autoRotation);
   }
 };
 
@@ -109,11 +107,11 @@ double WrittenBytes(const CellTable& t, const CellTable& cellTable) {
 
 void Report(benchmark::State& state, const BuildRig& rig) {
   constexpr double kMiB = 1024.0 * 1024.0;
-  state.counters["cells"] = static_cast<double>(rig.run.cellCount);
+  state.counters["cells"] = static_cast<double>(rig.run.model.cellCount);
   state.counters["peak_MB"] = PeakResidentMb();
   state.counters["boxes"] = static_cast<double>(rig.port.boxes);
-  state.counters["tables_MiB"] = static_cast<double>(rig.run.cellTable.storedBytes() + rig.run.cellCorners.storedBytes()) / kMiB;
-  state.counters["written_MiB"] = (WrittenBytes(rig.run.cellTable, rig.run.cellTable) + WrittenBytes(rig.run.cellCorners, rig.run.cellTable)) / kMiB;
+  state.counters["tables_MiB"] = static_cast<double>(rig.run.model.cellTable.storedBytes() + rig.run.model.cellCorners.storedBytes()) / kMiB;
+  state.counters["written_MiB"] = (WrittenBytes(rig.run.model.cellTable, rig.run.model.cellTable) + WrittenBytes(rig.run.model.cellCorners, rig.run.model.cellTable)) / kMiB;
 }
 
 // The 20-line model sized and built, first so that the peak memory is its own.
@@ -122,7 +120,7 @@ void BM_TwentyLineModel(benchmark::State& state) {
   for (auto _ : state) {
     rig.size();
     rig.build();
-    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
+    benchmark::DoNotOptimize(rig.run.model.cellTable.storedBytes());
   }
   Report(state, rig);
 }
@@ -134,7 +132,7 @@ void BM_FullBuild(benchmark::State& state) {
   rig.size();
   for (auto _ : state) {
     rig.build();
-    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
+    benchmark::DoNotOptimize(rig.run.model.cellTable.storedBytes());
   }
   Report(state, rig);
 }
@@ -146,7 +144,7 @@ void BM_SizeAndFullBuild(benchmark::State& state) {
   for (auto _ : state) {
     rig.size();
     rig.build();
-    benchmark::DoNotOptimize(rig.run.cellTable.storedBytes());
+    benchmark::DoNotOptimize(rig.run.model.cellTable.storedBytes());
   }
   Report(state, rig);
 }

@@ -70,21 +70,18 @@ struct ShadowRig {
   ShadowRig() {
     run.SizeNames(kLines);
     MeasureModelLines(env, model, kLines, run);
-    run.SizeForModel(kLines, run.maxNx, run.maxNy);
-    run.rotPrimIndex = 0;
+    run.SizeForModel(kLines, run.model.maxNx, run.model.maxNy);
+    run.autoRotation.rotPrimIndex = 0;
     geometry.autoRotationList(0) = 0;
-    aSpaceApplicationGeometry(env, geometry, model, run.specCol, run.primNames, run.cellTable, nPrim, run.cellCorners,
-                              run.primOutline, run.genCount, run.nPrimSurf, run.rotPrimIndex, run.rotAxisText, 0,
-                              run.autoRotSwitch);
-    run.thrPrim = 1;
-    run.thrFrame = Frame();
-    aSpaceApplicationAnglesThrusters(port, run.cellTable, nPrim, run.cellCorners, run.primOutline, run.thrPrim,
-                                     run.thrFrame, 0, 0, 0, 0, 0, 70064);
+    aSpaceApplicationGeometry(env, geometry, model, run.model, nPrim, run.autoRotation);
+    run.thruster.thrPrim = 1;
+    run.thruster.thrFrame = Frame();
+    aSpaceApplicationAnglesThrusters(port, run.model, run.thruster, Scope(), 70064);
   }
 
   // The thruster frame as the driver builds it from the thruster's cell (1, 1).
   VbArray<Variant, 2> Frame() const {
-    const auto& c = run.cellTable;
+    const auto& c = run.model.cellTable;
     double s[3], a[3];
     for (int k = 0; k < 3; ++k) {
       s[k] = c(1, 1, 1, 1 + k);
@@ -108,19 +105,21 @@ struct ShadowRig {
     return frame;
   }
 
+  PassScope Scope() const { return PassScope::AllLines(nPrim, run.thruster.thrPrim); }
+
   void trace(bool indexed) {
     Text text;
     auto fn = indexed ? aSpaceApplicationRayTrac : RayTraceReference;
-    fn(port, memory, run.cellTable, nPrim, run.thrPrim, run.primOutline, 0, text, kPlumeMaxAngle, 0);
+    fn(port, memory, run.model, Scope(), PlumeOutputs{kPlumeMaxAngle}, 0, text);
   }
 
   void report(benchmark::State& state) {
     double cells = 0, lit = 0, hidden = 0, patches = 0;
     for (Long p = 2; p <= nPrim; ++p) {
-      patches += run.primOutline(p, 0, 0);
-      for (Long i = 1; i <= run.cellTable(p, 0, 0, 1); ++i)
-        for (Long j = 1; j <= run.cellTable(p, 0, 0, 2); ++j) {
-          const float h = run.cellTable(p, i, j, 20);
+      patches += run.model.primOutline(p, 0, 0);
+      for (Long i = 1; i <= run.model.cellTable(p, 0, 0, 1); ++i)
+        for (Long j = 1; j <= run.model.cellTable(p, 0, 0, 2); ++j) {
+          const float h = run.model.cellTable(p, i, j, 20);
           ++cells;
           lit += h == 0;
           hidden += h >= 1;

@@ -82,12 +82,18 @@ void ModelMaterialsPrepare(UserPort& port, const VbArray<Text, 2>& modelTable, L
   ModelMaterialsList(modelTable, nModelLines, thrLine, materialCol, list, listMATERIALused);
 }
 
-void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databaseTable, VbArray<Text, 1>& matName,
-                                        VbArray<Variant, 2>& matProp, Long nMat, Long tbl7First, Long tbl7Last,
-                                        Long tbl8First, Long tbl8Last, Long tbl9First, Long tbl9Last,
-                                        const VbArray<Variant, 1>& TD, const VbArray<Text, 1>& modelMatList,
-                                        VbArray<Variant, 1>& dbLinesUsed) {
+void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databaseTable, MaterialTables& materials,
+                                        ThrusterSetup& thruster) {
   UserPort& port = env.port;
+  VbArray<Text, 1>& matName = materials.matName;
+  VbArray<Variant, 2>& matProp = materials.matProp;
+  const Long nMat = materials.nMat;
+  const Long tbl7First = materials.tbl7First, tbl7Last = materials.tbl7Last;
+  const Long tbl8First = materials.tbl8First, tbl8Last = materials.tbl8Last;
+  const Long tbl9First = materials.tbl9First, tbl9Last = materials.tbl9Last;
+  const VbArray<Text, 1>& modelMatList = materials.modelMatList;
+  VbArray<Variant, 1>& dbLinesUsed = thruster.dbLinesUsed;
+  const ThrusterRecord td = thruster.record();
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationDataBaseMATERIALS ");
   const auto& db = databaseTable;
   try {
@@ -114,7 +120,7 @@ void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databa
     // A row belongs to the first species' block (offset 0) or the second's
     // (40; also when both species carry the same name). Rows of other gases
     // are not the thruster's and must not overwrite its coefficients.
-    const Text g1 = TD(-1).toText(), g2 = TD(-2).toText();
+    const Text g1 = td.species1Name(), g2 = td.species2Name();
     auto gasOffset = [&](const Text& gas) {
       int o = -1;
       if (!Trim(g1).empty() && gas == g1) o = 0;

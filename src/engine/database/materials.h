@@ -8,8 +8,9 @@
 //   o+9..38  yield row j at o+9+5(j-1)..o+13+5(j-1) (Table 9 columns 3..7);
 //            in the table-in-cell form o+9..12 hold Table 9 columns 8..11
 //
-// with o = 0 for the thruster's first ion species TD(-1) and 40 for the
-// second TD(-2).
+// with o = 0 for the thruster's first ion species and 40 for the second
+// (their names in the thruster record).
+#include "engine/core/run_groups.h"
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
@@ -34,16 +35,14 @@ void ModelMaterialsPrepare(UserPort& port, const VbArray<Text, 2>& modelTable, L
 Long ModelMaterialsList(const VbArray<Text, 2>& modelTable, Long lineCount, Long skipRow, Long materialCol,
                         VbArray<Text, 1>& list, VbArray<Text, 1>& listMATERIALused);
 
-// Fills MatName and MatProp from the data rows of Tables 7, 8 and 9 and
-// appends the title and heading rows of each table and the rows of the
-// model's materials to dbLinesUsed (which grows as needed). Rows of Tables 8
-// and 9 whose gas is neither of the thruster's species are skipped, and so
-// are yield rows after the sixth of a material and gas (with a note in the
-// warning log).
-void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databaseTable, VbArray<Text, 1>& matName,
-                                        VbArray<Variant, 2>& matProp, Long nMat, Long tbl7First, Long tbl7Last,
-                                        Long tbl8First, Long tbl8Last, Long tbl9First, Long tbl9Last,
-                                        const VbArray<Variant, 1>& TD, const VbArray<Text, 1>& modelMatList,
-                                        VbArray<Variant, 1>& dbLinesUsed);
+// Fills materials.matName and matProp (1..nMat) from the data rows of Tables
+// 7, 8 and 9 (materials.tbl7First..tbl9Last) and appends the title and
+// heading rows of each table and the rows of the model's materials
+// (materials.modelMatList) to thruster.dbLinesUsed (which grows as needed).
+// Rows of Tables 8 and 9 whose gas is neither of the thruster's species (its
+// record) are skipped, and so are yield rows after the sixth of a material
+// and gas (with a note in the warning log).
+void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databaseTable, MaterialTables& materials,
+                                        ThrusterSetup& thruster);
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/core/support_contact.h"
+#include "engine/core/thruster_record.h"
 #include "numerics/cell_tables.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
@@ -39,15 +40,17 @@ void FillShares(VbArray<Variant, 1>& TD, double X1, double X2, double charge1, d
   const double s = a1 + a2;
   const double share1 = a1 / s, share2 = a2 / s;
   if (!std::isfinite(share1) || !std::isfinite(share2)) throw DivisionByZeroError();
-  TD(5) = share1;
-  TD(9) = share2;
+  TD(thrslot::Share(1)) = share1;
+  TD(thrslot::Share(2)) = share2;
 }
 }  // namespace
 
 void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
-                                   const Text& thrModelName, VbArray<Variant, 1>& TD, VbArray<Variant, 1>& dbLinesUsed,
-                                   double elemCharge, double avogadro) {
+                                   ThrusterSetup& thruster, double elemCharge, double avogadro) {
   UserPort& port = env.port;
+  const Text& thrModelName = thruster.thrModelName;
+  VbArray<Variant, 1>& TD = thruster.td;
+  VbArray<Variant, 1>& dbLinesUsed = thruster.dbLinesUsed;
   ProcedureHandler handler(port, "Error fautea_SpaceApplicationthrusterData ");
   const auto& db = databaseTable;
   try {
@@ -58,9 +61,9 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
     AppendDbLine(dbLinesUsed, n, t1.heading - 1);
     AppendDbLine(dbLinesUsed, n, t1.heading);
     AppendDbLine(dbLinesUsed, n, t1.row);
-    for (Long i = 0; i <= 14; ++i) TD(10 + i) = ExcelVal(env, db(t1.row, 3 + i));
+    for (Long i = 0; i <= 14; ++i) TD(thrslot::FirstCoefficient + i) = ExcelVal(env, db(t1.row, 3 + i));
     const Text table1 = Trim(db(t1.row, 5)), table2 = Trim(db(t1.row, 11)), table3 = Trim(db(t1.row, 12));
-    const bool tabulated = TD(24).toDouble() == 1000;
+    const bool tabulated = TD(thrslot::ModelCode).toDouble() == 1000;
 
     // Its species in Table 10: a second row of the same model, further down
     // the same table, gives the second species.
@@ -68,7 +71,7 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
     AppendDbLine(dbLinesUsed, n, t10.heading - 1);
     AppendDbLine(dbLinesUsed, n, t10.heading);
     AppendDbLine(dbLinesUsed, n, t10.row);
-    TD(-1) = db(t10.row, 2);
+    TD(thrslot::Species1Name) = db(t10.row, 2);
     const Variant X1 = ExcelVal(env, db(t10.row, 3));
     Variant X2;
     int k = 1;
@@ -78,33 +81,33 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
         if (Trim(db(r, 1)) != thrModelName) continue;
         AppendDbLine(dbLinesUsed, n, r);
         k = 2;
-        TD(-2) = db(r, 2);
+        TD(thrslot::Species2Name) = db(r, 2);
         X2 = ExcelVal(env, db(r, 3));
         break;
       }
     }
 
     // Charge number and molar mass of each species from Table 6.
-    Lookup s1 = Named(port, db, dbRowCount, 6, TD(-1).toText());
+    Lookup s1 = Named(port, db, dbRowCount, 6, TD(thrslot::Species1Name).toText());
     AppendDbLine(dbLinesUsed, n, s1.heading - 1);
     AppendDbLine(dbLinesUsed, n, s1.heading);
     AppendDbLine(dbLinesUsed, n, s1.row);
     const Variant charge1 = ExcelVal(env, db(s1.row, 3));
     const Variant M1 = ExcelVal(env, db(s1.row, 4));
-    TD(1) = k;
-    TD(2) = charge1;
-    TD(3) = X1;
-    TD(4) = M1;
-    TD(5) = 1;
+    TD(thrslot::SpeciesCount) = k;
+    TD(thrslot::Charge(1)) = charge1;
+    TD(thrslot::Fraction(1)) = X1;
+    TD(thrslot::MolarMass(1)) = M1;
+    TD(thrslot::Share(1)) = 1;
     Variant charge2;
     if (k == 2) {
-      Lookup s2 = Named(port, db, dbRowCount, 6, TD(-2).toText());
+      Lookup s2 = Named(port, db, dbRowCount, 6, TD(thrslot::Species2Name).toText());
       AppendDbLine(dbLinesUsed, n, s2.row);
       charge2 = ExcelVal(env, db(s2.row, 3));
-      TD(6) = charge2;
-      TD(7) = X2;
-      TD(8) = ExcelVal(env, db(s2.row, 4));
-      TD(9) = 0;
+      TD(thrslot::Charge(2)) = charge2;
+      TD(thrslot::Fraction(2)) = X2;
+      TD(thrslot::MolarMass(2)) = ExcelVal(env, db(s2.row, 4));
+      TD(thrslot::Share(2)) = 0;
     }
 
     Variant e1, e2, e3;
@@ -137,10 +140,10 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
     }
 
     dbLinesUsed(0) = Variant(static_cast<int>(n));
-    TD(-3) = Variant(static_cast<Integer>(kFirstTableStart));
-    TD(-4) = e1;
-    TD(-5) = e2;
-    TD(-6) = e3;
+    TD(thrslot::TablesStart) = Variant(static_cast<Integer>(kFirstTableStart));
+    TD(thrslot::Table1End) = e1;
+    TD(thrslot::Table2End) = e2;
+    TD(thrslot::Table3End) = e3;
 
     // An absent second charge counts as 0; equal charges pass.
     if (charge1.toDouble() > charge2.toDouble()) {

@@ -20,24 +20,25 @@ double BuiltColumnCount(const Text& k, double nx) {
 }
 
 void MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, RunState& run) {
-  run.maxNx = 0;
-  run.maxNy = 0;
-  run.cellCount = 0;
-  run.lineCells.assign(static_cast<std::size_t>(std::max<Long>(L, 0)) + 1, RunState::LineCells{});
-  for (run.primRow = 1; run.primRow <= L; ++run.primRow) {
+  ModelTables& m = run.model;
+  m.maxNx = 0;
+  m.maxNy = 0;
+  m.cellCount = 0;
+  m.lineCells.assign(static_cast<std::size_t>(std::max<Long>(L, 0)) + 1, ModelTables::LineCells{});
+  for (m.primRow = 1; m.primRow <= L; ++m.primRow) {
     try {
-      ParsePrimSpecification(env, modelTable, run.primRow, run.specCol, run.primNames, run.parsed);
+      ParsePrimSpecification(env, modelTable, m.primRow, m.specCol, m.primNames, run.parsed);
     } catch (const VbError& e) {
       // A line the geometry cannot split is not built either.
       if (e.number() == err::InvalidProcedureCall) continue;
       throw;
     }
     const ParsedSpec& s = run.parsed;
-    run.cellCount += s.cellsNx * s.cellsNy;
+    m.cellCount += s.cellsNx * s.cellsNy;
     const double builtNx = BuiltColumnCount(s.primType, s.cellsNx);
-    run.lineCells[static_cast<std::size_t>(run.primRow)] = {builtNx, s.cellsNy};
-    run.maxNx = std::max(run.maxNx, builtNx);
-    run.maxNy = std::max(run.maxNy, s.cellsNy);
+    m.lineCells[static_cast<std::size_t>(m.primRow)] = {builtNx, s.cellsNy};
+    m.maxNx = std::max(m.maxNx, builtNx);
+    m.maxNy = std::max(m.maxNy, s.cellsNy);
   }
 }
 

@@ -10,55 +10,58 @@ namespace qel {
 
 using namespace runlimits;
 
-void RunState::SizeNames(Long L) { primNames.redim(Bounds{0, L + kSpareGeneratedPrims}); }
+void RunState::SizeNames(Long L) { model.primNames.redim(Bounds{0, L + kSpareGeneratedPrims}); }
 
 void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
-  maxNx = std::max(largestNx, static_cast<double>(kMinCellsX));
-  maxNy = std::max(largestNy, static_cast<double>(kMinCellsY));
-  const Long nx = RoundedCount(maxNx), ny = RoundedCount(maxNy);
-  cellTable.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
-  cellCorners.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
-  primOutline.redim(Bounds{0, L + kSpareOutlinePrims}, Bounds{0, nx}, Bounds{0, kLastField});
-  const Long measured = std::min<Long>(L, static_cast<Long>(lineCells.size()) - 1);
+  ModelTables& m = model;
+  m.maxNx = std::max(largestNx, static_cast<double>(kMinCellsX));
+  m.maxNy = std::max(largestNy, static_cast<double>(kMinCellsY));
+  const Long nx = RoundedCount(m.maxNx), ny = RoundedCount(m.maxNy);
+  m.cellTable.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
+  m.cellCorners.redim(Bounds{0, L + kSpareGeneratedPrims}, Bounds{0, nx}, Bounds{0, ny}, Bounds{0, kLastField});
+  m.primOutline.redim(Bounds{0, L + kSpareOutlinePrims}, Bounds{0, nx}, Bounds{0, kLastField});
+  const Long measured = std::min<Long>(L, static_cast<Long>(m.lineCells.size()) - 1);
   for (Long p = 1; p <= measured; ++p) {
-    const LineCells& line = lineCells[static_cast<std::size_t>(p)];
+    const ModelTables::LineCells& line = m.lineCells[static_cast<std::size_t>(p)];
     // A count the run could not use stays unsized; the table's bounds check it.
     if (!std::isfinite(line.nx) || !std::isfinite(line.ny) || line.nx > nx || line.ny > ny) continue;
     const Long lastX = RoundedUpCount(std::max(line.nx, 0.0));
     const Long lastY = RoundedUpCount(std::max(line.ny, static_cast<double>(kMinCellsY)));
-    cellTable.sizePrimitive(p, lastX, lastY);
-    cellCorners.sizePrimitive(p, lastX, lastY);
+    m.cellTable.sizePrimitive(p, lastX, lastY);
+    m.cellCorners.sizePrimitive(p, lastX, lastY);
   }
 }
 
 void RunState::SetRotationSteps(double firstAngle, double secondAngle) {
-  rotStep = secondAngle - firstAngle;
-  rotStart = firstAngle;
-  rotEnd = 360;
-  if (rotStep == 0) throw DivisionByZeroError();
-  nRot = CInt((rotEnd - rotStart) / rotStep);
+  RotationTables& r = rotation;
+  r.rotStep = secondAngle - firstAngle;
+  r.rotStart = firstAngle;
+  r.rotEnd = 360;
+  if (r.rotStep == 0) throw DivisionByZeroError();
+  r.nRot = CInt((r.rotEnd - r.rotStart) / r.rotStep);
 }
 
 void RunState::SizeRotationTables(Long n) {
-  rotCellResults.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, kLastField});
-  rotStepMinMax.redim(Bounds{-1, n}, Bounds{1, 2});
-  redepLive.redim(Bounds{0, n}, Bounds{0, kRedepCells}, Bounds{0, kRedepCells}, Bounds{0, kRedepSlots},
-                  Bounds{0, kRedepPrims});
-  redepStep.redim(Bounds{-1, n}, Bounds{1, 2}, Bounds{0, kRedepSlots}, Bounds{0, kRedepPrims});
-  rotCellVec.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, 3}, Bounds{0, kRotVectors});
+  RotationTables& r = rotation;
+  r.rotCellResults.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, kLastField});
+  r.rotStepMinMax.redim(Bounds{-1, n}, Bounds{1, 2});
+  r.redepLive.redim(Bounds{0, n}, Bounds{0, kRedepCells}, Bounds{0, kRedepCells}, Bounds{0, kRedepSlots},
+                    Bounds{0, kRedepPrims});
+  r.redepStep.redim(Bounds{-1, n}, Bounds{1, 2}, Bounds{0, kRedepSlots}, Bounds{0, kRedepPrims});
+  r.rotCellVec.redim(Bounds{0, n}, Bounds{0, kRotCells}, Bounds{0, kRotCells}, Bounds{0, 3}, Bounds{0, kRotVectors});
 }
 
 void RunState::SizeThrusterRecord() {
-  td.redim(Bounds{kThrRecordLow, kThrRecordHigh});
-  dbLinesUsed.redim(Bounds{0, kDbLinesFirst});
+  thruster.td.redim(Bounds{kThrRecordLow, kThrRecordHigh});
+  thruster.dbLinesUsed.redim(Bounds{0, kDbLinesFirst});
 }
 
-void RunState::EnlargeDbLinesUsed(Long nModel) { dbLinesUsed.redimPreserve(Bounds{0, 4 * nModel + 100}); }
+void RunState::EnlargeDbLinesUsed(Long nModel) { thruster.dbLinesUsed.redimPreserve(Bounds{0, 4 * nModel + 100}); }
 
 void RunState::SizeMaterials(Long n) {
-  matName.redim(Bounds{1, n});
-  matProp.redim(Bounds{1, n}, Bounds{1, kMatProperties});
-  modelMatList.redim(Bounds{0, n});
+  materials.matName.redim(Bounds{1, n});
+  materials.matProp.redim(Bounds{1, n}, Bounds{1, kMatProperties});
+  materials.modelMatList.redim(Bounds{0, n});
 }
 
 void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double autoRotEnd, double autoRotStep) {
@@ -71,8 +74,8 @@ void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double a
 }
 
 void RunState::SizeSummaryTables(Long n) {
-  primSumCheck.redim(Bounds{0, n});
-  primQuantitySums.redim(Bounds{0, n}, Bounds{0, kLastField});
+  results.primSumCheck.redim(Bounds{0, n});
+  results.primQuantitySums.redim(Bounds{0, n}, Bounds{0, kLastField});
 }
 
 }  // namespace qel

@@ -107,17 +107,29 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
 
 }  // namespace
 
-void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,
-                               VbArray<Text, 1>& primNames, CellTable& cellTable, Long& nPrim,
-                               CellTable& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
-                               Long& nPrimSurf, Long& rotPrimIndex, Text& rotAxisText, double rotStepAngle,
-                               Long& autoRotSwitch) {
+void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
+                               Long& nPrim, AutoRotation& rotation) {
+  const Long specCol = model.specCol;
+  VbArray<Text, 1>& primNames = model.primNames;
+  CellTable& cellTable = model.cellTable;
+  CellTable& cellCorners = model.cellCorners;
+  VbArray<float, 3>& primOutline = model.primOutline;
+  Long& genCount = model.genCount;
+  Long& nPrimSurf = model.nPrimSurf;
+  Long& rotPrimIndex = rotation.rotPrimIndex;
   state.builderErrorFlag = 0;
   state.refGeometryBoundWarned = false;
   state.autoRotationBoundWarned = false;
   state.potentialCoordsBoundWarned = false;
 
-  BuilderCall call{env, state, cellTable, cellCorners, rotPrimIndex != 0, rotStepAngle, rotAxisText, autoRotSwitch};
+  BuilderCall call{env,
+                   state,
+                   cellTable,
+                   cellCorners,
+                   rotPrimIndex != 0,
+                   rotation.rotStepAngle,
+                   rotation.rotAxisText,
+                   rotation.autoRotSwitch};
   call.rotPrimOut = call.rebuild ? rotPrimIndex : 0;
 
   // A line that fails is left as far as it got and the next one is built; the

@@ -2,30 +2,29 @@
 // The geometry builder: every model line becomes a primitive made of cells
 // (header, centres, areas, normals, corners, outline), built by the branch of
 // its type keyword and then placed by its rotation and translation terms.
+#include "engine/core/run_groups.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
-#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
 
-// rotPrimIndex in: 0 builds lines 1..nPrim; any other value rebuilds only the
-// primitives listed in state.autoRotationList, turned by rotStepAngle degrees
-// about their marked axis (rotAxisText and autoRotSwitch then carry what the
-// full build returned). rotPrimIndex out: the last primitive marked for
-// automatic rotation (in rebuild mode the value handed in unless a marking is
-// met again).
+// Builds into model: primNames, cellTable, cellCorners, primOutline, genCount
+// and nPrimSurf, the line texts read from column model.specCol of modelTable.
+// rotation.rotPrimIndex in: 0 builds lines 1..nPrim; any other value rebuilds
+// only the primitives listed in state.autoRotationList, turned by
+// rotation.rotStepAngle degrees about their marked axis (rotAxisText and
+// autoRotSwitch then carry what the full build returned). rotPrimIndex out:
+// the last primitive marked for automatic rotation (in rebuild mode the value
+// handed in unless a marking is met again).
 // Full build only: nPrimSurf = the number of model lines; nPrim grows by the
 // volume layers of the last line; rotAxisText and autoRotSwitch return the
 // last marked line's axis and insertion form. A rebuild reads nPrimSurf as
 // the number of model lines (nPrim then counts the layers too).
 // A model line that fails is reported (its messages begin with its terms and
 // " PB at:") and the next line is built; AbortRequested unwinds.
-void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, Long specCol,
-                               VbArray<Text, 1>& primNames, CellTable& cellTable, Long& nPrim,
-                               CellTable& cellCorners, VbArray<float, 3>& primOutline, Long& genCount,
-                               Long& nPrimSurf, Long& rotPrimIndex, Text& rotAxisText, double rotStepAngle,
-                               Long& autoRotSwitch);
+void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
+                               Long& nPrim, AutoRotation& rotation);
 
 }  // namespace qel

@@ -5,6 +5,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
 #include "numerics/constants.h"
@@ -109,14 +110,13 @@ void PatchAngles(const CellTable& corners, VbArray<float, 3>& outline, Long p, L
 }
 }  // namespace
 
-void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long nModelLines,
-                                      CellTable& cellCorners, VbArray<float, 3>& primOutline, Long thrPrim,
-                                      const VbArray<Variant, 2>& thrFrame, Long onlyPrim, Long oneCell, Long cellPrim,
-                                      Long cellI, Long cellJ, CompatRelease compatRelease) {
+void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const ThrusterSetup& thruster,
+                                      const PassScope& scope, CompatRelease compatRelease) {
   ProcedureHandler handler(port, {.subscriptText = "Error fautea_SpaceApplicationAnglesThrusters ",
                                   .notice = ProcedureHandler::SubscriptNotice::InfoBox,
                                   .title = "Error aSpaceApplicationAnglesThrusters",
                                   .perCell = true});
+  const VbArray<Variant, 2>& thrFrame = thruster.thrFrame;
   Frame frame;
   try {
     frame = Frame{FrameRow(thrFrame, 1), FrameRow(thrFrame, 2), FrameRow(thrFrame, 3), FrameRow(thrFrame, 4)};
@@ -124,40 +124,22 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, CellTable& cellTable, Long
     handler.report(e);
     return;
   }
-  AnglesPass pass(port, cellTable, cellCorners, frame, compatRelease);
+  AnglesPass pass(port, model.cellTable, model.cellCorners, frame, compatRelease);
 
-  if (oneCell == 1) {
-    if (cellPrim == thrPrim) return;
+  // One cell: the cell-table fields alone.
+  const bool withCorners = !scope.oneCell();
+  ForEachCell(scope, model.cellTable, handler, [&](Long p, Long i, Long j) { pass.cell(p, i, j, withCorners); });
+  if (scope.oneCell()) return;
+
+  // Every primitive's patches, the thruster's included, whatever the scope says.
+  ForEachPrimitive(PassScope::AllLines(scope.modelLines()), [&](Long p) {
     try {
-      pass.cell(cellPrim, cellI, cellJ, false);
+      const CellCounts n = ReadCellCounts(model.cellTable, p);
+      PatchAngles(model.cellCorners, model.primOutline, p, n.nx, n.ny);
     } catch (const VbError& e) {
       handler.report(e);
     }
-    return;
-  }
-
-  const Long first = onlyPrim != 0 ? onlyPrim : 1;
-  const Long last = onlyPrim != 0 ? onlyPrim : nModelLines;
-  for (Long p = first; p <= last; ++p) {
-    if (p == thrPrim) continue;
-    try {
-      const Long nx = TruncatedCount(cellTable(p, 0, 0, 1)), ny = TruncatedCount(cellTable(p, 0, 0, 2));
-      for (Long i = 1; i <= nx; ++i)
-        for (Long j = 1; j <= ny; ++j) pass.cell(p, i, j, true);
-    } catch (const VbError& e) {
-      handler.report(e);
-    }
-  }
-
-  // Every primitive's patches, the thruster's included, whatever onlyPrim says.
-  for (Long p = 1; p <= nModelLines; ++p) {
-    try {
-      PatchAngles(cellCorners, primOutline, p, TruncatedCount(cellTable(p, 0, 0, 1)),
-                  TruncatedCount(cellTable(p, 0, 0, 2)));
-    } catch (const VbError& e) {
-      handler.report(e);
-    }
-  }
+  });
 }
 
 }  // namespace qel

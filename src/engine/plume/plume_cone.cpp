@@ -2,8 +2,8 @@
 
 namespace qel {
 
-PlumeCone PlumeCone::FromRecord(const VbArray<Variant, 1>& TD) {
-  return PlumeCone{TD(24).toDouble(), TD(15).toDouble(), TD(19).toDouble()};
+PlumeCone PlumeCone::FromRecord(const ThrusterRecord& td) {
+  return PlumeCone{td.code(), td.coefficient(15), td.coefficient(19)};
 }
 
 }  // namespace qel

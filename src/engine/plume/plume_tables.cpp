@@ -15,21 +15,21 @@ struct Positions {
 };
 
 // An empty position counts as 0.
-Positions ReadPositions(const VbArray<Variant, 1>& TD) {
-  return {TD(-3).toDouble(), TD(-4).toDouble(), TD(-5).toDouble(), TD(-6).toDouble()};
+Positions ReadPositions(const ThrusterRecord& td) {
+  return {td.tablesStart(), td.tableEnd(1), td.tableEnd(2), td.tableEnd(3)};
 }
 
-void CopyTable(const VbArray<Variant, 1>& TD, double start, Long n, VbArray<double, 2>& table) {
+void CopyTable(const ThrusterRecord& td, double start, Long n, VbArray<double, 2>& table) {
   table.redim(Bounds{0, std::max<Long>(n, 0) + 4}, Bounds{1, 2});
   const Long s = static_cast<Long>(start);
   for (Long i = 1; i <= n; ++i) {
-    table(i, 1) = TD(s + 2 * i - 1).toDouble();
-    table(i, 2) = TD(s + 2 * i).toDouble();
+    table(i, 1) = td.at(s + 2 * i - 1);
+    table(i, 2) = td.at(s + 2 * i);
   }
 }
 }  // namespace
 
-void PlumeSpectrumChecks(UserPort& port, const VbArray<Variant, 1>& TD, double modelCode) {
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode) {
   bool failed = false;
   if (modelCode != 1000) {
     port.messageBox(
@@ -38,7 +38,7 @@ void PlumeSpectrumChecks(UserPort& port, const VbArray<Variant, 1>& TD, double m
         Text(), MsgButtons::OK, MsgIcon::Critical);
     failed = true;
   }
-  const Positions pos = ReadPositions(TD);
+  const Positions pos = ReadPositions(td);
   if (PairCount(pos.p1, pos.p2) <= 1) {
     port.messageBox(
         "Spectrum limit: the thruster model shall use \"table-in-cell\" tables for density, energy, ratioXe+. Please "
@@ -49,8 +49,8 @@ void PlumeSpectrumChecks(UserPort& port, const VbArray<Variant, 1>& TD, double m
   if (failed) ShowAbortPrompt(port);
 }
 
-void ReadPlumeTables(UserPort& port, const VbArray<Variant, 1>& TD, PlumeTables& tables) {
-  const Positions pos = ReadPositions(TD);
+void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables) {
+  const Positions pos = ReadPositions(td);
   tables.n1 = PairCount(pos.p1, pos.p2);
   tables.n2 = PairCount(pos.p2, pos.p3);
   tables.n3 = PairCount(pos.p3, pos.p4);
@@ -65,9 +65,9 @@ void ReadPlumeTables(UserPort& port, const VbArray<Variant, 1>& TD, PlumeTables&
   check(tables.n2, pos.p2, pos.p3, "error table energy thruster Model 1000 ");
   check(tables.n3, pos.p3, pos.p4, "error table IonPlus density ratio  thruster Model 1000 ");
   if (failed) ShowAbortPrompt(port);
-  CopyTable(TD, pos.p1, tables.n1, tables.density);
-  CopyTable(TD, pos.p2, tables.n2, tables.energy);
-  CopyTable(TD, pos.p3, tables.n3, tables.ratio);
+  CopyTable(td, pos.p1, tables.n1, tables.density);
+  CopyTable(td, pos.p2, tables.n2, tables.energy);
+  CopyTable(td, pos.p3, tables.n3, tables.ratio);
 }
 
 double ApplySpectrumWindow(PlumeTables& tables, Long s) {

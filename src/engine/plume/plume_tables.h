@@ -4,6 +4,7 @@
 // database row and laid one after the other in the thruster record (TD(-3)
 // to TD(-6) mark where each ends), and the spectrum window that reduces the
 // density table to one angular bin per spectrum step.
+#include "engine/core/thruster_record.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
@@ -23,12 +24,12 @@ struct PlumeTables {
 // The checks of a spectrum computation: the model must be 1000 and its
 // density table must hold more than one pair. Each failure shows its
 // critical box; the abort prompt follows once (Abort throws AbortRequested).
-void PlumeSpectrumChecks(UserPort& port, const VbArray<Variant, 1>& TD, double modelCode);
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode);
 
-// Fills the working tables from TD. A table with an odd count of values is
+// Fills the working tables from the record. A table with an odd count of values is
 // reported (critical box each, then the abort prompt once) and used with its
 // whole pairs. A position beyond the record raises the subscript error.
-void ReadPlumeTables(UserPort& port, const VbArray<Variant, 1>& TD, PlumeTables& tables);
+void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables);
 
 // Keeps only the bin of spectrum step s (>= 1, counted from the last pair
 // down) of the density table: rows k = n1 - s and k + 1 keep their values,

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/core/cell_counts.h"
+#include "engine/core/pass_scope.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
 #include "numerics/cell_tokens.h"
@@ -216,27 +216,21 @@ void ReadRow(RowContext& row, VbArray<Text, 2>& modelTable, Long potentialCol) {
 }
 }  // namespace
 
-void ReadPotentialFunctionTables(Env& env, VbArray<Text, 2>& modelTable, Long potentialCol,
-                                 CellTable& cellTable, Long nModelLines,
+void ReadPotentialFunctionTables(Env& env, VbArray<Text, 2>& modelTable, ModelTables& model, Long nModelLines,
                                  const VbArray<float, 4>& potentialCoords) {
   CallWarnings warnings(env.port);
   Factors factors;
   std::optional<VbError> firstError;
-  for (Long p = 1; p <= nModelLines; ++p) {
+  // Every row, the thruster's included.
+  ForEachPrimitive(PassScope::AllLines(nModelLines), [&](Long p) {
     try {
-      RowContext row{env,
-                     cellTable,
-                     potentialCoords,
-                     warnings,
-                     factors,
-                     p,
-                     TruncatedCount(cellTable(p, 0, 0, 1)),
-                     TruncatedCount(cellTable(p, 0, 0, 2))};
-      ReadRow(row, modelTable, potentialCol);
+      const CellCounts n = ReadCellCounts(model.cellTable, p);
+      RowContext row{env, model.cellTable, potentialCoords, warnings, factors, p, n.nx, n.ny};
+      ReadRow(row, modelTable, model.potentialCol);
     } catch (const VbError& e) {
       if (!firstError) firstError = e;
     }
-  }
+  });
   if (firstError) throw *firstError;
 }
 

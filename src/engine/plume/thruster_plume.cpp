@@ -6,6 +6,7 @@
 #include "numerics/interpolate_table.h"
 #include "engine/plume/plume_cone.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/thruster_record.h"
 #include "engine/plume/plume_tables.h"
 #include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
@@ -64,13 +65,6 @@ class PlumeCells {
   PlumeCells(UserPort& port, CellTable& cells, const PlumeLaw& law, const PlumeCone& cone,
              ProcedureHandler& handler)
       : port_(port), cells_(cells), law_(law), cone_(cone), handler_(handler) {}
-
-  void primitive(Long p) {
-    const Long nx = TruncatedCount(cells_(p, 0, 0, 1));
-    const Long ny = TruncatedCount(cells_(p, 0, 0, 2));
-    for (Long i = 1; i <= nx; ++i)
-      for (Long j = 1; j <= ny; ++j) cell(p, i, j);
-  }
 
   void cell(Long p, Long i, Long j) {
     const double angle = cells_(p, i, j, cellfield::AxisAngle);
@@ -259,25 +253,26 @@ class PlumeCells {
 };
 
 // Reads one entry of the record; a failure is reported and the value stays 0.
-double Entry(const VbArray<Variant, 1>& TD, Long index, ProcedureHandler& handler) {
+template <class Read>
+double Entry(Read read, ProcedureHandler& handler) {
   try {
-    return TD(index).toDouble();
+    return read();
   } catch (const VbError& e) {
     handler.report(e);
     return 0;
   }
 }
 
-void DeriveSpecies(const VbArray<Variant, 1>& TD, PlumeLaw& law, double elemCharge, double avogadro,
+void DeriveSpecies(const ThrusterRecord& td, PlumeLaw& law, double elemCharge, double avogadro,
                    ProcedureHandler& handler) {
   law.elemCharge = elemCharge;
   law.E0 = law.c[11];
   law.I = law.c[10] / 2;
-  law.f1 = Entry(TD, 5, handler);
-  law.f2 = Entry(TD, 9, handler);
-  law.q1 = elemCharge * Entry(TD, 2, handler);
-  law.q2 = elemCharge * Entry(TD, 6, handler);
-  const double molarMass = Entry(TD, 4, handler);
+  law.f1 = Entry([&] { return td.share1(); }, handler);
+  law.f2 = Entry([&] { return td.share2(); }, handler);
+  law.q1 = elemCharge * Entry([&] { return td.charge1(); }, handler);
+  law.q2 = elemCharge * Entry([&] { return td.charge2(); }, handler);
+  const double molarMass = Entry([&] { return td.molarMass1(); }, handler);
   try {
     law.m = molarMass / 1000 / avogadro;
     law.w0 = Velocity(elemCharge, law.E0, law.m);
@@ -289,52 +284,34 @@ void DeriveSpecies(const VbArray<Variant, 1>& TD, PlumeLaw& law, double elemChar
 }
 }  // namespace
 
-void aSpaceApplicationThrusterPLUME(UserPort& port, CellTable& cellTable, Long nModelLines,
-                                    const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
-                                    Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
-                                    Long cellJ, double elemCharge, double avogadro) {
+void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const ThrusterSetup& thruster,
+                                    const PassScope& scope, PlumeOutputs& out, double elemCharge, double avogadro) {
   ProcedureHandler handler(port, {.subscriptText = "faute x16 ",
                                   .notice = ProcedureHandler::SubscriptNotice::Warning,
                                   .title = "Error fautea_SpaceApplicationThrusterPLUME",
                                   .perCell = true});
+  const ThrusterRecord td = thruster.record();
+  const Long spectrumStep = scope.spectrumStep();
   PlumeLaw law;
-  for (Long k = 10; k <= 24; ++k) law.c[static_cast<std::size_t>(k)] = Entry(TD, k, handler);
-  law.code = law.c[24];
+  for (Long k = thrslot::FirstCoefficient; k <= thrslot::LastCoefficient; ++k)
+    law.c[static_cast<std::size_t>(k)] = Entry([&] { return td.coefficient(k); }, handler);
+  law.code = law.c[thrslot::ModelCode];
   try {
-    if (spectrumStep != -1) PlumeSpectrumChecks(port, TD, law.code);
+    if (spectrumStep != -1) PlumeSpectrumChecks(port, td, law.code);
     if (law.code == 1000) {
-      ReadPlumeTables(port, TD, law.tables);
-      if (spectrumStep != -1) spectrumAngle = ApplySpectrumWindow(law.tables, spectrumStep);
+      ReadPlumeTables(port, td, law.tables);
+      if (spectrumStep != -1) out.spectrumAngle = ApplySpectrumWindow(law.tables, spectrumStep);
     }
   } catch (const VbError& e) {
     handler.report(e);
   }
-  DeriveSpecies(TD, law, elemCharge, avogadro, handler);
+  DeriveSpecies(td, law, elemCharge, avogadro, handler);
 
   const PlumeCone cone{law.code, law.c[15], law.c[19]};
-  plumeMaxAngle = cone.maxAngle();
+  out.plumeMaxAngle = cone.maxAngle();
 
-  PlumeCells cells(port, cellTable, law, cone, handler);
-  if (oneCell == 1) {
-    if (cellPrim == thrPrim) return;
-    try {
-      cells.cell(cellPrim, cellI, cellJ);
-    } catch (const VbError& e) {
-      handler.report(e);
-    }
-    return;
-  }
-  const Long first = onlyPrim != 0 ? onlyPrim : 1;
-  const Long last = onlyPrim != 0 ? onlyPrim : nModelLines;
-  for (Long p = first; p <= last; ++p) {
-    if (p == thrPrim) continue;
-    try {
-      cells.primitive(p);
-    } catch (const VbError& e) {
-      // A cell beyond the table ends its primitive.
-      handler.report(e);
-    }
-  }
+  PlumeCells cells(port, model.cellTable, law, cone, handler);
+  ForEachCell(scope, model.cellTable, handler, [&](Long p, Long i, Long j) { cells.cell(p, i, j); });
 }
 
 }  // namespace qel

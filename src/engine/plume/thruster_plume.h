@@ -5,31 +5,27 @@
 // cosine laws 0, 2 and 3, the angular law 1, the exponential law 100 and the
 // tabulated law 1000 (engine/plume/plume_tables.h). Fields:
 // engine/core/cell_fields.h; the cone: engine/plume/plume_cone.h.
+#include "engine/core/pass_scope.h"
+#include "engine/core/run_groups.h"
 #include "numerics/user_port.h"
-#include "numerics/variant.h"
-#include "engine/core/cell_table.h"
-#include "numerics/vb_array.h"
-#include "numerics/vb_types.h"
 
 namespace qel {
 
 // Reads fields 8 (distance), 10 (angle from the axis) and 63 (potential) of
-// each cell and the primitive's potential flag (header field 63), and writes
-// fields 13 to 17, and 33, 34 and 61 as the model gives them; a cell outside
-// the cone gets 0 in fields 13 to 17 only. The thruster's primitive is never
-// evaluated.
-//   onlyPrim      0 for primitives 1..nModelLines, else that primitive alone
-//   spectrumStep  -1 outside a spectrum; otherwise the step (model 1000 only:
-//                 its density table keeps one bin) and spectrumAngle receives
-//                 the bin's angle
-//   oneCell       1 evaluates cell (cellI, cellJ) of cellPrim alone
-// plumeMaxAngle receives the cone's limit (degrees) at every call.
+// each cell of model.cellTable in the scope and the primitive's potential flag
+// (header field 63), and writes fields 13 to 17, and 33, 34 and 61 as the
+// model gives them; a cell outside the cone gets 0 in fields 13 to 17 only.
+// The thruster's primitive is never evaluated.
+//   thruster  its record (td) gives the law and the species
+//   scope     its spectrum step: -1 outside a spectrum; otherwise model 1000
+//             only, its density table keeps one bin, whose angle goes to
+//             out.spectrumAngle
+//   out       plumeMaxAngle receives the cone's limit (degrees) at every call
+//   elemCharge, avogadro  the run's physical constants
 // Data problems show their messages (a per-cell one once per call, repeats
 // logged); run-time errors go to the procedure's error box; Abort throws
 // AbortRequested.
-void aSpaceApplicationThrusterPLUME(UserPort& port, CellTable& cellTable, Long nModelLines,
-                                    const VbArray<Variant, 1>& TD, Long thrPrim, double& plumeMaxAngle, Long onlyPrim,
-                                    Long spectrumStep, double& spectrumAngle, Long oneCell, Long cellPrim, Long cellI,
-                                    Long cellJ, double elemCharge, double avogadro);
+void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const ThrusterSetup& thruster,
+                                    const PassScope& scope, PlumeOutputs& out, double elemCharge, double avogadro);
 
 }  // namespace qel

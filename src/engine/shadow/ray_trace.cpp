@@ -79,16 +79,15 @@ bool Restore(const ShadowMemory& memory, const ShadowWalk& walk, CellTable& cell
   return true;
 }
 
-void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
-             Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
-             double plumeMaxAngle, double notHidden) {
+void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
+             const PlumeOutputs& plume, double notHidden, Text& processText) {
   ProcedureHandler handler(port, {.subscriptText = "error fautea_SpaceApplicationRayTrac",
                                   .notice = ProcedureHandler::SubscriptNotice::InfoBox,
                                   .title = "Error fautea_SpaceApplicationRayTrac",
                                   .perCell = true});
+  CellTable& cellTable = model.cellTable;
   try {
-    const ShadowWalk walk =
-        PrepareShadowWalk(handler, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, plumeMaxAngle);
+    const ShadowWalk walk = PrepareShadowWalk(handler, model, scope, plume.plumeMaxAngle);
     if (notHidden == 1) {
       ClearShadows(handler, walk, cellTable);
       processText = " Process: No shadow";
@@ -99,7 +98,7 @@ void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, CellTable& 
       return;
     }
     if (notHidden == 0) processText = " Process: With shadow";
-    trace(handler, walk, cellTable, primOutline);
+    trace(handler, walk, cellTable, model.primOutline);
     Keep(memory, walk, cellTable);
   } catch (const std::exception& e) {
     handler.report(e);
@@ -108,18 +107,14 @@ void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, CellTable& 
 
 }  // namespace
 
-void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
-                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
-                              Text& processText, double plumeMaxAngle, double notHidden) {
-  RayTrac(TraceShadowsIndexed, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly,
-          processText, plumeMaxAngle, notHidden);
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
+                              const PlumeOutputs& plume, double notHidden, Text& processText) {
+  RayTrac(TraceShadowsIndexed, port, memory, model, scope, plume, notHidden, processText);
 }
 
-void RayTraceReference(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
-                       Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
-                       double plumeMaxAngle, double notHidden) {
-  RayTrac(TraceShadowsPlain, port, memory, cellTable, nModelLines, thrPrim, primOutline, rayTracePrimOnly, processText,
-          plumeMaxAngle, notHidden);
+void RayTraceReference(UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
+                       const PlumeOutputs& plume, double notHidden, Text& processText) {
+  RayTrac(TraceShadowsPlain, port, memory, model, scope, plume, notHidden, processText);
 }
 
 }  // namespace qel

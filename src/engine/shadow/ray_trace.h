@@ -8,9 +8,9 @@
 // 10 gets 0.111 more).
 #include <vector>
 
+#include "engine/core/pass_scope.h"
+#include "engine/core/run_groups.h"
 #include "numerics/user_port.h"
-#include "engine/core/cell_table.h"
-#include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -24,32 +24,35 @@ struct ShadowMemory {
   std::vector<float> zbuffer, hidden;  // cells in order primitive, i, j
 };
 
-// notHidden, the "NotHidden" option: 0 traces (" Process: With shadow"); 1
-// clears the shadow of every cell of the range (" Process: No shadow"); 2
-// restores the fields kept from the last full tracing when the model has the
-// same primitives with the same cell counts ("WARNING: Process with shadow
-// flags from the previous run"), and otherwise traces. Other values trace.
-// Only modes 0 and 1, and a restore, change processText.
-//
-// rayTracePrimOnly 0 traces the cells of primitives 1..nModelLines, another
-// number that primitive's cells alone; every primitive but the thruster's
-// stays a possible obstacle. The thruster's own cells are never traced. The
-// cells are traced in parallel; the results are those of RayTraceReference
-// to the bit.
+// Traces the cells of model.cellTable against the patches of
+// model.primOutline.
+//   scope       every line traces the cells of primitives 1..nModelLines, an
+//               only-primitive scope that primitive's cells alone (a one-cell
+//               scope its primitive's); every primitive but the thruster's
+//               stays a possible obstacle. The thruster's own cells are never
+//               traced; its cell (1, 1) is the source point.
+//   plume       plumeMaxAngle, the cone's limit
+//   notHidden   the "NotHidden" option: 0 traces (" Process: With shadow"); 1
+//               clears the shadow of every cell of the range (" Process: No
+//               shadow"); 2 restores the fields kept from the last full tracing
+//               when the model has the same primitives with the same cell counts
+//               ("WARNING: Process with shadow flags from the previous run"),
+//               and otherwise traces. Other values trace.
+//   processText changed by modes 0 and 1 and by a restore only
+// The cells are traced in parallel; the results are those of
+// RayTraceReference to the bit.
 //
 // Errors are reported with the procedure's boxes ("error
 // fautea_SpaceApplicationRayTrac" before a subscript error, then the error
 // box titled "Error fautea_SpaceApplicationRayTrac", repeats only logged);
 // counts that do not fit their tables are cut to them. Abort throws
 // AbortRequested.
-void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
-                              Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
-                              Text& processText, double plumeMaxAngle, double notHidden);
+void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
+                              const PlumeOutputs& plume, double notHidden, Text& processText);
 
 // The same, walking candidate after candidate and patch after patch on one
 // thread: slow, kept as the reference the fast tracing is checked against.
-void RayTraceReference(UserPort& port, ShadowMemory& memory, CellTable& cellTable, Long nModelLines,
-                       Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly, Text& processText,
-                       double plumeMaxAngle, double notHidden);
+void RayTraceReference(UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
+                       const PlumeOutputs& plume, double notHidden, Text& processText);
 
 }  // namespace qel

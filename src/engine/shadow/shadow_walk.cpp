@@ -11,24 +11,28 @@
 
 namespace qel {
 
-ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTable, Long nModelLines,
-                             Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model, const PassScope& scope,
                              double plumeMaxAngle) {
+  const CellTable& cellTable = model.cellTable;
+  const VbArray<float, 3>& primOutline = model.primOutline;
+  const Long thrPrim = scope.thrPrim();
   ShadowWalk w;
   bool cut = false;
   const Long lastPrim = std::min<Long>(cellTable.ubound(1), primOutline.ubound(1));
-  w.nPrims = std::max<Long>(0, nModelLines);
+  w.nPrims = std::max<Long>(0, scope.modelLines());
   if (w.nPrims > lastPrim) {
     w.nPrims = std::max<Long>(0, lastPrim);
     cut = true;
   }
   w.thrPrim = thrPrim;
   w.plumeMaxAngle = plumeMaxAngle;
-  if (rayTracePrimOnly == 0) {
-    w.first = 1;
+  // The scope's primitives, cut to the tables.
+  if (scope.onlyPrim() == 0) {
+    w.first = scope.firstPrim();
     w.last = w.nPrims;
-  } else if (rayTracePrimOnly >= 1 && rayTracePrimOnly <= cellTable.ubound(1)) {
-    w.first = w.last = rayTracePrimOnly;
+  } else if (scope.firstPrim() >= 1 && scope.lastPrim() <= cellTable.ubound(1)) {
+    w.first = scope.firstPrim();
+    w.last = scope.lastPrim();
   } else {
     w.first = 1;
     w.last = 0;

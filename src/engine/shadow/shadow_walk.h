@@ -5,8 +5,10 @@
 // from a ShadowWalk, so they differ only in how they find the first obstacle.
 #include <vector>
 
-#include "engine/core/procedure_handler.h"
 #include "engine/core/cell_table.h"
+#include "engine/core/pass_scope.h"
+#include "engine/core/procedure_handler.h"
+#include "engine/core/run_groups.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -26,11 +28,11 @@ struct ShadowWalk {
   double plumeMaxAngle = 0;
 };
 
-// Reads the counts and the source point and builds the candidate list.
+// Reads the counts of model.cellTable and model.primOutline and the source
+// point, and builds the candidate list; the scope gives the traced range.
 // Counts that do not fit their tables are cut, and reported once as the
 // subscript error through the handler.
-ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const CellTable& cellTable, Long nModelLines,
-                             Long thrPrim, const VbArray<float, 3>& primOutline, Long rayTracePrimOnly,
+ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model, const PassScope& scope,
                              double plumeMaxAngle);
 
 // The candidate list, positions 1..n: primitives that set a new record of

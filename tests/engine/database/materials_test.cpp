@@ -92,8 +92,13 @@ class MaterialsDatabaseTest : public ::testing::Test {
     nMat = last7 - r7 + 1;
     matName.redim(Bounds{1, nMat});
     matProp.redim(Bounds{1, nMat}, Bounds{1, 80});
-    aSpaceApplicationDataBaseMATERIALS(env, db.table, matName, matProp, nMat, r7, last7, r8, last8, r9, last9, TD,
-                                       modelMatList, used);
+    materials.tbl7First = r7;
+    materials.tbl7Last = last7;
+    materials.tbl8First = r8;
+    materials.tbl8Last = last8;
+    materials.tbl9First = r9;
+    materials.tbl9Last = last9;
+    aSpaceApplicationDataBaseMATERIALS(env, db.table, materials, thruster);
   }
   std::vector<double> Used() const {
     std::vector<double> rows;
@@ -107,10 +112,14 @@ class MaterialsDatabaseTest : public ::testing::Test {
   ScriptedPort port;
   LibraryState state;
   Env env;
-  VbArray<Variant, 1> TD, used;
-  VbArray<Text, 1> matName, modelMatList;
-  VbArray<Variant, 2> matProp;
-  Long nMat = 0;
+  MaterialTables materials;
+  ThrusterSetup thruster;
+  VbArray<Variant, 1>& TD = thruster.td;
+  VbArray<Variant, 1>& used = thruster.dbLinesUsed;
+  VbArray<Text, 1>& matName = materials.matName;
+  VbArray<Text, 1>& modelMatList = materials.modelMatList;
+  VbArray<Variant, 2>& matProp = materials.matProp;
+  Long& nMat = materials.nMat;
 };
 
 test::DatabaseBlock FullDatabase() {

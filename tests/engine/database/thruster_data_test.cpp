@@ -51,7 +51,8 @@ class ThrusterDataTest : public ::testing::Test {
     used(0) = 0;
   }
   void Run(const std::string& model, const test::DatabaseBlock& db) {
-    aSpaceApplicationthrusterData(env, db.table, db.rows, model, TD, used, 1.6e-19, 6.023e23);
+    thruster.thrModelName = model;
+    aSpaceApplicationthrusterData(env, db.table, db.rows, thruster, 1.6e-19, 6.023e23);
   }
   std::vector<double> Used() const {
     std::vector<double> rows;
@@ -62,8 +63,9 @@ class ThrusterDataTest : public ::testing::Test {
   ScriptedPort port;
   LibraryState state;
   Env env;
-  VbArray<Variant, 1> TD;
-  VbArray<Variant, 1> used;
+  ThrusterSetup thruster;
+  VbArray<Variant, 1>& TD = thruster.td;
+  VbArray<Variant, 1>& used = thruster.dbLinesUsed;
 };
 
 TEST_F(ThrusterDataTest, TwoSpeciesSharesAndRowsUsed) {

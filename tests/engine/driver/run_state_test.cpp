@@ -23,19 +23,19 @@ TEST(RunState, CellTablesSizedFromTheModel) {
   RunState run;
   run.SizeForModel(4, 2, 3);
   // At least six positions on X, and nine on Y for the statistics cells 1..8.
-  ExpectBounds(run.cellTable, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
-  ExpectBounds(run.cellCorners, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
-  ExpectBounds(run.primOutline, {{0, 24}, {0, 5}, {0, 120}});
-  EXPECT_EQ(5, run.maxNx);
-  EXPECT_EQ(8, run.maxNy);
+  ExpectBounds(run.model.cellTable, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.model.cellCorners, {{0, 14}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.model.primOutline, {{0, 24}, {0, 5}, {0, 120}});
+  EXPECT_EQ(5, run.model.maxNx);
+  EXPECT_EQ(8, run.model.maxNy);
 
-  run.cellTable.set(3, 1, 1, 4, 2);
+  run.model.cellTable.set(3, 1, 1, 4, 2);
   run.SizeForModel(1, 32, 16);
-  ExpectBounds(run.cellTable, {{0, 11}, {0, 32}, {0, 16}, {0, 120}});
-  EXPECT_EQ(0, run.cellTable(3, 1, 1, 4));  // cleared by the re-dimension
+  ExpectBounds(run.model.cellTable, {{0, 11}, {0, 32}, {0, 16}, {0, 120}});
+  EXPECT_EQ(0, run.model.cellTable(3, 1, 1, 4));  // cleared by the re-dimension
 
   run.SizeNames(4);
-  ExpectBounds(run.primNames, {{0, 14}});
+  ExpectBounds(run.model.primNames, {{0, 14}});
 }
 
 TEST(RunState, RotationStepsAndTables) {
@@ -46,24 +46,24 @@ TEST(RunState, RotationStepsAndTables) {
   for (const Case& c : {Case{0, 10, 36}, Case{0, 7, 51}, Case{30, 10, -16}}) {
     RunState run;
     run.SetRotationSteps(c.first, c.second);
-    EXPECT_EQ(c.nRot, run.nRot);
-    EXPECT_EQ(c.first, run.rotStart);
-    EXPECT_EQ(360, run.rotEnd);
+    EXPECT_EQ(c.nRot, run.rotation.nRot);
+    EXPECT_EQ(c.first, run.rotation.rotStart);
+    EXPECT_EQ(360, run.rotation.rotEnd);
   }
 
   RunState run;
   run.SetRotationSteps(0, 10);
-  run.SizeRotationTables(run.nRot);
-  ExpectBounds(run.rotCellResults, {{0, 36}, {0, 72}, {0, 72}, {0, 120}});
-  ExpectBounds(run.rotStepMinMax, {{-1, 36}, {1, 2}});
-  ExpectBounds(run.redepLive, {{0, 36}, {0, 32}, {0, 32}, {0, 15}, {0, 40}});
-  ExpectBounds(run.redepStep, {{-1, 36}, {1, 2}, {0, 15}, {0, 40}});
-  ExpectBounds(run.rotCellVec, {{0, 36}, {0, 72}, {0, 72}, {0, 3}, {0, 20}});
+  run.SizeRotationTables(run.rotation.nRot);
+  ExpectBounds(run.rotation.rotCellResults, {{0, 36}, {0, 72}, {0, 72}, {0, 120}});
+  ExpectBounds(run.rotation.rotStepMinMax, {{-1, 36}, {1, 2}});
+  ExpectBounds(run.rotation.redepLive, {{0, 36}, {0, 32}, {0, 32}, {0, 15}, {0, 40}});
+  ExpectBounds(run.rotation.redepStep, {{-1, 36}, {1, 2}, {0, 15}, {0, 40}});
+  ExpectBounds(run.rotation.rotCellVec, {{0, 36}, {0, 72}, {0, 72}, {0, 3}, {0, 20}});
 
   // Two equal angles: the division fails and the previous count stays.
   EXPECT_THROW(run.SetRotationSteps(20, 20), VbError);
-  EXPECT_EQ(36, run.nRot);
-  EXPECT_EQ(0, run.rotStep);
+  EXPECT_EQ(36, run.rotation.nRot);
+  EXPECT_EQ(0, run.rotation.rotStep);
 }
 
 TEST(RunState, AutoRotSumsFollowTheAutomaticRotation) {
@@ -80,26 +80,26 @@ TEST(RunState, AutoRotSumsFollowTheAutomaticRotation) {
 TEST(RunState, ThrusterRecordMaterialsAndSummaries) {
   RunState run;
   run.SizeThrusterRecord();
-  ExpectBounds(run.td, {{-10, 300}});
-  ExpectBounds(run.dbLinesUsed, {{0, 200}});
-  run.dbLinesUsed(0) = 2;
-  run.dbLinesUsed(1) = 17;
-  run.dbLinesUsed(2) = 18;
+  ExpectBounds(run.thruster.td, {{-10, 300}});
+  ExpectBounds(run.thruster.dbLinesUsed, {{0, 200}});
+  run.thruster.dbLinesUsed(0) = 2;
+  run.thruster.dbLinesUsed(1) = 17;
+  run.thruster.dbLinesUsed(2) = 18;
   // Enlarged for the materials, the rows of the thruster record kept.
   run.EnlargeDbLinesUsed(3);
-  ExpectBounds(run.dbLinesUsed, {{0, 112}});
-  EXPECT_EQ(2, run.dbLinesUsed(0).toDouble());
-  EXPECT_EQ(18, run.dbLinesUsed(2).toDouble());
-  EXPECT_TRUE(run.dbLinesUsed(3).isEmpty());
+  ExpectBounds(run.thruster.dbLinesUsed, {{0, 112}});
+  EXPECT_EQ(2, run.thruster.dbLinesUsed(0).toDouble());
+  EXPECT_EQ(18, run.thruster.dbLinesUsed(2).toDouble());
+  EXPECT_TRUE(run.thruster.dbLinesUsed(3).isEmpty());
 
   run.SizeMaterials(3);
-  ExpectBounds(run.matName, {{1, 3}});
-  ExpectBounds(run.matProp, {{1, 3}, {1, 80}});
-  ExpectBounds(run.modelMatList, {{0, 3}});
+  ExpectBounds(run.materials.matName, {{1, 3}});
+  ExpectBounds(run.materials.matProp, {{1, 3}, {1, 80}});
+  ExpectBounds(run.materials.modelMatList, {{0, 3}});
 
   run.SizeSummaryTables(6);
-  ExpectBounds(run.primSumCheck, {{0, 6}});
-  ExpectBounds(run.primQuantitySums, {{0, 6}, {0, 120}});
+  ExpectBounds(run.results.primSumCheck, {{0, 6}});
+  ExpectBounds(run.results.primQuantitySums, {{0, 6}, {0, 120}});
 }
 
 TEST(DriverProcessState, FixedTablesOfTheProcess) {
@@ -131,10 +131,10 @@ struct SizingRig {
 
 TEST(ModelSizing, LargestCountsAndCellCount) {
   SizingRig rig({"A rect 1 1 cells 4 2", "B cyl 1 2 1 cells 16 3", "C rect 1 1 cells 2 7"});
-  EXPECT_EQ(16, rig.run.maxNx);
-  EXPECT_EQ(7, rig.run.maxNy);
-  EXPECT_EQ(4 * 2 + 16 * 3 + 2 * 7, rig.run.cellCount);
-  EXPECT_EQ("C", rig.run.primNames(3));
+  EXPECT_EQ(16, rig.run.model.maxNx);
+  EXPECT_EQ(7, rig.run.model.maxNy);
+  EXPECT_EQ(4 * 2 + 16 * 3 + 2 * 7, rig.run.model.cellCount);
+  EXPECT_EQ("C", rig.run.model.primNames(3));
 }
 
 TEST(ModelSizing, CylinderShapeFamiliesSizeForTheColumnsTheyBuild) {
@@ -152,10 +152,10 @@ TEST(ModelSizing, CylinderShapeFamiliesSizeForTheColumnsTheyBuild) {
   };
   for (const Case& c : cases) {
     SizingRig rig({c.spec});
-    EXPECT_EQ(c.maxNx, rig.run.maxNx) << c.spec;
-    EXPECT_EQ(4, rig.run.maxNy) << c.spec;
-    rig.run.SizeForModel(rig.L, rig.run.maxNx, rig.run.maxNy);
-    EXPECT_EQ(std::max(5.0, c.maxNx), rig.run.cellTable.ubound(2)) << c.spec;
+    EXPECT_EQ(c.maxNx, rig.run.model.maxNx) << c.spec;
+    EXPECT_EQ(4, rig.run.model.maxNy) << c.spec;
+    rig.run.SizeForModel(rig.L, rig.run.model.maxNx, rig.run.model.maxNy);
+    EXPECT_EQ(std::max(5.0, c.maxNx), rig.run.model.cellTable.ubound(2)) << c.spec;
   }
 }
 
@@ -164,14 +164,14 @@ TEST(ModelSizing, CylinderShapeFamiliesSizeForTheColumnsTheyBuild) {
 // when written, then at the run's bounds.
 TEST(ModelSizing, EachLineStoresItsOwnCells) {
   SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "S cylshape 0.1 2 0.5 cells 1 4", "F rect 1 1 cells 2.5 2"});
-  rig.run.SizeForModel(rig.L, rig.run.maxNx, rig.run.maxNy);
+  rig.run.SizeForModel(rig.L, rig.run.model.maxNx, rig.run.model.maxNy);
   struct Case {
     Long prim;
     std::size_t cellsStored;
   };
   const Case cases[] = {{1, 31 * 21}, {2, 31 * 21}, {3, 4 * 9}, {4, 4 * 9}, {5, 31 * 21}};
   for (const Case& c : cases) {
-    CellTable& t = rig.run.cellTable;
+    CellTable& t = rig.run.model.cellTable;
     const std::size_t before = t.storedBytes();
     t.set(c.prim, 1, 1, cellfield::Area, 1);
     EXPECT_EQ(c.cellsStored * sizeof(float), t.storedBytes() - before) << "primitive " << c.prim;
@@ -180,7 +180,7 @@ TEST(ModelSizing, EachLineStoresItsOwnCells) {
 
 TEST(ModelSizing, UnsplittableLineCountsNoCells) {
   SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "B rect 1 1 cells 2 2"});
-  EXPECT_EQ(30 * 20 + 2 * 2, rig.run.cellCount);
+  EXPECT_EQ(30 * 20 + 2 * 2, rig.run.model.cellCount);
   EXPECT_TRUE(rig.port.prompts.empty());
 }
 

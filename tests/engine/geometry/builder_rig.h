@@ -19,12 +19,19 @@ struct BuilderRig {
   Env env{port, lib};
   GeometryState state;
   VbArray<Text, 2> model;
-  VbArray<Text, 1> names;
-  CellTable cells;
-  CellTable corners;
-  VbArray<float, 3> outline;
-  Long nPrim = 0, genCount = 0, nPrimSurf = 0, rotPrim = 0, autoRotSwitch = 0;
-  Text rotAxis;
+  ModelTables tables;
+  AutoRotation rotation;
+  // The groups' members under the rig's shorter names.
+  VbArray<Text, 1>& names = tables.primNames;
+  CellTable& cells = tables.cellTable;
+  CellTable& corners = tables.cellCorners;
+  VbArray<float, 3>& outline = tables.primOutline;
+  Long& genCount = tables.genCount;
+  Long& nPrimSurf = tables.nPrimSurf;
+  Long& rotPrim = rotation.rotPrimIndex;
+  Text& rotAxis = rotation.rotAxisText;
+  Long& autoRotSwitch = rotation.autoRotSwitch;
+  Long nPrim = 0;
 
   BuilderRig(std::initializer_list<const char*> specs, Long maxNx = 6, Long maxNy = 8) {
     port.separators = {".", ""};
@@ -46,15 +53,18 @@ struct BuilderRig {
   void build() {
     state.autoRotationList(0) = 0;
     rotPrim = 0;
-    aSpaceApplicationGeometry(env, state, model, 2, names, cells, nPrim, corners, outline, genCount, nPrimSurf,
-                              rotPrim, rotAxis, 0, autoRotSwitch);
+    rotation.rotStepAngle = 0;
+    aSpaceApplicationGeometry(env, state, model, tables, nPrim, rotation);
   }
 
-  // A rebuild of the marked primitives at one rotation step.
+  // A rebuild of the marked primitives at one rotation step; the full build's
+  // genCount stays for the tests to read.
   void rebuild(double angle) {
-    Long fresh = 0;
-    aSpaceApplicationGeometry(env, state, model, 2, names, cells, nPrim, corners, outline, fresh, nPrimSurf, rotPrim,
-                              rotAxis, angle, autoRotSwitch);
+    const Long built = genCount;
+    genCount = 0;
+    rotation.rotStepAngle = angle;
+    aSpaceApplicationGeometry(env, state, model, tables, nPrim, rotation);
+    genCount = built;
   }
 
   double header(Long p, int f) const { return cells(p, 0, 0, f); }

@@ -188,8 +188,7 @@ TEST(PlacementTerms, MarkingsBeyondTheListAreReportedNotWritten) {
   rig.port.answer(MsgAnswer::Ignore);
   rig.state.autoRotationList(0) = 99;
   rig.rotPrim = 0;
-  aSpaceApplicationGeometry(rig.env, rig.state, rig.model, 2, rig.names, rig.cells, rig.nPrim, rig.corners,
-                            rig.outline, rig.genCount, rig.nPrimSurf, rig.rotPrim, rig.rotAxis, 0, rig.autoRotSwitch);
+  aSpaceApplicationGeometry(rig.env, rig.state, rig.model, rig.tables, rig.nPrim, rig.rotation);
   EXPECT_EQ(100, rig.state.autoRotationList(0));
   EXPECT_EQ(1, rig.state.autoRotationList(100));
   ASSERT_EQ(1u, rig.port.prompts.size());

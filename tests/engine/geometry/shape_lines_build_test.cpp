@@ -35,14 +35,18 @@ TEST(ShapeLinesThroughBuilder, EachTypeBuildsWithoutAPrompt) {
   GeometryState state;
   VbArray<Text, 2> model(Bounds{0, n}, Bounds{0, 3});
   for (Long i = 1; i <= n; ++i) model(i, 2) = lines[i - 1].spec;
-  VbArray<Text, 1> names(Bounds{0, n + 10});
-  CellTable cells(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
-  CellTable corners(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
-  VbArray<float, 3> outline(Bounds{0, n + 20}, Bounds{0, maxNx}, Bounds{0, 120});
-  Long nPrim = n, genCount = 1, nPrimSurf = 0, rotPrim = 0, autoRotSwitch = 0;
-  Text rotAxis;
-  aSpaceApplicationGeometry(env, state, model, 2, names, cells, nPrim, corners, outline, genCount, nPrimSurf,
-                            rotPrim, rotAxis, 0, autoRotSwitch);
+  ModelTables tables;
+  tables.primNames.redim(Bounds{0, n + 10});
+  tables.cellTable.redim(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
+  tables.cellCorners.redim(Bounds{0, n + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
+  tables.primOutline.redim(Bounds{0, n + 20}, Bounds{0, maxNx}, Bounds{0, 120});
+  tables.genCount = 1;
+  AutoRotation rotation;
+  Long nPrim = n;
+  aSpaceApplicationGeometry(env, state, model, tables, nPrim, rotation);
+  const CellTable& cells = tables.cellTable;
+  const VbArray<float, 3>& outline = tables.primOutline;
+  const Long nPrimSurf = tables.nPrimSurf;
 
   EXPECT_TRUE(port.prompts.empty());
   EXPECT_EQ(n, nPrim);

@@ -13,7 +13,7 @@ namespace {
 
 using test::CellTables;
 using test::ScriptedPort;
-using test::ThrusterFrame;
+using test::FramedThruster;
 
 constexpr double kModernRelease = 70064;
 
@@ -50,8 +50,8 @@ TEST(AnglesThrusters, CellAnglesFromTheThruster) {
     CellTables t(2, 5, 8);
     t.header(1, 1, 1);
     t.cell(1, 1, 1, c.centre, c.normal, 0.01);
-    aSpaceApplicationAnglesThrusters(port, t.cells, 1, t.corners, t.outline, 0, ThrusterFrame({0, 0, 0}, c.axis), 0, 0,
-                                     0, 0, 0, c.compat);
+    aSpaceApplicationAnglesThrusters(port, t.model, FramedThruster({0, 0, 0}, c.axis), PassScope::AllLines(1),
+                                     c.compat);
     auto f = [&](int field) { return static_cast<double>(t.cells(1, 1, 1, field)); };
     EXPECT_NEAR(c.distance, f(8), 1e-6) << c.what;
     EXPECT_NEAR(c.incidence, f(9), 1e-4) << c.what;
@@ -74,13 +74,12 @@ class AnglesTables : public ::testing::Test {
     t.cell(2, 1, 1, {0, 0, 0}, {0, 0, 1}, 0);
   }
   void Run(Long onlyPrim = 0) {
-    aSpaceApplicationAnglesThrusters(port, t.cells, 3, t.corners, t.outline, 2, frame, onlyPrim, 0, 0, 0, 0,
-                                     kModernRelease);
+    aSpaceApplicationAnglesThrusters(port, t.model, thruster, PassScope::OnlyPrimitive(3, 2, onlyPrim), kModernRelease);
   }
 
   ScriptedPort port;
   CellTables t;
-  VbArray<Variant, 2> frame = ThrusterFrame({0, 0, 0}, {0, 0, 1});
+  ThrusterSetup thruster = FramedThruster({0, 0, 0}, {0, 0, 1});
 };
 
 TEST_F(AnglesTables, CornerAnglesAndTheirPatches) {
@@ -136,9 +135,10 @@ TEST_F(AnglesTables, ThrusterPrimitiveKeepsItsCells) {
 }
 
 TEST_F(AnglesTables, OneCellComputesItsSevenFieldsOnly) {
-  CellTable noCorners;
-  VbArray<float, 3> noOutline;  // never dimensioned: any access would be reported
-  aSpaceApplicationAnglesThrusters(port, t.cells, 3, noCorners, noOutline, 2, frame, 0, 1, 1, 2, 1, kModernRelease);
+  // No corner table nor outline: any access would be reported.
+  t.corners.erase();
+  t.outline.erase();
+  aSpaceApplicationAnglesThrusters(port, t.model, thruster, PassScope::OnlyCell(3, 2, 1, 2, 1), kModernRelease);
   EXPECT_NEAR(std::sqrt(0.25 * 0.25 + 0.75 * 0.75 + 1), t.cells(1, 2, 1, 8), 1e-6);  // centre (-0.25, -0.75, 1)
   EXPECT_GT(t.cells(1, 2, 1, 35), 0);
   EXPECT_EQ(10000, t.cells(1, 1, 1, 8));

@@ -50,6 +50,7 @@ class PlumeRig {
   static constexpr Long kThruster = 3;
 
   PlumeRig() : t(3, 9, 9) {
+    thruster.td = XenonRecord(0);
     t.header(kThruster, 1, 1);
     t.cell(kThruster, 1, 1, {0, 0, 0}, {0, 0, 1}, 0);
   }
@@ -71,17 +72,23 @@ class PlumeRig {
     for (double v : volts) t.cells.set(p, ++i, 1, 63, static_cast<float>(v));
   }
 
-  void run(Long onlyPrim = 0, Long spectrumStep = -1, Long oneCell = 0, Long p = 0, Long i = 0, Long j = 0) {
-    aSpaceApplicationThrusterPLUME(port, t.cells, 3, TD, kThruster, maxAngle, onlyPrim, spectrumStep, spectrumAngle,
-                                   oneCell, p, i, j, kCharge, kAvogadro);
+  // Primitives 1..3, or onlyPrim alone.
+  void run(Long onlyPrim = 0, Long spectrumStep = -1) {
+    run(PassScope::OnlyPrimitive(3, kThruster, onlyPrim).AtSpectrumStep(spectrumStep));
+  }
+  void runCell(Long p, Long i, Long j) { run(PassScope::OnlyCell(3, kThruster, p, i, j)); }
+  void run(const PassScope& scope) {
+    aSpaceApplicationThrusterPLUME(port, t.model, thruster, scope, out, kCharge, kAvogadro);
   }
   double f(Long p, Long i, int field) const { return t.cells(p, i, 1, field); }
 
   ScriptedPort port;
   CellTables t;
-  VbArray<Variant, 1> TD = XenonRecord(0);
-  double maxAngle = -7;
-  double spectrumAngle = -7;
+  ThrusterSetup thruster;
+  VbArray<Variant, 1>& TD = thruster.td;
+  PlumeOutputs out{.plumeMaxAngle = -7, .spectrumAngle = -7};
+  double& maxAngle = out.plumeMaxAngle;
+  double& spectrumAngle = out.spectrumAngle;
 };
 
 // The velocity of an ion of charge number z at E eV.

@@ -23,19 +23,20 @@ TEST(PlumeOnASphere, CosineLawDeliversTheThrusterCurrent) {
   const Long thruster = 1, ball = 2;
   const Vec3 source(rig.cells(thruster, 1, 1, 1), rig.cells(thruster, 1, 1, 2), rig.cells(thruster, 1, 1, 3));
   const Vec3 axis(rig.cells(thruster, 1, 1, 5), rig.cells(thruster, 1, 1, 6), rig.cells(thruster, 1, 1, 7));
-  aSpaceApplicationAnglesThrusters(rig.port, rig.cells, rig.nPrim, rig.corners, rig.outline, thruster,
-                                   test::ThrusterFrame(source, axis), 0, 0, 0, 0, 0, 70064);
+  const PassScope scope = PassScope::AllLines(rig.nPrim, thruster);
+  ThrusterSetup setup = test::FramedThruster(source, axis);
+  aSpaceApplicationAnglesThrusters(rig.port, rig.tables, setup, scope, 70064);
   ASSERT_TRUE(rig.port.prompts.empty());
 
   for (double exponent : {0.0, 1.0, 2.0, 5.0}) {
-    VbArray<Variant, 1> TD = test::XenonRecord(0);  // 1 A
+    setup.td = test::XenonRecord(0);  // 1 A
+    VbArray<Variant, 1>& TD = setup.td;
     TD(12) = (exponent + 1) / 2;
     TD(13) = exponent;
     TD(14) = 0.0;
     TD(15) = 90.0;
-    double maxAngle = 0, spectrumAngle = 0;
-    aSpaceApplicationThrusterPLUME(rig.port, rig.cells, rig.nPrim, TD, thruster, maxAngle, 0, -1, spectrumAngle, 0, 0,
-                                   0, 0, test::kCharge, test::kAvogadro);
+    PlumeOutputs out;
+    aSpaceApplicationThrusterPLUME(rig.port, rig.tables, setup, scope, out, test::kCharge, test::kAvogadro);
     double current = 0;
     for (Long i = 1; i <= 36; ++i)
       for (Long j = 1; j <= 36; ++j) current += double(rig.cells(ball, i, j, 15)) * rig.cells(ball, i, j, 4);

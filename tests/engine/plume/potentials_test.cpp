@@ -20,6 +20,7 @@ class PotentialsTest : public ::testing::Test {
   PotentialsTest() : env{port, state} {
     port.separators = {".", ""};
     model.redim(Bounds{0, 14}, Bounds{1, 11});
+    tables.potentialCol = 3;
     cells.redim(Bounds{0, 14}, Bounds{0, 6}, Bounds{0, 6}, Bounds{0, 120});
     coords.redim(Bounds{0, 100}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 2});
   }
@@ -34,14 +35,15 @@ class PotentialsTest : public ::testing::Test {
     model(p, 2) = "p rect 1 1";
     if (p > lines) lines = p;
   }
-  void Read() { ReadPotentialFunctionTables(env, model, 3, cells, lines, coords); }
+  void Read() { ReadPotentialFunctionTables(env, model, tables, lines, coords); }
   float V(Long p, Long i, Long j) const { return cells(p, i, j, kV); }
 
   ScriptedPort port;
   LibraryState state;
   Env env;
   VbArray<Text, 2> model;
-  CellTable cells;
+  ModelTables tables;
+  CellTable& cells = tables.cellTable;
   VbArray<float, 4> coords;
   Long lines = 0;
 };

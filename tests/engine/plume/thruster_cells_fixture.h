@@ -3,8 +3,8 @@
 // cells placed anywhere, the thruster frame as the driver builds it.
 #include <cmath>
 
+#include "engine/core/run_groups.h"
 #include "numerics/variant.h"
-#include "engine/core/cell_table.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -12,9 +12,11 @@
 namespace qel::test {
 
 struct CellTables {
-  CellTable cells;
-  CellTable corners;
-  VbArray<float, 3> outline;
+  ModelTables model;
+  // The group's tables under shorter names.
+  CellTable& cells = model.cellTable;
+  CellTable& corners = model.cellCorners;
+  VbArray<float, 3>& outline = model.primOutline;
   Long nPrim = 0;
 
   CellTables(Long primitives, Long maxNx, Long maxNy) : nPrim(primitives) {
@@ -78,6 +80,13 @@ inline VbArray<Variant, 2> ThrusterFrame(const Vec3& source, const Vec3& axis) {
   for (int row = 1; row <= 4; ++row)
     for (int k = 1; k <= 3; ++k) frame(row, k) = rows[row - 1](k);
   return frame;
+}
+
+// A thruster set up with that frame.
+inline ThrusterSetup FramedThruster(const Vec3& source, const Vec3& axis) {
+  ThrusterSetup thruster;
+  thruster.thrFrame = ThrusterFrame(source, axis);
+  return thruster;
 }
 
 }  // namespace qel::test

@@ -155,9 +155,9 @@ TEST_F(PlumeModels, PlumeLimitOfEveryCode) {
   for (const Case& c : cases) {
     TD(24) = c.code;
     maxAngle = -7;
-    run(0, -1, 1, 1, 1, 1);
+    runCell(1, 1, 1);
     EXPECT_EQ(c.limit, maxAngle) << c.code;
-    EXPECT_EQ(c.limit, PlumeCone::FromRecord(TD).maxAngle()) << "the passes' cone agrees";
+    EXPECT_EQ(c.limit, PlumeCone::FromRecord(thruster.record()).maxAngle()) << "the passes' cone agrees";
   }
   TD(24) = 0.0;
   row(1, {60, 60.001});
@@ -247,11 +247,11 @@ TEST_F(PlumeModels, ChosenPrimitiveOrCellOnlyAndNeverTheThruster) {
   EXPECT_EQ(0, f(1, 1, 13));
   EXPECT_GT(f(2, 1, 13), 0);
   maxAngle = -7;
-  run(0, -1, 1, 1, 2, 1);
+  runCell(1, 2, 1);
   EXPECT_EQ(60, maxAngle);
   EXPECT_EQ(0, f(1, 1, 13));
   EXPECT_GT(f(1, 2, 13), 0);
-  run(0, -1, 1, kThruster, 1, 1);
+  runCell(kThruster, 1, 1);
   EXPECT_EQ(kUntouched, f(kThruster, 1, 13));
   run();
   EXPECT_EQ(kUntouched, f(kThruster, 1, 13));

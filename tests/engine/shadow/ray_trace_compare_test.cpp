@@ -92,7 +92,7 @@ Scene RandomScene(std::uint32_t seed) {
       s.patch(4, i, centre, centre, rim(i), rim(i - 1));
       for (Long j = 1; j <= 2; ++j) s.setCentre(4, i, j, centre + (j / 3.0) * (rim(i - 0.5) - centre));
     }
-    s.outline(4, 0, 0) = static_cast<float>(nx);
+    s.model.primOutline(4, 0, 0) = static_cast<float>(nx);
   }
 
   // Plates and cylinders at random round the thruster, more of them ahead.
@@ -125,11 +125,13 @@ Scene RandomScene(std::uint32_t seed) {
 std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
   std::ostringstream out;
   Long differ = 0;
-  for (Long p = 0; p <= ref.cells.ubound(1); ++p)
-    for (Long i = 0; i <= ref.cells.ubound(2); ++i)
-      for (Long j = 0; j <= ref.cells.ubound(3); ++j)
+  const CellTable& a = ref.model.cellTable;
+  const CellTable& b = fast.model.cellTable;
+  for (Long p = 0; p <= a.ubound(1); ++p)
+    for (Long i = 0; i <= a.ubound(2); ++i)
+      for (Long j = 0; j <= a.ubound(3); ++j)
         for (int f : {cellfield::Zbuffer, cellfield::Hidden}) {
-          const float x = ref.cells(p, i, j, f), y = fast.cells(p, i, j, f);
+          const float x = a(p, i, j, f), y = b(p, i, j, f);
           if (std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y)) continue;
           if (differ++ == 0)
             out << "first at (" << p << ", " << i << ", " << j << ", " << f << "): " << x << " vs " << y;
@@ -139,10 +141,11 @@ std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
 }
 
 Long HiddenCells(const ShadowScene& s) {
+  const CellTable& cells = s.model.cellTable;
   Long n = 0;
   for (Long p = 1; p <= s.nPrim; ++p)
-    for (Long i = 1; i <= s.cells(p, 0, 0, 1); ++i)
-      for (Long j = 1; j <= s.cells(p, 0, 0, 2); ++j) n += s.cells(p, i, j, cellfield::Hidden) >= 1;
+    for (Long i = 1; i <= cells(p, 0, 0, 1); ++i)
+      for (Long j = 1; j <= cells(p, 0, 0, 2); ++j) n += cells(p, i, j, cellfield::Hidden) >= 1;
   return n;
 }
 
@@ -156,10 +159,9 @@ struct Pair {
   double plumeMaxAngle = 180;
 
   void trace(double notHidden, Long primOnly, const std::string& what) {
-    RayTraceReference(port, refMemory, ref.s.cells, kPrims, 1, ref.s.outline, primOnly, refText, plumeMaxAngle,
-                      notHidden);
-    aSpaceApplicationRayTrac(port, fastMemory, fast.s.cells, kPrims, 1, fast.s.outline, primOnly, fastText,
-                             plumeMaxAngle, notHidden);
+    const PassScope scope = PassScope::OnlyPrimitive(kPrims, 1, primOnly);
+    RayTraceReference(port, refMemory, ref.s.model, scope, PlumeOutputs{plumeMaxAngle}, notHidden, refText);
+    aSpaceApplicationRayTrac(port, fastMemory, fast.s.model, scope, PlumeOutputs{plumeMaxAngle}, notHidden, fastText);
     EXPECT_EQ("", Differences(ref.s, fast.s)) << what;
     EXPECT_EQ(refText, fastText) << what;
   }

@@ -19,7 +19,8 @@ class RayTrace : public ::testing::TestWithParam<Tracer> {
  protected:
   void trace(ShadowScene& s, double plumeMaxAngle = 180, double notHidden = 0, Long primOnly = 0) {
     auto fn = GetParam() == Tracer::Indexed ? aSpaceApplicationRayTrac : RayTraceReference;
-    fn(port, memory, s.cells, s.nPrim, s.thrPrim, s.outline, primOnly, processText, plumeMaxAngle, notHidden);
+    fn(port, memory, s.model, PassScope::OnlyPrimitive(s.nPrim, s.thrPrim, primOnly), PlumeOutputs{plumeMaxAngle},
+       notHidden, processText);
   }
   ScriptedPort port;
   ShadowMemory memory;
@@ -117,9 +118,9 @@ TEST_P(RayTrace, SegmentEndsMissEdgesAndDiagonalHit) {
     ShadowScene s = Fired(3);
     s.header(2, 1, 1);
     s.setCentre(2, 1, 1, c.cell);
-    s.outline(2, 0, 0) = 0;
+    s.model.primOutline(2, 0, 0) = 0;
     s.patch(3, 1, c.p1, c.p2, c.p3, c.p4);
-    s.outline(3, 0, 0) = 1;
+    s.model.primOutline(3, 0, 0) = 1;
     s.angles();
     trace(s);
     if (c.hidden) {
@@ -154,7 +155,7 @@ TEST_P(RayTrace, OwnColumnNeverHidesItsCell) {
   s.setCentre(2, 2, 1, Vec3(0.6, 0, 2));
   s.patch(2, 1, Vec3(-1, -1, 1), Vec3(0, -1, 1), Vec3(0, 1, 1), Vec3(-1, 1, 1));
   s.patch(2, 2, Vec3(0, -1, 1), Vec3(1, -1, 1), Vec3(1, 1, 1), Vec3(0, 1, 1));
-  s.outline(2, 0, 0) = 2;
+  s.model.primOutline(2, 0, 0) = 2;
   s.angles();
   trace(s);
   EXPECT_EQ(ShadowHitCode(2, 2), Hidden(s, 2, 1, 1));
@@ -162,7 +163,7 @@ TEST_P(RayTrace, OwnColumnNeverHidesItsCell) {
 
   // The same primitive as one patch over both: it never hides its own cells.
   s.patch(2, 1, Vec3(-1, -1, 1), Vec3(1, -1, 1), Vec3(1, 1, 1), Vec3(-1, 1, 1));
-  s.outline(2, 0, 0) = 1;
+  s.model.primOutline(2, 0, 0) = 1;
   trace(s);
   EXPECT_EQ(0.0f, Hidden(s, 2, 1, 1));
   EXPECT_EQ(0.0f, Hidden(s, 2, 2, 1));
@@ -238,7 +239,7 @@ TEST_P(RayTrace, SearchWithinACandidateStartsBeforeTheLastPatch) {
   s.patch(2, 2, Vec3(2, -1, 1), Vec3(3, -1, 1), Vec3(3, 1, 1), Vec3(2, 1, 1));
   s.patch(2, 3, Vec3(0, -1, 1.5), Vec3(2, -1, 1.5), Vec3(2, 1, 1.5), Vec3(0, 1, 1.5));
   s.patch(2, 4, Vec3(2, -1, 1.5), Vec3(4, -1, 1.5), Vec3(4, 1, 1.5), Vec3(2, 1, 1.5));
-  s.outline(2, 0, 0) = 4;
+  s.model.primOutline(2, 0, 0) = 4;
   s.header(3, 4, 1);
   s.setCentre(3, 1, 1, Vec3(1.2, 0, 2));  // patch 3 only
   s.setCentre(3, 2, 1, Vec3(2.4, 0, 2));  // patches 1 and 3
@@ -265,8 +266,8 @@ ShadowScene Marked() {
   for (Long p = 1; p <= 3; ++p)
     for (Long i = 1; i <= 2; ++i)
       for (Long j = 1; j <= 2; ++j) {
-        s.cells.set(p, i, j, cellfield::Zbuffer, 7);
-        s.cells.set(p, i, j, cellfield::Hidden, 7);
+        s.model.cellTable.set(p, i, j, cellfield::Zbuffer, 7);
+        s.model.cellTable.set(p, i, j, cellfield::Hidden, 7);
       }
   return s;
 }

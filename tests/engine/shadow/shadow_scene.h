@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/core/cell_table.h"
+#include "engine/core/run_groups.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -16,15 +16,14 @@ namespace qel::test {
 inline Vec3 UnitOf(const Vec3& v) { return (1 / std::sqrt(Dot(v, v))) * v; }
 
 struct ShadowScene {
-  CellTable cells;
-  VbArray<float, 3> outline;
+  ModelTables model;  // the cell table and the outline
   Long nPrim = 0;
   Long thrPrim = 0;
   Vec3 source, axis{0, 0, 1};
 
   ShadowScene(Long primitives, Long maxNx, Long maxNy) : nPrim(primitives) {
-    cells.redim(Bounds{0, nPrim + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
-    outline.redim(Bounds{0, nPrim + 20}, Bounds{0, maxNx}, Bounds{0, 120});
+    model.cellTable.redim(Bounds{0, nPrim + 10}, Bounds{0, maxNx}, Bounds{0, maxNy}, Bounds{0, 120});
+    model.primOutline.redim(Bounds{0, nPrim + 20}, Bounds{0, maxNx}, Bounds{0, 120});
   }
 
   // The thruster: a one-cell primitive whose centre is the source point.
@@ -35,7 +34,7 @@ struct ShadowScene {
     header(p, 1, 1);
     setCentre(p, 1, 1, at);
     patch(p, 1, at, at, at, at);
-    outline(p, 0, 0) = 1;
+    model.primOutline(p, 0, 0) = 1;
   }
 
   // An nx x ny plate from corner o along u (columns, index i) and v (rows,
@@ -46,14 +45,14 @@ struct ShadowScene {
       for (Long j = 1; j <= ny; ++j) setCentre(p, i, j, o + ((i - 0.5) / nx) * u + ((j - 0.5) / ny) * v);
     if (onePatch) {
       patch(p, 1, o, o + u, o + u + v, o + v);
-      outline(p, 0, 0) = 1;
+      model.primOutline(p, 0, 0) = 1;
       return;
     }
     for (Long i = 1; i <= nx; ++i) {
       const Vec3 a = o + (static_cast<double>(i - 1) / nx) * u, b = o + (static_cast<double>(i) / nx) * u;
       patch(p, i, a, b, b + v, a + v);
     }
-    outline(p, 0, 0) = static_cast<float>(nx);
+    model.primOutline(p, 0, 0) = static_cast<float>(nx);
   }
 
   // A cylinder of radius r round the axis from base to base + h: nx columns
@@ -72,12 +71,13 @@ struct ShadowScene {
       for (Long j = 1; j <= ny; ++j) setCentre(p, i, j, rim(i - 0.5) + ((j - 0.5) / ny) * h);
       patch(p, i, rim(i - 1), rim(i), rim(i) + h, rim(i - 1) + h);
     }
-    outline(p, 0, 0) = static_cast<float>(nx);
+    model.primOutline(p, 0, 0) = static_cast<float>(nx);
   }
 
   // Fields 8 (distance from the source) and 10 (angle from the axis, degrees)
   // of every cell of primitive p.
   void angles(Long p) {
+    CellTable& cells = model.cellTable;
     for (Long i = 1; i <= cells(p, 0, 0, 1); ++i)
       for (Long j = 1; j <= cells(p, 0, 0, 2); ++j) {
         const Vec3 d = Vec3(cells(p, i, j, 1), cells(p, i, j, 2), cells(p, i, j, 3)) - source;
@@ -93,19 +93,19 @@ struct ShadowScene {
   }
 
   void header(Long p, Long nx, Long ny) {
-    cells.set(p, 0, 0, 1, static_cast<float>(nx));
-    cells.set(p, 0, 0, 2, static_cast<float>(ny));
+    model.cellTable.set(p, 0, 0, 1, static_cast<float>(nx));
+    model.cellTable.set(p, 0, 0, 2, static_cast<float>(ny));
   }
   void setCentre(Long p, Long i, Long j, const Vec3& c) {
-    for (int k = 1; k <= 3; ++k) cells.set(p, i, j, k, static_cast<float>(c(k)));
+    for (int k = 1; k <= 3; ++k) model.cellTable.set(p, i, j, k, static_cast<float>(c(k)));
   }
   void patch(Long p, Long s, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4) {
     const Vec3* corners[] = {&p1, &p2, &p3, &p4};
     for (int c = 0; c < 4; ++c)
-      for (int k = 1; k <= 3; ++k) outline(p, s, 3 * c + k) = static_cast<float>((*corners[c])(k));
+      for (int k = 1; k <= 3; ++k) model.primOutline(p, s, 3 * c + k) = static_cast<float>((*corners[c])(k));
   }
 
-  float field(Long p, Long i, Long j, int f) const { return cells(p, i, j, f); }
+  float field(Long p, Long i, Long j, int f) const { return model.cellTable(p, i, j, f); }
 };
 
 // Numbers from a seeded generator, the same on every platform.

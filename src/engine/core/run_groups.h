@@ -1,0 +1,94 @@
+#pragma once
+// The tables and values of one computation case, in the groups the passes
+// take. The driver's RunState (engine/driver/run_state.h) is made of them and
+// sizes them; a pass takes the groups it reads or writes.
+#include <vector>
+
+#include "engine/core/cell_table.h"
+#include "engine/core/thruster_record.h"
+#include "numerics/variant.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// The model as the geometry builds it: the cell tables, the outline and the
+// names, with the counts they are sized from and the model table's columns.
+struct ModelTables {
+  VbArray<Text, 1> primNames;  // 0..L+10
+  Integer materialCol = 1;
+  Integer specCol = 2;
+  Integer potentialCol = 3;
+  Integer rotTableCol = 3;
+  double maxNx = 0, maxNy = 0;  // largest counts on X and Y (at least 5 and 8 once sized)
+  double cellCount = 0;         // sum of Nx x Ny over the model lines
+  // Cells each model line builds (index = line = primitive; columns as
+  // built, rows as written), from the sizing pass; the cell tables store
+  // each primitive's own cells.
+  struct LineCells {
+    double nx = 0, ny = 0;
+  };
+  std::vector<LineCells> lineCells;
+  Long primRow = 0;
+  CellTable cellTable;            // (0..L+10, 0..MaxNx, 0..MaxNy, 0..120)
+  CellTable cellCorners;          // same bounds
+  VbArray<float, 3> primOutline;  // (0..L+20, 0..MaxNx, 0..120)
+  Long genCount = 0;
+  Long nPrimSurf = 0;
+};
+
+// The automatic rotation of the marked primitives, between the driver and
+// the geometry builder.
+struct AutoRotation {
+  Long rotPrimIndex = 0;  // in: 0 asks the geometry for a full build; out: last marked primitive
+  Text rotAxisText;
+  double rotStepAngle = 0;
+  Long autoRotSwitch = 0;
+};
+
+// The thruster: its frame, its primitive, its record and the database rows
+// the run read.
+struct ThrusterSetup {
+  VbArray<Variant, 1> posThr{Bounds{0, 3}};  // elements 1..3 used
+  VbArray<Variant, 1> axiT{Bounds{0, 3}};
+  VbArray<Variant, 1> axAzimuth{Bounds{0, 3}};
+  VbArray<Variant, 1> axDeclin{Bounds{0, 3}};
+  VbArray<Variant, 2> thrFrame{Bounds{0, 4}, Bounds{0, 3}};  // rows PosThr, AxiT, AxAzimuth, axDeclin
+  Long thrPrim = 0;
+  Single thrCellCount = 0;
+  VbArray<Variant, 1> td;           // the thruster record, -10..300 (engine/core/thruster_record.h)
+  VbArray<Variant, 1> dbLinesUsed;  // element 0 = count, 1.. = database rows used
+  Text thrModelName;
+
+  ThrusterRecord record() const { return ThrusterRecord(td); }
+};
+
+// The materials of the model and their database tables.
+struct MaterialTables {
+  Long tbl7First = 0, tbl7Last = 0, tbl8First = 0, tbl8Last = 0, tbl9First = 0, tbl9Last = 0;
+  Long nMat = 0;
+  VbArray<Text, 1> matName;       // 1..NMat
+  VbArray<Variant, 2> matProp;    // (1..NMat, 1..80); the second gas's values from 41
+  VbArray<Text, 1> modelMatList;  // 0..NMat
+  Long nModelMat = 0;
+};
+
+// Rotation data of the sputtering pass.
+struct RotationTables {
+  double rotStart = 0, rotStep = 0, rotEnd = 0;
+  Integer nRot = 0;
+  VbArray<float, 4> rotCellResults;  // (0..NRot, 0..72, 0..72, 0..120)
+  VbArray<float, 2> rotStepMinMax;   // (-1..NRot, 1..2)
+  VbArray<float, 5> redepLive;       // (0..NRot, 0..32, 0..32, 0..15, 0..40)
+  VbArray<float, 4> redepStep;       // (-1..NRot, 1..2, 0..15, 0..40)
+  VbArray<float, 5> rotCellVec;      // (0..NRot, 0..72, 0..72, 0..3, 0..20)
+};
+
+// What the plume pass hands on: the cone every later pass uses, and the
+// spectrum bin's angle.
+struct PlumeOutputs {
+  double plumeMaxAngle = 0;
+  double spectrumAngle = 0;
+};
+
+}  // namespace qel
