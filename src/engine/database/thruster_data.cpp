@@ -46,7 +46,7 @@ void FillShares(VbArray<Variant, 1>& TD, double X1, double X2, double charge1, d
 }  // namespace
 
 void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
-                                   ThrusterSetup& thruster, double elemCharge, double avogadro) {
+                                   ThrusterSetup& thruster, const PhysicalConstants& physics) {
   UserPort& port = env.port;
   const Text& thrModelName = thruster.thrModelName;
   VbArray<Variant, 1>& TD = thruster.td;
@@ -128,8 +128,8 @@ void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTab
 
     if (k == 2) {
       try {
-        FillShares(TD, X1.toDouble(), X2.toDouble(), charge1.toDouble(), charge2.toDouble(), M1.toDouble(), elemCharge,
-                   avogadro);
+        FillShares(TD, X1.toDouble(), X2.toDouble(), charge1.toDouble(), charge2.toDouble(), M1.toDouble(),
+                   physics.elemCharge, physics.avogadro);
       } catch (const VbError& e) {
         handler.report(e);
       }

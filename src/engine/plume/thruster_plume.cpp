@@ -285,7 +285,7 @@ void DeriveSpecies(const ThrusterRecord& td, PlumeLaw& law, double elemCharge, d
 }  // namespace
 
 void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const ThrusterSetup& thruster,
-                                    const PassScope& scope, PlumeOutputs& out, double elemCharge, double avogadro) {
+                                    const PassScope& scope, PlumeOutputs& out, const PhysicalConstants& physics) {
   ProcedureHandler handler(port, {.subscriptText = "faute x16 ",
                                   .notice = ProcedureHandler::SubscriptNotice::Warning,
                                   .title = "Error fautea_SpaceApplicationThrusterPLUME",
@@ -305,7 +305,7 @@ void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const Th
   } catch (const VbError& e) {
     handler.report(e);
   }
-  DeriveSpecies(td, law, elemCharge, avogadro, handler);
+  DeriveSpecies(td, law, physics.elemCharge, physics.avogadro, handler);
 
   const PlumeCone cone{law.code, law.c[15], law.c[19]};
   out.plumeMaxAngle = cone.maxAngle();

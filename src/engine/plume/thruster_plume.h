@@ -6,6 +6,7 @@
 // tabulated law 1000 (engine/plume/plume_tables.h). Fields:
 // engine/core/cell_fields.h; the cone: engine/plume/plume_cone.h.
 #include "engine/core/pass_scope.h"
+#include "engine/core/physical_constants.h"
 #include "engine/core/run_groups.h"
 #include "numerics/user_port.h"
 
@@ -21,11 +22,11 @@ namespace qel {
 //             only, its density table keeps one bin, whose angle goes to
 //             out.spectrumAngle
 //   out       plumeMaxAngle receives the cone's limit (degrees) at every call
-//   elemCharge, avogadro  the run's physical constants
+//   physics   the run's elementary charge and Avogadro number
 // Data problems show their messages (a per-cell one once per call, repeats
 // logged); run-time errors go to the procedure's error box; Abort throws
 // AbortRequested.
 void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const ThrusterSetup& thruster,
-                                    const PassScope& scope, PlumeOutputs& out, double elemCharge, double avogadro);
+                                    const PassScope& scope, PlumeOutputs& out, const PhysicalConstants& physics);
 
 }  // namespace qel

@@ -52,7 +52,8 @@ class ThrusterDataTest : public ::testing::Test {
   }
   void Run(const std::string& model, const test::DatabaseBlock& db) {
     thruster.thrModelName = model;
-    aSpaceApplicationthrusterData(env, db.table, db.rows, thruster, 1.6e-19, 6.023e23);
+    aSpaceApplicationthrusterData(env, db.table, db.rows, thruster,
+                                  PhysicalConstants{.elemCharge = 1.6e-19, .avogadro = 6.023e23});
   }
   std::vector<double> Used() const {
     std::vector<double> rows;

@@ -17,6 +17,7 @@ constexpr double kCharge = 1.6e-19;
 constexpr double kAvogadro = 6.023e+23;
 constexpr double kXenonMolarMass = 131.29;
 constexpr double kXenonMass = kXenonMolarMass / 1000 / kAvogadro;
+inline const PhysicalConstants kPhysics{.elemCharge = kCharge, .avogadro = kAvogadro};
 
 // Xe+ and Xe++ with the record's current shares, 1 A (TD(10) = 2 I), 300 eV.
 inline VbArray<Variant, 1> XenonRecord(double code) {
@@ -78,7 +79,7 @@ class PlumeRig {
   }
   void runCell(Long p, Long i, Long j) { run(PassScope::OnlyCell(3, kThruster, p, i, j)); }
   void run(const PassScope& scope) {
-    aSpaceApplicationThrusterPLUME(port, t.model, thruster, scope, out, kCharge, kAvogadro);
+    aSpaceApplicationThrusterPLUME(port, t.model, thruster, scope, out, kPhysics);
   }
   double f(Long p, Long i, int field) const { return t.cells(p, i, 1, field); }
 

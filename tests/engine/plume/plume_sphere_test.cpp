@@ -36,7 +36,7 @@ TEST(PlumeOnASphere, CosineLawDeliversTheThrusterCurrent) {
     TD(14) = 0.0;
     TD(15) = 90.0;
     PlumeOutputs out;
-    aSpaceApplicationThrusterPLUME(rig.port, rig.tables, setup, scope, out, test::kCharge, test::kAvogadro);
+    aSpaceApplicationThrusterPLUME(rig.port, rig.tables, setup, scope, out, test::kPhysics);
     double current = 0;
     for (Long i = 1; i <= 36; ++i)
       for (Long j = 1; j <= 36; ++j) current += double(rig.cells(ball, i, j, 15)) * rig.cells(ball, i, j, 4);
