@@ -110,8 +110,10 @@ void Report(benchmark::State& state, const BuildRig& rig) {
   state.counters["cells"] = static_cast<double>(rig.run.model.cellCount);
   state.counters["peak_MB"] = PeakResidentMb();
   state.counters["boxes"] = static_cast<double>(rig.port.boxes);
-  state.counters["tables_MiB"] = static_cast<double>(rig.run.model.cellTable.storedBytes() + rig.run.model.cellCorners.storedBytes()) / kMiB;
-  state.counters["written_MiB"] = (WrittenBytes(rig.run.model.cellTable, rig.run.model.cellTable) + WrittenBytes(rig.run.model.cellCorners, rig.run.model.cellTable)) / kMiB;
+  const ModelTables& m = rig.run.model;
+  state.counters["tables_MiB"] = static_cast<double>(m.cellTable.storedBytes() + m.cellCorners.storedBytes()) / kMiB;
+  state.counters["written_MiB"] =
+      (WrittenBytes(m.cellTable, m.cellTable) + WrittenBytes(m.cellCorners, m.cellTable)) / kMiB;
 }
 
 // The 20-line model sized and built, first so that the peak memory is its own.

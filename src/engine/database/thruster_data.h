@@ -14,8 +14,9 @@ namespace qel {
 // Fills thruster.td for the thruster model thruster.thrModelName (the
 // trimmed material cell of the thruster's model line) and appends the
 // database rows it reads to thruster.dbLinesUsed (element 0 the count, the
-// list grows as needed), with the run's physical constants. Data problems are reported with the abort prompt (Abort throws
-// AbortRequested); run-time errors get the procedure's error box.
+// list grows as needed), with the run's physical constants. Data problems
+// are reported with the abort prompt (Abort throws AbortRequested); run-time
+// errors get the procedure's error box.
 void aSpaceApplicationthrusterData(Env& env, const VbArray<Text, 2>& databaseTable, Long dbRowCount,
                                    ThrusterSetup& thruster, const PhysicalConstants& physics);
 

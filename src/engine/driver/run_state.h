@@ -1,10 +1,11 @@
 #pragma once
 // The computation driver's working state: every table and value of one
 // computation case, handed by reference to the geometry, the passes and the
-// view; the passes take the groups of engine/core/run_groups.h. The program keeps one RunState for the life of the process (a re-plot
-// reuses the tables of the last full run); a full run re-dimensions its tables
-// at the fixed points below, which clears them. Values a run does not assign
-// keep what the previous run left.
+// view; the passes take the groups of engine/core/run_groups.h. The program
+// keeps one RunState for the life of the process (a re-plot reuses the tables
+// of the last full run); a full run re-dimensions its tables at the fixed
+// points below, which clears them. Values a run does not assign keep what the
+// previous run left.
 //
 // What is meant to outlive a run (the rotation-weight table, the directive
 // switches, the error box silencing, the trace texts, the options record and

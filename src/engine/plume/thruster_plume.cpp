@@ -8,7 +8,6 @@
 #include "engine/core/cell_fields.h"
 #include "engine/core/thruster_record.h"
 #include "engine/plume/plume_tables.h"
-#include "engine/core/cell_counts.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/core/support_contact.h"
 #include "numerics/angles.h"
