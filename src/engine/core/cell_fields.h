@@ -1,82 +1,170 @@
 #pragma once
 // The one map of the cell tables' fields. A cell (p, i, j, f) of the cell
 // table holds field f of cell (i, j) of primitive p; the fields are numbered
-// like the result quantities, and the name the result files give each one is
-// written beside it. Cell (p, 0, 0, f) is the primitive's header, with its
-// own fields below. Read and write fields by these names, never by number.
+// like the result quantities, whose names and units follow the fields. Cell
+// (p, 0, 0, f) is the primitive's header, with its own fields below. Read and
+// write fields by these names, never by number.
 
 namespace qel {
 
 namespace cellfield {
 // Geometry.
-constexpr int CentreX = 1, CentreY = 2, CentreZ = 3;  // "X (m)", "Y (m)", "Z (m)"
-constexpr int Area = 4;                               // "Area (m²)"
-constexpr int NormalX = 5, NormalY = 6, NormalZ = 7;  // "Nx (m)", "Ny (m)", "Nz (m)"
+constexpr int CentreX = 1, CentreY = 2, CentreZ = 3;
+constexpr int Area = 4;
+constexpr int NormalX = 5, NormalY = 6, NormalZ = 7;
 
 // Thruster-to-cell geometry. The geometry writes 10000 into Distance until
 // the thruster geometry replaces it.
-constexpr int Distance = 8;       // "DistanceThrToElem (m)": from the thruster's source point
-constexpr int Incidence = 9;      // "IncidenceOnElem (deg)": normal against the direction to the thruster
-constexpr int AxisAngle = 10;     // "IndicatrixFromThr (deg)": from the thruster axis
-constexpr int Declination = 11;   // "DeclinationElem (deg)": the same angle by the plain arc cosine
-constexpr int Azimuth = 12;       // "AzimuthElem (deg)": around the axis, 0 to 360
-constexpr int SolidAngle = 35;    // "SolidAngle (sr)": seen from the source point
-constexpr int IncidenceOld = 60;  // "IncidenceOnElemOld (deg)": normal against the direction from the thruster
+constexpr int Distance = 8;       // from the thruster's source point (m)
+constexpr int Incidence = 9;      // normal against the direction to the thruster
+constexpr int AxisAngle = 10;     // from the thruster axis
+constexpr int Declination = 11;   // the same angle by the plain arc cosine
+constexpr int Azimuth = 12;       // around the axis, 0 to 360
+constexpr int SolidAngle = 35;    // seen from the source point
+constexpr int IncidenceOld = 60;  // normal against the direction from the thruster
 
 // Plume.
-constexpr int Density = 13;      // "Density (m-3)": total ion density
-constexpr int NormCurrent = 14;  // "NormalizedIonCurrentDensity (A.m-²/A)"
-constexpr int Current = 15;      // "JcurrentDensity(R) ( A/m² )": current density at the cell
-constexpr int Energy = 16;       // "EnergyIon+ (eV)"
-constexpr int Velocity = 17;     // "Velocity1 (m/s)": velocity of species 1
-constexpr int Density1 = 33;     // "Density1 (m-3)": species 1
-constexpr int Density2 = 34;     // "Density2 (m-3)": species 2
-constexpr int RelCurrent = 61;   // "RelCurrent (-)": current fraction of species 1, tabulated model
-constexpr int Potential = 63;    // "Potential(V)": surface potential
+constexpr int Density = 13;      // total ion density
+constexpr int NormCurrent = 14;
+constexpr int Current = 15;      // current density at the cell (A/m2)
+constexpr int Energy = 16;
+constexpr int Velocity = 17;     // velocity of species 1
+constexpr int Density1 = 33;     // species 1
+constexpr int Density2 = 34;     // species 2
+constexpr int RelCurrent = 61;   // current fraction of species 1, tabulated model
+constexpr int Potential = 63;    // surface potential
 
 // Shadowing.
-constexpr int Zbuffer = 18;  // "Zbuffer (m)": distance from the source to the first obstacle
-constexpr int Hidden = 20;   // "Hidden ()": 0 lit, 0.5 outside the plume cone, q + s/1000 hidden by patch s of q
+constexpr int Zbuffer = 18;  // distance from the source to the first obstacle (m)
+constexpr int Hidden = 20;   // 0 lit, 0.5 outside the plume cone, q + s/1000 hidden by patch s of q
 
 // Sputtering.
-constexpr int Sputtering = 19;     // "Sputtering (m/s)"
-constexpr int IncidenceUsed = 31;  // "Incidence used"
-constexpr int SputYield = 59;      // "SputYield (at/ion)"
-constexpr int BetaEmission = 62;   // "BettaEmission(-)"
+constexpr int Sputtering = 19;
+constexpr int IncidenceUsed = 31;
+constexpr int SputYield = 59;
+constexpr int BetaEmission = 62;
 
-constexpr int NotUsed = 21;  // "notUsed ()"
+constexpr int NotUsed = 21;
 
 // Heat flux, forces and moments. A force or moment is three fields in a row,
 // X, Y, Z from the first one named here.
-constexpr int HeatFlux = 22;             // "Heatflux (W/m2)"
-constexpr int Force = 23;                // "Fx (N)", "Fy (N)", "Fz (N)"
-constexpr int Moment = 26;               // "Mx (N.m)" ...: about the cell
-constexpr int MomentAtRef = 36;          // "MxT_translated (N.m)" ...: about the reference point
-constexpr int ForceWC1 = 39;             // "Fx_WC1 (N)" ...: first worst case
-constexpr int MomentWC1 = 42;            // "Mx_WC1 (N.m)" ...
-constexpr int MomentAtRefWC1 = 45;       // "MxT_WC1 (N.m)" ...
-constexpr int ForceWC2 = 48;             // "Fx_WC2 (N)" ...: second worst case
-constexpr int MomentWC2 = 51;            // "Mx_WC2 (N.m)" ...
-constexpr int MomentAtRefWC2 = 54;       // "MxT_WC2 (N.m)" ...
-constexpr int HeatFlowMaxCorner = 57;    // "HeatFlowMaxCellCorner(W/m²)"
-constexpr int ForceMin = 64;             // "Fx_min (N)" ...: envelopes over the rotation
-constexpr int ForceMax = 67;             // "Fx_max (N)" ...
-constexpr int MomentAtRefMin = 70;       // "MxTmin (N.m)" ...
-constexpr int MomentAtRefMax = 73;       // "MxTmax (N.m)" ...
-constexpr int MomentAtRefNeg = 76;       // "MxTneg (N.m)" ...
-constexpr int MomentAtRefPos = 79;       // "MxTpos (N.m)" ...
+constexpr int HeatFlux = 22;
+constexpr int Force = 23;
+constexpr int Moment = 26;               // about the cell
+constexpr int MomentAtRef = 36;          // about the reference point
+constexpr int ForceWC1 = 39;             // first worst case
+constexpr int MomentWC1 = 42;
+constexpr int MomentAtRefWC1 = 45;
+constexpr int ForceWC2 = 48;             // second worst case
+constexpr int MomentWC2 = 51;
+constexpr int MomentAtRefWC2 = 54;
+constexpr int HeatFlowMaxCorner = 57;
+constexpr int ForceMin = 64;             // envelopes over the rotation
+constexpr int ForceMax = 67;
+constexpr int MomentAtRefMin = 70;
+constexpr int MomentAtRefMax = 73;
+constexpr int MomentAtRefNeg = 76;
+constexpr int MomentAtRefPos = 79;
 
 // Cell indices as numbers, for the result files.
-constexpr int Column = 29;  // "MAJORIndex"
-constexpr int Row = 30;     // "MinorIndex"
+constexpr int Column = 29;
+constexpr int Row = 30;
 
 // Redeposition of up to five materials, one field each from the first.
-constexpr int Redeposition = 90;     // "Redeposition (m/s)" (with the material's name once known)
-constexpr int Cleaning = 95;         // "SputteringCleaning (m/s)"
-constexpr int NetRedeposition = 100;  // net redeposition
+constexpr int Redeposition = 90;
+constexpr int Cleaning = 95;
+constexpr int NetRedeposition = 100;
 
 constexpr int Last = 120;
 }  // namespace cellfield
+
+// The name and unit the result files and the plot chooser give each fixed
+// field (in UTF-8; the redeposition fields are named with their materials).
+struct FieldName {
+  int field;
+  const char* name;
+};
+inline constexpr FieldName kFieldNames[] = {
+    {cellfield::CentreX, "X (m)"},
+    {cellfield::CentreY, "Y (m)"},
+    {cellfield::CentreZ, "Z (m)"},
+    {cellfield::Area, "Area (m²)"},
+    {cellfield::NormalX, "Nx (m)"},
+    {cellfield::NormalY, "Ny (m)"},
+    {cellfield::NormalZ, "Nz (m)"},
+    {cellfield::Distance, "DistanceThrToElem (m)"},
+    {cellfield::Incidence, "IncidenceOnElem (deg)"},
+    {cellfield::AxisAngle, "IndicatrixFromThr (deg)"},
+    {cellfield::Declination, "DeclinationElem (deg)"},
+    {cellfield::Azimuth, "AzimuthElem (deg)"},
+    {cellfield::Density, "Density (m-3)"},
+    {cellfield::NormCurrent, "NormalizedIonCurrentDensity (A.m-²/A)"},
+    {cellfield::Current, "JcurrentDensity(R) ( A/m² )"},
+    {cellfield::Energy, "EnergyIon+ (eV)"},
+    {cellfield::Velocity, "Velocity1 (m/s)"},
+    {cellfield::Zbuffer, "Zbuffer (m)"},
+    {cellfield::Sputtering, "Sputtering (m/s)"},
+    {cellfield::Hidden, "Hidden ()"},
+    {cellfield::NotUsed, "notUsed ()"},
+    {cellfield::HeatFlux, "Heatflux (W/m2)"},
+    {cellfield::Force, "Fx (N)"},
+    {cellfield::Force + 1, "Fy (N)"},
+    {cellfield::Force + 2, "Fz (N)"},
+    {cellfield::Moment, "Mx (N.m)"},
+    {cellfield::Moment + 1, "My (N.m)"},
+    {cellfield::Moment + 2, "Mz (N.m)"},
+    {cellfield::Column, "MAJORIndex"},
+    {cellfield::Row, "MinorIndex"},
+    {cellfield::IncidenceUsed, "Incidence used"},
+    {cellfield::Density1, "Density1 (m-3)"},
+    {cellfield::Density2, "Density2 (m-3)"},
+    {cellfield::SolidAngle, "SolidAngle (sr)"},
+    {cellfield::MomentAtRef, "MxT_translated (N.m)"},
+    {cellfield::MomentAtRef + 1, "MyT_translated (N.m)"},
+    {cellfield::MomentAtRef + 2, "MzT_translated (N.m)"},
+    {cellfield::ForceWC1, "Fx_WC1 (N)"},
+    {cellfield::ForceWC1 + 1, "Fy_WC1 (N)"},
+    {cellfield::ForceWC1 + 2, "Fz_WC1 (N)"},
+    {cellfield::MomentWC1, "Mx_WC1 (N.m)"},
+    {cellfield::MomentWC1 + 1, "My_WC1 (N.m)"},
+    {cellfield::MomentWC1 + 2, "Mz_WC1 (N.m)"},
+    {cellfield::MomentAtRefWC1, "MxT_WC1 (N.m)"},
+    {cellfield::MomentAtRefWC1 + 1, "MyT_WC1 (N.m)"},
+    {cellfield::MomentAtRefWC1 + 2, "MzT_WC1 (N.m)"},
+    {cellfield::ForceWC2, "Fx_WC2 (N)"},
+    {cellfield::ForceWC2 + 1, "Fy_WC2 (N)"},
+    {cellfield::ForceWC2 + 2, "Fz_WC2 (N)"},
+    {cellfield::MomentWC2, "Mx_WC2 (N.m)"},
+    {cellfield::MomentWC2 + 1, "My_WC2 (N.m)"},
+    {cellfield::MomentWC2 + 2, "Mz_WC2 (N.m)"},
+    {cellfield::MomentAtRefWC2, "MxT_WC2 (N.m)"},
+    {cellfield::MomentAtRefWC2 + 1, "MyT_WC2 (N.m)"},
+    {cellfield::MomentAtRefWC2 + 2, "MzT_WC2 (N.m)"},
+    {cellfield::HeatFlowMaxCorner, "HeatFlowMaxCellCorner(W/m²)"},
+    {cellfield::SputYield, "SputYield (at/ion)"},
+    {cellfield::IncidenceOld, "IncidenceOnElemOld (deg)"},
+    {cellfield::RelCurrent, "RelCurrent (-)"},
+    {cellfield::BetaEmission, "BettaEmission(-)"},
+    {cellfield::Potential, "Potential(V)"},
+    {cellfield::ForceMin, "Fx_min (N)"},
+    {cellfield::ForceMin + 1, "Fy_min (N)"},
+    {cellfield::ForceMin + 2, "Fz_min (N)"},
+    {cellfield::ForceMax, "Fx_max (N)"},
+    {cellfield::ForceMax + 1, "Fy_max (N)"},
+    {cellfield::ForceMax + 2, "Fz_max (N)"},
+    {cellfield::MomentAtRefMin, "MxTmin (N.m)"},
+    {cellfield::MomentAtRefMin + 1, "MyTmin (N.m)"},
+    {cellfield::MomentAtRefMin + 2, "MzTmin (N.m)"},
+    {cellfield::MomentAtRefMax, "MxTmax (N.m)"},
+    {cellfield::MomentAtRefMax + 1, "MyTmax (N.m)"},
+    {cellfield::MomentAtRefMax + 2, "MzTmax (N.m)"},
+    {cellfield::MomentAtRefNeg, "MxTneg (N.m)"},
+    {cellfield::MomentAtRefNeg + 1, "MyTneg (N.m)"},
+    {cellfield::MomentAtRefNeg + 2, "MzTneg (N.m)"},
+    {cellfield::MomentAtRefPos, "MxTpos (N.m)"},
+    {cellfield::MomentAtRefPos + 1, "MyTpos (N.m)"},
+    {cellfield::MomentAtRefPos + 2, "MzTpos (N.m)"},
+};
 
 // Fields of the primitive header, cell (p, 0, 0, f).
 namespace headerfield {
@@ -100,7 +188,15 @@ constexpr int Coordinate(int corner, int axis) { return 3 * corner - 2 + axis; }
 // Azimuth + c (c = 1..4).
 constexpr int AxisAngle = 12;
 constexpr int Azimuth = 16;
+// The outline's patch count, at PrimOutline (p, 0, OutlineCount).
+constexpr int OutlineCount = 0;
 }  // namespace cornerfield
+
+// Fields of the geometry's surface-potential coordinates, (p, i, j, f) for
+// the cells of two-sided rectangles.
+namespace potentialfield {
+constexpr int LocalX = 1, LocalY = 2;  // the cell centre in the rectangle's own axes
+}  // namespace potentialfield
 
 // Shorter spelling of the corner coordinates, used throughout the geometry.
 constexpr int CornerField(int corner, int axis /*0 x, 1 y, 2 z*/) { return cornerfield::Coordinate(corner, axis); }

@@ -134,8 +134,8 @@ void BuildRect2Sides(BranchContext& ctx) {
       heightSum += h;
       WriteFlatCell(ctx, j, k, x, yc, second ? g : 0, width[j], h, second ? -sign : sign);
       if (p <= kFixedPrimLast && j <= kPotentialCells && k <= kPotentialCells) {
-        ctx.state.potentialCoords(p, j, k, 1) = static_cast<float>(x);
-        ctx.state.potentialCoords(p, j, k, 2) = static_cast<float>(yc);
+        ctx.state.potentialCoords(p, j, k, potentialfield::LocalX) = static_cast<float>(x);
+        ctx.state.potentialCoords(p, j, k, potentialfield::LocalY) = static_cast<float>(yc);
       } else {
         potentialSkipped = true;
       }

@@ -25,7 +25,7 @@ void WriteHeader(BranchContext& ctx, Long p, int field, double value) {
   ctx.cellTable.set(p, 0, 0, field, static_cast<float>(value));
 }
 
-void SetOutlineCount(BranchContext& ctx, Long p, Long count) { ctx.primOutline(p, 0, 0) = static_cast<float>(count); }
+void SetOutlineCount(BranchContext& ctx, Long p, Long count) { ctx.primOutline(p, 0, cornerfield::OutlineCount) = static_cast<float>(count); }
 
 namespace {
 void CopyCorner(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long entry, int point, Long j,

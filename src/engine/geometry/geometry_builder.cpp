@@ -81,7 +81,9 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
         beyond = true;
         continue;
       }
-      for (int f : {1, 2, 3, 5, 6, 7}) st.refGeometry(i, j, k, f) = t(i, j, k, f);
+      for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::NormalX, cellfield::NormalY,
+                    cellfield::NormalZ})
+        st.refGeometry(i, j, k, f) = t(i, j, k, f);
     }
   if (beyond) {
     ReportFixedBound(call.env.port, st.refGeometryBoundWarned,

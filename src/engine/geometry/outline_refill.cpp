@@ -12,7 +12,7 @@ bool TwoSheets(float typeCode) { return typeCode == 15.0f || typeCode == 15.5f; 
 
 void RefillOutline(const CellTable& cellTable, CellTable& cellCorners, VbArray<float, 3>& primOutline,
                    Long p) {
-  const Long count = LoopCount(primOutline(p, 0, 0));
+  const Long count = LoopCount(primOutline(p, 0, cornerfield::OutlineCount));
   if (count == 0) return;
   const Long nx = LoopCount(cellTable(p, 0, 0, headerfield::Nx));
   const Long ny = LoopCount(cellTable(p, 0, 0, headerfield::Ny));

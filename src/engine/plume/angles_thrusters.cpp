@@ -38,10 +38,6 @@ double AzimuthDeg(const Frame& f, const Vec3& v) {
   return phi;
 }
 
-Vec3 CellPoint(const CellTable& t, Long p, Long i, Long j, int first) {
-  return Vec3(t(p, i, j, first), t(p, i, j, first + 1), t(p, i, j, first + 2));
-}
-
 class AnglesPass {
  public:
   AnglesPass(UserPort& port, CellTable& cells, CellTable& corners, const Frame& frame,
@@ -49,9 +45,9 @@ class AnglesPass {
       : port_(port), cells_(cells), corners_(corners), f_(frame), compat_(compatRelease) {}
 
   void cell(Long p, Long i, Long j, bool withCorners) {
-    const Vec3 c = CellPoint(cells_, p, i, j, 1);
-    const Vec3 n = CellPoint(cells_, p, i, j, 5);
-    const double area = cells_(p, i, j, 4);
+    const Vec3 c = cells_.centre(p, i, j);
+    const Vec3 n = cells_.normal(p, i, j);
+    const double area = cells_(p, i, j, cellfield::Area);
     double d = 0, back = 0;
     Normalise1(c - f_.source, u_, d);
     Normalise1(f_.source - c, w_, back);
@@ -76,7 +72,7 @@ class AnglesPass {
     }
     if (!withCorners) return;
     for (int k = 1; k <= 4; ++k) {
-      const Vec3 q = CellPoint(corners_, p, i, j, 3 * k - 2);
+      const Vec3 q = corners_.corner(p, i, j, k);
       double len = 0;
       // A corner at the source point keeps the previous corner's direction.
       Normalise1(q - f_.source, v_, len);
@@ -97,7 +93,7 @@ class AnglesPass {
 // Patch k of a strip takes corners 1 and 2 of its first cell and 3 and 4 of
 // its last; a single patch spans the primitive from column Nx to column 1.
 void PatchAngles(const CellTable& corners, VbArray<float, 3>& outline, Long p, Long nx, Long ny) {
-  const Long patches = TruncatedCount(outline(p, 0, 0));
+  const Long patches = TruncatedCount(outline(p, 0, cornerfield::OutlineCount));
   for (Long k = 1; k <= patches; ++k) {
     const Long col = patches == 1 ? nx : k;
     for (int base : {cornerfield::AxisAngle, cornerfield::Azimuth}) {

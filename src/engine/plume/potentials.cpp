@@ -126,27 +126,27 @@ void FunctionForm(RowContext& row, const Text& argument) {
   const Text& sy = t[4];
   const double ay = ExcelVal(env, Variant(t[5])).toDouble();
 
-  const double typeCode = row.cellTable(row.p, 0, 0, 10);
+  const double typeCode = row.cellTable.header(row.p, headerfield::TypeCode);
   const int typeWhole = static_cast<int>(std::floor(typeCode));
   const bool twoSided = typeWhole == 15 || typeWhole == 16;
   const Long jMax = typeWhole == 15 ? static_cast<Long>(CInt(row.ny / 2.0)) : row.ny;
   const auto& c = row.potentialCoords;
-  float ref6 = row.cellTable(row.p, 0, 0, 6);
-  float ref7 = row.cellTable(row.p, 0, 0, 7);
+  float ref6 = row.cellTable.header(row.p, headerfield::First1);
+  float ref7 = row.cellTable.header(row.p, headerfield::First2);
   bool warnedX = false, warnedY = false;
 
   for (Long i = 1; i <= row.nx; ++i) {
     double x;
     if (twoSided) {
-      if (ref6 != c(row.p, 1, 1, 1)) {
+      if (ref6 != c(row.p, 1, 1, potentialfield::LocalX)) {
         PetiteErreur(env.port, "faute x10 ");
-        ref6 = c(row.p, 1, 1, 1);
+        ref6 = c(row.p, 1, 1, potentialfield::LocalX);
       }
-      x = PositionAngle(row, static_cast<double>(c(row.p, i, 1, 1)) - ref6,
-                        static_cast<double>(c(row.p, row.nx, 1, 1)) - ref6, warnedX);
-      if (ref7 != c(row.p, i, 1, 2)) {
+      x = PositionAngle(row, static_cast<double>(c(row.p, i, 1, potentialfield::LocalX)) - ref6,
+                        static_cast<double>(c(row.p, row.nx, 1, potentialfield::LocalX)) - ref6, warnedX);
+      if (ref7 != c(row.p, i, 1, potentialfield::LocalY)) {
         PetiteErreur(env.port, "faute x11 ");
-        ref7 = c(row.p, i, 1, 2);
+        ref7 = c(row.p, i, 1, potentialfield::LocalY);
       }
     } else {
       x = PositionAngle(row, static_cast<double>(i - 1), static_cast<double>(row.nx - 1), warnedX);
@@ -155,8 +155,8 @@ void FunctionForm(RowContext& row, const Text& argument) {
     for (Long j = 1; j <= row.ny; ++j) {
       double y;
       if (twoSided) {
-        y = PositionAngle(row, static_cast<double>(c(row.p, i, j, 2)) - ref7,
-                          static_cast<double>(c(row.p, i, jMax, 2)) - ref7, warnedY);
+        y = PositionAngle(row, static_cast<double>(c(row.p, i, j, potentialfield::LocalY)) - ref7,
+                          static_cast<double>(c(row.p, i, jMax, potentialfield::LocalY)) - ref7, warnedY);
       } else {
         y = PositionAngle(row, static_cast<double>(j - 1), static_cast<double>(row.ny - 1), warnedY);
       }

@@ -45,16 +45,16 @@ ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model
   w.patches = w.nx;
   for (Long p = 1; p <= top; ++p) {
     const auto u = static_cast<std::size_t>(p);
-    w.nx[u] = CountWithinBound(cellTable(p, 0, 0, 1), cellTable.ubound(2), cut);
-    w.ny[u] = CountWithinBound(cellTable(p, 0, 0, 2), cellTable.ubound(3), cut);
-    if (p <= primOutline.ubound(1)) w.patches[u] = CountWithinBound(primOutline(p, 0, 0), primOutline.ubound(2), cut);
+    w.nx[u] = CountWithinBound(cellTable.header(p, headerfield::Nx), cellTable.ubound(2), cut);
+    w.ny[u] = CountWithinBound(cellTable.header(p, headerfield::Ny), cellTable.ubound(3), cut);
+    if (p <= primOutline.ubound(1)) w.patches[u] = CountWithinBound(primOutline(p, 0, cornerfield::OutlineCount), primOutline.ubound(2), cut);
   }
   w.list = ShadowCandidateList(w.patches, w.nPrims);
   w.position.assign(static_cast<std::size_t>(top) + 1, 0);
   for (Long k = 1; k <= w.nPrims; ++k) w.position[static_cast<std::size_t>(w.list[static_cast<std::size_t>(k)])] = k;
 
-  if (cellTable.contains(thrPrim, 1, 1, 3)) {
-    w.source = Vec3(cellTable(thrPrim, 1, 1, 1), cellTable(thrPrim, 1, 1, 2), cellTable(thrPrim, 1, 1, 3));
+  if (cellTable.contains(thrPrim, 1, 1, cellfield::CentreZ)) {
+    w.source = cellTable.centre(thrPrim, 1, 1);
   } else {
     cut = true;  // the source stays at the origin
   }
@@ -92,8 +92,8 @@ void RecordShadowHit(CellTable& cellTable, Long p, Long i, Long j, Long q, Long 
 }
 
 Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c) {
-  const int f = 3 * (c - 1);
-  return Vec3(primOutline(q, s, f + 1), primOutline(q, s, f + 2), primOutline(q, s, f + 3));
+  return Vec3(primOutline(q, s, CornerField(c, 0)), primOutline(q, s, CornerField(c, 1)),
+              primOutline(q, s, CornerField(c, 2)));
 }
 
 void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
@@ -112,7 +112,7 @@ void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTa
           cellTable.set(p, i, j, cellfield::Zbuffer, cellTable(p, i, j, cellfield::Distance));
           if (cellTable(p, i, j, cellfield::AxisAngle) > walk.plumeMaxAngle) continue;
           cellTable.set(p, i, j, cellfield::Hidden, 0);
-          const Vec3 d(cellTable(p, i, j, 1) - S(1), cellTable(p, i, j, 2) - S(2), cellTable(p, i, j, 3) - S(3));
+          const Vec3 d = cellTable.centre(p, i, j) - S;
           bool hidden = false;
           for (Long q = 1; q <= n && !hidden; ++q) {
             Long position = startPosition + q - 1;
