@@ -2,7 +2,6 @@
 
 #include "numerics/vb_text.h"
 #include "workbook/cell_text.h"
-#include "workbook/workbook_layer.h"
 
 namespace qel {
 
@@ -175,9 +174,9 @@ ExcelCells ExcelCell::Cells() const {
 
 // ---------------------------------------------------------------- ExcelRange
 
-ExcelRange::ExcelRange(WorkbookLayer* layer, std::shared_ptr<OpenWorkbook> book, char decimalMark, Long row1,
+ExcelRange::ExcelRange(WorkbookSession* session, std::shared_ptr<OpenWorkbook> book, char decimalMark, Long row1,
                        Long column1, Long row2, Long column2)
-    : layer_(layer),
+    : session_(session),
       book_(std::move(book)),
       decimalMark_(decimalMark),
       row1_(row1),
@@ -195,7 +194,7 @@ void ExcelRange::Copy() const {
     }
     out += kCrLf;
   }
-  layer_->SetClipboard(std::move(out));
+  session_->SetClipboard(std::move(out));
 }
 
 // -------------------------------------------------------- window and workbook
@@ -228,8 +227,8 @@ Text ExcelWorkbook::Path() const { return ToCp1252(Answering(book_).model.file.p
 
 // ---------------------------------------------------------- ExcelApplication
 
-ExcelApplication::ExcelApplication(WorkbookLayer* layer, std::shared_ptr<OpenWorkbook> book, char decimalMark)
-    : layer_(layer), book_(std::move(book)), decimalMark_(decimalMark) {}
+ExcelApplication::ExcelApplication(WorkbookSession* session, std::shared_ptr<OpenWorkbook> book, char decimalMark)
+    : session_(session), book_(std::move(book)), decimalMark_(decimalMark) {}
 
 Text ExcelApplication::Name() const {
   Answering(book_);
@@ -267,7 +266,7 @@ ExcelRange ExcelApplication::Range(const Text& address) const {
   CheckInSheet(r2, c2);
   if (r2 < r1) std::swap(r1, r2);
   if (c2 < c1) std::swap(c1, c2);
-  return ExcelRange(layer_, book_, decimalMark_, r1, c1, r2, c2);
+  return ExcelRange(session_, book_, decimalMark_, r1, c1, r2, c2);
 }
 
 bool ExcelApplication::Visible() const { return Answering(book_).visible; }
@@ -276,7 +275,7 @@ void ExcelApplication::SetVisible(bool visible) { Answering(book_).visible = vis
 
 void ExcelApplication::Quit() {
   Answering(book_).closed = true;
-  if (layer_ != nullptr) layer_->Close(book_);
+  if (session_ != nullptr) session_->Close(book_);
 }
 
 }  // namespace qel

@@ -14,6 +14,7 @@
 #include "numerics/vb_error.h"
 #include "numerics/vb_types.h"
 #include "workbook/sheet_model.h"
+#include "workbook/workbook_session.h"
 
 namespace qel {
 
@@ -33,8 +34,6 @@ VbError DisconnectedError();
 // Find's arguments as the link passes them.
 constexpr int kLookInFormulas = -4123;
 constexpr int kLookAtPart = 2;
-
-class WorkbookLayer;
 
 // The workbook the application holds: the model, the file's change stamp
 // when it was read, and the application's own state.
@@ -103,15 +102,15 @@ class ExcelCell {
 
 class ExcelRange {
  public:
-  ExcelRange(WorkbookLayer* layer, std::shared_ptr<OpenWorkbook> book, char decimalMark, Long row1, Long column1,
+  ExcelRange(WorkbookSession* session, std::shared_ptr<OpenWorkbook> book, char decimalMark, Long row1, Long column1,
              Long row2, Long column2);
-  // Puts the range's text on the layer's clipboard: TAB between cells, CR LF
+  // Puts the range's text on the session's clipboard: TAB between cells, CR LF
   // after every row (the last one too); a TAB, CR or LF inside a cell
   // becomes a blank.
   void Copy() const;
 
  private:
-  WorkbookLayer* layer_;
+  WorkbookSession* session_;
   std::shared_ptr<OpenWorkbook> book_;
   char decimalMark_;
   Long row1_, column1_, row2_, column2_;
@@ -154,7 +153,7 @@ class ExcelWorkbook {
 class ExcelApplication {
  public:
   ExcelApplication() = default;  // nothing
-  ExcelApplication(WorkbookLayer* layer, std::shared_ptr<OpenWorkbook> book, char decimalMark);
+  ExcelApplication(WorkbookSession* session, std::shared_ptr<OpenWorkbook> book, char decimalMark);
 
   bool isNothing() const { return book_ == nullptr; }
   Text Name() const;
@@ -171,7 +170,7 @@ class ExcelApplication {
   void Quit();
 
  private:
-  WorkbookLayer* layer_ = nullptr;
+  WorkbookSession* session_ = nullptr;
   std::shared_ptr<OpenWorkbook> book_;
   char decimalMark_ = '.';
 };

@@ -13,6 +13,7 @@
 #include "numerics/settings_store.h"
 #include "numerics/user_port.h"
 #include "workbook/automation.h"
+#include "workbook/workbook_session.h"
 
 namespace qel {
 
@@ -28,7 +29,7 @@ inline constexpr const char* kWorkbookEnvironmentVariable = "QELOMBIX_WORKBOOK";
 std::optional<std::filesystem::path> LocateWorkbookFile(const std::optional<std::string>& fromEnvironment,
                                                         SettingsStore& settings);
 
-class WorkbookLayer {
+class WorkbookLayer final : public WorkbookSession {
  public:
   // Gives the value of the environment variable, if set.
   using EnvironmentLookup = std::function<std::optional<std::string>()>;
@@ -42,10 +43,10 @@ class WorkbookLayer {
   ExcelApplication Attach();
 
   const Text& Clipboard() const { return clipboard_; }
-  void SetClipboard(Text text) { clipboard_ = std::move(text); }
+  void SetClipboard(Text text) override { clipboard_ = std::move(text); }
 
   // Forgets the workbook held (the application was told to quit).
-  void Close(const std::shared_ptr<OpenWorkbook>& book);
+  void Close(const std::shared_ptr<OpenWorkbook>& book) override;
 
  private:
   SettingsStore& settings_;
