@@ -128,14 +128,18 @@ void InParallel(ProcedureHandler& handler, std::size_t n, Body&& body) {
   }
 }
 
-}  // namespace
+// The cells of the range in walk order, and the longest ray of a cell inside
+// the cone.
+struct TracedCells {
+  std::unique_ptr<TracedCell[]> cells;
+  std::size_t count = 0;
+  double dMax = 0;
+};
 
-void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
-                         const VbArray<float, 3>& primOutline) {
+// The cells in walk order, read a primitive per task, with the longest ray
+// of each primitive.
+TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable) {
   const Vec3& S = walk.source;
-
-  // The cells in walk order, read a primitive per task, with the longest ray
-  // of each primitive.
   std::vector<Long> prims;
   std::vector<std::size_t> firstCell{0};
   for (Long p = walk.first; p <= walk.last; ++p) {
@@ -150,7 +154,7 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
     const auto up = static_cast<std::size_t>(p);
     cellTable.makePlanes(p, walk.nx[up], walk.ny[up], {cellfield::Zbuffer, cellfield::Hidden});
   }
-  const auto cells = std::make_unique_for_overwrite<TracedCell[]>(nCells);
+  auto cells = std::make_unique_for_overwrite<TracedCell[]>(nCells);
   std::vector<double> longest(prims.size(), 0);
   InParallel(handler, prims.size(), [&](std::size_t k) {
     for (std::size_t c = firstCell[k]; c < firstCell[k + 1]; ++c) cells[c].p = 0;
@@ -178,9 +182,19 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
     longest[k] = most;
   });
   const double dMax = longest.empty() ? 0 : *std::max_element(longest.begin(), longest.end());
+  return TracedCells{std::move(cells), nCells, dMax};
+}
 
-  // The patches of every candidate but the thruster, and how far a crossing
-  // reported for each can lie from it.
+struct CandidatePatches {
+  std::vector<Patch> patches;
+  std::vector<PatchBound> bounds;  // of each patch
+};
+
+// The patches of every candidate but the thruster, and how far a crossing
+// reported for each can lie from it.
+CandidatePatches ReadPatches(ProcedureHandler& handler, const ShadowWalk& walk, const VbArray<float, 3>& primOutline,
+                             double dMax) {
+  const Vec3& S = walk.source;
   std::vector<Long> candidates;
   std::vector<std::size_t> firstPatch{0};
   for (Long q = 1; q <= walk.nPrims; ++q) {
@@ -211,13 +225,29 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
       b.kind = b.reach < 0 ? PatchBound::Kind::Never : PatchBound::Kind::Indexed;
     }
   });
+  return CandidatePatches{std::move(patches), std::move(bounds)};
+}
+
+// Where a ray's crossings are sought: the index over the inflated boxes of
+// the patches, and the patches tried for every cell.
+struct PatchLookup {
+  PatchIndex index;
+  std::vector<std::int32_t> boxPatch;   // the patch of each box
+  std::vector<std::int32_t> everyCell;  // patches tried for every cell
+};
+
+// Each patch's box grows by its reach and a margin of the model's size; a
+// patch whose reach is too large for a useful box is tried for every cell.
+PatchLookup IndexPatches(const CandidatePatches& candidates, double dMax) {
+  const std::vector<Patch>& patches = candidates.patches;
+  const std::vector<PatchBound>& bounds = candidates.bounds;
   double size = dMax;
   for (const PatchBound& b : bounds) size = std::max(size, b.farthest);
   const double margin = kMargin * size;
 
   std::vector<Box3> boxes;
-  std::vector<std::int32_t> boxPatch;   // the patch of each box
-  std::vector<std::int32_t> everyCell;  // patches tried for every cell
+  std::vector<std::int32_t> boxPatch;
+  std::vector<std::int32_t> everyCell;
   for (std::size_t k = 0; k < patches.size(); ++k) {
     const Patch& pt = patches[k];
     const PatchBound& b = bounds[k];
@@ -238,9 +268,15 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
     boxes.push_back(box);
     boxPatch.push_back(id);
   }
-  const PatchIndex index(boxes);
+  return PatchLookup{PatchIndex(boxes), std::move(boxPatch), std::move(everyCell)};
+}
 
-  // Every crossing of every cell inside the cone, in parallel.
+// Every crossing of every cell inside the cone, in parallel, a chunk of
+// cells per task.
+std::vector<ChunkHits> FindCrossings(ProcedureHandler& handler, const ShadowWalk& walk, const TracedCells& traced,
+                                     const std::vector<Patch>& patches, const PatchLookup& lookup) {
+  const Vec3& S = walk.source;
+  const std::size_t nCells = traced.count;
   const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
   std::vector<ChunkHits> found(chunks);
   const std::array<double, 3> o{S(1), S(2), S(3)};
@@ -251,7 +287,7 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
     out.hits.reserve(2 * (end - begin));
     out.offsets.push_back(0);
     for (std::size_t k = begin; k < end; ++k) {
-      const TracedCell& cell = cells[k];
+      const TracedCell& cell = traced.cells[k];
       if (cell.p != 0 && cell.inCone) {
         const Vec3 d = Ray(cell, S);
         auto test = [&](std::int32_t id) {
@@ -260,22 +296,28 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
           double t = 0;
           if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{id, t});
         };
-        index.forEachTouched(o, d.v, [&](std::int32_t box) { test(boxPatch[static_cast<std::size_t>(box)]); });
-        for (std::int32_t id : everyCell) test(id);
+        lookup.index.forEachTouched(o, d.v,
+                                    [&](std::int32_t box) { test(lookup.boxPatch[static_cast<std::size_t>(box)]); });
+        for (std::int32_t id : lookup.everyCell) test(id);
       }
       out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));
     }
     found[chunk] = std::move(out);
   });
+  return found;
+}
 
-  // The walk: of a cell's crossings, the one met first from the start
-  // position (candidates) and the start patch (patches of each candidate).
-  // Only this choice is sequential; the fields are written afterwards.
-  std::vector<const Hit*> choice(nCells, nullptr);  // per cell: the crossing recorded, if any
+// The walk: of a cell's crossings, the one met first from the start
+// position (candidates) and the start patch (patches of each candidate).
+// Only this choice is sequential; the fields are written afterwards. Gives,
+// per cell, the crossing recorded, if any.
+std::vector<const Hit*> ChooseFirstCrossings(const ShadowWalk& walk, const std::vector<Patch>& patches,
+                                             const std::vector<ChunkHits>& found, std::size_t nCells) {
+  std::vector<const Hit*> choice(nCells, nullptr);
   const Long n = walk.nPrims;
   Long startPosition = 1;
   Long startPatch = 0;
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+  for (std::size_t chunk = 0; chunk < found.size(); ++chunk) {
     const ChunkHits& hits = found[chunk];
     const std::size_t first = chunk * kChunkCells;
     // A chunk that failed has fewer offsets than cells.
@@ -302,11 +344,20 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
       startPatch = pt.patch - 1;
     }
   }
+  return choice;
+}
 
+// Fields 18 and 20 of every cell read, in parallel: the crossing chosen, or
+// lit (0.5 outside the cone) at the cell's own distance.
+void WriteShadowFields(ProcedureHandler& handler, const ShadowWalk& walk, const TracedCells& traced,
+                       const std::vector<Patch>& patches, const std::vector<const Hit*>& choice, CellTable& cellTable) {
+  const Vec3& S = walk.source;
+  const std::size_t nCells = traced.count;
+  const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
   InParallel(handler, chunks, [&](std::size_t chunk) {
     const std::size_t end = std::min(nCells, (chunk + 1) * kChunkCells);
     for (std::size_t k = chunk * kChunkCells; k < end; ++k) {
-      const TracedCell& cell = cells[k];
+      const TracedCell& cell = traced.cells[k];
       if (cell.p == 0) continue;
       if (choice[k] != nullptr) {
         const Patch& pt = patches[static_cast<std::size_t>(choice[k]->patch)];
@@ -317,6 +368,18 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
       }
     }
   });
+}
+
+}  // namespace
+
+void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
+                         const VbArray<float, 3>& primOutline) {
+  const TracedCells cells = ReadCells(handler, walk, cellTable);
+  const CandidatePatches candidates = ReadPatches(handler, walk, primOutline, cells.dMax);
+  const PatchLookup lookup = IndexPatches(candidates, cells.dMax);
+  const std::vector<ChunkHits> found = FindCrossings(handler, walk, cells, candidates.patches, lookup);
+  const std::vector<const Hit*> choice = ChooseFirstCrossings(walk, candidates.patches, found, cells.count);
+  WriteShadowFields(handler, walk, cells, candidates.patches, choice, cellTable);
 }
 
 }  // namespace qel
