@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/geometry/branch_context.h"
 #include "engine/geometry/geometry_builder.h"
@@ -33,7 +34,10 @@ struct BuilderRig {
   Long& autoRotSwitch = rotation.autoRotSwitch;
   Long nPrim = 0;
 
-  BuilderRig(std::initializer_list<const char*> specs, Long maxNx = 6, Long maxNy = 8) {
+  BuilderRig(std::initializer_list<const char*> specs, Long maxNx = 6, Long maxNy = 8)
+      : BuilderRig(std::vector<const char*>(specs), maxNx, maxNy) {}
+
+  explicit BuilderRig(const std::vector<const char*>& specs, Long maxNx = 6, Long maxNy = 8) {
     port.separators = {".", ""};
     nPrim = static_cast<Long>(specs.size());
     model.redim(Bounds{0, nPrim + 10}, Bounds{1, 11});
