@@ -1,25 +1,23 @@
 #include "numerics/ray_tests.h"
 
-#include "numerics/vector_variant.h"
+#include "numerics/vec3.h"
 
 namespace qel {
 
 Long RayHitsTriangle(const Vec3& d, const Vec3& w, const Vec3& e1, const Vec3& e2, double& x) {
-  Vec3 n;
-  CrossV(e1, e2, n);
-  const double det = Dot3V(n, d);
+  const Vec3 n = Cross(e1, e2);
+  const double det = Dot(n, d);
   if (det == 0) {
     x = 1;
     return 0;
   }
-  Vec3 q;
-  CrossV(d, w, q);
-  const double u = -Dot3V(q, e2) / det;
-  const double v = Dot3V(q, e1) / det;
+  const Vec3 q = Cross(d, w);
+  const double u = -Dot(q, e2) / det;
+  const double v = Dot(q, e1) / det;
   // The plane-crossing parameter for every hit, on the line of an edge too:
   // d is not a unit vector, so the hit point's offset dotted with d would not
   // be the parameter.
-  x = Dot3V(n, w) / det;
+  x = Dot(n, w) / det;
   const bool inside = u >= 0 && u <= 1 && v >= 0 && v <= 1 && u + v <= 1;
   return (inside && x > 0 && x < 1) ? 1 : 0;
 }

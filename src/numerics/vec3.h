@@ -138,6 +138,10 @@ Vec3 AsVec3(const V& v) {
   const auto x = Load3(v);
   return Vec3(x[0], x[1], x[2]);
 }
+// A Vec3 always has elements 1..3: no check and no copy in the hot loops.
+inline std::array<double, 3> Load3(const Vec3& v) { return v.v; }
+inline void Store3(Vec3& out, const std::array<double, 3>& r) { out.v = r; }
+inline const Vec3& AsVec3(const Vec3& v) { return v; }
 }  // namespace detail
 
 }  // namespace qel
