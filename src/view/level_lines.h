@@ -1,0 +1,52 @@
+#pragma once
+// The level-line (contour) plot of a field on a rectangular grid: frame,
+// levels with their colours and legend labels, and the traced lines.
+#include "numerics/library_state.h"
+#include "numerics/variant.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+#include "view/conrec.h"
+#include "view/picture_surface.h"
+
+namespace qel::view {
+
+// Draws Z(i, j) at (X(i), Y(j)), all indexed from 1, with LevelCount levels
+// spread over the field's range (its ends multiplied by MinFactor and
+// MaxFactor). Transpose not 0 exchanges the axes. LabelFormat is the number
+// pattern of the legend labels (" #.# W/m2"); with logScale 1 or more the
+// field holds decimal logarithms and the labels show the values themselves.
+// Nothing is reported: a failing step is skipped and the rest drawn.
+void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
+                const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor,
+                const Text& XTitle, const Text& YTitle, const Text& PlotTitle, double Transpose,
+                const Text& LabelFormat, double logScale);
+
+// The levels from ZMin to ZMax, each value as FormatSig shows it with 3
+// digits, coloured from the 1,280-colour palette, labelled with LabelFormat.
+VbArray<LevelRec, 1> LevelLineLevels(Env& env, double ZMin, double ZMax, double LevelCount,
+                                     const VbArray<Long, 1>& Palette, const Text& LabelFormat, double logScale);
+
+// FormatSig of the two values, as a text Variant.
+Variant FormatSigV(Env& env, const Variant& value, const Variant& digits);
+
+// The smallest and largest Z(i, j) over the grid's points.
+void MinMax2D(const VbArray<double, 1>& XGrid, const VbArray<double, 1>& YGrid, const VbArray<double, 2>& ZGrid,
+              double& ZMin, double& ZMax);
+
+// What the computation driver hands over for the level-line plot of one
+// primitive: the cell centres of its first row (X) and first column (Y),
+// the plotted quantity per cell (decimal logarithms when logScale is 1 or
+// more), the quantity's name and the label pattern " #.# " & its unit.
+struct LevelLineRequest {
+  VbArray<double, 1> X;
+  VbArray<double, 1> Y;
+  VbArray<double, 2> Z;
+  Text title;
+  Text labelFormat;
+  double logScale = 0;
+};
+
+// The driver's plot: ten levels, the whole range, axes " X " and " Y ".
+void DrawLevelLineRequest(Env& env, PictureSurface& pic, const LevelLineRequest& request);
+
+}  // namespace qel::view
