@@ -48,8 +48,8 @@ void ConrecCorner(int m, int& di, int& dj) {
   }
 }
 
-void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
-            const VbArray<double, 2>& Z, VbArray<LevelRec, 1>& Levels, Text& ErrText, Long /*Spare*/) {
+void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y, const VbArray<double, 2>& Z,
+            VbArray<LevelRec, 1>& Levels, Text& ErrText, Long /*Spare*/) {
   try {
     if (X.ubound() <= 1 || Y.ubound() <= 1 || Levels.ubound() < 1)
       throw VbError(kConrecError, "Error in Input Parameters");

@@ -24,8 +24,8 @@ constexpr int kConrecError = 1001;
 // frame has set. ErrText is "" after a complete run, otherwise the
 // description of the error that ended it ("Error in Input Parameters",
 // "Error in Contour Levels", or a run-time error). Spare is not used.
-void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
-            const VbArray<double, 2>& Z, VbArray<LevelRec, 1>& Levels, Text& ErrText, Long Spare);
+void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y, const VbArray<double, 2>& Z,
+            VbArray<LevelRec, 1>& Levels, Text& ErrText, Long Spare);
 
 // Offsets (di, dj) of corner m of a cell: 1 (0, 0), 2 (0, 1), 3 (1, 0), 4 (1, 1);
 // any other m leaves them.

@@ -64,7 +64,8 @@ void ImageSurface::print(const Text& s) {
   const QFontMetricsF m(f, &image_);
   const QString text = ToQString(s);
   const QPointF topLeft(toPixelX(currentX()), toPixelY(currentY()));
-  if (!fontTransparent()) p.fillRect(QRectF(topLeft, QSizeF(m.horizontalAdvance(text), m.height())), ToQColor(backColor()));
+  if (!fontTransparent())
+    p.fillRect(QRectF(topLeft, QSizeF(m.horizontalAdvance(text), m.height())), ToQColor(backColor()));
   p.setPen(ToQColor(foreColor()));
   p.drawText(topLeft + QPointF(0, m.ascent()), text);
 }

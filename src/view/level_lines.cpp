@@ -110,9 +110,8 @@ VbArray<LevelRec, 1> LevelLineLevels(Env& env, double ZMin, double ZMax, double 
 }
 
 void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
-                const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor,
-                const Text& XTitle, const Text& YTitle, const Text& PlotTitle, double Transpose,
-                const Text& LabelFormat, double logScale) {
+                const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor, const Text& XTitle,
+                const Text& YTitle, const Text& PlotTitle, double Transpose, const Text& LabelFormat, double logScale) {
   VbArray<double, 1> XGrid, YGrid;
   VbArray<double, 2> ZGrid;
   Text hTitle = XTitle, vTitle = YTitle;
@@ -140,8 +139,8 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
     double yMin = YGrid(1), yMax = YGrid(YGrid.ubound());
     Text xFormat, yFormat;
     Single pixelWidth = 0, pixelHeight = 0;
-    PlotFrame(env, Pic, xMin, xMax, yMin, yMax, xFormat, yFormat, 1, pixelWidth, pixelHeight, PlotTitle, hTitle,
-              vTitle, true);
+    PlotFrame(env, Pic, xMin, xMax, yMin, yMax, xFormat, yFormat, 1, pixelWidth, pixelHeight, PlotTitle, hTitle, vTitle,
+              true);
   });
 
   double ZMin = 0, ZMax = 0;

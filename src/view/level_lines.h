@@ -17,9 +17,8 @@ namespace qel::view {
 // field holds decimal logarithms and the labels show the values themselves.
 // Nothing is reported: a failing step is skipped and the rest drawn.
 void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
-                const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor,
-                const Text& XTitle, const Text& YTitle, const Text& PlotTitle, double Transpose,
-                const Text& LabelFormat, double logScale);
+                const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor, const Text& XTitle,
+                const Text& YTitle, const Text& PlotTitle, double Transpose, const Text& LabelFormat, double logScale);
 
 // The levels from ZMin to ZMax, each value as FormatSig shows it with 3
 // digits, coloured from the 1,280-colour palette, labelled with LabelFormat.

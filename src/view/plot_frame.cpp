@@ -308,8 +308,8 @@ VbArray<Long, 1> ColorPalette(Long n) {
       const double m = n - 1, q = n / 2 - 1;
       for (Long i = 0; i < n; ++i) {
         const double r = 255 * std::sqrt(static_cast<double>(i)) / std::sqrt(m);
-        const double g = i < n / 2 ? 255 * std::sqrt(static_cast<double>(i)) / std::sqrt(q)
-                                   : 255 * std::sqrt(m - i) / std::sqrt(q);
+        const double g =
+            i < n / 2 ? 255 * std::sqrt(static_cast<double>(i)) / std::sqrt(q) : 255 * std::sqrt(m - i) / std::sqrt(q);
         const double b = 255 * (1 - std::sqrt(static_cast<double>(i)) / std::sqrt(m));
         p(i) = CLng(r) + 256 * CLng(g) + 65536 * CLng(b);
       }

@@ -1,0 +1,210 @@
+#include "view/level_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "view/plot_frame.h"
+#include "view/view_fixture.h"
+
+namespace qel::view {
+namespace {
+
+using test::FindText;
+using test::TextsOf;
+using test::ViewFixture;
+
+const Text kPattern = " #.# W/m2";
+
+TEST(LevelLineLevels, TenLevelsTakeTheirColoursAcrossThePalette) {
+  ViewFixture f;
+  const VbArray<Long, 1> palette = ColorPalette(1280);
+  const VbArray<LevelRec, 1> levels = LevelLineLevels(f.env, 0, 9, 10, palette, kPattern, 0);
+  ASSERT_EQ(levels.lbound(), 1);
+  ASSERT_EQ(levels.ubound(), 10);
+  const int k[10] = {0, 142, 284, 426, 568, 711, 853, 995, 1137, 1279};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(levels(i).LevelValue, i - 1);
+    EXPECT_EQ(levels(i).LineColor, palette(k[i - 1])) << i;
+    EXPECT_EQ(levels(i).LabelColor, palette(k[i - 1])) << i;
+    EXPECT_EQ(levels(i).LineWidth, 1);
+    EXPECT_EQ(levels(i).LabelFontSize, 7);
+  }
+  EXPECT_EQ(levels(2).LabelText, " 1. W/m2");
+  EXPECT_EQ(levels(10).LabelText, " 9. W/m2");
+}
+
+struct ValueCase {
+  double zMin, zMax;
+  int count;
+  std::vector<double> values;
+};
+
+class LevelValueTable : public ::testing::TestWithParam<ValueCase> {};
+
+// The values are the ones FormatSig shows, read back.
+TEST_P(LevelValueTable, ValuesAsShown) {
+  const ValueCase& c = GetParam();
+  for (bool comma : {false, true}) {
+    ViewFixture f;
+    if (comma) {
+      f.state.excelDecimalComma = 1;
+      f.port.separators = {",", "."};
+    }
+    const VbArray<LevelRec, 1> levels =
+        LevelLineLevels(f.env, c.zMin, c.zMax, c.count, ColorPalette(1280), kPattern, 0);
+    ASSERT_EQ(levels.ubound(), static_cast<int>(c.values.size()));
+    for (int i = 1; i <= levels.ubound(); ++i)
+      EXPECT_EQ(levels(i).LevelValue, c.values[i - 1])
+          << c.zMin << ".." << c.zMax << " level " << i << (comma ? " with decimal commas" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelValueTable,
+                         ::testing::Values(ValueCase{0, 1, 4, {0, 0.3333, 0.6667, 1}},
+                                           ValueCase{1000, 1001, 3, {1000, 1001, 1001}},
+                                           ValueCase{-2e6, 2e6, 3, {-2e6, 0, 2e6}},
+                                           ValueCase{0.0012341, 0.0054321, 2, {0.001234, 0.005432}}));
+
+struct LabelCase {
+  double zMin, zMax;
+  double logScale;
+  const char* low;
+  const char* high;
+};
+
+class LabelTable : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelTable, LabelsOfTheTwoEnds) {
+  const LabelCase& c = GetParam();
+  ViewFixture f;
+  const VbArray<LevelRec, 1> levels =
+      LevelLineLevels(f.env, c.zMin, c.zMax, 2, ColorPalette(1280), kPattern, c.logScale);
+  EXPECT_EQ(levels(1).LabelText, c.low) << c.zMin;
+  EXPECT_EQ(levels(2).LabelText, c.high) << c.zMax;
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelTable,
+                         ::testing::Values(
+                             // The pattern between 0.001 and 10000, FormatSig and the unit outside.
+                             LabelCase{12.34, 25000, 0, " 12.3 W/m2", " 25000.   W/m2"},
+                             LabelCase{0, 9999, 0, " 0.   W/m2", " 9999. W/m2"},
+                             LabelCase{-5, 0.001, 0, " -5.   W/m2", " 1.E-03   W/m2"},
+                             LabelCase{0.5, 10000, 0, " .5 W/m2", " 10000.   W/m2"},
+                             // Logarithms: the label shows the value itself.
+                             LabelCase{2, 5, 1, " 100. W/m2", " 100.E+03   W/m2"}));
+
+TEST(LevelLineLevels, APatternWithoutDigitPlacesFollowsFormatSigWhole) {
+  ViewFixture f;
+  const VbArray<LevelRec, 1> levels = LevelLineLevels(f.env, 0, 20000, 2, ColorPalette(1280), "kW", 0);
+  EXPECT_EQ(levels(2).LabelText, " 20000.  kW");
+}
+
+TEST(LevelLineLevels, ASingleLevelKeepsValueAndColourZero) {
+  ViewFixture f;
+  const VbArray<LevelRec, 1> levels = LevelLineLevels(f.env, 3, 7, 1, ColorPalette(1280), kPattern, 0);
+  ASSERT_EQ(levels.ubound(), 1);
+  EXPECT_EQ(levels(1).LevelValue, 0);
+  EXPECT_EQ(levels(1).LineColor, 0);
+  EXPECT_EQ(levels(1).LabelText, " 0.   W/m2");
+  EXPECT_EQ(levels(1).LineWidth, 1);
+}
+
+// A 3 x 2 grid, x 0, 1, 2 and y 0, 10, z 0, 0.5, 1.5 along x.
+struct Grid {
+  VbArray<double, 1> x{{1, 3}}, y{{1, 2}};
+  VbArray<double, 2> z{{1, 3}, {1, 2}};
+  Grid() {
+    for (int i = 1; i <= 3; ++i) x(i) = i - 1;
+    y(1) = 0;
+    y(2) = 10;
+    const double along[3] = {0, 0.5, 1.5};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 2; ++j) z(i, j) = along[i - 1];
+  }
+};
+
+TEST(LevelLines, FrameLevelsAndLines) {
+  ViewFixture f;
+  RecordingSurface pic;
+  Grid g;
+  LevelLines(f.env, pic, g.x, g.y, g.z, 3, 1, 1, " X ", " Y ", "Heatflux (W/m2)", 0, kPattern, 0);
+  EXPECT_EQ(pic.scaleLeft(), 0);
+  EXPECT_EQ(pic.scaleWidth(), 2);
+  EXPECT_EQ(pic.scaleTop(), 10);
+  EXPECT_NE(FindText(pic, "Heatflux (W/m2)"), nullptr);
+  // Levels 0, 0.75, 1.5: the ends touch corners only; the middle one
+  // crosses the second cell at x = 1.25.
+  const VbArray<Long, 1> palette = ColorPalette(1280);
+  int middle = 0;
+  for (const DrawnItem& l : pic.lines()) {
+    if (l.colour == palette(0) || l.colour == palette(1279)) ADD_FAILURE() << "a line at an end level";
+    middle += l.colour == palette(640) && l.x1 == 1.25 && l.x2 == 1.25;
+  }
+  EXPECT_EQ(middle, 1);
+  EXPECT_NE(FindText(pic, "  .8 W/m2"), nullptr) << ::testing::PrintToString(TextsOf(pic.texts()));
+  EXPECT_EQ(f.port.pumps, 1);
+}
+
+TEST(LevelLines, TranspositionExchangesTheAxes) {
+  ViewFixture f;
+  RecordingSurface pic;
+  Grid g;
+  LevelLines(f.env, pic, g.x, g.y, g.z, 3, 1, 1, "xtitle", "ytitle", "", 1, kPattern, 0);
+  // Y becomes the horizontal axis, with its title; X the vertical one.
+  EXPECT_EQ(pic.scaleLeft(), 0);
+  EXPECT_EQ(pic.scaleWidth(), 10);
+  EXPECT_EQ(pic.scaleTop(), 2);
+  const DrawnItem* vertical = FindText(pic, "xtitle");
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_EQ(vertical->x1, 0);
+  EXPECT_EQ(vertical->y1, 2);
+  ASSERT_NE(FindText(pic, "ytitle"), nullptr);
+  // The middle level now runs horizontally at y = 1.25.
+  int middle = 0;
+  for (const DrawnItem& l : pic.lines()) middle += l.colour == ColorPalette(1280)(640) && l.y1 == 1.25 && l.y2 == 1.25;
+  EXPECT_EQ(middle, 1);
+}
+
+TEST(LevelLines, NearlyConstantFieldsDrawOnlyTheFrame) {
+  // A constant field has ten equal levels; 1000.2 .. 1000.6 has levels that
+  // are equal once shown with FormatSig. The tracing rejects both.
+  for (double spread : {0.0, 0.2}) {
+    ViewFixture f;
+    RecordingSurface pic;
+    Grid g;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 2; ++j) g.z(i, j) = 1000 + spread * i;
+    LevelLines(f.env, pic, g.x, g.y, g.z, 10, 1, 1, " X ", " Y ", "T", 0, kPattern, 0);
+    EXPECT_FALSE(pic.lines().empty());
+    for (const DrawnItem& l : pic.lines()) EXPECT_EQ(l.colour, RGB(100, 100, 100)) << spread;
+  }
+}
+
+TEST(LevelLines, FactorsWidenTheRange) {
+  ViewFixture f;
+  RecordingSurface pic;
+  Grid g;
+  // 0 x 1 .. 1.5 x 0.5: levels 0, 0.375, 0.75, crossing at x = 0.75 and 1.25.
+  LevelLines(f.env, pic, g.x, g.y, g.z, 3, 1, 0.5, "", "", "", 0, kPattern, 0);
+  const VbArray<Long, 1> palette = ColorPalette(1280);
+  int crossings = 0;
+  for (const DrawnItem& l : pic.lines())
+    crossings += (l.colour == palette(640) && l.x1 == 0.75) + (l.colour == palette(1279) && l.x1 == 1.25);
+  EXPECT_EQ(crossings, 2);
+}
+
+TEST(DrawLevelLineRequest, TenLevelsOverTheWholeRange) {
+  ViewFixture f;
+  RecordingSurface pic;
+  Grid g;
+  LevelLineRequest request{g.x, g.y, g.z, "Heatflux (W/m2)", kPattern, 0};
+  DrawLevelLineRequest(f.env, pic, request);
+  EXPECT_NE(FindText(pic, " X "), nullptr);
+  EXPECT_NE(FindText(pic, " Y "), nullptr);
+  // Levels 0 to 1.5 by 1/6: the second (0.1667) is drawn with its label.
+  EXPECT_NE(FindText(pic, "  .2 W/m2"), nullptr) << ::testing::PrintToString(TextsOf(pic.texts()));
+}
+
+}  // namespace
+}  // namespace qel::view
