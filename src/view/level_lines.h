@@ -32,10 +32,10 @@ Variant FormatSigV(Env& env, const Variant& value, const Variant& digits);
 void MinMax2D(const VbArray<double, 1>& XGrid, const VbArray<double, 1>& YGrid, const VbArray<double, 2>& ZGrid,
               double& ZMin, double& ZMax);
 
-// What the computation driver hands over for the level-line plot of one
-// primitive: the cell centres of its first row (X) and first column (Y),
-// the plotted quantity per cell (decimal logarithms when logScale is 1 or
-// more), the quantity's name and the label pattern " #.# " & its unit.
+// What the computation driver hands over (through the program, since the
+// engine does not see the view) for the level-line plot of one primitive: the cell centres of its first row (X) and
+// first column (Y), the plotted quantity per cell (decimal logarithms when logScale is 1 or more), the quantity's name
+// and the label pattern " #.# " & its unit.
 struct LevelLineRequest {
   VbArray<double, 1> X;
   VbArray<double, 1> Y;
