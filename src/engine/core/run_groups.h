@@ -2,6 +2,7 @@
 // The tables and values of one computation case, in the groups the passes
 // take. The driver's RunState (engine/driver/run_state.h) is made of them and
 // sizes them; a pass takes the groups it reads or writes.
+#include <cmath>
 #include <vector>
 
 #include "engine/core/cell_table.h"
@@ -89,6 +90,35 @@ struct RotationTables {
 struct PlumeOutputs {
   double plumeMaxAngle = 0;
   double spectrumAngle = 0;
+};
+
+// The "Rotation" option of the heat-flux pass, in degrees: the turning
+// primitive takes the angles start, start + step, ... while they stay below
+// end - 0.001 (the end itself is the start again after a full turn).
+struct RotationOption {
+  double start = 0, end = 360, step = 10;
+
+  // Beyond this the tables of the steps would not be worth their memory.
+  static constexpr Long kMaxSteps = 3600;
+
+  // The loop can run: a positive step, an end beyond the start, a bounded
+  // number of steps.
+  bool valid() const {
+    if (!(step > 0) || !(end > start)) return false;
+    return std::floor((end - 0.001 - start) / step) + 1 <= kMaxSteps;
+  }
+  // The steps of a valid option.
+  Long stepCount() const { return static_cast<Long>(std::floor((end - 0.001 - start) / step)) + 1; }
+};
+
+// What the heat-flux pass hands on: the view's vectors, the step records of
+// the turning primitive and the per-primitive maxima (column 57: the hottest
+// cell's corner maximum).
+struct HeatFluxTables {
+  VbArray<float, 2> vectorLines;  // (0..12000, 0..3)
+  Long plotVectorsNb = 0;
+  VbArray<float, 2> autoRotSums;  // (0..1, 0..1), or (0..steps, 0..120) with an automatic rotation
+  VbArray<double, 2> primMaxTable{Bounds{0, 100}, Bounds{0, 120}};
 };
 
 }  // namespace qel

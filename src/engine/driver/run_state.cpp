@@ -65,11 +65,13 @@ void RunState::SizeMaterials(Long n) {
 }
 
 void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double autoRotEnd, double autoRotStep) {
-  vectorLines.redim(Bounds{0, kVectorLines}, Bounds{0, 3});
-  autoRotSums.redim(Bounds{0, 1}, Bounds{0, 1});
+  heatFlux.vectorLines.redim(Bounds{0, kVectorLines}, Bounds{0, 3});
+  heatFlux.plotVectorsNb = 0;
+  heatFlux.autoRotSums.redim(Bounds{0, 1}, Bounds{0, 1});
   if (autoRotPrim != 0) {
-    if (autoRotStep == 0) throw DivisionByZeroError();
-    autoRotSums.redim(Bounds{0, RoundedCount((autoRotEnd - autoRotStart) / autoRotStep)}, Bounds{0, kLastField});
+    RotationOption option{autoRotStart, autoRotEnd, autoRotStep};
+    if (!option.valid()) option = RotationOption{};
+    heatFlux.autoRotSums.redim(Bounds{0, option.stepCount()}, Bounds{0, kLastField});
   }
 }
 

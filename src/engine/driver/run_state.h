@@ -61,8 +61,7 @@ struct RunState {
   ParsedSpec parsed;
   Integer rayTracePrimOnly = 0;
   Text shadowProcessText;
-  VbArray<float, 2> vectorLines;  // (0..12000, 0..3)
-  VbArray<float, 2> autoRotSums;  // (0..1, 0..1), or (0..S, 0..120) with an automatic rotation
+  HeatFluxTables heatFlux;  // vectorLines, autoRotSums, primMaxTable
   Long spectrumStep = 0;
   Text volumeReport;
   Variant scaleArg1;  // two arguments of the view hand-over that nothing assigns
@@ -120,7 +119,8 @@ struct RunState {
 
   // VectorLines (0..12000, 0..3) and AutoRotSums, just before the heat-flux
   // pass: (0..1, 0..1), or with an automatically rotating primitive
-  // (0..CLng((end - start) / step), 0..120).
+  // (0..steps, 0..120), steps as the pass counts them (an option the pass
+  // cannot run takes its defaults there, and here).
   void SizeVectorLines(double autoRotPrim, double autoRotStart, double autoRotEnd, double autoRotStep);
 
   // PrimSumCheck (0..n) and PrimQuantitySums (0..n, 0..120).

@@ -69,12 +69,20 @@ TEST(RunState, RotationStepsAndTables) {
 TEST(RunState, AutoRotSumsFollowTheAutomaticRotation) {
   RunState run;
   run.SizeVectorLines(0, 0, 360, 10);
-  ExpectBounds(run.vectorLines, {{0, 12000}, {0, 3}});
-  ExpectBounds(run.autoRotSums, {{0, 1}, {0, 1}});
+  ExpectBounds(run.heatFlux.vectorLines, {{0, 12000}, {0, 3}});
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 1}, {0, 1}});
   run.SizeVectorLines(3, 0, 360, 10);
-  ExpectBounds(run.autoRotSums, {{0, 36}, {0, 120}});
-  run.SizeVectorLines(3, 0, 180, 40);  // 4.5 rounds to the even 4
-  ExpectBounds(run.autoRotSums, {{0, 4}, {0, 120}});
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 36}, {0, 120}});
+  // One row per step the pass takes: 0, 40, 80, 120 and 160.
+  run.SizeVectorLines(3, 0, 180, 40);
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 5}, {0, 120}});
+  run.SizeVectorLines(3, 0, 100, 30);
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 4}, {0, 120}});
+  run.SizeVectorLines(3, 0, 360, 7);
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 52}, {0, 120}});
+  // An option the pass cannot run sizes for its defaults.
+  run.SizeVectorLines(3, 0, 360, 0);
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 36}, {0, 120}});
 }
 
 TEST(RunState, ThrusterRecordMaterialsAndSummaries) {

@@ -1,0 +1,653 @@
+#include "engine/effects/heat_flux.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "engine/core/cell_counts.h"
+#include "engine/core/cell_fields.h"
+#include "engine/core/pass_scope.h"
+#include "engine/core/procedure_handler.h"
+#include "engine/geometry/geometry_builder.h"
+#include "engine/plume/angles_thrusters.h"
+#include "engine/plume/plume_cone.h"
+#include "engine/plume/thruster_plume.h"
+#include "numerics/material_list.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "numerics/vector_segments.h"
+#include "numerics/vector_variant.h"
+#include "numerics/warning_log.h"
+
+namespace qel {
+
+namespace {
+
+namespace cf = cellfield;
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kPi = 3.141592653589793;
+
+// The fields the heat flux writes: 22..28, 36..56 and 64..81.
+constexpr int kFirstResult = cf::HeatFlux, kLastResult = cf::MomentAtRefPos + 2;
+constexpr bool IsResultField(int f) {
+  return f >= kFirstResult && f <= kLastResult && (f <= cf::Moment + 2 || f >= cf::MomentAtRef) &&
+         (f <= cf::MomentAtRefWC2 + 2 || f >= cf::ForceMin);
+}
+
+void ClearResults(CellTable& t, Long p, Long i, Long j) {
+  for (int f = kFirstResult; f <= kLastResult; ++f)
+    if (IsResultField(f)) t.set(p, i, j, f, 0);
+}
+
+void ClearResults(CellTable& t, Long p) {
+  const CellCounts n = ReadCellCounts(t, p);
+  for (Long i = 1; i <= n.nx; ++i)
+    for (Long j = 1; j <= n.ny; ++j) ClearResults(t, p, i, j);
+}
+
+// A message that would come once per column, cell or step: the first in a
+// call is shown, the others only logged.
+class OncePerCall {
+ public:
+  explicit OncePerCall(UserPort& port) : port_(port) {}
+  // True the first time text is met; later times log it.
+  bool first(const Text& text) {
+    if (shown_.insert(text).second) return true;
+    port_.prependWarning("_" + text);
+    return false;
+  }
+
+ private:
+  UserPort& port_;
+  std::set<Text> shown_;
+};
+
+struct Coefficients {
+  double sigmaN = 0, sigmaT = 0, alphaE = 0;
+};
+
+// The fields 22..81 of one cell while it is computed, as Singles.
+struct CellFields {
+  std::array<float, kLastResult - kFirstResult + 1> v{};
+  float& operator[](int f) { return v[static_cast<std::size_t>(f - kFirstResult)]; }
+  float operator[](int f) const { return v[static_cast<std::size_t>(f - kFirstResult)]; }
+  // The old Single plus a Double, stored as a Single.
+  void add(int f, double x) { (*this)[f] = static_cast<float>((*this)[f] + x); }
+  void add3(int f, const Vec3& x) {
+    for (int k = 0; k < 3; ++k) add(f + k, x.v[static_cast<std::size_t>(k)]);
+  }
+  void set3(int f, const Vec3& x) {
+    for (int k = 0; k < 3; ++k) (*this)[f + k] = static_cast<float>(x.v[static_cast<std::size_t>(k)]);
+  }
+  Vec3 get3(int f) const { return Vec3((*this)[f], (*this)[f + 1], (*this)[f + 2]); }
+};
+
+struct Species {
+  double charge = 0;
+  bool known = false;  // its record entries could be read
+};
+
+// What a call derives once from the thruster record, the options and the
+// materials.
+struct CallData {
+  double m = 0;   // ion mass (kg)
+  double vw = 0;  // thermal velocity of the wall
+  Vec3 posThr;
+  Vec3 refPoint;
+  std::vector<Species> species;
+  std::optional<PlumeCone> cone;
+  Coefficients first, second;
+  bool twoMaterials = false;
+  double type = 0;
+  Long nx = 0, ny = 0;
+  float nyHeader = 0;
+};
+
+// Where the hottest cell's view vectors go.
+struct VectorSink {
+  VbArray<float, 2>& table;
+  Long& rows;
+};
+
+// The force of one species under the coefficients (sigmaN, sigmaT).
+Vec3 SpeciesForce(double sigmaN, double sigmaT, double theta, double S2, double A, double K, const Vec3& nPrime,
+                  const Vec3& tHat) {
+  const double c = std::cos(theta * kDegToRad), s = std::sin(theta * kDegToRad);
+  const double Ct = sigmaT * s * c;
+  const double Cn = (2 - sigmaN) * (c * c) + c * std::pow(kPi / S2, 0.5) * sigmaN / 2;
+  const double twoK = 2 * K;
+  const double Ft = A * Ct * twoK;
+  const double Fn = A * Cn * twoK;
+  Vec3 F;
+  VecLinCombV(nPrime, Fn, tHat, Ft, F);
+  return F;
+}
+
+// The cell terms: moments of the worst cases, envelopes and term bounds.
+void CellTerms(CellFields& r, const Vec3& c, const Vec3& T) {
+  const Vec3 F1 = r.get3(cf::ForceWC1), F2 = r.get3(cf::ForceWC2);
+  const Vec3 arm = c - T;
+  Vec3 x;
+  CrossV(c, F1, x);
+  r.set3(cf::MomentWC1, x);
+  CrossV(arm, F1, x);
+  r.set3(cf::MomentAtRefWC1, x);
+  CrossV(c, F2, x);
+  r.set3(cf::MomentWC2, x);
+  CrossV(arm, F2, x);
+  r.set3(cf::MomentAtRefWC2, x);
+  const auto envelope = [&](int a, int b, int lo, int hi) {
+    for (int k = 0; k < 3; ++k) {
+      const float va = r[a + k], vb = r[b + k];
+      r[lo + k] = va > vb ? vb : va;
+      r[hi + k] = va > vb ? va : vb;
+    }
+  };
+  envelope(cf::ForceWC1, cf::ForceWC2, cf::ForceMin, cf::ForceMax);
+  envelope(cf::MomentAtRefWC1, cf::MomentAtRefWC2, cf::MomentAtRefMin, cf::MomentAtRefMax);
+  Vec3 P1, N1, P2, N2;
+  CrossPlusV(arm, F1, P1);
+  CrossMinusV(arm, F1, N1);
+  CrossPlusV(arm, F2, P2);
+  CrossMinusV(arm, F2, N2);
+  for (int k = 1; k <= 3; ++k) {
+    double neg = 0, pos = 0;
+    const auto bound = [&](double a, double b) {
+      const double lo = a < b ? a : b;
+      const double hi = a > b ? a : b;
+      if (lo < 0) neg = neg + lo;
+      if (hi > 0) pos = pos + hi;
+    };
+    bound(P1(k), P2(k));
+    bound(N1(k), N2(k));
+    r[cf::MomentAtRefNeg + k - 1] = static_cast<float>(neg);
+    r[cf::MomentAtRefPos + k - 1] = static_cast<float>(pos);
+  }
+}
+
+// One cell: reads its own fields only and returns what it writes, so cells
+// may run on any thread. Nothing is written when it is hidden or skipped.
+// A run-time error leaves the fields computed before it.
+bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, const Coefficients& co,
+                 CellFields& r, VectorSink* vectors) {
+  if (!(t(p, i, j, cf::Hidden) < 0.25)) return false;
+  for (int f = kFirstResult; f <= kLastResult; ++f) r[f] = t(p, i, j, f);
+  const Vec3 c = t.centre(p, i, j);
+  if (d.cone) {
+    for (std::size_t s = 0; s < d.species.size(); ++s) {
+      if (!d.species[s].known) continue;
+      double v = t(p, i, j, cf::Velocity);
+      if (d.species[s].charge == 2) v = v * std::pow(2.0, 0.5);
+      const double n = s == 0 ? t(p, i, j, cf::Density1) : t(p, i, j, cf::Density2);
+      const double psi = t(p, i, j, cf::AxisAngle);
+      if (!d.cone->contains(psi)) continue;
+      const double rho = n * d.m;
+      const double K = 0.5 * rho * (v * v);
+      const Vec3 dist = c - d.posThr;
+      double sigma = 1;
+      double theta = t(p, i, j, cf::IncidenceOld);
+      if ((std::floor(d.type) == 15 && t(p, i, j, cf::Incidence) > 90) || (d.type == 7 && theta < 90)) return false;
+      if (theta > 90) {
+        theta = 180 - theta;
+        sigma = -1;
+      }
+      const Vec3 nPrime = sigma * t.normal(p, i, j);
+      Vec3 X, tPrime, tHat;
+      CrossV(dist, nPrime, X);
+      CrossV(nPrime, X, tPrime);
+      double len = 0;
+      Normalise1(tPrime, tHat, len);
+      if (vectors != nullptr) {
+        AddVectorSegment(vectors->table, vectors->rows, 1, c, dist, Vec3());
+        AddVectorSegment(vectors->table, vectors->rows, 0.25 * NormV(dist), c, tHat, Vec3());
+      }
+      const double S2 = v < d.vw ? 1 : std::pow(v / d.vw, 2);
+      const double cosT = std::cos(theta * kDegToRad);
+      const double f = S2 > 2 ? cosT * co.alphaE * (1 - 2 / S2) : cosT * co.alphaE;
+      r.add(cf::HeatFlux, f * v * K);
+
+      const double A = t(p, i, j, cf::Area);
+      const Vec3 F = SpeciesForce(co.sigmaN, co.sigmaT, theta, S2, A, K, nPrime, tHat);
+      r.add3(cf::Force, F);
+      Vec3 M;
+      CrossV(c, F, M);
+      r.add3(cf::Moment, M);
+      CrossV(c - d.refPoint, F, M);
+      r.add3(cf::MomentAtRef, M);
+      r.add3(cf::ForceWC1, SpeciesForce(1, 0, theta, S2, A, K, nPrime, tHat));
+      r.add3(cf::ForceWC2, SpeciesForce(0, 2, theta, S2, A, K, nPrime, tHat));
+    }
+  }
+  CellTerms(r, c, d.refPoint);
+  return true;
+}
+
+void WriteCell(CellTable& t, Long p, Long i, Long j, const CellFields& r) {
+  for (int f = kFirstResult; f <= kLastResult; ++f)
+    if (IsResultField(f)) t.set(p, i, j, f, r[f]);
+}
+
+const Text kTypeMessage = "Type not identified in Heat Flux";
+
+// The state of one call of the heat flux on a primitive.
+class PrimitiveCall {
+ public:
+  PrimitiveCall(UserPort& port, Long p, HeatFluxModel& run, const HeatFluxOptions& options, HeatFluxTables& out)
+      : port_(port),
+        p_(p),
+        run_(run),
+        options_(options),
+        out_(out),
+        cells_(run.model.cellTable),
+        once_(port),
+        handler_(port, ProcedureHandler::Options{
+                           .subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
+                           .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                           .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive",
+                           .perCell = true}) {}
+
+  void run() {
+    prepare();
+    cellPass();
+    cornerMaximum();
+  }
+
+ private:
+  template <class F>
+  void guarded(F&& f) {
+    try {
+      f();
+    } catch (const VbError& e) {
+      handler_.report(e);
+    }
+  }
+
+  Coefficients lookUp(const Text& name) {
+    Coefficients co;
+    int m = -1;
+    FindMaterial(port_, run_.materials.matName, static_cast<int>(run_.materials.nMat), name, m);
+    const auto& prop = run_.materials.matProp;
+    guarded([&] { co.sigmaN = prop(m, 4).toDouble(); });
+    guarded([&] { co.sigmaT = prop(m, 5).toDouble(); });
+    guarded([&] { co.alphaE = prop(m, 6).toDouble(); });
+    return co;
+  }
+
+  void prepare() {
+    const ThrusterRecord td = run_.thruster.record();
+    guarded([&] { d_.m = td.molarMass1() / 1000 / run_.physics.avogadro; });
+    const double tw = options_.twall > 1E-30 ? options_.twall : 1E-30;
+    d_.vw = std::pow(2 * run_.physics.boltzmann * tw / d_.m, 0.5);
+    for (int k = 1; k <= 3; ++k) {
+      guarded([&] { d_.posThr(k) = run_.thruster.posThr(k).toDouble(); });
+    }
+    d_.refPoint = options_.refPoint;
+    guarded([&] {
+      const Long n = LoopCount(td.at(thrslot::SpeciesCount));
+      d_.species.assign(static_cast<std::size_t>(n), Species{});
+      for (Long s = 1; s <= n; ++s) {
+        guarded([&] {
+          d_.species[static_cast<std::size_t>(s - 1)].charge = td.at(4 * s - 2);
+          d_.species[static_cast<std::size_t>(s - 1)].known = true;
+        });
+      }
+    });
+    guarded([&] { d_.cone = PlumeCone::FromRecord(td); });
+
+    Text first, second;
+    ParseCellList(Trim(run_.modelTable(p_, run_.model.materialCol)), first, second);
+    d_.first = lookUp(first);
+    if (!second.empty()) {
+      d_.second = lookUp(second);
+      d_.twoMaterials = true;
+    }
+    d_.type = cells_.header(p_, headerfield::TypeCode);
+    d_.nyHeader = cells_.header(p_, headerfield::Ny);
+    const CellCounts n = ReadCellCounts(cells_, p_);
+    d_.nx = n.nx;
+    d_.ny = n.ny;
+  }
+
+  // False when the type's last columns are not computed from column i on.
+  bool columnComputed(Long i) const {
+    const double t = d_.type;
+    if (t >= 8 && t <= 11 && i > d_.nx - 2) return false;
+    if (t >= 12 && t <= 13 && i > d_.nx - 3) return false;
+    if (t == 14 && i > d_.nx - 4) return false;
+    return true;
+  }
+
+  void typeCheck() {
+    if (!(d_.type > 16)) return;
+    if (!once_.first(kTypeMessage)) return;
+    port_.messageBox(kTypeMessage, " Memo Information", MsgButtons::OK, MsgIcon::Information);
+    PetiteErreur(port_, kTypeMessage);
+  }
+
+  const Coefficients& coefficients(Long j) const {
+    if (std::floor(d_.type) == 15 && d_.twoMaterials)
+      return static_cast<double>(j) > static_cast<double>(d_.nyHeader / 2.0f) ? d_.second : d_.first;
+    return d_.first;
+  }
+
+  // Every cell of the primitive; the cells run in parallel, the errors are
+  // reported afterwards in cell order.
+  void cellPass() {
+    Long lastColumn = 0;
+    for (Long i = 1; i <= d_.nx && columnComputed(i); ++i) {
+      typeCheck();
+      lastColumn = i;
+    }
+    if (lastColumn == 0 || d_.ny < 1) return;
+    const Long ny = d_.ny;
+    for (int f = kFirstResult; f <= kLastResult; ++f)
+      if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
+    const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
+    std::vector<std::exception_ptr> errors(count);
+    const auto one = [&](std::size_t k) {
+      const Long i = static_cast<Long>(k / static_cast<std::size_t>(ny)) + 1;
+      const Long j = static_cast<Long>(k % static_cast<std::size_t>(ny)) + 1;
+      CellFields r;
+      bool write = false;
+      try {
+        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr);
+      } catch (const VbError&) {
+        errors[k] = std::current_exception();
+        write = cells_.contains(p_, i, j, kLastResult);
+      }
+      if (write) WriteCell(cells_, p_, i, j, r);
+    };
+    if (options_.plainLoop) {
+      for (std::size_t k = 0; k < count; ++k) one(k);
+    } else {
+      tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count), [&](const tbb::blocked_range<std::size_t>& range) {
+        for (std::size_t k = range.begin(); k != range.end(); ++k) one(k);
+      });
+    }
+    for (const std::exception_ptr& e : errors) {
+      if (!e) continue;
+      try {
+        std::rethrow_exception(e);
+      } catch (const VbError& err) {
+        handler_.report(err);
+      }
+    }
+  }
+
+  // The one cell (i, j), as the corner passes compute it.
+  void oneCellPass(Long i, Long j, bool vectors) {
+    if (!columnComputed(i)) return;
+    typeCheck();
+    guarded([&] {
+      CellFields r;
+      VectorSink sink{out_.vectorLines, out_.plotVectorsNb};
+      bool write = false;
+      try {
+        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, vectors ? &sink : nullptr);
+      } catch (const VbError&) {
+        if (cells_.contains(p_, i, j, kLastResult)) WriteCell(cells_, p_, i, j, r);
+        throw;
+      }
+      if (write) WriteCell(cells_, p_, i, j, r);
+    });
+  }
+
+  // The hottest cell computed again at its four corners and its centre; the
+  // largest flux is the primitive's corner maximum.
+  void cornerMaximum() {
+    double hot = 0;
+    Long hotI = 0, hotJ = 0;
+    for (Long i = 1; i <= d_.nx; ++i)
+      for (Long j = 1; j <= d_.ny; ++j) {
+        const float q = cells_(p_, i, j, cf::HeatFlux);
+        if (hot < q) {
+          hot = q;
+          hotI = i;
+          hotJ = j;
+        }
+      }
+    if (hotI == 0 || hotJ == 0) {
+      out_.primMaxTable(p_, cf::HeatFlowMaxCorner) = 0;
+      return;
+    }
+    const std::array<float, 3> centre = {cells_(p_, hotI, hotJ, cf::CentreX), cells_(p_, hotI, hotJ, cf::CentreY),
+                                         cells_(p_, hotI, hotJ, cf::CentreZ)};
+    const ThrusterSetup& thruster = run_.thruster;
+    const PassScope scope = PassScope::OnlyCell(run_.nModelLines, thruster.thrPrim, p_, hotI, hotJ);
+    for (int cornerStep = 0; cornerStep <= 12; cornerStep += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const float x = cornerStep == 12 ? centre[static_cast<std::size_t>(k)]
+                                         : run_.model.cellCorners(p_, hotI, hotJ, cornerStep + 1 + k);
+        cells_.set(p_, hotI, hotJ, cf::CentreX + k, x);
+      }
+      aSpaceApplicationAnglesThrusters(port_, run_.model, thruster, scope, run_.compatRelease);
+      PlumeOutputs scratch;
+      aSpaceApplicationThrusterPLUME(port_, run_.model, thruster, scope, scratch, run_.physics);
+      ClearResults(cells_, p_, hotI, hotJ);
+      oneCellPass(hotI, hotJ, cornerStep == 12 && options_.autoRotPrim == 0);
+      const float q = cells_(p_, hotI, hotJ, cf::HeatFlux);
+      if (hot < q) hot = q;
+    }
+    out_.primMaxTable(p_, cf::HeatFlowMaxCorner) = hot;
+  }
+
+  UserPort& port_;
+  Long p_;
+  HeatFluxModel& run_;
+  const HeatFluxOptions& options_;
+  HeatFluxTables& out_;
+  CellTable& cells_;
+  OncePerCall once_;
+  ProcedureHandler handler_;
+  CallData d_;
+};
+
+}  // namespace
+
+void aSpaceApplicationEffectHEATFLUXonePrimitive(UserPort& port, Long p, HeatFluxModel& run,
+                                                 const HeatFluxOptions& options, HeatFluxTables& out) {
+  ProcedureHandler handler(port, ProcedureHandler::Options{
+                                     .subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
+                                     .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                     .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive"});
+  try {
+    PrimitiveCall(port, p, run, options, out).run();
+  } catch (const VbError& e) {
+    handler.report(e);
+  }
+}
+
+namespace {
+
+// The geometry's port while the pass rebuilds the turning primitive at every
+// step: its rounding box comes once per pass, later ones are only logged.
+class RebuildPort : public UserPort {
+ public:
+  explicit RebuildPort(UserPort& inner) : inner_(inner) {}
+  MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override {
+    if (title == "Error rounding") {
+      if (roundingShown_) {
+        inner_.prependWarning("_" + prompt);
+        return MsgAnswer::OK;
+      }
+      roundingShown_ = true;
+    }
+    return inner_.messageBox(prompt, title, buttons, icon);
+  }
+  void prependWarning(const Text& entry) override { inner_.prependWarning(entry); }
+  Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
+    return inner_.inputBox(prompt, title, defaultText);
+  }
+  void setStatusText(const Text& text) override { inner_.setStatusText(text); }
+  void pumpEvents() override { inner_.pumpEvents(); }
+  double now() override { return inner_.now(); }
+  double timer() override { return inner_.timer(); }
+  LocaleSeparators localeSeparators() override { return inner_.localeSeparators(); }
+
+ private:
+  UserPort& inner_;
+  bool roundingShown_ = false;
+};
+
+const Text kRotMessage = "Error Rot% in Heat Flux";
+const Text kRotationOptionMessage = "Rotation option not usable in Heat Flux (start, end, step): 0 360 10 used";
+const Text kRotResultsMessage = "Rotation step or cell beyond the rotation results table in Heat Flux: not kept";
+
+bool IsRotationPlot(double plot) { return (plot >= 22 && plot <= 28) || (plot >= 36 && plot <= 56); }
+
+class HeatFluxPass {
+ public:
+  HeatFluxPass(HeatFluxModel& run, HeatFluxTurning& turning, const HeatFluxOptions& options, HeatFluxTables& out)
+      : port_(turning.env.port),
+        run_(run),
+        turning_(turning),
+        options_(options),
+        out_(out),
+        once_(port_),
+        rebuildPort_(port_),
+        handler_(port_, ProcedureHandler::Options{.subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUX ",
+                                                  .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                                  .title = "Error fautea_SpaceApplicationEffectHEATFLUX",
+                                                  .perCell = true}) {}
+
+  void run() {
+    out_.primMaxTable.redim(Bounds{0, 100}, Bounds{0, cf::Last});
+    CellTable& t = run_.model.cellTable;
+    const Long thrPrim = run_.thruster.thrPrim;
+    ForEachPrimitive(PassScope::AllLines(run_.model.nPrimSurf, thrPrim), [&](Long p) {
+      try {
+        ClearResults(t, p);
+        if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
+          aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
+          return;
+        }
+        turn(p);
+      } catch (const VbError& e) {
+        handler_.report(e);
+      }
+    });
+  }
+
+ private:
+  RotationOption rotationOption() {
+    if (options_.rotation.valid()) return options_.rotation;
+    PetiteErreur(port_, kRotationOptionMessage);
+    return RotationOption{};
+  }
+
+  void turn(Long p) {
+    CellTable& t = run_.model.cellTable;
+    const RotationOption option = rotationOption();
+    const Long steps = option.stepCount();
+    VbArray<float, 2>& sums = out_.autoRotSums;
+    if (!sums.dimensioned() || sums.lbound(1) != 0 || sums.ubound(1) < steps || sums.lbound(2) != 0 ||
+        sums.ubound(2) < cf::Last)
+      sums.redim(Bounds{0, steps}, Bounds{0, cf::Last});
+    const double shift = turning_.rotTable(-1, 1).toDouble();
+    double a = option.start;
+    Long k = 0;
+    for (Long step = 1; step <= steps; ++step, a += option.step) {
+      k = step;
+      sums(k, 0) = static_cast<float>(a);
+      ClearResults(t, p);
+      checkRotTable(k);
+      computeAt(p, shift + a);
+      record(p, k);
+    }
+    sums(0, 0) = static_cast<float>(k);
+    ClearResults(t, p);
+    computeAt(p, sums(1, 0));
+  }
+
+  // The step's angle against the rotation-weight table's, which a Single
+  // cannot always hold exactly.
+  void checkRotTable(Long k) {
+    double expected = 0;
+    try {
+      expected = turning_.rotTable(k, 1).toDouble();
+    } catch (const VbError& e) {
+      handler_.report(e);
+      return;
+    }
+    if (std::fabs(static_cast<double>(out_.autoRotSums(k, 0)) - expected) <= 1e-4) return;
+    if (!once_.first(kRotMessage)) return;
+    port_.messageBox(kRotMessage, Text(), MsgButtons::OK, MsgIcon::Critical);
+    PetiteErreur(port_, kRotMessage);
+  }
+
+  // The turning primitive rebuilt at angle, then its thruster geometry,
+  // plume, shadowing and heat flux.
+  void computeAt(Long p, double angle) {
+    ModelTables& model = run_.model;
+    AutoRotation& rotation = turning_.rotation;
+    const Long rotPrim = rotation.rotPrimIndex;
+    Env env{rebuildPort_, turning_.env.state};
+    const Long genCount = model.genCount;
+    rotation.rotStepAngle = angle;
+    aSpaceApplicationGeometry(env, turning_.geometry, run_.modelTable, model, run_.nModelLines, rotation);
+    model.genCount = genCount;
+    rotation.rotPrimIndex = rotPrim;
+    const ThrusterSetup& thruster = run_.thruster;
+    const PassScope scope = PassScope::OnlyPrimitive(run_.nModelLines, thruster.thrPrim, rotPrim);
+    aSpaceApplicationAnglesThrusters(port_, model, thruster, scope, run_.compatRelease);
+    if (thruster.thrPrim != 0)
+      aSpaceApplicationThrusterPLUME(port_, model, thruster, scope, turning_.plume, run_.physics);
+    Text processText;
+    aSpaceApplicationRayTrac(port_, turning_.shadow, model, scope, turning_.plume, options_.notHidden, processText);
+    aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
+  }
+
+  // The step's sums, the largest flux, the cell centres and the corner maximum.
+  void record(Long p, Long k) {
+    const CellTable& t = run_.model.cellTable;
+    VbArray<float, 2>& sums = out_.autoRotSums;
+    const CellCounts n = ReadCellCounts(t, p);
+    for (int f = kFirstResult; f <= kLastResult; ++f) {
+      sums(k, f) = 0;
+      if (f >= cf::Column && f <= cf::SolidAngle) continue;
+      float sum = 0, largest = 0;
+      for (Long i = 1; i <= n.nx; ++i)
+        for (Long j = 1; j <= n.ny; ++j) {
+          const float v = t(p, i, j, f);
+          sum = sum + v;
+          if (largest < v) largest = v;
+        }
+      sums(k, f) = f == cf::HeatFlux ? largest : sum;
+    }
+    VbArray<float, 4>& cells = turning_.rotationTables.rotCellResults;
+    for (Long i = 1; i <= n.nx; ++i)
+      for (Long j = 1; j <= n.ny; ++j) {
+        if (!cells.contains(k, i, j, 3)) {
+          if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
+          continue;
+        }
+        for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
+      }
+    sums(k, cf::HeatFlowMaxCorner) = static_cast<float>(out_.primMaxTable(p, cf::HeatFlowMaxCorner));
+  }
+
+  UserPort& port_;
+  HeatFluxModel& run_;
+  HeatFluxTurning& turning_;
+  const HeatFluxOptions& options_;
+  HeatFluxTables& out_;
+  OncePerCall once_;
+  RebuildPort rebuildPort_;
+  ProcedureHandler handler_;
+};
+
+}  // namespace
+
+void aSpaceApplicationEffectHEATFLUX(HeatFluxModel& run, HeatFluxTurning& turning, const HeatFluxOptions& options,
+                                     HeatFluxTables& out) {
+  HeatFluxPass(run, turning, options, out).run();
+}
+
+}  // namespace qel
