@@ -1,0 +1,68 @@
+// The cells of a primitive computed in parallel give, to the bit, what the
+// plain loop gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heat_pass_rig.h"
+#include "mixed_model.h"
+
+namespace qel {
+namespace {
+
+std::unique_ptr<test::PassRig> RunMixedModel(const std::vector<std::string>& lines, bool plainLoop, double plot) {
+  std::vector<const char*> texts;
+  for (std::size_t k = 1; k < lines.size(); ++k) texts.push_back(lines[k].c_str());
+  auto r = std::make_unique<test::PassRig>(texts, 24, 24);
+  r->rig.port.answerRepeatedly(MsgAnswer::OK);
+  r->prepare(3);
+  r->options.plainLoop = plainLoop;
+  r->options.indexPlotShown = plot;
+  r->options.rotation = RotationOption{0, 360, 30};
+  r->heatFlux();
+  return r;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
+  for (unsigned seed : {1u, 7u}) {
+    for (double plot : {22.0, 57.0}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " plot " << plot);
+      const std::vector<std::string> lines = test::MixedModelLines(seed, 10, 12, 20);
+      const auto plain = RunMixedModel(lines, true, plot);
+      const auto parallel = RunMixedModel(lines, false, plot);
+      const Long n = plain->rig.nPrim;
+      ASSERT_EQ(n, parallel->rig.nPrim);
+      EXPECT_EQ(plain->rig.port.prompts.size(), parallel->rig.port.prompts.size());
+      EXPECT_EQ(plain->rig.port.warnings, parallel->rig.port.warnings);
+      const CellTable& a = plain->rig.cells;
+      const CellTable& b = parallel->rig.cells;
+      Long mismatches = 0, heated = 0;
+      for (Long p = 1; p <= n; ++p)
+        for (Long i = 0; i <= 24; ++i)
+          for (Long j = 0; j <= 24; ++j)
+            for (int f = 0; f <= 120; ++f) {
+              if (!SameBits(a(p, i, j, f), b(p, i, j, f))) ++mismatches;
+              if (f == 22 && a(p, i, j, f) > 0) ++heated;
+            }
+      EXPECT_EQ(0, mismatches);
+      EXPECT_GT(heated, 100);
+      for (Long p = 0; p <= 100; ++p)
+        EXPECT_EQ(plain->out.primMaxTable(p, 57), parallel->out.primMaxTable(p, 57));
+      const VbArray<float, 2>& sa = plain->out.autoRotSums;
+      const VbArray<float, 2>& sb = parallel->out.autoRotSums;
+      ASSERT_EQ(sa.size(), sb.size());
+      EXPECT_EQ(0, std::memcmp(sa.data(), sb.data(), sa.size() * sizeof(float)));
+      EXPECT_EQ(plain->out.plotVectorsNb, parallel->out.plotVectorsNb);
+      EXPECT_EQ(0, std::memcmp(plain->out.vectorLines.data(), parallel->out.vectorLines.data(),
+                               plain->out.vectorLines.size() * sizeof(float)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel
