@@ -33,6 +33,7 @@ namespace cf = cellfield;
 
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
+const double kRootTwo = std::pow(2.0, 0.5);
 
 // The fields the heat flux writes: 22..28, 36..56 and 64..81.
 constexpr int kFirstResult = cf::HeatFlux, kLastResult = cf::MomentAtRefPos + 2;
@@ -46,10 +47,21 @@ void ClearResults(CellTable& t, Long p, Long i, Long j) {
     if (IsResultField(f)) t.set(p, i, j, f, 0);
 }
 
-void ClearResults(CellTable& t, Long p) {
+// Every cell of p, the columns in parallel unless plainLoop.
+void ClearResults(CellTable& t, Long p, bool plainLoop) {
   const CellCounts n = ReadCellCounts(t, p);
-  for (Long i = 1; i <= n.nx; ++i)
+  if (n.nx < 1 || n.ny < 1) return;
+  if (!t.contains(p, n.nx, n.ny, kLastResult)) throw SubscriptError();
+  for (int f = kFirstResult; f <= kLastResult; ++f)
+    if (IsResultField(f)) t.makePlanes(p, n.nx, n.ny, {f});
+  const auto column = [&](Long i) {
     for (Long j = 1; j <= n.ny; ++j) ClearResults(t, p, i, j);
+  };
+  if (plainLoop) {
+    for (Long i = 1; i <= n.nx; ++i) column(i);
+  } else {
+    tbb::parallel_for(Long{1}, n.nx + 1, column);
+  }
 }
 
 // A message that would come once per column, cell or step: the first in a
@@ -117,11 +129,12 @@ struct VectorSink {
 };
 
 // The force of one species under the coefficients (sigmaN, sigmaT).
-Vec3 SpeciesForce(double sigmaN, double sigmaT, double theta, double S2, double A, double K, const Vec3& nPrime,
-                  const Vec3& tHat) {
+// rootPiOverS2 is (pi / S2)^0.5.
+Vec3 SpeciesForce(double sigmaN, double sigmaT, double theta, double rootPiOverS2, double A, double K,
+                  const Vec3& nPrime, const Vec3& tHat) {
   const double c = std::cos(theta * kDegToRad), s = std::sin(theta * kDegToRad);
   const double Ct = sigmaT * s * c;
-  const double Cn = (2 - sigmaN) * (c * c) + c * std::pow(kPi / S2, 0.5) * sigmaN / 2;
+  const double Cn = (2 - sigmaN) * (c * c) + c * rootPiOverS2 * sigmaN / 2;
   const double twoK = 2 * K;
   const double Ft = A * Ct * twoK;
   const double Fn = A * Cn * twoK;
@@ -184,7 +197,7 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
     for (std::size_t s = 0; s < d.species.size(); ++s) {
       if (!d.species[s].known) continue;
       double v = t(p, i, j, cf::Velocity);
-      if (d.species[s].charge == 2) v = v * std::pow(2.0, 0.5);
+      if (d.species[s].charge == 2) v = v * kRootTwo;
       const double n = s == 0 ? t(p, i, j, cf::Density1) : t(p, i, j, cf::Density2);
       const double psi = t(p, i, j, cf::AxisAngle);
       if (!d.cone->contains(psi)) continue;
@@ -214,15 +227,16 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
       r.add(cf::HeatFlux, f * v * K);
 
       const double A = t(p, i, j, cf::Area);
-      const Vec3 F = SpeciesForce(co.sigmaN, co.sigmaT, theta, S2, A, K, nPrime, tHat);
+      const double root = std::pow(kPi / S2, 0.5);
+      const Vec3 F = SpeciesForce(co.sigmaN, co.sigmaT, theta, root, A, K, nPrime, tHat);
       r.add3(cf::Force, F);
       Vec3 M;
       CrossV(c, F, M);
       r.add3(cf::Moment, M);
       CrossV(c - d.refPoint, F, M);
       r.add3(cf::MomentAtRef, M);
-      r.add3(cf::ForceWC1, SpeciesForce(1, 0, theta, S2, A, K, nPrime, tHat));
-      r.add3(cf::ForceWC2, SpeciesForce(0, 2, theta, S2, A, K, nPrime, tHat));
+      r.add3(cf::ForceWC1, SpeciesForce(1, 0, theta, root, A, K, nPrime, tHat));
+      r.add3(cf::ForceWC2, SpeciesForce(0, 2, theta, root, A, K, nPrime, tHat));
     }
   }
   CellTerms(r, c, d.refPoint);
@@ -523,7 +537,7 @@ class HeatFluxPass {
     const Long thrPrim = run_.thruster.thrPrim;
     ForEachPrimitive(PassScope::AllLines(run_.model.nPrimSurf, thrPrim), [&](Long p) {
       try {
-        ClearResults(t, p);
+        ClearResults(t, p, options_.plainLoop);
         if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
           aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
           return;
@@ -556,13 +570,13 @@ class HeatFluxPass {
     for (Long step = 1; step <= steps; ++step, a += option.step) {
       k = step;
       sums(k, 0) = static_cast<float>(a);
-      ClearResults(t, p);
+      ClearResults(t, p, options_.plainLoop);
       checkRotTable(k);
       computeAt(p, shift + a);
       record(p, k);
     }
     sums(0, 0) = static_cast<float>(k);
-    ClearResults(t, p);
+    ClearResults(t, p, options_.plainLoop);
     computeAt(p, sums(1, 0));
   }
 
