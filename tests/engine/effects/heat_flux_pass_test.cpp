@@ -215,3 +215,47 @@ TEST(HeatFluxPass, CornerMaximaStartAfreshAtEveryPass) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(HeatFluxPass, GeometryRoundingBoxComesOncePerPass) {
+  // A fine sphere marked for rotation: every rebuild meets the rounding check.
+  test::PassRig r({"Ball sph 1 2 1 cells 60 60 A R X T 0 0 3"}, 60, 60);
+  r.rig.port.answer(MsgAnswer::OK);  // the full build's box
+  r.prepare();
+  ASSERT_EQ(1u, r.rig.port.prompts.size());
+  ASSERT_EQ("Error rounding", r.rig.port.prompts[0].title);
+  r.rig.port.warnings.clear();
+  r.options.indexPlotShown = 22;
+  r.options.rotation = RotationOption{0, 40, 10};
+  r.rig.port.answer(MsgAnswer::OK);
+  r.heatFlux();
+  ASSERT_EQ(2u, r.rig.port.prompts.size());
+  EXPECT_EQ("Error rounding", r.rig.port.prompts[1].title);
+  // The four later rebuilds only log it.
+  Long logged = 0;
+  for (const Text& w : r.rig.port.warnings) logged += w.rfind("_small error rounding in Geometry", 0) == 0;
+  EXPECT_EQ(4, logged);
+}
+
+TEST(HeatFluxPass, StepsBeyondTheRotationWeightTableAreReportedOnce) {
+  // 0.5 degree steps: 720 steps, the rotation-weight table ends at step 360.
+  test::PassRig r({"Panel rect 1 1 cells 1 1 A R X T 0 0 2"}, 6, 8, 720);
+  r.prepare();
+  r.options.indexPlotShown = 22;
+  r.options.rotation = RotationOption{0, 360, 0.5};
+  for (Long k = 1; k <= 360; ++k) r.rotTable(k, 1) = 0.5 * (k - 1);
+  r.rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  r.heatFlux();
+  EXPECT_EQ(720, r.out.autoRotSums(0, 0));
+  EXPECT_GT(r.out.autoRotSums(720, cf::Force + 2), 0);
+  ASSERT_EQ(2u, r.rig.port.prompts.size());
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectHEATFLUX ", r.rig.port.prompts[0].prompt);
+  EXPECT_EQ(MsgIcon::Information, r.rig.port.prompts[0].icon);
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectHEATFLUX", r.rig.port.prompts[1].title);
+  EXPECT_EQ(359u, r.rig.port.warnings.size());  // the other steps only logged
+}
+
+}  // namespace
+}  // namespace qel
