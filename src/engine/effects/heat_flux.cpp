@@ -188,8 +188,8 @@ void CellTerms(CellFields& r, const Vec3& c, const Vec3& T) {
 // One cell: reads its own fields only and returns what it writes, so cells
 // may run on any thread. Nothing is written when it is hidden or skipped.
 // A run-time error leaves the fields computed before it.
-bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, const Coefficients& co,
-                 CellFields& r, VectorSink* vectors) {
+bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, const Coefficients& co, CellFields& r,
+                 VectorSink* vectors) {
   if (!(t(p, i, j, cf::Hidden) < 0.25)) return false;
   for (int f = kFirstResult; f <= kLastResult; ++f) r[f] = t(p, i, j, f);
   const Vec3 c = t.centre(p, i, j);
@@ -261,11 +261,11 @@ class PrimitiveCall {
         out_(out),
         cells_(run.model.cellTable),
         once_(port),
-        handler_(port, ProcedureHandler::Options{
-                           .subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
-                           .notice = ProcedureHandler::SubscriptNotice::InfoBox,
-                           .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive",
-                           .perCell = true}) {}
+        handler_(port,
+                 ProcedureHandler::Options{.subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
+                                           .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                           .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive",
+                                           .perCell = true}) {}
 
   void run() {
     prepare();
@@ -467,10 +467,10 @@ class PrimitiveCall {
 
 void aSpaceApplicationEffectHEATFLUXonePrimitive(UserPort& port, Long p, HeatFluxModel& run,
                                                  const HeatFluxOptions& options, HeatFluxTables& out) {
-  ProcedureHandler handler(port, ProcedureHandler::Options{
-                                     .subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
-                                     .notice = ProcedureHandler::SubscriptNotice::InfoBox,
-                                     .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive"});
+  ProcedureHandler handler(
+      port, ProcedureHandler::Options{.subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
+                                      .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                      .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive"});
   try {
     PrimitiveCall(port, p, run, options, out).run();
   } catch (const VbError& e) {

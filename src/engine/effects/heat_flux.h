@@ -18,8 +18,8 @@ namespace qel {
 
 // The option-line values and run choices the heat flux reads.
 struct HeatFluxOptions {
-  double twall = 300;     // "Twall", the wall temperature (K)
-  Vec3 refPoint;          // "T ", the point the translated moments are taken about
+  double twall = 300;  // "Twall", the wall temperature (K)
+  Vec3 refPoint;       // "T ", the point the translated moments are taken about
   RotationOption rotation;
   double indexPlotShown = 0;  // the plot of the run: a heat-flux, force or moment plot turns the marked primitive
   double autoRotPrim = 0;     // not 0: no view vectors are drawn
@@ -59,7 +59,7 @@ struct HeatFluxTurning {
   AutoRotation& rotation;  // rotPrimIndex: the marked primitive, 0 none
   PlumeOutputs& plume;
   ShadowMemory& shadow;
-  RotationTables& rotationTables;    // rotCellResults (k, i, j, 1..3) get the step's cell centres
+  RotationTables& rotationTables;       // rotCellResults (k, i, j, 1..3) get the step's cell centres
   const VbArray<Variant, 2>& rotTable;  // (-1, 1) the shift, (k, 1) the angle of step k
 };
 
@@ -71,7 +71,7 @@ struct HeatFluxTurning {
 // the largest flux in 22, sums of the fields, the corner maximum in 57; (0, 0)
 // the step count), then computed again at the first angle without the shift.
 // out.primMaxTable is cleared first.
-void aSpaceApplicationEffectHEATFLUX(HeatFluxModel& run, HeatFluxTurning& turning,
-                                     const HeatFluxOptions& options, HeatFluxTables& out);
+void aSpaceApplicationEffectHEATFLUX(HeatFluxModel& run, HeatFluxTurning& turning, const HeatFluxOptions& options,
+                                     HeatFluxTables& out);
 
 }  // namespace qel

@@ -25,9 +25,9 @@ TEST(HeatFluxCells, NormalIncidenceOnAPlateMeetsTheClosedForm) {
     double sigmaN, sigmaT, alphaE, twall, charge;
   } cases[] = {
       {0.8, 0.9, 0.7, 300, 1},
-      {1, 1, 1, 1e-9, 1},   // S large: the heat flux is alpha E n m v^3 / 2
+      {1, 1, 1, 1e-9, 1},       // S large: the heat flux is alpha E n m v^3 / 2
       {0.2, 0.5, 0.4, 300, 2},  // a doubly charged species moves sqrt 2 faster than field 17
-      {0.5, 0.5, 1, 0, 1},  // Twall 0 counts as 1E-30
+      {0.5, 0.5, 1, 0, 1},      // Twall 0 counts as 1E-30
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.sigmaN << " " << c.alphaE << " " << c.twall << " z " << c.charge);
@@ -95,8 +95,8 @@ TEST(HeatFluxCells, ObliqueForcesSplitIntoNormalAndTangentialParts) {
     const Vec3 nPrime = sign * rig.t.cells.normal(1, i, 1);
     for (const Set& s : sets) {
       const Vec3 F(rig.f(1, i, 1, s.field), rig.f(1, i, 1, s.field + 1), rig.f(1, i, 1, s.field + 2));
-      const double Cn = (2 - s.sigmaN) * std::cos(th) * std::cos(th) +
-                        std::cos(th) * std::sqrt(kPi / S2) * s.sigmaN / 2;
+      const double Cn =
+          (2 - s.sigmaN) * std::cos(th) * std::cos(th) + std::cos(th) * std::sqrt(kPi / S2) * s.sigmaN / 2;
       const double Ct = s.sigmaT * std::sin(th) * std::cos(th);
       const double normal = Dot(F, nPrime);
       const Vec3 tangential = F - normal * nPrime;
@@ -228,7 +228,7 @@ TEST(HeatFluxCells, TypeCodesLimitTheColumns) {
     double type;
     Long computedColumns;
     bool message;
-  } cases[] = {{1, 6, false}, {8, 4, false},   {11, 4, false}, {12, 3, false}, {13, 3, false},
+  } cases[] = {{1, 6, false},  {8, 4, false},  {11, 4, false},  {12, 3, false}, {13, 3, false},
                {14, 2, false}, {16, 6, false}, {16.5, 6, true}, {17, 6, true},  {3.5, 6, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -261,8 +261,8 @@ TEST(HeatFluxCells, TwoSidedPrimitivesTakeTheSecondMaterialOnTheirSecondHalf) {
     double type;
     const char* materials;
     bool secondHalfCopper;
-  } cases[] = {{15, "Al|Cu", true}, {15.5, "Al | Cu", true}, {16, "Al|Cu", false}, {15, "Al", false},
-               {1, "Al|Cu", false}};
+  } cases[] = {
+      {15, "Al|Cu", true}, {15.5, "Al | Cu", true}, {16, "Al|Cu", false}, {15, "Al", false}, {1, "Al|Cu", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.materials);
     HeatRig rig;
@@ -329,8 +329,8 @@ TEST(HeatFluxCells, TwoSpeciesAddTheirFluxes) {
   const double v1 = rig.f(1, 1, 1, cf::Velocity), v2 = v1 * std::sqrt(2.0);
   const double vw = test::WallSpeed(300);
   double q = 0;
-  for (const auto& [n, v] : {std::pair{double(rig.f(1, 1, 1, cf::Density1)), v1},
-                             std::pair{double(rig.f(1, 1, 1, cf::Density2)), v2}}) {
+  for (const auto& [n, v] :
+       {std::pair{double(rig.f(1, 1, 1, cf::Density1)), v1}, std::pair{double(rig.f(1, 1, 1, cf::Density2)), v2}}) {
     const double S2 = (v / vw) * (v / vw);
     q += 0.7 * (1 - 2 / S2) * n * test::kXenonMass * v * v * v / 2;
   }

@@ -51,8 +51,7 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
             }
       EXPECT_EQ(0, mismatches);
       EXPECT_GT(heated, 100);
-      for (Long p = 0; p <= 100; ++p)
-        EXPECT_EQ(plain->out.primMaxTable(p, 57), parallel->out.primMaxTable(p, 57));
+      for (Long p = 0; p <= 100; ++p) EXPECT_EQ(plain->out.primMaxTable(p, 57), parallel->out.primMaxTable(p, 57));
       const VbArray<float, 2>& sa = plain->out.autoRotSums;
       const VbArray<float, 2>& sb = parallel->out.autoRotSums;
       ASSERT_EQ(sa.size(), sb.size());

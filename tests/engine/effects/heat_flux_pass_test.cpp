@@ -73,9 +73,8 @@ TEST(HeatFluxPass, OtherPlotsAndUnmarkedModelsDoNotTurn) {
     double plot;
     bool marked;
     bool turns;
-  } cases[] = {{22, true, true},   {28, true, true},  {36, true, true},   {56, true, true},
-               {57, true, false},  {64, true, false}, {81, true, false},  {0, true, false},
-               {29, true, false},  {22, false, false}};
+  } cases[] = {{22, true, true},  {28, true, true},  {36, true, true}, {56, true, true},  {57, true, false},
+               {64, true, false}, {81, true, false}, {0, true, false}, {29, true, false}, {22, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.plot << (c.marked ? " marked" : " unmarked"));
     PassRig r = TurningPanel();
@@ -102,12 +101,8 @@ TEST(HeatFluxPass, StepCountsFollowTheLoop) {
     float lastAngle;
     bool reported;
   } cases[] = {
-      {{0, 100, 30}, 4, 90, false},
-      {{0, 360, 7}, 52, 357, false},
-      {{0, 180, 40}, 5, 160, false},
-      {{0, 360, 0}, 36, 350, true},
-      {{0, 360, -10}, 36, 350, true},
-      {{90, 90, 10}, 36, 350, true},
+      {{0, 100, 30}, 4, 90, false}, {{0, 360, 7}, 52, 357, false},  {{0, 180, 40}, 5, 160, false},
+      {{0, 360, 0}, 36, 350, true}, {{0, 360, -10}, 36, 350, true}, {{90, 90, 10}, 36, 350, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.option.start << " " << c.option.end << " " << c.option.step);

@@ -14,8 +14,10 @@ namespace qel::test {
 // arrayCells x arrayCells cells, turning about X, 3 m above the thruster.
 inline std::vector<std::string> MixedModelLines(unsigned seed, int primitives, int cells, int arrayCells) {
   static const char* const kShapes[] = {
-      "rect 1 0.5",     "rect2sides 0 2 0 1 1.2 1.1 0.1", "disc 1 0.5 1", "sph 1 2 1",
-      "cyl 1 2 1",      "con 0.5 1 1",                     "par 1 0.5 1",  "cylshape 0.1 2 0.5",
+      "rect 1 0.5",   "rect2sides 0 2 0 1 1.2 1.1 0.1",
+      "disc 1 0.5 1", "sph 1 2 1",
+      "cyl 1 2 1",    "con 0.5 1 1",
+      "par 1 0.5 1",  "cylshape 0.1 2 0.5",
   };
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> across(-4, 4), height(1, 5), angle(0, 360);
