@@ -304,13 +304,18 @@ class PrimitiveCall {
     }
     d_.refPoint = options_.refPoint;
     guarded([&] {
+      // A count beyond the record stops at its end (the subscript error).
       const Long n = LoopCount(td.at(thrslot::SpeciesCount));
-      d_.species.assign(static_cast<std::size_t>(n), Species{});
       for (Long s = 1; s <= n; ++s) {
-        guarded([&] {
-          d_.species[static_cast<std::size_t>(s - 1)].charge = td.at(4 * s - 2);
-          d_.species[static_cast<std::size_t>(s - 1)].known = true;
-        });
+        Species species;
+        try {
+          species.charge = td.at(thrslot::Charge(static_cast<int>(s)));
+          species.known = true;
+        } catch (const VbError& e) {
+          handler_.report(e);
+          if (IsSubscriptError(e)) break;
+        }
+        d_.species.push_back(species);
       }
     });
     guarded([&] { d_.cone = PlumeCone::FromRecord(td); });

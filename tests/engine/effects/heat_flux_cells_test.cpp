@@ -402,3 +402,22 @@ TEST(HeatFluxCells, UnknownMaterialCountsAsZeroCoefficients) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(HeatFluxCells, SpeciesCountBeyondTheRecordIsReportedOnce) {
+  test::HeatRig rig;
+  rig.plate(1, 1, 1, 1.0, 0.1);
+  rig.plume();
+  rig.thruster.td(1) = 1e8;
+  rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  rig.heat(1);
+  ASSERT_EQ(2u, rig.port.prompts.size());
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ", rig.port.prompts[0].prompt);
+  EXPECT_EQ("Error aSpaceApplicationEffectHEATFLUXonePrimitive", rig.port.prompts[1].title);
+  EXPECT_GT(rig.f(1, 1, 1, cellfield::HeatFlux), 0);  // the species the record holds are computed
+}
+
+}  // namespace
+}  // namespace qel
