@@ -3,6 +3,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -332,6 +333,12 @@ class PrimitiveCall {
     const CellCounts n = ReadCellCounts(cells_, p_);
     d_.nx = n.nx;
     d_.ny = n.ny;
+    // Counts beyond the table: the cells it holds, and one subscript error.
+    if (d_.nx > cells_.ubound(2) || d_.ny > cells_.ubound(3)) {
+      d_.nx = std::min<Long>(d_.nx, cells_.ubound(2));
+      d_.ny = std::min<Long>(d_.ny, cells_.ubound(3));
+      handler_.report(SubscriptError());
+    }
   }
 
   // False when the type's last columns are not computed from column i on.

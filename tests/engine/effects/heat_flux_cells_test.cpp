@@ -421,3 +421,21 @@ TEST(HeatFluxCells, SpeciesCountBeyondTheRecordIsReportedOnce) {
 
 }  // namespace
 }  // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(HeatFluxCells, CountsBeyondTheTableComputeTheCellsItHolds) {
+  test::HeatRig rig(4, 4);
+  rig.plate(1, 4, 4, 1.0, 0.1);
+  rig.plume();
+  rig.t.cells.set(1, 0, 0, 1, 1e8f);  // a header count far beyond the table
+  rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  rig.heat(1);
+  ASSERT_EQ(2u, rig.port.prompts.size());
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ", rig.port.prompts[0].prompt);
+  EXPECT_GT(rig.f(1, 4, 4, cellfield::HeatFlux), 0);
+}
+
+}  // namespace
+}  // namespace qel
