@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,33 +45,23 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   explicit VbArrayOf(BoundsOf<Dim>... bounds) { redim(bounds...); }
 
   // Re-dimension: every element becomes the default value (0, empty text...).
+  // The new storage is made before anything changes: a shape whose element
+  // count overflows or cannot be allocated raises "Out of memory" and leaves
+  // the table as it was.
   void redim(BoundsOf<Dim>... bounds) {
-    std::array<Bounds, Rank> b{bounds...};
-    setBounds(b);
-    data_.assign(size(), T{});
+    const std::array<Bounds, Rank> b{bounds...};
+    std::vector<T> fresh = allocate(b);
+    data_ = std::move(fresh);
+    bounds_ = b;
+    dimensioned_ = true;
   }
 
-  // Re-dimension keeping the contents of every index that both shapes share.
+  // Re-dimension keeping the contents of every index that both shapes share;
+  // a failure leaves the table as it was, as for redim.
   void redimPreserve(BoundsOf<Dim>... bounds) {
-    VbArrayOf old = std::move(*this);
-    redim(bounds...);
-    if (old.data_.empty() || data_.empty()) return;
-    std::array<std::int32_t, Rank> idx{};
-    std::array<Bounds, Rank> common;
-    for (int d = 0; d < Rank; ++d) {
-      common[d] = Bounds(std::max(old.bounds_[d].lo, bounds_[d].lo), std::min(old.bounds_[d].hi, bounds_[d].hi));
-      if (common[d].extent() == 0) return;
-      idx[d] = common[d].lo;
-    }
-    for (;;) {
-      data_[offsetOf(idx)] = std::move(old.data_[old.offsetOf(idx)]);
-      int d = Rank - 1;
-      while (d >= 0 && ++idx[d] > common[d].hi) {
-        idx[d] = common[d].lo;
-        --d;
-      }
-      if (d < 0) break;
-    }
+    VbArrayOf fresh(bounds...);
+    if (!data_.empty() && !fresh.data_.empty()) fresh.moveCommonFrom(*this);
+    *this = std::move(fresh);
   }
 
   // Erase: back to the never-dimensioned state.
@@ -113,11 +106,40 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   const T* data() const { return data_.data(); }
 
  private:
-  void setBounds(const std::array<Bounds, Rank>& b) {
-    for (int d = 0; d < Rank; ++d)
-      if (b[d].hi < b[d].lo - 1) throw SubscriptError();  // "(5 To 3)" is refused
-    bounds_ = b;
-    dimensioned_ = true;
+  // Storage for the shape b, all default values. "(5 To 3)" is refused.
+  static std::vector<T> allocate(const std::array<Bounds, Rank>& b) {
+    std::size_t n = 1;
+    for (int d = 0; d < Rank; ++d) {
+      if (b[d].hi < b[d].lo - 1) throw SubscriptError();
+      const std::size_t e = b[d].extent();
+      if (e != 0 && n > std::numeric_limits<std::size_t>::max() / e) throw OutOfMemoryError();
+      n *= e;
+    }
+    try {
+      return std::vector<T>(n);
+    } catch (const std::bad_alloc&) {
+      throw OutOfMemoryError();
+    } catch (const std::length_error&) {
+      throw OutOfMemoryError();
+    }
+  }
+  void moveCommonFrom(VbArrayOf& old) {
+    std::array<std::int32_t, Rank> idx{};
+    std::array<Bounds, Rank> common;
+    for (int d = 0; d < Rank; ++d) {
+      common[d] = Bounds(std::max(old.bounds_[d].lo, bounds_[d].lo), std::min(old.bounds_[d].hi, bounds_[d].hi));
+      if (common[d].extent() == 0) return;
+      idx[d] = common[d].lo;
+    }
+    for (;;) {
+      data_[offsetOf(idx)] = std::move(old.data_[old.offsetOf(idx)]);
+      int d = Rank - 1;
+      while (d >= 0 && ++idx[d] > common[d].hi) {
+        idx[d] = common[d].lo;
+        --d;
+      }
+      if (d < 0) break;
+    }
   }
   const Bounds& checkedDim(int dim) const {
     if (!dimensioned_ || dim < 1 || dim > Rank) throw SubscriptError();

@@ -8,6 +8,7 @@ namespace qel {
 
 VbError SubscriptError() { return VbError(err::SubscriptOutOfRange, "Subscript out of range"); }
 VbError OverflowError() { return VbError(err::Overflow, "Overflow"); }
+VbError OutOfMemoryError() { return VbError(err::OutOfMemory, "Out of memory"); }
 VbError DivisionByZeroError() { return VbError(err::DivisionByZero, "Division by zero"); }
 VbError TypeMismatchError() { return VbError(err::TypeMismatch, "Type mismatch"); }
 VbError InvalidProcedureCallError() {

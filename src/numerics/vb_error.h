@@ -20,6 +20,7 @@ class VbError : public std::runtime_error {
 namespace err {
 constexpr int InvalidProcedureCall = 5;
 constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;
@@ -32,6 +33,7 @@ constexpr int PathFileAccessError = 75;
 
 VbError SubscriptError();
 VbError OverflowError();
+VbError OutOfMemoryError();
 VbError DivisionByZeroError();
 VbError TypeMismatchError();
 VbError InvalidProcedureCallError();

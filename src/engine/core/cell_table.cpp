@@ -2,24 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace qel {
 
 void CellTable::redim(Bounds prims, Bounds xs, Bounds ys, Bounds fields) {
   for (const Bounds& b : {prims, xs, ys, fields})
     if (b.hi < b.lo - 1) throw SubscriptError();  // "(5 To 3)" is refused
+  // The new primitives are made before anything changes, so a failure leaves
+  // the table as it was.
+  std::vector<Prim> fresh;
+  try {
+    fresh.resize(prims.extent());
+    for (Prim& prim : fresh) {
+      prim.lastX = xs.lo - 1;
+      prim.lastY = ys.lo - 1;
+      prim.planes.resize(fields.extent());
+    }
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  } catch (const std::length_error&) {
+    throw OutOfMemoryError();
+  }
+  prims_ = std::move(fresh);
   bounds_[0] = prims;
   bounds_[1] = xs;
   bounds_[2] = ys;
   bounds_[3] = fields;
   dimensioned_ = true;
-  prims_.clear();
-  prims_.resize(prims.extent());
-  for (Prim& prim : prims_) {
-    prim.lastX = xs.lo - 1;
-    prim.lastY = ys.lo - 1;
-    prim.planes.resize(fields.extent());
-  }
 }
 
 void CellTable::erase() {
@@ -50,6 +62,16 @@ void CellTable::shape(Prim& prim, Long lastX, Long lastY) {
   prim.rowLength = static_cast<std::size_t>(std::max<Long>(lastY - bounds_[2].lo + 1, 0));
 }
 
+std::unique_ptr<float[]> CellTable::Prim::newPlane() const {
+  if (rowLength != 0 && rows > std::numeric_limits<std::size_t>::max() / sizeof(float) / rowLength)
+    throw OutOfMemoryError();
+  try {
+    return std::make_unique<float[]>(rows * rowLength);
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
+}
+
 void CellTable::sizePrimitive(Long p, Long nx, Long ny) {
   if (!dimensioned_ || p < bounds_[0].lo || p > bounds_[0].hi) throw SubscriptError();
   Prim& prim = prims_[index(p)];
@@ -58,15 +80,19 @@ void CellTable::sizePrimitive(Long p, Long nx, Long ny) {
 }
 
 void CellTable::grow(Prim& prim) {
-  const Prim old{prim.lastX, prim.lastY, prim.rows, prim.rowLength, {}};
-  shape(prim, bounds_[1].hi, bounds_[2].hi);
-  for (auto& plane : prim.planes) {
-    if (!plane) continue;
-    auto wider = prim.newPlane();
-    for (std::size_t x = 0; x < old.rows; ++x)
-      std::memcpy(&wider[x * prim.rowLength], &plane[x * old.rowLength], old.rowLength * sizeof(float));
-    plane = std::move(wider);
+  // The wider planes are all made before the primitive changes, so a failure
+  // leaves it as it was.
+  Prim wide;
+  shape(wide, bounds_[1].hi, bounds_[2].hi);
+  std::vector<std::unique_ptr<float[]>> planes(prim.planes.size());
+  for (std::size_t f = 0; f < planes.size(); ++f) {
+    if (!prim.planes[f]) continue;
+    planes[f] = wide.newPlane();
+    for (std::size_t x = 0; x < prim.rows; ++x)
+      std::memcpy(&planes[f][x * wide.rowLength], &prim.planes[f][x * prim.rowLength], prim.rowLength * sizeof(float));
   }
+  wide.planes = std::move(planes);
+  prim = std::move(wide);
 }
 
 void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::initializer_list<int> fields) {

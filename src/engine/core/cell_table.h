@@ -30,7 +30,8 @@ class CellTable {
   CellTable() = default;
   CellTable(Bounds prims, Bounds xs, Bounds ys, Bounds fields) { redim(prims, xs, ys, fields); }
 
-  // Re-dimension: nothing is stored, every value reads 0.
+  // Re-dimension: nothing is stored, every value reads 0. A failure raises
+  // "Out of memory" and leaves the table as it was.
   void redim(Bounds prims, Bounds xs, Bounds ys, Bounds fields);
   // Back to the never-dimensioned state (any access raises the subscript error).
   void erase();
@@ -93,7 +94,8 @@ class CellTable {
     std::size_t rows = 0, rowLength = 0;
     std::vector<std::unique_ptr<float[]>> planes;  // one per field, null until written
     std::size_t offset(Long x, Long y) const { return static_cast<std::size_t>(x) * rowLength + static_cast<std::size_t>(y); }
-    std::unique_ptr<float[]> newPlane() const { return std::make_unique<float[]>(rows * rowLength); }
+    // A plane of rows x rowLength zeros; "Out of memory" when it cannot be made.
+    std::unique_ptr<float[]> newPlane() const;
   };
 
   void check(Long p, Long i, Long j, Long f) const {
