@@ -26,7 +26,9 @@ struct Bounds {
   constexpr Bounds(std::int32_t lower, std::int32_t upper) : lo(lower), hi(upper) {}
   // "(n)" alone means 0 To n.
   constexpr Bounds(std::int32_t upper) : lo(0), hi(upper) {}  // NOLINT: mirrors "Dim a(n)"
-  constexpr std::size_t extent() const { return hi >= lo ? static_cast<std::size_t>(hi - lo) + 1 : 0; }
+  constexpr std::size_t extent() const {
+    return hi >= lo ? static_cast<std::size_t>(static_cast<std::int64_t>(hi) - lo) + 1 : 0;
+  }
 };
 
 template <std::size_t>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace qel {
@@ -63,6 +66,46 @@ TEST(VbArray, NegativeLowerBoundsAndEmptyRange) {
   EXPECT_EQ(none.size(), 0u);
   EXPECT_THROW((void)none(1), VbError);
   EXPECT_THROW((VbArray<float, 1>(Bounds{3, 1})), VbError);
+}
+
+
+// A shape whose element count overflows, or that cannot be allocated, raises
+// "Out of memory" (7) and leaves the table, bounds and contents, as it was.
+TEST(VbArray, FailedRedimLeavesTheTableAsItWas) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  VbArray<double, 3> t({0, 2}, {-1, 1}, {1, 3});
+  t(2, 1, 3) = 5;
+  t(0, -1, 1) = 7;
+  struct Case {
+    const char* what;
+    std::array<Bounds, 3> bounds;
+  };
+  const Case cases[] = {
+      {"the count overflows", {Bounds{kMin, kMax}, Bounds{kMin, kMax}, Bounds{0, 1}}},
+      {"the count overflows", {Bounds{1, kMax}, Bounds{1, kMax}, Bounds{1, kMax}}},
+      {"more than storage can hold", {Bounds{1, kMax}, Bounds{1, kMax}, Bounds{0, 0}}},
+  };
+  for (const Case& c : cases) {
+    for (bool preserve : {false, true}) {
+      try {
+        if (preserve)
+          t.redimPreserve(c.bounds[0], c.bounds[1], c.bounds[2]);
+        else
+          t.redim(c.bounds[0], c.bounds[1], c.bounds[2]);
+        ADD_FAILURE() << c.what << " should fail";
+      } catch (const VbError& e) {
+        EXPECT_EQ(err::OutOfMemory, e.number()) << c.what;
+        EXPECT_EQ("Out of memory", e.description()) << c.what;
+      }
+      EXPECT_EQ(-1, t.lbound(2)) << c.what;
+      EXPECT_EQ(3, t.ubound(3)) << c.what;
+      EXPECT_EQ(27u, t.size()) << c.what;
+      EXPECT_EQ(5, t(2, 1, 3)) << c.what;
+      EXPECT_EQ(7, t(0, -1, 1)) << c.what;
+      EXPECT_THROW((void)t(3, 1, 3), VbError) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "numerics/vb_array.h"
@@ -120,6 +122,33 @@ TEST(CellTable, NamedReaders) {
   EXPECT_EQ(Vec3(0.6f, 0.8f, 0), t.normal(3, 2, 1));
   EXPECT_EQ(Vec3(10, 11, 12), t.corner(3, 2, 1, 4));
   EXPECT_EQ(7, t.header(3, headerfield::Ny));
+}
+
+
+// A re-dimension or a widening that fails leaves the table as it was: the
+// bounds, the primitive's size and what it stores.
+TEST(CellTable, FailedGrowthLeavesTheTableAsItWas) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  CellTable t(Bounds{0, 2}, Bounds{1, kMax}, Bounds{1, kMax}, kFields);
+  t.sizePrimitive(1, 2, 2);
+  t.set(1, 2, 2, cellfield::Area, 7);
+  const std::size_t stored = t.storedBytes();
+  // Beyond its size the primitive would take the run's bounds: no storage holds them.
+  try {
+    t.set(1, 3, 1, cellfield::Area, 1);
+    ADD_FAILURE() << "the widening should fail";
+  } catch (const VbError& e) {
+    EXPECT_EQ(err::OutOfMemory, e.number());
+  }
+  EXPECT_EQ(stored, t.storedBytes());
+  EXPECT_EQ(7, t(1, 2, 2, cellfield::Area));
+  t.set(1, 1, 1, cellfield::Area, 3);
+  EXPECT_EQ(stored, t.storedBytes());
+
+  EXPECT_THROW(t.redim(Bounds{0, 4}, Bounds{5, 3}, kYs, kFields), VbError);  // "(5 To 3)"
+  EXPECT_EQ(2, t.ubound(1));
+  EXPECT_EQ(kMax, t.ubound(2));
+  EXPECT_EQ(7, t(1, 2, 2, cellfield::Area));
 }
 
 }  // namespace
