@@ -1,13 +1,15 @@
 // Full geometry build of a 100-line model of 72 x 72-cell rectangles and
 // cones, and of a 20-line model with one 72 x 72 array, with the peak
 // resident memory of the process and the bytes the two cell tables hold
-// against the bytes of the fields the build wrote.
+// against the bytes of the fields the build wrote; and one line of 1 MB of
+// placement terms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
 
+#include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/geometry/geometry_builder.h"
@@ -76,7 +78,7 @@ struct BuildRig {
 
   void size() {
     run.SizeNames(lines);
-    MeasureModelLines(env, model, lines, run);
+    MeasureModelLines(env, model, lines, run, MachineTableBudget());
     run.SizeForModel(lines, run.model.maxNx, run.model.maxNy);
   }
   void build() {
@@ -151,6 +153,25 @@ void BM_SizeAndFullBuild(benchmark::State& state) {
   Report(state, rig);
 }
 BENCHMARK(BM_SizeAndFullBuild)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One line of 1 MB of placement terms on a 2 x 2-cell rectangle, built
+// directly (the sizing pass refuses such a line): the cost must grow with the
+// length of the text, not with its square.
+void BM_LongTermsLine(benchmark::State& state) {
+  Text line = "Arm rect 1 1 cells 2 2";
+  while (line.size() < (1u << 20)) line += " R X 90 T 1 0.5 0 R Y -90 T -1 -0.5 0";
+  BuildRig rig(VbArray<Text, 2>(Bounds{0, 11}, Bounds{1, 11}));
+  rig.model(1, 2) = line;
+  rig.run.SizeNames(1);
+  rig.run.SizeForModel(1, 2, 2);
+  for (auto _ : state) {
+    rig.build();
+    benchmark::DoNotOptimize(rig.run.model.cellTable(1, 1, 1, cellfield::CentreX));
+  }
+  state.counters["line_bytes"] = static_cast<double>(line.size());
+  state.counters["boxes"] = static_cast<double>(rig.port.boxes);
+}
+BENCHMARK(BM_LongTermsLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qel

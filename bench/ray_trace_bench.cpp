@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/geometry/geometry_builder.h"
@@ -69,7 +70,7 @@ struct ShadowRig {
 
   ShadowRig() {
     run.SizeNames(kLines);
-    MeasureModelLines(env, model, kLines, run);
+    MeasureModelLines(env, model, kLines, run, MachineTableBudget());
     run.SizeForModel(kLines, run.model.maxNx, run.model.maxNy);
     run.autoRotation.rotPrimIndex = 0;
     geometry.autoRotationList(0) = 0;

@@ -25,9 +25,16 @@ struct ModelTables {
   double cellCount = 0;         // sum of Nx x Ny over the model lines
   // Cells each model line builds (index = line = primitive; columns as
   // built, rows as written), from the sizing pass; the cell tables store
-  // each primitive's own cells.
+  // each primitive's own cells. layers counts the primitives the line makes
+  // (its volume layers go into the rows after it). A refused line was
+  // reported by the sizing pass and the geometry does not build it: a text
+  // too long to be read at all, or counts (or cells for the memory) the run
+  // cannot take, read from a line the pass parsed.
+  enum class Refusal { None, Text, Cells };
   struct LineCells {
     double nx = 0, ny = 0;
+    Long layers = 1;
+    Refusal refusal = Refusal::None;
   };
   std::vector<LineCells> lineCells;
   Long primRow = 0;

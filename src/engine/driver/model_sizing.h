@@ -1,5 +1,7 @@
 #pragma once
 // The driver's first pass over the model lines, which sizes the cell tables.
+#include <cstdint>
+
 #include "engine/driver/run_state.h"
 #include "numerics/library_state.h"
 #include "numerics/vb_array.h"
@@ -15,7 +17,18 @@ namespace qel {
 // count keeps the counts as written. A line text that cannot be split
 // into name and type counts no cells. Stores maxNx, maxNy (not yet raised to
 // the table minimums) and cellCount.
-void MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, RunState& run);
+//
+// Before anything is sized from it, each line is checked: its text at most
+// runlimits::kMaxLineText long, its counts numbers from 1 to
+// runlimits::kMaxLineCells, and the cells of the lines kept so far (every
+// field of both cell tables, with the outline table) within tableBudget
+// bytes (MachineTableBudget at the start of a run). A line that fails is
+// refused: it is named in one message (the first of the pass in a box, the
+// others in the warning log), counts no cells and is not built. Returns false,
+// after a message that the run stops, when every line was refused or could
+// not be split and at least one was refused.
+bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, RunState& run,
+                       std::uint64_t tableBudget);
 
 // The number of columns a line of the given type keyword (upper case) builds
 // from the count it gives.

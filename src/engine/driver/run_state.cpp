@@ -27,8 +27,12 @@ void RunState::SizeForModel(Long L, double largestNx, double largestNy) {
     if (!std::isfinite(line.nx) || !std::isfinite(line.ny) || line.nx > nx || line.ny > ny) continue;
     const Long lastX = RoundedUpCount(std::max(line.nx, 0.0));
     const Long lastY = RoundedUpCount(std::max(line.ny, static_cast<double>(kMinCellsY)));
-    m.cellTable.sizePrimitive(p, lastX, lastY);
-    m.cellCorners.sizePrimitive(p, lastX, lastY);
+    // The last line's volume layers take the spare rows after it, cell for cell.
+    const Long lastRow = p == L ? std::min(p + line.layers - 1, L + kSpareGeneratedPrims) : p;
+    for (Long q = p; q <= lastRow; ++q) {
+      m.cellTable.sizePrimitive(q, lastX, lastY);
+      m.cellCorners.sizePrimitive(q, lastX, lastY);
+    }
   }
 }
 

@@ -12,6 +12,9 @@
 // the module values the driver writes for the other subsystems) is kept apart
 // in DriverProcessState.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/compat_release.h"
 #include "engine/core/run_groups.h"
 #include "engine/driver/options_record.h"
@@ -31,6 +34,15 @@ constexpr Long kMinCellsX = 5;
 // Cells (p, 0, 1..8, q) hold the per-primitive statistics, so the Y bound is at least 8.
 constexpr Long kMinCellsY = 8;
 constexpr Long kLastField = 120;
+// Each cell count of a model line (columns as built, rows as written) lies
+// from 1 to 1000: one line of 1000 x 1000 cells alone needs seven times the
+// 1,048,576 rows the views hold.
+constexpr double kMaxLineCells = 1000;
+// The longest model line text read (64 KB); real lines hold a few dozen terms.
+constexpr std::size_t kMaxLineText = 65536;
+// Bytes one cell may take over a run: every field of the cell table and of
+// the corner table.
+constexpr std::uint64_t kCellBytes = 2 * (kLastField + 1) * sizeof(float);
 constexpr Long kRotCells = 72;       // the rotating primitive's largest side
 constexpr Long kRedepCells = 32;     // redeposition memory: cells 0..32
 constexpr Long kRedepSlots = 15;     // material slots 0..15
@@ -97,7 +109,8 @@ struct RunState {
   // PrimOutline (0..L+20, 0..MaxNx, 0..120). MaxNx is raised to 5 and MaxNy to
   // 8 when smaller; the raised values are kept in maxNx and maxNy. Each model
   // line the sizing pass measured gets room for its own cells (and the
-  // statistics rows 1..8 of its column 0); the others take room as written.
+  // statistics rows 1..8 of its column 0), and the last line's volume layers
+  // as much in the rows after it; the others take room as written.
   void SizeForModel(Long L, double largestNx, double largestNy);
 
   // RotStart, RotStep, RotEnd and NRot from the rotation-weight table's first

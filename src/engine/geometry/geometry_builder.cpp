@@ -29,6 +29,12 @@ void NotBuilt(BranchContext& ctx, const Text& detail) {
   ShowAbortPrompt(port);
 }
 
+// How the sizing pass took line i (lines it did not measure were not refused).
+ModelTables::Refusal RefusalOf(const ModelTables& model, Long i) {
+  if (i < 1 || static_cast<std::size_t>(i) >= model.lineCells.size()) return ModelTables::Refusal::None;
+  return model.lineCells[static_cast<std::size_t>(i)].refusal;
+}
+
 void Dispatch(BranchContext& ctx) {
   const Text& k = ctx.spec.primType;
   auto is = [&](std::initializer_list<const char*> words) {
@@ -167,6 +173,13 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
     try {
       // A listed row without a line text is a volume layer, rebuilt with its line.
       if (call.rebuild && Trim(modelTable(i, specCol)).empty()) continue;
+      // A line the sizing pass refused was reported there and is not built;
+      // one it parsed is parsed here too, so the values it leaves carry as ever.
+      const ModelTables::Refusal refusal = RefusalOf(model, i);
+      if (refusal == ModelTables::Refusal::Text) {
+        genCount = 1;
+        continue;
+      }
       try {
         ParsePrimSpecification(env, modelTable, i, specCol, primNames, spec);
       } catch (const VbError& e) {
@@ -178,8 +191,9 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
         ShowAbortPrompt(env.port);
         continue;
       }
-      prefix = spec.specRest;
       genCount = 1;
+      if (refusal == ModelTables::Refusal::Cells) continue;
+      prefix = spec.specRest;
       BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
       Dispatch(ctx);
       CommonTail(call, ctx);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/driver/model_sizing.h"
+#include "engine/geometry/geometry_builder.h"
 #include "numerics/vb_error.h"
 #include "support/scripted_port.h"
 
@@ -133,7 +137,7 @@ struct SizingRig {
     Long r = 0;
     for (const char* s : specs) model(++r, 2) = s;
     run.SizeNames(L);
-    MeasureModelLines(env, model, L, run);
+    MeasureModelLines(env, model, L, run, std::uint64_t{1} << 32);
   }
 };
 
@@ -186,10 +190,184 @@ TEST(ModelSizing, EachLineStoresItsOwnCells) {
   }
 }
 
+// The last line's volume layers store as many cells as the line, in the
+// spare rows after it; the next spare row takes the run's bounds.
+TEST(ModelSizing, VolumeLayersOfTheLastLineStoreItsCells) {
+  SizingRig rig({"A rect 1 1 cells 30 20", "T cyl 0.1 2 3.5 cells 6 4"});
+  rig.run.SizeForModel(rig.L, rig.run.model.maxNx, rig.run.model.maxNy);
+  struct Case {
+    Long prim;
+    std::size_t cellsStored;
+  };
+  const Case cases[] = {{2, 7 * 9}, {3, 7 * 9}, {4, 7 * 9}, {5, 31 * 21}};
+  for (const Case& c : cases) {
+    CellTable& t = rig.run.model.cellTable;
+    const std::size_t before = t.storedBytes();
+    t.set(c.prim, 1, 1, cellfield::Area, 1);
+    EXPECT_EQ(c.cellsStored * sizeof(float), t.storedBytes() - before) << "primitive " << c.prim;
+  }
+}
+
 TEST(ModelSizing, UnsplittableLineCountsNoCells) {
   SizingRig rig({"A rect 1 1 cells 30 20", "Panel", "B rect 1 1 cells 2 2"});
   EXPECT_EQ(30 * 20 + 2 * 2, rig.run.model.cellCount);
   EXPECT_TRUE(rig.port.prompts.empty());
+}
+
+
+// The sizing pass as a run takes it: measured, sized and built, with the
+// budget of the run's tables (4 GiB unless a test says).
+struct ModelRunRig {
+  ScriptedPort port;
+  LibraryState lib;
+  Env env{port, lib};
+  RunState run;
+  GeometryState geometry;
+  VbArray<Text, 2> model;
+  Long L = 0;
+  std::uint64_t budget;
+  bool goesOn = false;
+
+  explicit ModelRunRig(const std::vector<Text>& specs, std::uint64_t tableBudget = std::uint64_t{1} << 32)
+      : budget(tableBudget) {
+    port.separators = {".", ""};
+    L = static_cast<Long>(specs.size());
+    model.redim(Bounds{0, L + 10}, Bounds{1, 11});
+    Long r = 0;
+    for (const Text& s : specs) model(++r, 2) = s;
+  }
+
+  void sizeAndBuild() {
+    run.SizeNames(L);
+    goesOn = MeasureModelLines(env, model, L, run, budget);
+    if (!goesOn) return;  // the run stops
+    run.SizeForModel(L, run.model.maxNx, run.model.maxNy);
+    Long nPrim = L;
+    run.autoRotation.rotPrimIndex = 0;
+    geometry.autoRotationList(0) = 0;
+    aSpaceApplicationGeometry(env, geometry, model, run.model, nPrim, run.autoRotation);
+  }
+  double header(Long p, int f) const { return run.model.cellTable.header(p, f); }
+};
+
+// Lines as a careless engineer types them: each refused line gets one message
+// naming it and its counts, builds nothing, and the lines around it build.
+TEST(ModelSizing, RunawayCountsAreRefusedAndTheRestBuilds) {
+  struct Case {
+    const char* cells;
+    const char* message;  // after "line 2 (Panel): "
+  };
+  const Case cases[] = {
+      {"cells 3000 3000", "cells 3000 x 3000 is more than 1000 x 1000 allowed"},
+      {"cells 1e9 1e9", "cells 1000000000 x 1000000000 is more than 1000 x 1000 allowed"},
+      {"cells 4 1001", "cells 4 x 1001 is more than 1000 x 1000 allowed"},
+      {"cells -3 4", "cells -3 x 4 is not allowed: each count is a number from 1 to 1000"},
+      {"cells nan 4", "cells 0 x 4 is not allowed: each count is a number from 1 to 1000"},  // no number reads 0
+      {"cells 0 4", "cells 0 x 4 is not allowed: each count is a number from 1 to 1000"},
+      {"cells 0.5 4", "cells .5 x 4 is not allowed: each count is a number from 1 to 1000"},
+      // The terms written right after the sizes: R and X read as the counts.
+      {"R X 90", "cells 0 x 0 is not allowed: each count is a number from 1 to 1000"},
+  };
+  for (const Case& c : cases) {
+    ModelRunRig rig({"Body rect 1 1 cells 4 4", Text("Panel rect 2 1 ") + c.cells, "Boom cyl 0.1 2 0.5 cells 8 4"});
+    rig.port.answer(MsgAnswer::OK);
+    rig.sizeAndBuild();
+    ASSERT_EQ(1u, rig.port.prompts.size()) << c.cells;
+    const RecordedPrompt& box = rig.port.prompts[0];
+    EXPECT_EQ(Text("line 2 (Panel): ") + c.message, box.prompt) << c.cells;
+    EXPECT_EQ("Model line not built", box.title);
+    EXPECT_EQ(MsgButtons::OK, box.buttons);
+    EXPECT_EQ(MsgIcon::Exclamation, box.icon);
+    EXPECT_TRUE(rig.goesOn);
+
+    EXPECT_EQ(16 + 32, rig.run.model.cellCount) << c.cells;
+    EXPECT_EQ(8, rig.run.model.maxNx) << c.cells;
+    EXPECT_EQ(0, rig.header(2, headerfield::Nx)) << c.cells;
+    EXPECT_EQ(0, rig.run.model.cellTable(2, 1, 1, cellfield::Area)) << c.cells;
+    EXPECT_EQ(4, rig.header(1, headerfield::Nx)) << c.cells;
+    EXPECT_EQ(8, rig.header(3, headerfield::Nx)) << c.cells;
+    EXPECT_NE(0, rig.run.model.cellTable(3, 8, 4, cellfield::Area)) << c.cells;
+    EXPECT_EQ("Panel", rig.run.model.primNames(2));
+  }
+}
+
+// A fraction stays allowed: 2.5 builds two whole columns.
+TEST(ModelSizing, FractionalCountsStayAllowed) {
+  ModelRunRig rig({"Body rect 1 1 cells 2.5 2"});
+  rig.sizeAndBuild();
+  EXPECT_TRUE(rig.port.prompts.empty());
+  EXPECT_EQ(2.5, rig.header(1, headerfield::Nx));
+  EXPECT_NE(0, rig.run.model.cellTable(1, 2, 2, cellfield::Area));
+  EXPECT_EQ(0, rig.run.model.cellTable(1, 3, 2, cellfield::Area));
+}
+
+// 600 x 600 cells fit the budget and the tables hold only the fields written;
+// under a smaller budget the line is refused with the sizes.
+TEST(ModelSizing, LinesMustFitTheMemoryBudget) {
+  {
+    ModelRunRig rig({"Body rect 1 1 cells 4 4", "Array rect 6 2 cells 600 600"});
+    rig.sizeAndBuild();
+    EXPECT_TRUE(rig.port.prompts.empty());
+    EXPECT_EQ(600, rig.header(2, headerfield::Nx));
+    const ModelTables& m = rig.run.model;
+    // The few fields the geometry writes, not all 2 x 121 of them.
+    EXPECT_LT(m.cellTable.storedBytes() + m.cellCorners.storedBytes(), std::size_t{30} * 601 * 601 * sizeof(float));
+  }
+  {
+    ModelRunRig rig({"Body rect 1 1 cells 4 4", "Array rect 6 2 cells 600 600", "Boom rect 1 1 cells 8 4"},
+                    std::uint64_t{256} << 20);
+    rig.port.answer(MsgAnswer::OK);
+    rig.sizeAndBuild();
+    ASSERT_EQ(1u, rig.port.prompts.size());
+    EXPECT_EQ("line 2 (Array): cells 600 x 600 is more than the memory allowed: the model's tables would take 341 MB "
+              "of the 256 MB a run may use",
+              rig.port.prompts[0].prompt);
+    EXPECT_EQ(0, rig.header(2, headerfield::Nx));
+    EXPECT_EQ(8, rig.header(3, headerfield::Nx));
+    EXPECT_EQ(8, rig.run.model.cellTable.ubound(2));
+  }
+}
+
+// A line text beyond 64 KB is refused before it is read; the others build.
+TEST(ModelSizing, OverlongLineTextIsRefused) {
+  Text terms;
+  while (terms.size() <= 65536) terms += " T 1 0 0";
+  const Text panel = "Panel rect 1 1 cells 2 2" + terms;
+  ModelRunRig rig(std::vector<Text>{"Body rect 1 1 cells 4 4", panel, "Boom rect 1 1 cells 8 4"});
+  rig.port.answer(MsgAnswer::OK);
+  rig.sizeAndBuild();
+  ASSERT_EQ(1u, rig.port.prompts.size());
+  EXPECT_EQ(
+      "line 2 (Panel): the text of " + std::to_string(panel.size()) + " characters is more than the 65536 allowed",
+      rig.port.prompts[0].prompt);
+  EXPECT_EQ(0, rig.header(2, headerfield::Nx));
+  EXPECT_EQ(8, rig.header(3, headerfield::Nx));
+}
+
+// Several refused lines: the first is shown, the others go to the warning
+// log; with no line left the run stops with a message.
+TEST(ModelSizing, OneBoxPerPassAndAStopWhenNothingFits) {
+  {
+    ModelRunRig rig({"A rect 1 1 cells 0 0", "B rect 1 1 cells 4 4", "C rect 1 1 cells 5000 2"});
+    rig.port.answer(MsgAnswer::OK);
+    rig.sizeAndBuild();
+    EXPECT_TRUE(rig.goesOn);
+    ASSERT_EQ(1u, rig.port.prompts.size());
+    EXPECT_EQ("line 1 (A): cells 0 x 0 is not allowed: each count is a number from 1 to 1000",
+              rig.port.prompts[0].prompt);
+    ASSERT_EQ(1u, rig.port.warnings.size());
+    EXPECT_EQ("_line 3 (C): cells 5000 x 2 is more than 1000 x 1000 allowed", rig.port.warnings[0]);
+    EXPECT_EQ(4, rig.header(2, headerfield::Nx));
+  }
+  {
+    ModelRunRig rig({"A rect 1 1 cells 0 0", "Panel", "C rect 1 1 cells -1 2"});
+    rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::OK);
+    rig.sizeAndBuild();
+    EXPECT_FALSE(rig.goesOn);
+    ASSERT_EQ(2u, rig.port.prompts.size());
+    EXPECT_EQ("No model line can be built: the run stops", rig.port.prompts[1].prompt);
+    EXPECT_EQ(MsgIcon::Critical, rig.port.prompts[1].icon);
+  }
 }
 
 }  // namespace
