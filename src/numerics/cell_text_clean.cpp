@@ -23,6 +23,17 @@ Text JoinMinusSign(Text& s) {
   return s;
 }
 
+bool IsCommaBetweenDigits(const Text& text, std::size_t i, std::size_t begin, std::size_t end) {
+  return i > begin && i + 1 < end && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+}
+
+void NoteFirstComma(UserPort& port, const Text& text, Long commas, bool allDecimal) {
+  PetiteErreur(port, "_ string: " + text + " has " + std::to_string(commas) + " comma, but seems used as decimal " +
+                         (allDecimal ? "True" : "False") +
+                         " . Next time think to check the Excel sheet and replace all commas by dots to not "
+                         "get such warning");
+}
+
 Text CheckDecimalComma(Env& env, Text& text, Text& sep) {
   text = Trim(text);
   sep = " ";
@@ -36,15 +47,9 @@ Text CheckDecimalComma(Env& env, Text& text, Text& sep) {
     if (text[i] != ',') continue;
     ++commas;
     if (env.state.commaCount < std::numeric_limits<Long>::max()) ++env.state.commaCount;
-    // A comma at either end has no digit on that side.
-    const bool betweenDigits = i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]);
+    const bool betweenDigits = IsCommaBetweenDigits(text, i, 0, text.size());
     if (!betweenDigits) allDecimal = false;
-    if (env.state.commaCount == 1) {
-      PetiteErreur(env.port, "_ string: " + text + " has " + std::to_string(commas) +
-                                 " comma, but seems used as decimal " + (allDecimal ? "True" : "False") +
-                                 " . Next time think to check the Excel sheet and replace all commas by dots to not "
-                                 "get such warning");
-    }
+    if (env.state.commaCount == 1) NoteFirstComma(env.port, text, commas, allDecimal);
   }
   // Commas beside blanks or letters separate values; commas between digits
   // stay and read as decimal commas.

@@ -17,6 +17,14 @@ Text JoinMinusSign(Text& s);
 // sep receives " ". The first comma of the process is noted in the warning log.
 Text CheckDecimalComma(Env& env, Text& text, Text& sep);
 
+// True when the comma at i of the part begin..end (end excluded) of text
+// stands between two digits; a comma at either end has no digit on that side.
+bool IsCommaBetweenDigits(const Text& text, std::size_t i, std::size_t begin, std::size_t end);
+
+// The warning log's note on the first comma of the process, met in text as
+// its commas-th comma.
+void NoteFirstComma(UserPort& port, const Text& text, Long commas, bool allDecimal);
+
 // Cleans the text of a table or list in a cell: non-breaking spaces become
 // blanks, and ";", "%", "$", "@" become "|". sep receives "|".
 Text NormalizeSeparators(Text& text, Text& sep);

@@ -13,6 +13,11 @@ namespace qel {
 
 namespace {
 
+void ReportShortage(Env& env, const Text& received) {
+  ReportThenAbortPrompt(
+      env.port, "Input data in Excel sheet not correct: line ==>" + received + "<== !   Please read user manual   ");
+}
+
 // The loop shared by the number and word readers. store(k, value) puts one
 // value at index k.
 template <typename Store>
@@ -43,10 +48,7 @@ void SplitTokens(Env& env, Text& text, int& count, int first, int silent, bool w
     }
   } while (!(k == count || c == 0 || (!words && count == 0 && v.toDouble() == 0)));
 
-  if (k != count && count != 0 && silent == 0) {
-    ReportThenAbortPrompt(
-        env.port, "Input data in Excel sheet not correct: line ==>" + received + "<== !   Please read user manual   ");
-  }
+  if (k != count && count != 0 && silent == 0) ReportShortage(env, received);
   count = k;
 }
 
@@ -129,6 +131,94 @@ int ExtractText11(Env& env, int& count, Text& text, Text& t1, Text& t2, Text& t3
   int i = 1;
   for (Text* t : {&t1, &t2, &t3, &t4, &t5, &t6, &t7, &t8, &t9, &t10, &t11}) *t = words(i++).toText();
   return count;
+}
+
+TextReader::TextReader(Text text) : buf_(std::move(text)), end_(buf_.size()) { trim(); }
+
+void TextReader::trim() {
+  while (begin_ < end_ && buf_[begin_] == ' ') ++begin_;
+  while (end_ > begin_ && buf_[end_ - 1] == ' ') --end_;
+}
+
+std::size_t TextReader::find(char c) const {
+  for (std::size_t i = begin_; i < end_; ++i)
+    if (buf_[i] == c) return i - begin_ + 1;
+  return 0;
+}
+
+void TextReader::drop(std::size_t n) {
+  begin_ += std::min(n, size());
+  trim();
+}
+
+template <typename Snapshot>
+void TextReader::clean(Env& env, Snapshot snapshot) {
+  trim();
+  if (!cleaned_) {
+    snapshot();
+    for (std::size_t i = begin_; i < end_; ++i)
+      if (buf_[i] == kNbsp || buf_[i] == ';') buf_[i] = ' ';
+    trim();
+    // Blanks, digits and commas stay where they are from here on (until the
+    // commas go), so the counts hold for every later rest of the text.
+    commas_.assign(buf_.size() + 1, 0);
+    straycommas_.assign(buf_.size() + 1, 0);
+    for (std::size_t i = 0; i < buf_.size(); ++i) {
+      const bool comma = buf_[i] == ',';
+      commas_[i + 1] = commas_[i] + (comma ? 1 : 0);
+      straycommas_[i + 1] = straycommas_[i] + (comma && !IsCommaBetweenDigits(buf_, i, 0, buf_.size()) ? 1 : 0);
+    }
+    cleaned_ = true;
+  }
+  if (env.state.excelDecimalComma == 1 || commasGone_ || empty()) return;
+  const std::size_t commas = commas_[end_] - commas_[begin_];
+  if (commas == 0) return;
+
+  Long& count = env.state.commaCount;
+  if (count == 0) {
+    const std::size_t first = buf_.find(',', begin_);
+    NoteFirstComma(env.port, text(), 1, IsCommaBetweenDigits(buf_, first, begin_, end_));
+  }
+  const Long room = std::numeric_limits<Long>::max() - count;
+  count = commas > static_cast<std::size_t>(room) ? std::numeric_limits<Long>::max()
+                                                   : count + static_cast<Long>(commas);
+
+  // A comma at either end of the rest has no digit on that side.
+  const bool allDecimal =
+      straycommas_[end_] == straycommas_[begin_] && buf_[begin_] != ',' && buf_[end_ - 1] != ',';
+  if (allDecimal) return;
+  snapshot();
+  for (std::size_t i = begin_; i < end_; ++i)
+    if (buf_[i] == ',') buf_[i] = ' ';
+  trim();
+  commasGone_ = true;
+}
+
+void TextReader::read(Env& env, std::initializer_list<double*> out) {
+  const std::size_t begin = begin_, end = end_;
+  Text received;
+  bool copied = false;
+  clean(env, [&] {
+    if (!copied) received = buf_.substr(begin, end - begin);
+    copied = true;
+  });
+  VbArray<Variant, 1> values({0, 5});
+  const int count = static_cast<int>(out.size());
+  int k = 0;
+  std::size_t c = 0;
+  do {
+    c = find(' ');
+    if (c > 0) {
+      values(++k) = ExcelVal(env, left(c - 1));
+      drop(c);
+    } else if (!empty()) {
+      values(++k) = ExcelVal(env, text());
+      clear();
+    }
+  } while (!(k == count || c == 0));
+  if (k != count) ReportShortage(env, copied ? received : buf_.substr(begin, end - begin));
+  int i = 1;
+  for (double* o : out) *o = values(i++).toDouble();
 }
 
 std::size_t PosOrEnd(std::size_t pos, const Text& text) { return pos == 0 ? text.size() + 1 : pos; }

@@ -2,7 +2,10 @@
 // Splitting a cell text into numbers or words, a fixed count at a time. The
 // text is consumed: it keeps what was not read, cleaned and trimmed. A text
 // with too few values is shown to the person with an abort prompt.
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
@@ -45,6 +48,47 @@ void Extract4Check(Env& env, Text& text, double& a, double& b, double& c, double
 // which is also the result.
 int ExtractText11(Env& env, int& count, Text& text, Text& t1, Text& t2, Text& t3, Text& t4, Text& t5, Text& t6,
                   Text& t7, Text& t8, Text& t9, Text& t10, Text& t11);
+
+// A text read from the front as the fixed-count readers read a Text, but
+// without copying what is left at every step, so that a long text is read in
+// one pass. The cleaning of the readers (CheckDecimalComma) is made once over
+// what is left, and again only where it would change it (commas that turn
+// into blanks).
+class TextReader {
+ public:
+  explicit TextReader(Text text);  // trimmed
+
+  bool empty() const { return begin_ == end_; }
+  std::size_t size() const { return end_ - begin_; }
+  char front() const { return buf_[begin_]; }
+  // What is left.
+  Text text() const { return buf_.substr(begin_, end_ - begin_); }
+  // Its first n characters.
+  Text left(std::size_t n) const { return buf_.substr(begin_, std::min(n, size())); }
+  // InStr: the position (from 1) of the first c in what is left, 0 when none.
+  std::size_t find(char c) const;
+  // What is left becomes Trim(Mid(left, n + 1)).
+  void drop(std::size_t n);
+  void clear() { begin_ = end_; }
+
+  // The fixed-count read (Extract1, Extract3...) of what is left: the same
+  // values, the same reports, and the same text left.
+  void read(Env& env, std::initializer_list<double*> out);
+
+ private:
+  void trim();
+  // CheckDecimalComma of what is left; snapshot() is called before the first
+  // change of the text.
+  template <typename Snapshot>
+  void clean(Env& env, Snapshot snapshot);
+
+  Text buf_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool cleaned_ = false;     // no non-breaking space nor ";" is left
+  bool commasGone_ = false;  // no comma is left
+  // Counts of the commas, and of those not between two digits, before each position.
+  std::vector<std::size_t> commas_, straycommas_;
+};
 
 // pos, or the position just after the end of text when pos is 0 (not found).
 std::size_t PosOrEnd(std::size_t pos, const Text& text);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -204,6 +206,73 @@ TEST_F(TokenTest, WordsAreTakenAsTheyAre) {
   SplitTextTokens(env, text, words, count, 1, 0);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(words(3).toText(), "w");
+}
+
+// The one-pass reader against the Text readers it stands for: the same random
+// steps (take a letter, a word, one or three numbers) over texts of numbers,
+// letters, blanks, commas, ";" and non-breaking spaces give the same values,
+// the same rest, the same reports and the same comma count, also when commas
+// are decimal commas or the process met commas before.
+TEST(TextReader, ReadsAsTheTextReaders) {
+  const char alphabet[] = {'0', '1', '5', '9', ' ', ' ', ' ', ',', ',', ';', '\xA0', '.', '-', 'R', 'x', 'T', 'e'};
+  std::mt19937 random(20261214);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 4000; ++round) {
+    Text text;
+    const int length = pick(40);
+    for (int i = 0; i < length; ++i) text += alphabet[pick(static_cast<int>(sizeof alphabet))];
+    const Integer decimalComma = static_cast<Integer>(round % 5 == 0 ? 1 : 0);
+    const Long commasBefore = round % 3 == 0 ? 0 : 7;
+
+    ScriptedPort plainPort, readerPort;
+    plainPort.answerRepeatedly(MsgAnswer::Ignore);
+    readerPort.answerRepeatedly(MsgAnswer::Ignore);
+    LibraryState plainLib, readerLib;
+    plainLib.excelDecimalComma = readerLib.excelDecimalComma = decimalComma;
+    plainLib.commaCount = readerLib.commaCount = commasBefore;
+    Env plainEnv{plainPort, plainLib}, readerEnv{readerPort, readerLib};
+
+    Text plain = Trim(text);
+    TextReader reader(text);
+    for (int step = 0; step < 30 && !plain.empty(); ++step) {
+      switch (pick(4)) {
+        case 0:
+          ASSERT_EQ(plain[0], reader.front());
+          plain = Trim(Mid(plain, 2));
+          reader.drop(1);
+          break;
+        case 1: {
+          const std::size_t p = InStr(plain, " ");
+          ASSERT_EQ(p, reader.find(' '));
+          ASSERT_EQ(p == 0 ? plain : Left(plain, p - 1), p == 0 ? reader.text() : reader.left(p - 1));
+          plain = p == 0 ? Text() : Trim(Mid(plain, p + 1));
+          if (p == 0)
+            reader.clear();
+          else
+            reader.drop(p);
+          break;
+        }
+        case 2: {
+          double a = -1, b = -1;
+          Extract1(plainEnv, plain, a);
+          reader.read(readerEnv, {&b});
+          ASSERT_EQ(a, b) << text;
+          break;
+        }
+        default: {
+          double a[3] = {-1, -1, -1}, b[3] = {-1, -1, -1};
+          Extract3(plainEnv, plain, a[0], a[1], a[2]);
+          reader.read(readerEnv, {&b[0], &b[1], &b[2]});
+          for (int i = 0; i < 3; ++i) ASSERT_EQ(a[i], b[i]) << text;
+        }
+      }
+      ASSERT_EQ(plain, reader.text()) << "from \"" << text << "\"";
+      ASSERT_EQ(plain.size(), reader.size());
+    }
+    ASSERT_EQ(plainLib.commaCount, readerLib.commaCount) << text;
+    ASSERT_EQ(plainPort.boxTexts(), readerPort.boxTexts()) << text;
+    ASSERT_EQ(plainPort.warnings, readerPort.warnings) << text;
+  }
 }
 
 TEST(PosOrEnd, NotFoundIsJustPastTheEnd) {

@@ -1,6 +1,7 @@
 #include "engine/geometry/placement_terms.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/cell_counts.h"
 #include "engine/geometry/fixed_bounds.h"
@@ -15,11 +16,14 @@ namespace qel {
 
 namespace {
 
-// Takes the next word (up to the first blank, or to the end) from the text.
-Text TakeWord(Text& t) {
-  const std::size_t p = InStr(t, " ");
-  Text word = p == 0 ? t : Left(t, p - 1);
-  t = p == 0 ? Text() : Trim(Mid(t, p + 1));
+// Takes the next word (up to the first blank, or to the end) from the terms.
+Text TakeWord(TextReader& t) {
+  const std::size_t p = t.find(' ');
+  Text word = p == 0 ? t.text() : t.left(p - 1);
+  if (p == 0)
+    t.clear();
+  else
+    t.drop(p);
   return word;
 }
 
@@ -41,7 +45,7 @@ Text StepAngleText(BuilderCall& call) {
   return angle;
 }
 
-void MarkForAutomaticRotation(BuilderCall& call, Long q, Text& terms, const Text& prefix) {
+void MarkForAutomaticRotation(BuilderCall& call, Long q, TextReader& terms, const Text& prefix) {
   GeometryState& st = call.state;
   Long slot = MarkedSlot(st, q);
   if (slot == 0) {
@@ -166,25 +170,26 @@ void InsertStepRotation(BuilderCall& call, Long q, Text& terms, const Text& pref
   terms = before + "    R " + axisLetter + " " + a + "      " + after;
 }
 
-void ApplyPlacementTerms(BuilderCall& call, Long q, Text terms, const Text& prefix) {
+void ApplyPlacementTerms(BuilderCall& call, Long q, Text lineText, const Text& prefix) {
   UserPort& port = call.env.port;
-  // An in-place step rotation leaves blanks in front of the terms; they are no term.
-  terms = Trim(terms);
-  const Text lineTerms = terms;
+  // An in-place step rotation leaves blanks in front of the terms; they are no
+  // term. The terms are read in one pass over the text, however long.
+  TextReader terms(std::move(lineText));
+  const Text lineTerms = terms.text();
   while (!terms.empty()) {
-    const char letter = UCase(Left(terms, 1))[0];
-    terms = Trim(Mid(terms, 2));
+    const char letter = UCase(Text(1, terms.front()))[0];
+    terms.drop(1);
     if (letter == 'A') {
       MarkForAutomaticRotation(call, q, terms, prefix);
     } else if (letter == 'T') {
       double xt = 0, yt = 0, zt = 0;
-      Extract3(call.env, terms, xt, yt, zt);
+      terms.read(call.env, {&xt, &yt, &zt});
       Translate(call, q, xt, yt, zt);
     } else if (letter == 'R') {
-      const Text axisText = UCase(Left(terms, 1));
-      terms = Trim(Mid(terms, 2));
+      const Text axisText = UCase(terms.left(1));
+      terms.drop(1);
       double angle = 0;
-      Extract1(call.env, terms, angle);
+      terms.read(call.env, {&angle});
       char axis = axisText.empty() ? ' ' : axisText[0];
       if (axis != 'X' && axis != 'Y' && axis != 'Z') {
         port.messageBox(prefix + " PB at:" + "Error Rotation with no correct axis name in imput data : " + lineTerms +

@@ -183,6 +183,31 @@ TEST(PlacementTerms, InPlaceMarkingNotFollowedByATermIsReported) {
   EXPECT_EQ("Automatic rotation specification not compliant ", two.port.warnings.back());
 }
 
+// A long line of terms places the primitive exactly as the short line it
+// amounts to: the pairs of translations cancel exactly, whatever separators
+// they are written with.
+TEST(PlacementTerms, LongLineEqualsTheShortOne) {
+  const Text head = "Arm rect 1 1 cells 2 2 T 1 0.5 0";
+  Text pairs;
+  while (pairs.size() < 256 * 1024) pairs += " T 1 0.5 -2 T -1 -0.5 2 T 2;0.25;1 t -2\xA0-0.25 -1 T 4, 0, 0 T -4 0 0";
+  const Text shortLine = head + " R X 90";
+  const Text longLine = head + pairs + " R X 90";
+  BuilderRig one({shortLine.c_str()}), other({longLine.c_str()});
+  one.build();
+  other.build();
+  EXPECT_TRUE(one.port.prompts.empty());
+  EXPECT_TRUE(other.port.prompts.empty());
+  for (Long j = 0; j <= 2; ++j)
+    for (Long k = 0; k <= 2; ++k)
+      for (int f = 0; f <= 120; ++f) {
+        ASSERT_EQ(one.cells(1, j, k, f), other.cells(1, j, k, f)) << j << " " << k << " " << f;
+        ASSERT_EQ(one.corners(1, j, k, f), other.corners(1, j, k, f)) << j << " " << k << " " << f;
+      }
+  for (Long m = 0; m <= 2; ++m)
+    for (int f = 0; f <= 12; ++f) ASSERT_EQ(one.outline(1, m, f), other.outline(1, m, f)) << m << " " << f;
+  EXPECT_FLOAT_EQ(1.25f, one.cells(1, 1, 1, cellfield::CentreX));
+}
+
 TEST(PlacementTerms, MarkingsBeyondTheListAreReportedNotWritten) {
   BuilderRig rig({CellAt(0, 0, "A R Z").c_str(), CellAt(0, 0, "A R Z").c_str()});
   rig.port.answer(MsgAnswer::Ignore);
