@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/effects/heat_flux.h"
@@ -46,7 +47,7 @@ struct HeatRig {
       model(r, 2) = lines[static_cast<std::size_t>(r - 1)];
     }
     run.SizeNames(nPrim);
-    MeasureModelLines(env, model, nPrim, run);
+    MeasureModelLines(env, model, nPrim, run, MachineTableBudget());
     run.SizeForModel(nPrim, run.model.maxNx, run.model.maxNy);
     geometry.autoRotationList(0) = 0;
     aSpaceApplicationGeometry(env, geometry, model, run.model, nPrim, run.autoRotation);
