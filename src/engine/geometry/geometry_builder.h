@@ -23,7 +23,8 @@ namespace qel {
 // last marked line's axis and insertion form. A rebuild reads nPrimSurf as
 // the number of model lines (nPrim then counts the layers too).
 // A model line that fails is reported (its messages begin with its terms and
-// " PB at:") and the next line is built; AbortRequested unwinds.
+// " PB at:") and the next line is built; AbortRequested unwinds. A line the
+// sizing pass refused (model.lineCells) was reported there and is skipped.
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
                                Long& nPrim, AutoRotation& rotation);
 
