@@ -1,6 +1,8 @@
 #include "numerics/cell_tables.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "numerics/cell_text_clean.h"
 #include "numerics/cell_tokens.h"
@@ -14,16 +16,59 @@ namespace qel {
 namespace {
 constexpr int kCacheRows = 360;
 constexpr int kBufferValues = 2 * kCacheRows;
+const Text kReadTableError = "error ReadTable from TableXYInCell$ : ";
+
+// The numbers of a blank-separated text; a sign written apart ("- 5") stays
+// with the number after it, as the number reader would join them.
+std::vector<Text> BlankSeparatedNumbers(const Text& text) {
+  std::vector<Text> numbers;
+  Text sign;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t j = text.find(' ', i);
+    if (j == Text::npos) j = text.size();
+    Text token = sign + text.substr(i, j - i);
+    i = j;
+    sign.clear();
+    if (token.find_first_not_of("+-") == Text::npos) {
+      sign = token;
+    } else {
+      numbers.push_back(token);
+    }
+  }
+  if (!sign.empty()) numbers.push_back(sign);
+  return numbers;
+}
+
+// A list written with blanks only ("0 0.25 90 0.25") is read as consecutive
+// pairs: the pair separator goes in after every second number.
+Text PairUpBlankList(const Text& text) {
+  if (text.find('|') != Text::npos) return text;
+  const std::vector<Text> numbers = BlankSeparatedNumbers(text);
+  if (numbers.size() <= 2) return text;
+  Text paired;
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    if (k > 0) paired += k % 2 == 0 ? "|" : " ";
+    paired += numbers[k];
+  }
+  return paired;
+}
 }  // namespace
 
 void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 1>& values, int& last, int& pairs) {
   Text text = tableXYInCell;
   Text sep;
   NormalizeSeparators(text, sep);
-  text = Trim(text);
+  const Text cleaned = Trim(text);
+  text = PairUpBlankList(cleaned);
   std::size_t pos = 1;
   int index = first;
   bool unpaired = false;
+  std::vector<Text> yLists;  // one report per pair whose Y holds several numbers
   while (pos <= text.size()) {
     const std::size_t xEnd = SkipRepeats(pos, text, " ");
     if (xEnd == 0) {
@@ -39,16 +84,23 @@ void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 
     const std::size_t yEnd = PosOrEnd(InStr(text, sep, pos), text);
     const Text yText = Trim(Mid(text, pos, yEnd - pos));
     if (yText.empty()) unpaired = true;
-    const Variant y = ExcelVal(env, yText);
+    // Several numbers where one Y belongs would join their digits into one
+    // number: the first is read and the pair reported.
+    const std::vector<Text> yNumbers = BlankSeparatedNumbers(yText);
+    if (yNumbers.size() > 1) {
+      yLists.push_back(kReadTableError + "pair " + std::to_string((index - first) / 2 + 1) +
+                       " has several values for Y (" + yText + "), only the first is read, in " + cleaned);
+    }
+    const Variant y = ExcelVal(env, yNumbers.size() > 1 ? yNumbers.front() : yText);
     values(index + 1) = x;
     values(index + 2) = y;
     index += 2;
     pos = yEnd + 1;
     if (yEnd > text.size()) break;
   }
-  if (unpaired) {
-    ReportThenAbortPrompt(env.port, "error ReadTable from TableXYInCell$ : not Even number of values in " + text);
-  }
+  if (!yLists.empty()) ReportThenAbortPrompt(env.port, yLists.front());
+  for (std::size_t k = 1; k < yLists.size(); ++k) PetiteErreur(env.port, "_" + yLists[k]);
+  if (unpaired) ReportThenAbortPrompt(env.port, kReadTableError + "not Even number of values in " + cleaned);
   last = index;
   pairs = (last - first) / 2;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // X, Y tables written in one cell ("0 0|50 0.1|100 0.35"): pairs separated by
 // "|" (or ";", "%", "$", "@"), X and Y by blanks, each number read with the
-// locale-tolerant reader.
+// locale-tolerant reader. A text with no pair separator and more than two
+// numbers ("0 0 50 0.1") is read as consecutive pairs.
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
@@ -12,8 +13,10 @@ namespace qel {
 // Reads the pairs into values(first + 1), values(first + 2), ... (X then Y).
 // last receives the index of the last value stored (first when none), pairs
 // the number of pairs. A value without a partner is reported (critical box,
-// then the abort prompt) and not read. Storing beyond the bounds of values
-// raises the subscript error.
+// then the abort prompt) and not read. A Y written as several numbers
+// ("1 2 3|4 5") is reported the same way, once per call (further ones go to
+// the warning log), and its first number read. Storing beyond the bounds of
+// values raises the subscript error.
 void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 1>& values, int& last, int& pairs);
 
 // Reads the table into xy(i, 1) (X) and xy(i, 2) (Y) for i = 1 to n. n on

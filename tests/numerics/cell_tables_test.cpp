@@ -60,18 +60,20 @@ TEST_P(ReadTableCases, ReadsPairs) {
   EXPECT_TRUE(port.prompts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadTableCases,
-                         ::testing::Values(TableCase{"Pipes", "0 0|50 0.1|100 0.35", {0, 0, 50, 0.1, 100, 0.35}},
-                                           TableCase{"Semicolons", "0 0; 50 0.1", {0, 0, 50, 0.1}},
-                                           TableCase{"OtherSeparatorsAndBlanks",
-                                                     "  1  2 % 3" + kNb + "4$5 6 @ 7 -8 ",
-                                                     {1, 2, 3, 4, 5, 6, 7, -8}},
-                                           TableCase{"TrailingSeparator", "0 1|10 2|", {0, 1, 10, 2}},
-                                           TableCase{"DecimalCommas", "0,5 1,25|2 3", {0.5, 1.25, 2, 3}},
-                                           TableCase{"ExtraValuesJoinIntoY", "1 2 3|4 5", {1, 23, 4, 5}},
-                                           TableCase{"CommaJoinedPairsEndTheReading", "0,1|2,3", {}},
-                                           TableCase{"Empty", "", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadTableCases,
+    ::testing::Values(
+        TableCase{"Pipes", "0 0|50 0.1|100 0.35", {0, 0, 50, 0.1, 100, 0.35}},
+        TableCase{"Semicolons", "0 0; 50 0.1", {0, 0, 50, 0.1}},
+        TableCase{"OtherSeparatorsAndBlanks", "  1  2 % 3" + kNb + "4$5 6 @ 7 -8 ", {1, 2, 3, 4, 5, 6, 7, -8}},
+        TableCase{"TrailingSeparator", "0 1|10 2|", {0, 1, 10, 2}},
+        TableCase{"DecimalCommas", "0,5 1,25|2 3", {0.5, 1.25, 2, 3}},
+        TableCase{
+            "BlankListReadAsPairs", "0 0.25 90 0.25 180 0.25 270 0.25", {0, 0.25, 90, 0.25, 180, 0.25, 270, 0.25}},
+        TableCase{"BlankListWithSignsWrittenApart", "1 - 5  2" + kNb + "-6", {1, -5, 2, -6}},
+        TableCase{"TwoNumbersWithSignWrittenApart", "3 - 5", {3, -5}},
+        TableCase{"CommaJoinedPairsEndTheReading", "0,1|2,3", {}}, TableCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableTest, SecondTableAppendsAfterTheFirst) {
   VbArray<Variant, 1> values({-10, 300});
@@ -90,7 +92,11 @@ TEST_F(TableTest, ValueWithoutPartnerIsReported) {
     Text text;
     std::vector<double> values;
   };
-  const Case cases[] = {{"0 1|10", {0, 1}}, {"0 1|10 |", {0, 1, 10, 0}}, {"7", {}}};
+  const Case cases[] = {{"0 1|10", {0, 1}},
+                        {"0 1|10 |", {0, 1, 10, 0}},
+                        {"7", {}},
+                        {"1 2 3", {1, 2}},  // a list with blanks only, an odd count
+                        {"0 5 1 6 2", {0, 5, 1, 6}}};
   for (const Case& c : cases) {
     ScriptedPort p;
     p.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
@@ -112,6 +118,43 @@ TEST_F(TableTest, ValueWithoutPartnerIsReported) {
   int last = 0, pairs = 0;
   EXPECT_THROW(ReadTable(env, "1 2;3", 0, values, last, pairs), AbortRequested);
   EXPECT_EQ(port.prompts[0].prompt, kOddReport + "1 2|3");  // the cleaned text
+}
+
+TEST_F(TableTest, SeveralValuesForOneYAreReportedNotJoined) {
+  const Text kSeveral = "error ReadTable from TableXYInCell$ : pair ";
+  struct Case {
+    Text text;
+    std::vector<double> values;
+    Text shown;                // the one report of the call
+    std::vector<Text> logged;  // the further ones
+  };
+  const Case cases[] = {
+      {"1 2 3|4 5",
+       {1, 2, 4, 5},
+       kSeveral + "1 has several values for Y (2 3), only the first is read, in 1 2 3|4 5",
+       {}},
+      {"1 2|3 -4  5;6 7 8",
+       {1, 2, 3, -4, 6, 7},
+       kSeveral + "2 has several values for Y (-4  5), only the first is read, in 1 2|3 -4  5|6 7 8",
+       {"_" + kSeveral + "3 has several values for Y (7 8), only the first is read, in 1 2|3 -4  5|6 7 8"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedPort p;
+    p.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+    LibraryState s;
+    Env e{p, s};
+    VbArray<Variant, 1> values({0, 10});
+    int last = 0, pairs = 0;
+    ReadTable(e, c.text, 0, values, last, pairs);
+    ASSERT_EQ(last, static_cast<int>(c.values.size())) << c.text;
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_EQ(values(1 + static_cast<int>(i)).toDouble(), c.values[i]) << c.text;
+    ASSERT_EQ(p.prompts.size(), 2u) << c.text;
+    EXPECT_EQ(p.prompts[0].prompt, c.shown);
+    EXPECT_EQ(p.prompts[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(p.prompts[1].buttons, MsgButtons::AbortRetryIgnore);
+    EXPECT_EQ(p.warnings, c.logged);
+  }
 }
 
 TEST_F(TableTest, TableToXYFillsRowsAndHonoursTheSizeHint) {

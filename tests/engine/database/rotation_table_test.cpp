@@ -54,20 +54,24 @@ class RotationTableTest : public ::testing::Test {
 };
 
 TEST_F(RotationTableTest, ReadsAnglesAndWeights) {
-  model(2, 3) = "Rot% 0 0.25|90 0.25|180 0.25|270 0.25";
-  rot(40, 1) = 7.0;  // rows beyond the table keep what they held
-  Read();
-  EXPECT_TRUE(port.prompts.empty());
-  EXPECT_EQ(At(-1, 1), 0);
-  EXPECT_EQ(At(-1, 2), 4);
-  EXPECT_EQ(At(0, 1), 0);
-  EXPECT_EQ(At(0, 2), 1);
-  for (Long k = 1; k <= 4; ++k) {
-    EXPECT_EQ(At(k, 1), 90.0 * (k - 1));
-    EXPECT_EQ(At(k, 2), 0.25);
+  // Pairs between separators, or a list written with blanks only.
+  for (const char* cell : {"Rot% 0 0.25|90 0.25|180 0.25|270 0.25", "Rot% 0 0.25 90 0.25 180 0.25 270 0.25"}) {
+    model(2, 3) = cell;
+    rot.redim(Bounds{-1, 360}, Bounds{1, 2});
+    rot(40, 1) = 7.0;  // rows beyond the table keep what they held
+    Read();
+    EXPECT_TRUE(port.prompts.empty()) << cell;
+    EXPECT_EQ(At(-1, 1), 0) << cell;
+    EXPECT_EQ(At(-1, 2), 4) << cell;
+    EXPECT_EQ(At(0, 1), 0) << cell;
+    EXPECT_EQ(At(0, 2), 1) << cell;
+    for (Long k = 1; k <= 4; ++k) {
+      EXPECT_EQ(At(k, 1), 90.0 * (k - 1)) << cell;
+      EXPECT_EQ(At(k, 2), 0.25) << cell;
+    }
+    EXPECT_EQ(At(40, 1), 7) << cell;
+    EXPECT_EQ(col, 3) << cell;
   }
-  EXPECT_EQ(At(40, 1), 7);
-  EXPECT_EQ(col, 3);
 }
 
 TEST_F(RotationTableTest, ShiftBeforeTheKeywordInAnyCase) {

@@ -86,14 +86,17 @@ TEST_F(PotentialsTest, ListsLaidOutPlainOrMirrored) {
       {"VtableSym ", 8, 7, 6, 5},
       {"VtableSymMajor ", 6, 5, 8, 7},
   };
-  for (const auto& c : cases) {
-    Prim(1, 2, 2);
-    model(1, 3) = std::string(c.keyword) + "1 5|2 6|1 7|2 8";
-    Read();
-    EXPECT_EQ(V(1, 1, 1), c.v11) << c.keyword;
-    EXPECT_EQ(V(1, 2, 1), c.v21) << c.keyword;
-    EXPECT_EQ(V(1, 1, 2), c.v12) << c.keyword;
-    EXPECT_EQ(V(1, 2, 2), c.v22) << c.keyword;
+  // Pairs between separators, or a list written with blanks only.
+  for (const char* list : {"1 5|2 6|1 7|2 8", "1 5 2 6 1 7 2 8"}) {
+    for (const auto& c : cases) {
+      Prim(1, 2, 2);
+      model(1, 3) = std::string(c.keyword) + list;
+      Read();
+      EXPECT_EQ(V(1, 1, 1), c.v11) << c.keyword << list;
+      EXPECT_EQ(V(1, 2, 1), c.v21) << c.keyword << list;
+      EXPECT_EQ(V(1, 1, 2), c.v12) << c.keyword << list;
+      EXPECT_EQ(V(1, 2, 2), c.v22) << c.keyword << list;
+    }
   }
   EXPECT_TRUE(port.prompts.empty());
 }
