@@ -14,7 +14,7 @@ Text GeneralNumberText(double v, bool isSingle, char decimalMark) {
   if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
   if (v == 0) return "0";
   const int digits = isSingle ? 7 : 15;
-  if (isSingle) v = static_cast<float>(v);
+  if (isSingle) v = CSng(v);
 
   // Round to the significant digits first; the exponent is that of the rounded value.
   char buf[64];

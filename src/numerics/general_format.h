@@ -8,6 +8,8 @@
 
 namespace qel {
 
+// A value beyond the Single range asked for as a Single raises the overflow
+// error, as its conversion to Single does.
 Text GeneralNumberText(double v, bool isSingle = false);
 
 // The same digits with the decimal mark given (the user locale's, for CStr

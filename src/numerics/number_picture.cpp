@@ -36,7 +36,7 @@ Decimal ToDecimal(double a, bool isSingle) {
   if (a == 0) return d;
   char buf[64];
   if (isSingle)
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(static_cast<float>(a)));
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(CSng(a)));
   else
     std::snprintf(buf, sizeof buf, "%.14e", a);
   const std::string s(buf);

@@ -17,7 +17,8 @@
 // written even when the picture has fewer places; with an exponent, a
 // mantissa of k integer places gets exactly k integer digits. An empty
 // picture writes the general form of the value. A Single (isSingle) is
-// written from its own 7 significant digits, a Double from 15.
+// written from its own 7 significant digits, a Double from 15; a value beyond
+// the Single range given as a Single raises the overflow error.
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 

@@ -10,7 +10,8 @@ namespace qel {
 
 Variant Variant::MakeNumber(double v, NumberKind kind) {
   Variant r;
-  r.value_ = NumberValue{v, kind};
+  // A Single holds only what a Single can hold.
+  r.value_ = NumberValue{kind == NumberKind::Single ? static_cast<double>(CSng(v)) : v, kind};
   return r;
 }
 

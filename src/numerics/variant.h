@@ -21,6 +21,8 @@ class Variant {
   Variant(bool v) : value_(NumberValue{v ? -1.0 : 0.0, NumberKind::Boolean}) {}
   Variant(const Text& t) : value_(t) {}
   Variant(const char* t) : value_(Text(t)) {}
+  // A Single kind holds v as a Single: the overflow error when v is beyond
+  // the Single range.
   static Variant MakeNumber(double v, NumberKind kind);
 
   bool isEmpty() const { return std::holds_alternative<std::monostate>(value_); }

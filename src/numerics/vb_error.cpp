@@ -1,6 +1,7 @@
 #include "numerics/vb_error.h"
 
 #include <cmath>
+#include <limits>
 
 #include "numerics/vb_types.h"
 
@@ -36,6 +37,15 @@ Long CLng(double v) {
   double r = RoundHalfEven(v);
   if (r < -2147483648.0 || r > 2147483647.0) throw OverflowError();
   return static_cast<Long>(r);
+}
+
+Single CSng(double v) {
+  // Converting a finite double beyond the float range is undefined behaviour
+  // in C++, and would give an infinity the formatters cannot write.
+  if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw OverflowError();
+  }
+  return static_cast<Single>(v);
 }
 
 }  // namespace qel

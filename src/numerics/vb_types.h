@@ -19,4 +19,8 @@ using Text = std::string;
 Integer CInt(double v);
 Long CLng(double v);
 
+// The nearest Single; a finite value beyond the Single range raises the
+// overflow error (number 6). Infinities and NaN stay what they are.
+Single CSng(double v);
+
 }  // namespace qel

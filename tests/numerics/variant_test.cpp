@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <functional>
+#include <limits>
+
 #include "numerics/general_format.h"
+#include "numerics/number_picture.h"
 #include "numerics/vb_error.h"
 
 namespace qel {
@@ -70,6 +75,40 @@ TEST(CIntCLng, RoundHalfToEvenAndOverflow) {
   EXPECT_THROW(CInt(32767.5), VbError);
   EXPECT_THROW(CLng(2147483648.0), VbError);
   EXPECT_EQ(CLng(-2147483648.0), -2147483647 - 1);
+}
+
+// A double beyond the Single range, taken as a Single anywhere, is the
+// overflow error; the largest Single and the infinities pass.
+TEST(CSng, ValuesBeyondTheSingleRangeOverflowWhereverTheyAreTakenAsSingles) {
+  const std::function<void(double)> asSingle[] = {
+      [](double v) { (void)CSng(v); },
+      [](double v) { (void)GeneralNumberText(v, true); },
+      [](double v) { (void)GeneralNumberText(v, true, ','); },
+      [](double v) { (void)FormatPicture(v, "##0.0E+00", ".", true); },
+      [](double v) { (void)FormatPicture(v, " 0. ; -0. ", ".", true); },
+      [](double v) { (void)FormatPicture(v, "", ".", true); },
+      [](double v) { (void)Variant::MakeNumber(v, NumberKind::Single); },
+  };
+  for (double v : {1e39, -1e39, 3.5e38, DBL_MAX, -DBL_MAX}) {
+    for (std::size_t k = 0; k < std::size(asSingle); ++k) {
+      try {
+        asSingle[k](v);
+        ADD_FAILURE() << "no error for " << v << " in form " << k;
+      } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), err::Overflow) << v << " in form " << k;
+      }
+    }
+  }
+  EXPECT_EQ(CSng(FLT_MAX), FLT_MAX);
+  EXPECT_EQ(CSng(-FLT_MAX), -FLT_MAX);
+  EXPECT_EQ(GeneralNumberText(FLT_MAX, true), "3.402823E+38");
+  EXPECT_EQ(FormatPicture(-FLT_MAX, "0.0E+00", ".", true), "-3.4E+38");
+  EXPECT_EQ(GeneralNumberText(std::numeric_limits<double>::infinity(), true), "Inf");
+  // A Single holds a Single's value, and writes as one.
+  const Variant single = Variant::MakeNumber(0.1, NumberKind::Single);
+  EXPECT_EQ(single.toDouble(), static_cast<double>(0.1f));
+  EXPECT_EQ(single.toText(), ".1");
+  EXPECT_EQ(Variant::MakeNumber(1e39, NumberKind::Double).toText(), "1E+39");
 }
 
 }  // namespace
