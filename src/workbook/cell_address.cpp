@@ -75,12 +75,24 @@ void ReadCellRef(const VbArray<Text, 1>& chars, const VbArray<int, 1>& kinds, in
 
 void ParseRangeSpec(UserPort& port, const Text& spec, Variant& firstCol, Variant& lastCol, Variant& firstRow,
                     Variant& lastRow) {
+  auto rejectPattern = [&port] {
+    port.messageBox(kPatternMessage, "Error entry", MsgButtons::OK, MsgIcon::Critical);
+    ShowAbortPrompt(port);
+  };
   const Text s = UCase(Trim(spec));
-  VbArray<Text, 1> chars(Bounds(1, 100));
-  VbArray<int, 1> kinds(Bounds(1, 100));
+  constexpr int kMaxChars = 100;
+  VbArray<Text, 1> chars(Bounds(1, kMaxChars));
+  VbArray<int, 1> kinds(Bounds(1, kMaxChars));
   int n = 0;
-  for (char ch : s)
-    if (ch != ' ') chars(++n) = Text(1, ch);
+  for (char ch : s) {
+    if (ch == ' ') continue;
+    // No range reference is that long.
+    if (n == kMaxChars) {
+      rejectPattern();
+      return;
+    }
+    chars(++n) = Text(1, ch);
+  }
 
   int colon = 0;
   for (int i = 1; i <= n; ++i) {
@@ -107,8 +119,7 @@ void ParseRangeSpec(UserPort& port, const Text& spec, Variant& firstCol, Variant
   }
   const bool isRange = state == 3 && colonSeen == 4;
   if (!(state == 3 && (colonSeen == 4 || colonSeen == 0))) {
-    port.messageBox(kPatternMessage, "Error entry", MsgButtons::OK, MsgIcon::Critical);
-    ShowAbortPrompt(port);
+    rejectPattern();
     return;
   }
   if (!isRange) colon = n + 1;

@@ -19,8 +19,8 @@ Text RangeAddress(UserPort& port, Long row1, Long col1, Long row2, Long col2);
 // blanks and case do not matter) into its first and last column and row
 // (0 and 0 for the last cell of a single cell). A text that is no range, or
 // that does not read back the same, shows a message and the abort prompt;
-// a text that is no range leaves the outputs as they were. A text of more
-// than 100 characters besides blanks raises the subscript error.
+// a text that is no range, or longer than 100 characters besides blanks,
+// leaves the outputs as they were.
 void ParseRangeSpec(UserPort& port, const Text& spec, Variant& firstCol, Variant& lastCol, Variant& firstRow,
                     Variant& lastRow);
 

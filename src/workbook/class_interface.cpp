@@ -17,15 +17,27 @@ void ClassInterface::InterFaceXls(const Text& title, const Variant& value) {
 
 bool ClassInterface::ReadBlock(const Text& text, VbArray<Text, 2>& table, Long& rowCount) {
   if (text.empty()) return false;
-  if (text.size() > 65000) {
+  // The warning is shown once per call, whichever limit comes first.
+  bool warned = false;
+  auto warnDataLost = [&] {
+    if (warned) return;
+    warned = true;
     env_.port.messageBox("Some Data are to be lost", "Overflow", MsgButtons::OK, MsgIcon::Critical);
     ShowAbortPrompt(env_.port);
-  }
+  };
+  if (text.size() > 65000) warnDataLost();
+  const Long lastRow = table.ubound(1);
+  const int lastCell = table.ubound(2);
   Text rest = text;
   do {
     // Text after the last CR is not read.
     const std::size_t cr = InStr(rest, "\r");
     if (cr == 0) break;
+    // The table's rows are all the instance can ever hold: the rest is lost.
+    if (rowCount >= lastRow) {
+      warnDataLost();
+      break;
+    }
     Text row = Trim(Left(rest, cr - 1));
     ++rowCount;
     int c = 0;
@@ -38,6 +50,10 @@ bool ClassInterface::ReadBlock(const Text& text, VbArray<Text, 2>& table, Long& 
       } else {
         cell = Trim(row);
         row.clear();
+      }
+      if (c == lastCell) {
+        warnDataLost();  // cells beyond the table's columns
+        break;
       }
       table(rowCount, ++c) = cell;
     } while (!row.empty());

@@ -43,7 +43,8 @@ class ClassInterface {
 
  private:
   // Rows and cells of a block into table, after the rows already read;
-  // false when the text is empty.
+  // false when the text is empty. Rows and cells beyond the table are not
+  // read: "Some Data are to be lost" and the abort prompt, once per call.
   bool ReadBlock(const Text& text, VbArray<Text, 2>& table, Long& rowCount);
   Single CommaTolerantValue(const Text& cell);
 

@@ -35,7 +35,8 @@ void ParseDataSpec(Env& env, Text& MainKeyword, const Variant& spec, double& sca
   for (int k = 0; pos > 0 && k < 6; ++k) {
     const long open = static_cast<long>(InStr(s, "(", pos + 1));
     const long close = static_cast<long>(InStr(s, ")", pos + 1));
-    *ranges[k] = MidChecked(s, open + 1, close - open - 1);
+    // A "(" without a ")" after it names no range.
+    if (close > open) *ranges[k] = MidChecked(s, open + 1, close - open - 1);
     pos = static_cast<long>(InStr(s, MainKeyword, pos + 1));
   }
 
@@ -59,8 +60,9 @@ void ParseDataSpec(Env& env, Text& MainKeyword, const Variant& spec, double& sca
 
   const long e = static_cast<long>(InStr(s, "="));
   if (e > 0) {
+    // With no function name after the "=" there is no factor: scale stays 1.
     const long k = static_cast<long>(InStr(s, MainKeyword, e + 1));
-    scale = ExcelVal(env, Variant(MidChecked(s, e + 1, k - 1 - e))).toDouble();
+    if (k > 0) scale = ExcelVal(env, Variant(MidChecked(s, e + 1, k - 1 - e))).toDouble();
     if (scale == 0) scale = 1.0;
   }
 }

@@ -13,8 +13,8 @@ namespace qel {
 // function name MainKeyword (which becomes "MAX" when the text
 // does not hold it), a data-set name between double quotes (default
 // "OmbixExcelPro") and a scale factor written between "=" and the function
-// name (1 when there is none). A ")" missing after a "(", or an "=" with no
-// function name after it, raises the invalid-procedure-call error.
+// name (1 when there is none). A "(" with no ")" after it names no range,
+// and an "=" with no function name after it gives the scale 1.
 void ParseDataSpec(Env& env, Text& MainKeyword, const Variant& spec, double& scale, Text& name, Text& range1,
                    Text& range2, Text& range3, Text& range4, Text& range5, Text& range6);
 

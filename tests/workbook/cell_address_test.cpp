@@ -63,7 +63,7 @@ TEST(CellAddress, LettersOutsideTheCharacterSetAreAnInvalidCall) {
 
 TEST(ParseRangeSpec, ReadsRangesAndSingleCells) {
   struct Case {
-    const char* spec;
+    Text spec;
     double firstCol, firstRow, lastCol, lastRow;
   };
   const Case cases[] = {
@@ -71,6 +71,7 @@ TEST(ParseRangeSpec, ReadsRangesAndSingleCells) {
       {"B7", 2, 7, 0, 0},
       {"AZ5:BA6", 52, 5, 53, 6},
       {"A0", 1, 0, 0, 0},
+      {"C" + Text(150, ' ') + "5", 3, 5, 0, 0},  // blanks do not count toward the 100 characters
   };
   for (const Case& c : cases) {
     ScriptedPort port;
@@ -85,7 +86,7 @@ TEST(ParseRangeSpec, ReadsRangesAndSingleCells) {
 
 TEST(ParseRangeSpec, RefusesTextsThatAreNoRangeOrDoNotReadBackTheSame) {
   struct Case {
-    const char* spec;
+    Text spec;
     const char* message;
     bool outputsSet;
   };
@@ -106,6 +107,14 @@ TEST(ParseRangeSpec, RefusesTextsThatAreNoRangeOrDoNotReadBackTheSame) {
        true},
       {"10A", "Entry not compatible with the requirements Excel form for the range of cells: should be like A10:C200 ",
        false},
+      // More than 100 characters besides blanks; 100 fit the table and are
+      // refused by the rebuild check.
+      {Text(101, 'A'),
+       "Entry not compatible with the requirements Excel form for the range of cells: should be like A10:C200 ", false},
+      {"A1:B" + Text(96, '0') + " ",
+       "High Entry not compatible with the requirements Excel form for the range of cells: should be like "
+       "A10:C200 ",
+       true},
   };
   for (const Case& c : cases) {
     ScriptedPort port;
@@ -118,12 +127,6 @@ TEST(ParseRangeSpec, RefusesTextsThatAreNoRangeOrDoNotReadBackTheSame) {
     EXPECT_EQ(port.prompts[1].prompt, kAbortPromptText);
     EXPECT_EQ(fc.toDouble() != 99, c.outputsSet) << c.spec;
   }
-}
-
-TEST(ParseRangeSpec, MoreThanAHundredCharactersIsASubscriptError) {
-  ScriptedPort port;
-  Variant fc, lc, fr, lr;
-  EXPECT_THROW(ParseRangeSpec(port, Text(101, 'A'), fc, lc, fr, lr), VbError);
 }
 
 TEST(DemoCircle, FillsEightRowsOfACircleClockwise) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "numerics/warning_log.h"
 #include "support/scripted_port.h"
 
@@ -89,14 +91,58 @@ TEST_F(ClassInterfaceTest, AnOverlongTextIsReportedBeforeItIsRead) {
   text += Text(65000 - text.size(), ' ');
   block.InterFaceXls("title", Variant(3));
   EXPECT_EQ(data.DataTitle, "title");
+  // 65,000 characters pass the length check; their rows beyond the table's
+  // 64 give the box once, after the 64 have been read.
   ClassInterface fits{Env{port, library}, data, PointBuffers{plot, nbPlot, events, nbEvents, globalScale}};
-  EXPECT_THROW(fits.GlrayonXls(text, 1), VbError);  // 65,000 characters: no box, but more rows than the table holds
-  EXPECT_TRUE(port.prompts.empty());
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  fits.GlrayonXls(text, 1);
+  EXPECT_EQ(nbPlot, 63);
+  ASSERT_EQ(port.prompts.size(), 2u);
+  EXPECT_EQ(port.prompts[0].prompt, "Some Data are to be lost");
+  port.prompts.clear();
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
   EXPECT_THROW(block.GlrayonXls(text + " ", 1), AbortRequested);
   EXPECT_EQ(port.prompts[0].prompt, "Some Data are to be lost");
   EXPECT_EQ(port.prompts[0].title, "Overflow");
   EXPECT_EQ(port.prompts[1].prompt, kAbortPromptText);
+}
+
+// The tables hold 64 point rows and 4 event rows of 4 cells for the life of
+// an instance: what lies beyond is not read, with one warning per call.
+TEST_F(ClassInterfaceTest, RowsAndCellsBeyondTheTablesAreLostWithOneWarning) {
+  Text points;
+  for (int i = 1; i <= 70; ++i) points += std::to_string(i) + "\t0\t0\r\n";
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  block.GlrayonXls(points, 2);
+  ASSERT_EQ(port.prompts.size(), 2u);
+  EXPECT_EQ(port.prompts[0].prompt, "Some Data are to be lost");
+  EXPECT_EQ(port.prompts[0].title, "Overflow");
+  EXPECT_EQ(port.prompts[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(port.prompts[1].prompt, kAbortPromptText);
+  EXPECT_EQ(nbPlot, 63);
+  EXPECT_EQ(plot(63, 1), 128);
+  EXPECT_EQ(plot(64, 1), -7);
+  EXPECT_EQ(data.XlsTextCells(64, 1), "64");
+  // The first column of the same rows: they fit, no warning.
+  block.GlrayonXlsT(points.substr(0, points.find("65\t")), 1);
+  EXPECT_EQ(plot(63, 0), 64);
+  EXPECT_EQ(port.prompts.size(), 2u);
+
+  // A later call finds the table full.
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  block.GlrayonXls("1\t2\t3\r\n", 2);
+  EXPECT_EQ(port.prompts.size(), 4u);
+  EXPECT_EQ(nbPlot, 63);
+
+  // Events: the fifth row, and a fifth cell, are lost; one warning.
+  events.fill(-7);
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  block.GlEventsXls("1\tS\r\n2\tE\t3\t4\t5\t6\r\n3\tS\r\n4\tE\r\n5\tS\r\n", 1);
+  EXPECT_EQ(port.prompts.size(), 6u);
+  EXPECT_EQ(nbEvents, 3);
+  EXPECT_EQ(events(3, 0), 4);
+  EXPECT_EQ(events(4, 0), -7);
+  EXPECT_EQ(data.XlsEventCells(2, 4), "4");
 }
 
 }  // namespace

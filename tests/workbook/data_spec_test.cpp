@@ -56,9 +56,28 @@ TEST(ParseDataSpec, ReadsRangesNameAndScale) {
   EXPECT_EQ(none.scale, 1);
 }
 
-TEST(ParseDataSpec, AMissingBracketOrFunctionNameIsAnError) {
-  EXPECT_THROW(Parse("=MAX(A2:C60"), VbError);
-  EXPECT_THROW(Parse("=A1+B1"), VbError);  // "=" with no function name after it
+TEST(ParseDataSpec, AMissingBracketOrFunctionNameReadsAsNoRangeAndScaleOne) {
+  struct Case {
+    const char* spec;
+    const char* range1;
+    const char* range2;
+    double scale;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"=MAX(A2:C60", "", "", 1, "OmbixExcelPro"},
+      {"=A1+B1", "", "", 1, "OmbixExcelPro"},  // "=" with no function name after it
+      {"=2*MAX(A1:B2)+MAX(C3 \"Run\"", "A1:B2", "", 2, "Run"},
+      {"MAX) (A1", "", "", 1, "OmbixExcelPro"},  // the ")" stands before the "("
+      {"=3 MAX(", "", "", 3, "OmbixExcelPro"},
+  };
+  for (const Case& c : cases) {
+    const SpecResult r = Parse(c.spec);
+    EXPECT_EQ(r.ranges[0], c.range1) << c.spec;
+    EXPECT_EQ(r.ranges[1], c.range2) << c.spec;
+    EXPECT_EQ(r.scale, c.scale) << c.spec;
+    EXPECT_EQ(r.name, c.name) << c.spec;
+  }
 }
 
 TEST(RemoveKeyword, LeavesOneBlankInsideAndCutsAtTheEnd) {
