@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "numerics/constants.h"
 #include "numerics/scalar_helpers.h"
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -20,6 +22,8 @@ struct AcosCase {
   const char* logged;  // "" when nothing is logged
   bool asks;
 };
+
+void PrintTo(const AcosCase& c, std::ostream* os) { *os << "cos " << test::Num(c.cc); }
 
 class AcosBands : public ::testing::TestWithParam<AcosCase> {};
 
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       AcosCase{1.05, 0, "", false},
                       AcosCase{1.2, 0, "Acosfaute Acos d'un cos > 1 ? -> arrondi à 1 1.2", true},
-                      AcosCase{-1.2, kPiAtan, "Acosfaute Acos d'un cos > 1 ? -> arrondi à 1 -1.2", true}));
+                      AcosCase{-1.2, kPiAtan, "Acosfaute Acos d'un cos > 1 ? -> arrondi à 1 -1.2", true}),
+    test::PrintedName());
 
 TEST(Acos, MessagesWriteTheLocaleMark) {
   ScriptedPort port;
@@ -73,6 +78,8 @@ struct AxisCase {
   double atan2, atn2, signedAngle;
 };
 
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << "x " << test::Num(c.x) << " y " << test::Num(c.y); }
+
 class ArcTangentsOnTheAxes : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(ArcTangentsOnTheAxes, EachKeepsItsOwnRangeAndConventions) {
@@ -91,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AxisCase{0, 0, 0, P / 2, P / 2}, AxisCase{1, 0, 0, 0, 0}, AxisCase{0, 1, P / 2, P / 2, P / 2},
                       AxisCase{-1, 0, P, P, P}, AxisCase{0, -1, -P / 2, 3 * P / 2, -P / 2},
                       AxisCase{1, 1, P / 4, P / 4, P / 4}, AxisCase{-1, 1, 3 * P / 4, 3 * P / 4, 3 * P / 4},
-                      AxisCase{-1, -1, -3 * P / 4, 5 * P / 4, -3 * P / 4}, AxisCase{1, -1, -P / 4, 7 * P / 4, -P / 4}));
+                      AxisCase{-1, -1, -3 * P / 4, 5 * P / 4, -3 * P / 4}, AxisCase{1, -1, -P / 4, 7 * P / 4, -P / 4}),
+    test::PrintedName());
 
 TEST(Atan2, NegativeXAxisGivesTheSinglePi) { EXPECT_EQ(Atan2(-1.0f, 0.0f), static_cast<Single>(kPi)); }
 
@@ -124,6 +132,8 @@ struct DegCase {
   double tolerance;
 };
 
+void PrintTo(const DegCase& c, std::ostream* os) { *os << test::Num(c.radians) << " rad"; }
+
 class DegNormalises : public ::testing::TestWithParam<DegCase> {};
 
 TEST_P(DegNormalises, IntoZeroTo360WithoutWarning) {
@@ -143,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Turns, DegNormalises,
                                            DegCase{2 * kPi, 3.4E-13, 1E-13},
                                            DegCase{-2 * kPi, 359.99999999999966, 2E-13}, DegCase{-kPi / 2, 270, 2E-12},
                                            DegCase{7 * kPi, 180, 2E-12}, DegCase{1, 57.295779513082, 1E-11},
-                                           DegCase{-100, 30.42204869176, 1E-9}));
+                                           DegCase{-100, 30.42204869176, 1E-9}),
+                         test::PrintedName());
 
 TEST(Deg, ValueBeyondTheWholeNumberStepsIsReported) {
   ScriptedPort port;

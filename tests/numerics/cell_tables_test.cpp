@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -44,6 +46,8 @@ struct TableCase {
   Text text;
   std::vector<double> values;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadTableCases : public TableTest, public ::testing::WithParamInterface<TableCase> {};
 

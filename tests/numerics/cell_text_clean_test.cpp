@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -41,6 +43,8 @@ struct CommaCase {
   Text out;
   Long commasCounted;
 };
+
+void PrintTo(const CommaCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckDecimalCommaCases : public ::testing::TestWithParam<CommaCase> {};
 

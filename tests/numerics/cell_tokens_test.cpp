@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -48,6 +50,8 @@ struct SplitCase {
   int countBack;
   Text rest;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitNumbersCases : public TokenTest, public ::testing::WithParamInterface<SplitCase> {};
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -22,6 +24,8 @@ struct ParseCase {
   double value;
   int flag;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ValLocaleParseCases : public ::testing::TestWithParam<ParseCase> {};
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -12,6 +15,10 @@ struct SigCase {
   double digits;
   const char* expected;
 };
+
+void PrintTo(const SigCase& c, std::ostream* os) {
+  *os << test::Num(c.value) << " to " << test::Num(c.digits) << " digits";
+}
 
 class FormatSigTable : public ::testing::TestWithParam<SigCase> {};
 
@@ -32,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatSigTable,
                                            SigCase{1000, 3, " 1000. "}, SigCase{1000000, 3, " 100.E+04 "},
                                            SigCase{123456789, 3, " 123.5E+06 "}, SigCase{0.000123456, 3, " 123.5E-06 "},
                                            SigCase{12345678, 3, " 12.35E+06 "}, SigCase{-0.000123456, 2, " -123.E-06 "},
-                                           SigCase{2.5E-10, 5, " 250.E-12 "}, SigCase{99.96, 2, " 100. "}));
+                                           SigCase{2.5E-10, 5, " 250.E-12 "}, SigCase{99.96, 2, " 100. "}),
+                         test::PrintedName());
 
 TEST(FormatSig, DecimalMarkFollowsTheWorkbookConvention) {
   test::ScriptedPort port;

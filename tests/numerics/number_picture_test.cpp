@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -12,6 +15,10 @@ struct PictureCase {
   const char* picture;
   const char* expected;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << test::Num(c.value) << " with \"" << c.picture << "\" as \"" << c.expected << "\"";
+}
 
 class PictureTable : public ::testing::TestWithParam<PictureCase> {};
 
@@ -45,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{2.5E-7, "0.0E-00", "2.5E-07"}, PictureCase{2.5E7, "0.0E-00", "2.5E07"},
         // Two sections: the negative one writes its own sign.
         PictureCase{123.5, " ##0.# ; -##0.# ", " 123.5 "}, PictureCase{-123.5, " ##0.# ; -##0.# ", " -123.5 "},
-        PictureCase{-4, "0;", "-4"}));
+        PictureCase{-4, "0;", "-4"}),
+    [](const auto& info) { return test::SafeName(test::Num(info.param.value) + " as " + info.param.expected); });
 
 // No picture at all writes the general form of the value, as the tick labels
 // of a plot without an axis format show it; a Single gives its own 7 digits,

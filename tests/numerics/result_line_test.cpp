@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "numerics/vb_text.h"
+#include "support/param_names.h"
 
 namespace qel {
 namespace {
@@ -14,6 +16,8 @@ struct LineCase {
   std::function<void(ResultLine&)> build;
   std::string expected;  // bytes
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultLineBytes : public ::testing::TestWithParam<LineCase> {};
 
@@ -48,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Single and Double general forms",
                  [](ResultLine& l) { l.number(0.1f).number(1.0 / 3).number(1E20).number(-2.5E-7f); },
                  " .1  .333333333333333  1E+20 -2.5E-07 \r\n"},
-        LineCase{"an empty line", [](ResultLine&) {}, "\r\n"}));
+        LineCase{"an empty line", [](ResultLine&) {}, "\r\n"}),
+    test::PrintedName());
 
 TEST(ResultLine, NumbersTakeTheDecimalMarkGiven) {
   ResultLine line(',');

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "revolution_fixture.h"
+#include "support/param_names.h"
 
 namespace qel::test::sweep {
 namespace {
@@ -72,6 +74,8 @@ struct TruncatedCase {
   double radialSign;  // sign of normal . radial direction: -1 towards the axis, +1 away
 };
 
+void PrintTo(const TruncatedCase& c, std::ostream* os) { *os << "half angle " << test::Num(c.halfAngle); }
+
 class TruncatedCone : public ::testing::TestWithParam<TruncatedCase> {};
 
 TEST_P(TruncatedCone, BaseRadiusAndNormalSide) {
@@ -97,7 +101,8 @@ TEST_P(TruncatedCone, BaseRadiusAndNormalSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Con2HalfAngles, TruncatedCone,
-                         ::testing::Values(TruncatedCase{10, 0.647346, -1}, TruncatedCase{-10, 1.352654, 1}));
+                         ::testing::Values(TruncatedCase{10, 0.647346, -1}, TruncatedCase{-10, 1.352654, 1}),
+                         test::PrintedName());
 
 TEST(ConeBranch, Con2OfHalfAngleZeroIsACylinderWithRadialNormals) {
   Rig rig(12, 2);
@@ -119,6 +124,10 @@ TEST(ConeBranch, Con2OfHalfAngleZeroIsACylinderWithRadialNormals) {
 struct DiscCase {
   double outer, inner;
 };
+
+void PrintTo(const DiscCase& c, std::ostream* os) {
+  *os << "outer " << test::Num(c.outer) << " inner " << test::Num(c.inner);
+}
 
 class DiscRing : public ::testing::TestWithParam<DiscCase> {};
 
@@ -147,7 +156,8 @@ TEST_P(DiscRing, FlatRingWithUpwardNormals) {
 
 INSTANTIATE_TEST_SUITE_P(DiscRadii, DiscRing,
                          ::testing::Values(DiscCase{1, 0.5}, DiscCase{1, 0},  // a full disc: triangles at the centre
-                                           DiscCase{0.5, 1}));                // inner radius given the larger
+                                           DiscCase{0.5, 1}),  // inner radius given the larger
+                         test::PrintedName());
 
 TEST(ConeBranch, FullDiscFirstRingMeetsTheCentre) {
   Rig rig(6, 2);
@@ -180,6 +190,10 @@ struct ZeroDivisionCase {
   double height, nx, ny;
 };
 
+void PrintTo(const ZeroDivisionCase& c, std::ostream* os) {
+  *os << c.type << " height " << test::Num(c.height) << " cells " << test::Num(c.nx) << " x " << test::Num(c.ny);
+}
+
 class ConeZeroDivision : public ::testing::TestWithParam<ZeroDivisionCase> {};
 
 TEST_P(ConeZeroDivision, RefusedBeforeAnythingIsWritten) {
@@ -201,7 +215,8 @@ TEST_P(ConeZeroDivision, RefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(ConeFaults, ConeZeroDivision,
                          ::testing::Values(ZeroDivisionCase{"CON", 0, 4, 4}, ZeroDivisionCase{"CON2", 0, 4, 4},
-                                           ZeroDivisionCase{"CON", 1, 0, 4}, ZeroDivisionCase{"DISC", 0.5, 4, 0}));
+                                           ZeroDivisionCase{"CON", 1, 0, 4}, ZeroDivisionCase{"DISC", 0.5, 4, 0}),
+                         test::PrintedName());
 
 TEST(ConeBranch, CountsBeyondTheTablesAreRefusedWhole) {
   for (const double nx : {5.0, 1e12}) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "revolution_fixture.h"
+#include "support/param_names.h"
 
 namespace qel::test::sweep {
 namespace {
@@ -20,6 +22,8 @@ struct ReleaseCase {
   double area;
   double centreDistance;  // from the axis, cell (1, 1)
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << "release " << test::Num(c.compatRelease); }
 
 class CylinderRelease : public ::testing::TestWithParam<ReleaseCase> {};
 
@@ -58,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(CylinderReleases, CylinderRelease,
                                            ReleaseCase{40, 1, 1, 2 * std::sin(45 * kDeg), std::cos(45 * kDeg)},
                                            ReleaseCase{39, 2, 0, 2 * std::sin(45 * kDeg), std::cos(45 * kDeg)},
                                            // the true arc area, the centre left on the circle
-                                           ReleaseCase{15, 2, 0, kPi / 2, 1}));
+                                           ReleaseCase{15, 2, 0, kPi / 2, 1}),
+                         test::PrintedName());
 
 TEST(CylinderBranch, HalfShellCoversThePlusYSide) {
   Rig rig(6, 1);
@@ -189,6 +194,11 @@ struct CylinderZeroCase {
   double radius, e, nx, ny;
 };
 
+void PrintTo(const CylinderZeroCase& c, std::ostream* os) {
+  *os << c.type << " radius " << test::Num(c.radius) << " e " << test::Num(c.e) << " cells " << test::Num(c.nx) << " x "
+      << test::Num(c.ny);
+}
+
 class CylinderZeroDivision : public ::testing::TestWithParam<CylinderZeroCase> {};
 
 TEST_P(CylinderZeroDivision, RefusedBeforeAnythingIsWritten) {
@@ -212,7 +222,8 @@ TEST_P(CylinderZeroDivision, RefusedBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(CylinderFaults, CylinderZeroDivision,
                          ::testing::Values(CylinderZeroCase{"CYL", 1, 0, 0, 4}, CylinderZeroCase{"CYL", 1, 0, 4, 0},
                                            CylinderZeroCase{"CYL", 0, 0, 4, 4},
-                                           CylinderZeroCase{"CYLELLIPSE", 1, 0, 4, 4}));
+                                           CylinderZeroCase{"CYLELLIPSE", 1, 0, 4, 4}),
+                         test::PrintedName());
 
 TEST(CylinderBranch, LayersBeyondTheTablesAreRefusedWhole) {
   Rig rig(4, 1);

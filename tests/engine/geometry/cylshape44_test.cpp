@@ -1,8 +1,10 @@
 #include <cmath>
+#include <ostream>
 
 #include "cylshape_test_util.h"
 #include "engine/geometry/branches.h"
 #include "numerics/constants.h"
+#include "support/param_names.h"
 
 namespace qel::test {
 namespace {
@@ -24,6 +26,8 @@ struct ProfileCase {
   double radiusFactor;
   const char* type;
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.type; }
 
 class CylShape44Profile : public ::testing::TestWithParam<ProfileCase> {};
 

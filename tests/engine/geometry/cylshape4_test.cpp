@@ -1,8 +1,10 @@
 #include <cmath>
+#include <ostream>
 
 #include "cylshape_test_util.h"
 #include "engine/geometry/branches.h"
 #include "numerics/constants.h"
+#include "support/param_names.h"
 
 namespace qel::test {
 namespace {
@@ -19,6 +21,8 @@ struct PlateCase {
   Point3 normal;
   double turn;
 };
+
+void PrintTo(const PlateCase& c, std::ostream* os) { *os << c.type << " plate " << c.plate; }
 
 class CylShape4Plates : public ::testing::TestWithParam<PlateCase> {};
 

@@ -1,8 +1,10 @@
 #include <array>
 #include <cmath>
+#include <ostream>
 
 #include "engine/geometry/branches.h"
 #include "shape_branch_fixture.h"
+#include "support/param_names.h"
 
 namespace qel::test {
 namespace {
@@ -14,6 +16,8 @@ struct OrientedCase {
   std::array<double, 12> points;
   Point3 origin, sideX, sideY, normal;
 };
+
+void PrintTo(const OrientedCase& c, std::ostream* os) { *os << c.name; }
 
 Point3 Add(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Point3 Scale(double s, Point3 a) { return {s * a.x, s * a.y, s * a.z}; }
@@ -121,6 +125,8 @@ struct DegenerateCase {
   std::array<double, 12> points;
   double nx, ny;
 };
+
+void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << c.name; }
 
 class RectOrientedDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
 

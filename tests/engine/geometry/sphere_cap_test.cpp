@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "revolution_fixture.h"
+#include "support/param_names.h"
 
 namespace qel::test::sweep {
 namespace {
@@ -74,6 +76,10 @@ struct CapCase {
   double rimZ, rimRadius;  // corner 4 of cell (1, Ny)
 };
 
+void PrintTo(const CapCase& c, std::ostream* os) {
+  *os << c.type << " " << test::Num(c.sizeX) << " x " << test::Num(c.sizeY) << " extra " << test::Num(c.extra);
+}
+
 class CapShapes : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(CapShapes, AxesRimAndSoundCells) {
@@ -102,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(CapKinds, CapShapes,
                                            CapCase{"PAR", 1, 0.5, 0, 1.5118578920369088, 2, 0.5,
                                                    1},                                // rim of radius 1 at z = 0.5
                                            CapCase{"ELLI", 1, 1, 0.5, 1, 0.5, 1, 0},  // whole oblate body
-                                           CapCase{"ELLI", 0.4, 2.5, 1.25, 0.4, 1.25, 2.5, 0}));  // whole prolate body
+                                           CapCase{"ELLI", 0.4, 2.5, 1.25, 0.4, 1.25, 2.5, 0}),  // whole prolate body
+                         test::PrintedName());
 
 TEST(CapBranch, OblateEllipsoidIsTwoMetresAcrossAndOneHigh) {
   Rig rig(8, 6);
@@ -153,6 +160,8 @@ struct NegativeHeightCase {
   bool truncated;
 };
 
+void PrintTo(const NegativeHeightCase& c, std::ostream* os) { *os << "height " << test::Num(c.height); }
+
 class CapBelowThePole : public ::testing::TestWithParam<NegativeHeightCase> {};
 
 TEST_P(CapBelowThePole, NeverWritesNaN) {
@@ -179,7 +188,8 @@ TEST_P(CapBelowThePole, NeverWritesNaN) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CapNegativeHeights, CapBelowThePole,
-                         ::testing::Values(NegativeHeightCase{-1, false}, NegativeHeightCase{-3, true}));
+                         ::testing::Values(NegativeHeightCase{-1, false}, NegativeHeightCase{-3, true}),
+                         test::PrintedName());
 
 TEST(CapBranch, PercentAboveOneIsAFullTurn) {
   Rig rig(4, 2);
@@ -193,6 +203,11 @@ struct CapZeroCase {
   const char* type;
   double sizeY, extra, nx, ny;
 };
+
+void PrintTo(const CapZeroCase& c, std::ostream* os) {
+  *os << c.type << " size " << test::Num(c.sizeY) << " extra " << test::Num(c.extra) << " cells " << test::Num(c.nx)
+      << " x " << test::Num(c.ny);
+}
 
 class CapZeroDivision : public ::testing::TestWithParam<CapZeroCase> {};
 
@@ -215,7 +230,8 @@ TEST_P(CapZeroDivision, RefusedBeforeAnythingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(CapFaults, CapZeroDivision,
                          ::testing::Values(CapZeroCase{"ELLI", 1, 0, 4, 4},  // c = 0
                                            CapZeroCase{"PAR", 0, 0, 4, 4},   // c = 4 x height = 0
-                                           CapZeroCase{"SPH", 1, 0, 0, 4}, CapZeroCase{"SPH", 1, 0, 4, 0}));
+                                           CapZeroCase{"SPH", 1, 0, 0, 4}, CapZeroCase{"SPH", 1, 0, 4, 0}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace qel::test::sweep

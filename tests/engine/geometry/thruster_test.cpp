@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "revolution_fixture.h"
+#include "support/param_names.h"
 
 namespace qel::test::sweep {
 namespace {
@@ -58,6 +60,10 @@ struct ThrusterZeroCase {
   double length, nx, ny;
 };
 
+void PrintTo(const ThrusterZeroCase& c, std::ostream* os) {
+  *os << "length " << test::Num(c.length) << " cells " << test::Num(c.nx) << " x " << test::Num(c.ny);
+}
+
 class ThrusterZeroDivision : public ::testing::TestWithParam<ThrusterZeroCase> {};
 
 TEST_P(ThrusterZeroDivision, RefusedBeforeAnythingIsWritten) {
@@ -76,7 +82,8 @@ TEST_P(ThrusterZeroDivision, RefusedBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(ThrusterFaults, ThrusterZeroDivision,
                          ::testing::Values(ThrusterZeroCase{0, 4, 4}, ThrusterZeroCase{0.5, 0, 4},
-                                           ThrusterZeroCase{0.5, 4, 0}));
+                                           ThrusterZeroCase{0.5, 4, 0}),
+                         test::PrintedName());
 
 }  // namespace
 }  // namespace qel::test::sweep

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/shadow/shadow_walk.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Both tracers, so every case below holds for the fast one and the reference.
 enum class Tracer { Indexed, Reference };
+
+void PrintTo(Tracer t, std::ostream* os) { *os << (t == Tracer::Indexed ? "Indexed" : "Reference"); }
 
 class RayTrace : public ::testing::TestWithParam<Tracer> {
  protected:
