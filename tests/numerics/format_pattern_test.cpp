@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "support/param_names.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -13,6 +16,11 @@ struct PatternCase {
   bool isSingle;
   const char* expected;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) {
+  *os << test::Num(c.value) << (c.isSingle ? " (Single)" : "") << " with \"" << c.pattern << "\" as \"" << c.expected
+      << "\"";
+}
 
 class PatternTable : public ::testing::TestWithParam<PatternCase> {};
 
@@ -40,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{2, "dd mmm yy", false, "01 Jan 00"},
         // The empty pattern: the general form of a Single.
         PatternCase{1234.5, "", true, "1234.5"}, PatternCase{0.1, "", true, ".1"},
-        PatternCase{12345678, "", true, "1.234568E+07"}));
+        PatternCase{12345678, "", true, "1.234568E+07"}),
+    [](const auto& info) { return test::SafeName(test::Num(info.param.value) + " as " + info.param.expected); });
 
 TEST(FormatPattern, GeneralFormAndPicturesUseTheLocaleDecimalMark) {
   test::ScriptedPort port;

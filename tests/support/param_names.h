@@ -13,10 +13,10 @@ namespace qel::test {
 // The shortest text that reads back as v ("0.1", "-2.5e-07").
 std::string Num(double v);
 
-// A test name from a description: letters and digits stay, "-" before a
-// digit or a point becomes "Minus", "+" before a digit "Plus", "." before a
-// digit "p", and any other run of characters one "_" ("-0.5 x 2" gives
-// "Minus0p5_x_2").
+// A test name from a description: letters and digits stay, the sign of a
+// number or an exponent becomes "Minus" or "Plus", "." before a digit "p",
+// and any other run of characters one "_" ("-0.5 x 1e-3" gives
+// "Minus0p5_x_1eMinus3", "edge 1-2" gives "edge_1_2").
 std::string SafeName(std::string_view description);
 
 // The name generator that names each case after its PrintTo description.

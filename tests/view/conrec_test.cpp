@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
+#include "support/param_names.h"
 #include "view/view_fixture.h"
 
 namespace qel::view {
@@ -66,6 +68,8 @@ struct CellCase {
   std::vector<Segment> expected;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
 class CellTable : public ::testing::TestWithParam<CellCase> {};
 
 // The cell spans x 0..2 and y 0..4.
@@ -104,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"two on the level", {2, 2, 1, 3}, 2, {}},
                       CellCase{"one on the level, others alike", {2, 3, 3, 3}, 2, {}},
                       CellCase{"all below", {1, 1, 1, 1}, 2, {}}),
-    [](const ::testing::TestParamInfo<CellCase>& info) { return "case" + std::to_string(info.index); });
+    qel::test::PrintedName());
 
 TEST(CONREC, EdgePointFormula) {
   RecordingSurface pic;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
+#include "support/param_names.h"
 #include "view/plot_frame.h"
 #include "view/view_fixture.h"
 
@@ -40,6 +42,10 @@ struct ValueCase {
   std::vector<double> values;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << qel::test::Num(c.zMin) << " to " << qel::test::Num(c.zMax) << " in " << c.count;
+}
+
 class LevelValueTable : public ::testing::TestWithParam<ValueCase> {};
 
 // The values are the ones FormatSig shows, read back.
@@ -64,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelValueTable,
                          ::testing::Values(ValueCase{0, 1, 4, {0, 0.3333, 0.6667, 1}},
                                            ValueCase{1000, 1001, 3, {1000, 1001, 1001}},
                                            ValueCase{-2e6, 2e6, 3, {-2e6, 0, 2e6}},
-                                           ValueCase{0.0012341, 0.0054321, 2, {0.001234, 0.005432}}));
+                                           ValueCase{0.0012341, 0.0054321, 2, {0.001234, 0.005432}}),
+                         qel::test::PrintedName());
 
 struct LabelCase {
   double zMin, zMax;
@@ -72,6 +79,10 @@ struct LabelCase {
   const char* low;
   const char* high;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  *os << qel::test::Num(c.zMin) << " to " << qel::test::Num(c.zMax) << (c.logScale != 0 ? " log" : "");
+}
 
 class LabelTable : public ::testing::TestWithParam<LabelCase> {};
 
@@ -92,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelTable,
                              LabelCase{-5, 0.001, 0, " -5.   W/m2", " 1.E-03   W/m2"},
                              LabelCase{0.5, 10000, 0, " .5 W/m2", " 10000.   W/m2"},
                              // Logarithms: the label shows the value itself.
-                             LabelCase{2, 5, 1, " 100. W/m2", " 100.E+03   W/m2"}));
+                             LabelCase{2, 5, 1, " 100. W/m2", " 100.E+03   W/m2"}),
+                         qel::test::PrintedName());
 
 TEST(LevelLineLevels, APatternWithoutDigitPlacesFollowsFormatSigWhole) {
   ViewFixture f;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
+#include "support/param_names.h"
 #include "view/view_fixture.h"
 
 namespace qel::view {
@@ -20,6 +22,8 @@ struct RangeCase {
   float step;
   double roundedLo, roundedHi;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << qel::test::Num(c.lo) << " to " << qel::test::Num(c.hi); }
 
 class RangeTable : public ::testing::TestWithParam<RangeCase> {};
 
@@ -40,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Ticks, RangeTable,
                                            RangeCase{0, 7, 1, 0, 7}, RangeCase{0, 3, 0.5f, 0, 3},
                                            RangeCase{0, 1.2, 0.2f, 0, 1.2},
                                            // The divisor just above ln 10 makes these one step finer.
-                                           RangeCase{0, 2, 0.25f, 0, 2}, RangeCase{0, 0.2, 0.025f, 0, 0.2}));
+                                           RangeCase{0, 2, 0.25f, 0, 2}, RangeCase{0, 0.2, 0.025f, 0, 0.2}),
+                         qel::test::PrintedName());
 
 TEST(PlotTickValues, ElevenTicksFromThreeToFour) {
   const std::vector<Single> t = PlotTickValues(3, 4, 0.1f);
@@ -89,6 +94,8 @@ struct PaletteCase {
   Long n, index, colour;
 };
 
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.n << " colours index " << c.index; }
+
 class PaletteTable : public ::testing::TestWithParam<PaletteCase> {};
 
 TEST_P(PaletteTable, Entry) {
@@ -110,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{1281, 0, RGB(255, 0, 255)}, PaletteCase{1281, 300, RGB(0, 44, 255)},
                       PaletteCase{1281, 1279, RGB(255, 0, 0)}, PaletteCase{1281, 1280, 0},
                       PaletteCase{1792, 0, RGB(255, 255, 255)}, PaletteCase{1792, 1535, RGB(255, 0, 0)},
-                      PaletteCase{1792, 1791, 0}, PaletteCase{5, 0, 0}, PaletteCase{5, 4, 0}));
+                      PaletteCase{1792, 1791, 0}, PaletteCase{5, 0, 0}, PaletteCase{5, 4, 0}),
+    qel::test::PrintedName());
 
 // A frame over 0..100 by 0..50 on 720 x 720 pixels at 72 per inch: a point
 // is 100/720 user units across and 50/720 up; size-6 text is 3 points a
