@@ -416,7 +416,8 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFo
 
   std::vector<Text> strings;
   for (const Relationship& r : rels) {
-    if (!EndsWith(r.type, "/sharedStrings")) continue;
+    // A missing shared-texts part matters only to a cell that refers to it.
+    if (!EndsWith(r.type, "/sharedStrings") || !zip.has(ResolveTarget(workbookPart, r.target))) continue;
     SharedStringsHandler h;
     zip.parse(ResolveTarget(workbookPart, r.target), h);
     strings = std::move(h.strings);
