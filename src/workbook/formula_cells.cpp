@@ -94,7 +94,8 @@ void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& p
       } catch (const std::exception&) {
       }
     }
-    const std::vector<ixion::abs_range_t> order = ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
+    const std::vector<ixion::abs_range_t> order =
+        ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
     ixion::calculate_sorted_cells(cxt, order, 0);
     for (std::size_t k = 0; k < pending.size(); ++k) {
       const PendingFormula& p = pending[k];

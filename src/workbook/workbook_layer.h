@@ -43,7 +43,9 @@ class WorkbookLayer final : public WorkbookSession {
   ExcelApplication Attach();
 
   // The file of the workbook held, empty when none.
-  std::filesystem::path AttachedFile() const { return current_ != nullptr ? current_->model.file : std::filesystem::path(); }
+  std::filesystem::path AttachedFile() const {
+    return current_ != nullptr ? current_->model.file : std::filesystem::path();
+  }
 
   const Text& Clipboard() const { return clipboard_; }
   void SetClipboard(Text text) override { clipboard_ = std::move(text); }

@@ -1,8 +1,8 @@
+#include "workbook/workbook_parts.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-
-#include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
 
@@ -54,8 +54,7 @@ double ParseSavedNumber(std::string_view text, const std::string& sheet, Long ro
   long double wide = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
   if (ec == std::errc::result_out_of_range) throw BadWorkbook(where() + " holds a number out of range");
-  if (ec != std::errc() || end != text.data() + text.size())
-    throw BadWorkbook(where() + " holds no readable number");
+  if (ec != std::errc() || end != text.data() + text.size()) throw BadWorkbook(where() + " holds no readable number");
   if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<double>::max())
     throw BadWorkbook(where() + " holds a number out of range");
   return static_cast<double>(wide);

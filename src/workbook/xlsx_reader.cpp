@@ -439,8 +439,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFo
     const Relationship* rel = nullptr;
     for (const Relationship& r : rels)
       if (r.id == wb.sheets[i].rid) rel = &r;
-    if (rel == nullptr)
-      throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
+    if (rel == nullptr) throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
     // Chart sheets and the like hold no cells.
     if (!EndsWith(rel->type, "/worksheet")) continue;
     WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
@@ -449,8 +448,8 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFo
       auto master = h.masters.find(f.si);
       if (master == h.masters.end()) continue;
       if (formulas == nullptr) formulas = std::make_unique<FormulaModel>(model);
-      const std::optional<std::string> moved = formulas->moveFormula(i, master->second.row, master->second.column,
-                                                                     master->second.formula, f.row, f.column);
+      const std::optional<std::string> moved =
+          formulas->moveFormula(i, master->second.row, master->second.column, master->second.formula, f.row, f.column);
       if (!moved) continue;
       auto cell = model.sheets[i].cells.find({f.row, f.column});
       if (cell != model.sheets[i].cells.end()) cell->second.formula = "=" + ToCp1252(*moved);

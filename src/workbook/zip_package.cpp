@@ -103,7 +103,8 @@ struct ZipPackage::Impl {
     if (z == nullptr) {
       zip_source_free(source);
       // An archive that begins as one but lacks its directory was cut short.
-      if (code == ZIP_ER_NOZIP && !startsLikeZip) throw BadWorkbook("it is not a " + kind + " file (not a zip archive)");
+      if (code == ZIP_ER_NOZIP && !startsLikeZip)
+        throw BadWorkbook("it is not a " + kind + " file (not a zip archive)");
       throw BadWorkbook(incomplete());
     }
     zip.reset(z);
@@ -172,7 +173,8 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
     const int code = zip_error_code_zip(zip_get_error(z));
     if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
       throw BadWorkbook("the part " + part + " is encrypted");
-    if (code == ZIP_ER_COMPNOTSUPP) throw BadWorkbook("the part " + part + " is packed in a way this program cannot unpack");
+    if (code == ZIP_ER_COMPNOTSUPP)
+      throw BadWorkbook("the part " + part + " is packed in a way this program cannot unpack");
     throw BadWorkbook(impl_->incomplete());
   }
 

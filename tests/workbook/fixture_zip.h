@@ -133,7 +133,8 @@ inline std::vector<ZipEntry> XlsxEntries(const std::string& sheetContent, const 
        std::nullopt},
       {"xl/worksheets/sheet1.xml", "<worksheet " + ns + ">" + sheetContent + "</worksheet>", std::nullopt},
   };
-  if (!sharedItems.empty()) e.push_back({"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedItems + "</sst>", std::nullopt});
+  if (!sharedItems.empty())
+    e.push_back({"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedItems + "</sst>", std::nullopt});
   return e;
 }
 

@@ -1,6 +1,8 @@
 // The workbook file readers on files as the programs people use write them,
 // and on damaged ones: each damage gives one message naming the file and
 // what is wrong, and the link keeps the tables of its last good read.
+#include "workbook/workbook_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -12,7 +14,6 @@
 #include "numerics/vb_text.h"
 #include "workbook/automation.h"
 #include "workbook/cell_text.h"
-#include "workbook/workbook_file.h"
 #include "workbook/workbook_link.h"
 
 namespace qel {
@@ -84,7 +85,8 @@ TEST(DamagedWorkbookFiles, EachGivesOneMessageNamingTheFileAndTheFault) {
        "the part content.xml is not well-formed XML (line 2: mismatched tag)"},
       {"huge.ods", ZipBytes(hugeContent),
        "the part content.xml declares 4096 MiB, beyond the 512 MiB this program reads"},
-      {"overflow.xlsx", ZipBytes(XlsxEntries("<sheetData><row r=\"12\"><c r=\"C12\"><v>-1e400</v></c></row></sheetData>")),
+      {"overflow.xlsx",
+       ZipBytes(XlsxEntries("<sheetData><row r=\"12\"><c r=\"C12\"><v>-1e400</v></c></row></sheetData>")),
        "cell C12 of sheet S holds a number out of range"},
       {"nan.xlsx", ZipBytes(XlsxEntries("<sheetData><row r=\"2\"><c r=\"B2\"><v>NaN</v></c></row></sheetData>")),
        "cell B2 of sheet S holds a number out of range"},
@@ -179,10 +181,8 @@ TEST(OdsReader, ReadsEveryValueTypeTheTextMarksAndTheRepetitions) {
       cell("office:value-type=\"date\" office:date-value=\"1899-12-31T12:00:00\"") +
       cell("office:value-type=\"time\" office:time-value=\"PT06H00M00S\"") +
       cell("office:value-type=\"boolean\" office:boolean-value=\"true\"", "<text:p>TRUE</text:p>") +
-      cell("office:value-type=\"boolean\" office:boolean-value=\"false\"") +
-      "</table:table-row><table:table-row>" +
-      cell("office:value-type=\"string\"",
-           "<text:p>Table<text:s text:c=\"6\"/>9</text:p>") +
+      cell("office:value-type=\"boolean\" office:boolean-value=\"false\"") + "</table:table-row><table:table-row>" +
+      cell("office:value-type=\"string\"", "<text:p>Table<text:s text:c=\"6\"/>9</text:p>") +
       cell("office:value-type=\"string\"",
            "<text:p>a<text:s/>b<text:tab/>c<text:line-break/>d <text:span text:style-name=\"T1\">span</text:span>"
            " <text:a xlink:href=\"x\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">link</text:a></text:p>"
@@ -193,15 +193,15 @@ TEST(OdsReader, ReadsEveryValueTypeTheTextMarksAndTheRepetitions) {
       cell("table:number-columns-repeated=\"2\" office:value-type=\"float\" office:value=\"4\"") +
       "</table:table-row>"
       "<table:table-row table:number-rows-repeated=\"2\">" +
-      cell("office:value-type=\"string\"", "<text:p>dup line</text:p>") +
-      "</table:table-row><table:table-row>" +
+      cell("office:value-type=\"string\"", "<text:p>dup line</text:p>") + "</table:table-row><table:table-row>" +
       cell("table:formula=\"of:=[.A1]*2\" office:value-type=\"float\" office:value=\"99\"") +
       cell("table:formula=\"of:=SUM([.A1];[.C1])\"") +
       cell("table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" calcext:value-type=\"error\"",
            "<text:p>#DIV/0!</text:p>") +
       cell("table:formula=\"of:=[.A1]&gt;1\" office:value-type=\"boolean\" office:boolean-value=\"true\"") +
-      cell("table:formula=\"of:=&quot;x;y&quot;&amp;[$Other.B2]\" office:value-type=\"string\" "
-           "office:string-value=\"x;y\"") +
+      cell(
+          "table:formula=\"of:=&quot;x;y&quot;&amp;[$Other.B2]\" office:value-type=\"string\" "
+          "office:string-value=\"x;y\"") +
       "</table:table-row></table:table>";
   const std::string settings =
       "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -244,10 +244,10 @@ TEST(OdsReader, ReadsEveryValueTypeTheTextMarksAndTheRepetitions) {
       {2, 6, "4", nullptr},
       {3, 1, "dup line", nullptr},
       {4, 1, "dup line", nullptr},
-      {5, 1, "99", "=A1*2"},             // the saved result, not a new one
-      {5, 2, "9.5", "=SUM(A1,C1)"},     // saved without a result: calculated
-      {5, 3, "#DIV/0!", "=1/0"},         // a saved error stays
-      {5, 4, "True", "=A1>1"},           // a Boolean result stays one
+      {5, 1, "99", "=A1*2"},         // the saved result, not a new one
+      {5, 2, "9.5", "=SUM(A1,C1)"},  // saved without a result: calculated
+      {5, 3, "#DIV/0!", "=1/0"},     // a saved error stays
+      {5, 4, "True", "=A1>1"},       // a Boolean result stays one
       {5, 5, "x;y", "=\"x;y\"&Other!B2"},
       {6, 1, "", nullptr},
   };
@@ -293,21 +293,11 @@ TEST(XlsxReader, ReadsEveryCellTypeSharedTextsAndTheSavedView) {
       const char* formula;
     };
     const Expected expected[] = {
-        {1, 1, "plain", nullptr},
-        {1, 2, "rich runs", nullptr},
-        {1, 3, "Table      9", nullptr},
-        {1, 4, "inline", nullptr},
-        {1, 5, "True", "TRUE"},
-        {1, 6, "False", "=1>2"},
-        {1, 7, "#DIV/0!", "=1/0"},
-        {1, 8, "0.0015", nullptr},
-        {1, 9, "45306.25", nullptr},
-        {1, 10, "ab", "=\"a\"&\"b\""},
-        {2, 1, "10", nullptr},
-        {2, 2, "20", nullptr},
-        {2, 4, "20", "=A2*2"},
-        {2, 5, "30", "=A2+B2"},
-        {3, 4, "10", "=A3*2"},
+        {1, 1, "plain", nullptr},      {1, 2, "rich runs", nullptr}, {1, 3, "Table      9", nullptr},
+        {1, 4, "inline", nullptr},     {1, 5, "True", "TRUE"},       {1, 6, "False", "=1>2"},
+        {1, 7, "#DIV/0!", "=1/0"},     {1, 8, "0.0015", nullptr},    {1, 9, "45306.25", nullptr},
+        {1, 10, "ab", "=\"a\"&\"b\""}, {2, 1, "10", nullptr},        {2, 2, "20", nullptr},
+        {2, 4, "20", "=A2*2"},         {2, 5, "30", "=A2+B2"},       {3, 4, "10", "=A3*2"},
     };
     for (const Expected& e : expected) {
       EXPECT_EQ(ValueAt(m, e.row, e.col), e.value) << target << " " << e.row << "," << e.col;
@@ -322,9 +312,8 @@ TEST(XlsxReader, ReadsEveryCellTypeSharedTextsAndTheSavedView) {
 // shows it, in the formula and on the clipboard.
 TEST(WorkbookFile, TruthValuesReadAlikeInEveryFormat) {
   TempFolder dir;
-  WriteBytes(dir / "b.xlsx",
-             ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c>"
-                                  "<c r=\"B1\" t=\"b\"><v>0</v></c></row></sheetData>")));
+  WriteBytes(dir / "b.xlsx", ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c>"
+                                                  "<c r=\"B1\" t=\"b\"><v>0</v></c></row></sheetData>")));
   WriteBytes(dir / "b.ods", ZipBytes(OdsEntries("<table:table table:name=\"S\"><table:table-row>"
                                                 "<table:table-cell office:value-type=\"boolean\" "
                                                 "office:boolean-value=\"true\"/><table:table-cell "
