@@ -2,6 +2,7 @@
 // calculated, and a shared formula's text is written for each of its cells.
 // Only these run on the calculation library; every saved value is read by
 // the readers themselves.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <ixion/cell.hpp>
@@ -15,11 +16,24 @@
 
 namespace qel::wbfile {
 
+namespace {
+
+// The columns the model spans: those the cells use, and at least the first
+// 1,024 that formulas commonly name; each costs every sheet a column store.
+Long ModelColumns(const WorkbookModel& model) {
+  Long columns = 1024;
+  for (const SheetModel& sheet : model.sheets)
+    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
+  return columns;
+}
+
+}  // namespace
+
 struct FormulaModel::Impl {
-  ixion::model_context cxt{ixion::rc_size_t{kSheetRows, kSheetColumns}};
+  ixion::model_context cxt;
   std::unique_ptr<ixion::formula_name_resolver> resolver;
 
-  explicit Impl(const WorkbookModel& model) {
+  explicit Impl(const WorkbookModel& model) : cxt(ixion::rc_size_t{kSheetRows, ModelColumns(model)}) {
     for (std::size_t i = 0; i < model.sheets.size(); ++i) {
       std::string name = FromCp1252(model.sheets[i].name);
       // The model wants every sheet named, and each name once.
@@ -54,6 +68,17 @@ std::optional<std::string> FormulaModel::moveFormula(std::size_t sheet, Long row
 
 void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
   if (pending.empty()) return;
+  if (!FormulaModel::Fits(model)) {
+    for (const PendingFormula& p : pending) {
+      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+      if (it == model.sheets[p.sheet].cells.end()) continue;
+      it->second.kind = CellKind::Error;
+      it->second.text = "#VALUE!";
+    }
+    model.warnings.push_back("its formulas saved without a result are not calculated in a workbook of more than " +
+                             std::to_string(FormulaModel::kMaxSheets) + " sheets");
+    return;
+  }
   std::vector<bool> calculated(pending.size(), false);
   try {
     FormulaModel formulas(model);

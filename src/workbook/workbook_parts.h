@@ -101,6 +101,11 @@ class CellBudget {
 // that need a spreadsheet model to be written out (shared formulas).
 class FormulaModel {
  public:
+  // The model costs every sheet a column store per column used; beyond this
+  // many sheets no model is made.
+  static constexpr std::size_t kMaxSheets = 32;
+  static bool Fits(const WorkbookModel& model) { return model.sheets.size() <= kMaxSheets; }
+
   explicit FormulaModel(const WorkbookModel& model);
   ~FormulaModel();
   // A formula of the A1 notation (without "=") written for the cell at
@@ -121,7 +126,8 @@ struct PendingFormula {
 };
 // Calculates the pending formulas from the values of every other cell (saved
 // results stand as they were saved) and stores their results; a formula
-// that cannot be calculated reads "#VALUE!".
+// that cannot be calculated reads "#VALUE!", and so do all of them in a
+// workbook too big for the model (said in model.warnings).
 void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending);
 
 // The readers of the three formats. Texts are turned into engine text here.

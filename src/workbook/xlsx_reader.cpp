@@ -446,7 +446,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFo
     zip.parse(ResolveTarget(workbookPart, rel->target), h);
     for (const SharedFollower& f : h.followers) {
       auto master = h.masters.find(f.si);
-      if (master == h.masters.end()) continue;
+      if (master == h.masters.end() || !FormulaModel::Fits(model)) continue;
       if (formulas == nullptr) formulas = std::make_unique<FormulaModel>(model);
       const std::optional<std::string> moved =
           formulas->moveFormula(i, master->second.row, master->second.column, master->second.formula, f.row, f.column);

@@ -307,6 +307,24 @@ TEST(XlsxReader, ReadsEveryCellTypeSharedTextsAndTheSavedView) {
   }
 }
 
+// Formulas saved without a result need a calculation model whose cost grows
+// with the sheets: a workbook of too many gets "#VALUE!" and one warning.
+TEST(WorkbookFile, FormulasWithoutResultAreNotCalculatedBeyondTheModelsSheets) {
+  TempFolder dir;
+  const std::string formulaTable =
+      "<table:table table:name=\"F\"><table:table-row><table:table-cell office:value-type=\"float\" "
+      "office:value=\"2\"/><table:table-cell table:formula=\"of:=[.A1]*3\"/></table:table-row></table:table>";
+  for (std::size_t extra : {std::size_t{0}, std::size_t{32}}) {
+    std::string tables = formulaTable;
+    for (std::size_t k = 0; k < extra; ++k) tables += "<table:table table:name=\"E" + std::to_string(k) + "\"/>";
+    const auto file = dir / "formula.ods";
+    WriteBytes(file, ZipBytes(OdsEntries(tables)));
+    const WorkbookModel m = LoadWorkbookFile(file);
+    EXPECT_EQ(ValueAt(m, 1, 2), extra == 0 ? "6" : "#VALUE!") << extra;
+    EXPECT_EQ(m.warnings.size(), extra == 0 ? 0u : 1u) << extra;
+  }
+}
+
 // A truth value reads alike from every format: "True"/"False" as a value
 // (the automation's text of a truth value), "TRUE"/"FALSE" as the sheet
 // shows it, in the formula and on the clipboard.
