@@ -127,10 +127,17 @@ class ContentHandler final : public XmlHandler {
   void text(std::string_view s) override {
     // Blanks are kept as written: the files seen write runs of them with
     // text:s, and a file written by hand with plain blanks means them too.
-    if (inCell_ && paragraphDepth_ != 0 && ignoreDepth_ == 0) text_ += s;
+    if (inCell_ && paragraphDepth_ != 0 && ignoreDepth_ == 0) add(s);
   }
 
  private:
+  // A cell's text stops at the longest a cell holds, however many blanks
+  // its marks claim.
+  void add(std::string_view s, std::size_t repeat = 1) {
+    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCellText; ++k)
+      text_.append(s.substr(0, kMaxCellText - text_.size()));
+  }
+
   struct StoredCell {
     long long column;
     CellContent content;
@@ -173,7 +180,7 @@ class ContentHandler final : public XmlHandler {
       if (depth_ == 1 && (Is(name, kText, "p") || Is(name, kText, "h"))) {
         paragraphDepth_ = depth_;
         // Several paragraphs show as lines of the cell.
-        if (paragraphs_++ > 0) text_ += '\n';
+        if (paragraphs_++ > 0) add("\n");
       }
       return;
     }
@@ -185,11 +192,11 @@ class ContentHandler final : public XmlHandler {
       }
       if (count < 1) count = 1;
       if (count > kMaxBlankRun) count = kMaxBlankRun;
-      text_.append(static_cast<std::size_t>(count), ' ');
+      add(" ", static_cast<std::size_t>(count));
     } else if (Is(name, kText, "tab")) {
-      text_ += '\t';
+      add("\t");
     } else if (Is(name, kText, "line-break")) {
-      text_ += '\n';
+      add("\n");
     }
   }
 

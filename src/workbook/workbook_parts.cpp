@@ -111,6 +111,10 @@ void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent conte
   if (content.kind == CellKind::Empty && content.formula.empty()) return;
   if (++used_ > kMaxCells)
     throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");
+  textBytes_ += content.text.size() + content.formula.size();
+  if (textBytes_ > kMaxTextBytes)
+    throw BadWorkbook("its cells hold more than " + std::to_string(kMaxTextBytes >> 20) +
+                      " MiB of text, more than this program reads");
   const std::pair<Long, Long> key{row, column};
   if (!sheet.cells.empty() && sheet.cells.rbegin()->first < key) {
     sheet.cells.emplace_hint(sheet.cells.end(), key, std::move(content));

@@ -24,8 +24,12 @@ class BadWorkbook : public std::runtime_error {
 
 // A part bigger than this, once unpacked, is not read at all.
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
-// The stored cells of a workbook (repeated cells counted one by one).
+// The stored cells of a workbook (repeated cells counted one by one), and
+// the bytes of their texts and formulas together.
 inline constexpr std::size_t kMaxCells = 4'000'000;
+inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+// The longest text a cell holds, as the spreadsheet programs have it.
+inline constexpr std::size_t kMaxCellText = 32767;
 
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(Long row, Long column);
@@ -95,6 +99,7 @@ class CellBudget {
 
  private:
   std::size_t used_ = 0;
+  std::size_t textBytes_ = 0;
 };
 
 // The calculation of formulas saved without a result, and formula texts

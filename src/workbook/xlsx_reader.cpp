@@ -177,6 +177,9 @@ class SharedStringsHandler final : public XmlHandler {
   }
   void end(const XmlName& name) override {
     if (name.local == "si") {
+      if (strings.size() == kMaxCells)
+        throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
+                          " shared texts, more than this program reads");
       strings.push_back(TextOf(item_.take()));
       inItem_ = false;
     } else if (inItem_) {

@@ -163,6 +163,15 @@ TEST(WorkbookFileCost, FollowsTheStoredCellsNotTheirArea) {
   const WorkbookModel r = LoadWorkbookFile(ods);
   EXPECT_EQ(r.sheets[0].cells.size(), 1u);
   EXPECT_EQ(ValueAt(r, 1, 1), "top");
+
+  // Marks that claim more blanks than a cell holds give the longest text.
+  const auto blanks = dir / "blanks.ods";
+  std::string marks;
+  for (int k = 0; k < 1000; ++k) marks += "<text:s text:c=\"2000000000\"/>";
+  WriteBytes(blanks, ZipBytes(OdsEntries("<table:table table:name=\"T\"><table:table-row>"
+                                         "<table:table-cell office:value-type=\"string\"><text:p>x" +
+                                         marks + "</text:p></table:table-cell></table:table-row></table:table>")));
+  EXPECT_EQ(ValueAt(LoadWorkbookFile(blanks), 1, 1), "x" + std::string(32766, ' '));
 }
 
 TEST(OdsReader, ReadsEveryValueTypeTheTextMarksAndTheRepetitions) {
