@@ -1,11 +1,14 @@
 // Reading a computation case out of a workbook of 100 model lines and a
 // database block of 1,000 rows of 21 columns: the file read and the whole
-// read sequence up to the driver call.
+// read sequence up to the driver call. And the read of an .ods file whose
+// table claims every row of the sheet, as saved tables end.
 #include <benchmark/benchmark.h>
 
 #include "numerics/user_port.h"
 #include "workbook/fixture_workbook.h"
+#include "workbook/fixture_zip.h"
 #include "workbook/link_state.h"
+#include "workbook/workbook_file.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
 
@@ -83,8 +86,32 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
 void BM_ReadWorkbookFile(benchmark::State& state) { ReadWorkbook(state, true); }
 void BM_ReadOpenWorkbook(benchmark::State& state) { ReadWorkbook(state, false); }
 
+// A few cells, then the rest of the sheet as one empty row repeated
+// 1,048,570 times, each of the sheet's 16,384 columns in it.
+void BM_ReadOdsOfRepeatedRows(benchmark::State& state) {
+  test::TempFolder dir;
+  const auto file = dir / "rows.ods";
+  std::string rows;
+  for (int r = 1; r <= 6; ++r)
+    rows +=
+        "<table:table-row><table:table-cell office:value-type=\"float\" "
+        "office:value=\"" +
+        std::to_string(r) +
+        "\"/><table:table-cell "
+        "table:number-columns-repeated=\"16383\"/></table:table-row>";
+  rows +=
+      "<table:table-row "
+      "table:number-rows-repeated=\"1048570\"><table:table-cell "
+      "table:number-columns-repeated=\"16384\"/></table:table-row>";
+  test::WriteBytes(file, test::ZipBytes(test::OdsEntries("<table:table table:name=\"T\">" + rows + "</table:table>")));
+  std::size_t cells = 0;
+  for (auto _ : state) cells = LoadWorkbookFile(file).sheets[0].cells.size();
+  if (cells != 6) state.SkipWithError("the six cells were not read");
+}
+
 BENCHMARK(BM_ReadWorkbookFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOpenWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOdsOfRepeatedRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

@@ -4,6 +4,7 @@
 // references its routines take.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
@@ -18,6 +19,9 @@ struct CachedTableSlot {
 };
 
 struct LibraryState {
+  // The workbook file the link has attached; result files never write it.
+  std::filesystem::path attachedWorkbook;
+
   // The workbook's decimal convention: 0 points (also "not set yet"), 1 commas.
   Integer excelDecimalComma = 0;
 

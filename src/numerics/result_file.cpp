@@ -47,6 +47,17 @@ bool IsAccessError(const std::error_code& ec) {
          ec == std::errc::read_only_file_system;
 }
 
+// Whether two names reach the same file (links and relative names included).
+bool SameFile(const fs::path& a, const fs::path& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  std::error_code ecA, ecB;
+  const fs::path ca = fs::weakly_canonical(a, ecA);
+  const fs::path cb = fs::weakly_canonical(b, ecB);
+  return !ecA && !ecB && ca == cb;
+}
+
 }  // namespace
 
 bool ResultFileSystem::exists(const fs::path& p) {
@@ -108,8 +119,8 @@ std::error_code ResultFileSystem::create(const fs::path& p, std::ofstream& out) 
   return out.is_open() ? std::error_code() : LastError();
 }
 
-ResultFileOpenClose::ResultFileOpenClose(UserPort& port, ResultFileSystem* files)
-    : port_(port), files_(files != nullptr ? *files : ownFiles_) {}
+ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files)
+    : port_(port), state_(state), files_(files != nullptr ? *files : ownFiles_) {}
 
 ResultFileOpenClose::~ResultFileOpenClose() = default;
 
@@ -159,6 +170,13 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
   previous_ = ToPath(fileName + "previous");
   lineLimit_ = lineLimit;
 
+  // The workbook itself would be renamed aside and truncated.
+  refused_ = SameFile(path_, state_.attachedWorkbook) || SameFile(previous_, state_.attachedWorkbook);
+  if (refused_) {
+    port_.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
+                     Text(), MsgButtons::OK, MsgIcon::Critical);
+    return;
+  }
   if (!foldLeftover()) return;
   const Outcome moved = step([&] { return files_.rename(path_, previous_); });
   if (moved == Outcome::Stop) return;  // a missing file simply has no earlier content
@@ -168,6 +186,7 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
 void ResultFileOpenClose::close(Long lineLimit) {
   if (lineLimit > 0) lineLimit_ = lineLimit;
   if (out_.is_open()) out_.close();
+  if (refused_) return;
 
   Text earlier;
   // No "previous" file: the file had no earlier content.

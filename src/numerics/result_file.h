@@ -11,6 +11,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 
@@ -33,7 +34,9 @@ class ResultFileSystem {
 
 class ResultFileOpenClose {
  public:
-  explicit ResultFileOpenClose(UserPort& port, ResultFileSystem* files = nullptr);
+  // A result file that is the workbook the link attached (state) is refused
+  // whole: it is neither moved aside, nor truncated, nor written.
+  ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files = nullptr);
   // An open block that was never closed stays in the file, the earlier
   // content in the "previous" file; the next open() folds them together.
   ~ResultFileOpenClose();
@@ -66,12 +69,14 @@ class ResultFileOpenClose {
   bool foldLeftover();
 
   UserPort& port_;
+  const LibraryState& state_;
   ResultFileSystem ownFiles_;
   ResultFileSystem& files_;
   Text name_;
   std::filesystem::path path_;
   std::filesystem::path previous_;
   Long lineLimit_ = 0;
+  bool refused_ = false;
   std::ofstream out_;
 };
 

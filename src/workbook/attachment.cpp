@@ -9,6 +9,7 @@ void AttachApplication(LinkContext& cx) {
   for (;;) {
     try {
       s.ExcelApp = cx.layer.Attach();
+      cx.library.attachedWorkbook = cx.layer.AttachedFile();
       break;
     } catch (const VbError&) {
       // The workbook of an earlier read may be gone with its file: nothing

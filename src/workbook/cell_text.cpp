@@ -28,6 +28,11 @@ Text CellValueText(const CellContent& cell, char decimalMark) {
   return Text();
 }
 
+Text CellShownText(const CellContent& cell, char decimalMark) {
+  if (cell.kind == CellKind::Boolean) return cell.number != 0 ? "TRUE" : "FALSE";
+  return CellValueText(cell, decimalMark);
+}
+
 Text CellFormulaText(const CellContent& cell) {
   if (!cell.formula.empty()) return cell.formula;
   switch (cell.kind) {

@@ -14,6 +14,10 @@ Text CellNumberText(double v, char decimalMark);
 // "True"/"False" for truth values, texts as they are, error values by name.
 Text CellValueText(const CellContent& cell, char decimalMark);
 
+// The text the sheet shows, as a copy puts it on the clipboard: truth values
+// "TRUE"/"FALSE", every other value as CellValueText.
+Text CellShownText(const CellContent& cell, char decimalMark);
+
 // The formula as the workbook shows it: "" for an empty cell, "=..." for a
 // formula, a constant as text (numbers with a point, truth values
 // "TRUE"/"FALSE").

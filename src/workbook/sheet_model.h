@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct WorkbookModel {
   std::filesystem::path file;
   std::vector<SheetModel> sheets;
   std::size_t activeSheet = 0;
+  // What the reader left out of the file, for the warning log (UTF-8).
+  std::vector<std::string> warnings;
 };
 
 }  // namespace qel

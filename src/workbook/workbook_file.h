@@ -1,6 +1,7 @@
 #pragma once
 // Reading a workbook file into memory: .xlsx and .ods, and .csv as a workbook
 // of one sheet named after the file.
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,10 +14,22 @@ class WorkbookFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Texts become engine text; formula cells keep the result saved in the file,
-// and only those saved without one are calculated. The active sheet and the
-// active cell of each sheet are those saved in the file, else the first
-// sheet and A1. Throws WorkbookFileError when the file cannot be read.
+// Texts become engine text; formula cells keep the result saved in the file
+// (an error result as its error text), and only those saved without one are
+// calculated. Truth values stay truth values in every format. Dates and
+// times read as the day numbers the .xlsx format stores. The active sheet
+// and the active cell of each sheet are those saved in the file, else the
+// first sheet and A1.
+//
+// A file that is no readable workbook (empty, not a zip archive, cut short,
+// a part missing or not well-formed, a part declared bigger than the reader
+// takes, a number cell that is not finite) throws WorkbookFileError with one
+// message naming the file and what is wrong. The cost of a read follows the
+// cells stored in the file, never the area they span.
 WorkbookModel LoadWorkbookFile(const std::filesystem::path& file);
+
+// The same from the bytes of a file whose name (its extension chooses the
+// format) is given.
+WorkbookModel LoadWorkbookBytes(const void* data, std::size_t size, const std::filesystem::path& name);
 
 }  // namespace qel

@@ -43,6 +43,8 @@ ExcelApplication WorkbookLayer::Attach() {
       auto book = std::make_shared<OpenWorkbook>();
       book->model = LoadWorkbookFile(*file);
       book->changeStamp = stamp;
+      // What the reader left out is said once per reading of the file.
+      for (const std::string& w : book->model.warnings) port_.prependWarning("_" + ToCp1252(w));
       current_ = std::move(book);
       lastFailure_.clear();
     } catch (const WorkbookFileError& e) {

@@ -42,6 +42,11 @@ class WorkbookLayer final : public WorkbookSession {
   // goes to the warning log once).
   ExcelApplication Attach();
 
+  // The file of the workbook held, empty when none.
+  std::filesystem::path AttachedFile() const {
+    return current_ != nullptr ? current_->model.file : std::filesystem::path();
+  }
+
   const Text& Clipboard() const { return clipboard_; }
   void SetClipboard(Text text) override { clipboard_ = std::move(text); }
 

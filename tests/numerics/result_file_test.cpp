@@ -52,7 +52,7 @@ class ResultFileTest : public ::testing::Test {
 
   // One run: a block of lines, newest first.
   void run(ScriptedPort& port, const Text& block, Long openLimit, Long closeLimit = 0) {
-    ResultFileOpenClose file(port);
+    ResultFileOpenClose file(port, state);
     file.command(" open ", name, openLimit);
     file.write(block);
     file.command("Close", name, closeLimit);
@@ -60,6 +60,7 @@ class ResultFileTest : public ::testing::Test {
 
   fs::path dir;
   std::string name;
+  LibraryState state;
 };
 
 TEST_F(ResultFileTest, NewestFirstWithinTheLineLimit) {
@@ -80,7 +81,7 @@ TEST_F(ResultFileTest, NewestFirstWithinTheLineLimit) {
 
 TEST_F(ResultFileTest, OtherCommandsAndAnEmptyEarlierFileChangeNothingElse) {
   ScriptedPort port;
-  ResultFileOpenClose file(port);
+  ResultFileOpenClose file(port, state);
   file.command("APPEND", name, 2);
   EXPECT_FALSE(fs::exists(name));
   EXPECT_FALSE(file.isOpen());
@@ -99,7 +100,7 @@ TEST_F(ResultFileTest, RunThatEndedBeforeItsCloseLosesNoHistory) {
   ScriptedPort port;
   put(name, "old1\r\nold2\r\n");
   {
-    ResultFileOpenClose file(port);
+    ResultFileOpenClose file(port, state);
     file.open(name, 10);
     file.writeLine("partial");
   }  // ended without its close
@@ -123,7 +124,7 @@ TEST_F(ResultFileTest, FileHeldElsewhereIsRetriedOnRequest) {
   put(name, "old\r\n");
   files.renameRefusals = 1;
   port.answer(MsgAnswer::Retry);
-  ResultFileOpenClose file(port, &files);
+  ResultFileOpenClose file(port, state, &files);
   file.open(name, 0);
   file.writeLine("new");
   file.close();
@@ -142,7 +143,7 @@ TEST_F(ResultFileTest, AbortOrIgnoreEndTheCallAndTheNextOpenRecovers) {
   // Held at the open: Ignore ends it before the file is moved; the block is lost.
   files.renameRefusals = 1;
   port.answer(MsgAnswer::Ignore);
-  ResultFileOpenClose file(port, &files);
+  ResultFileOpenClose file(port, state, &files);
   file.open(name, 0);
   EXPECT_FALSE(file.isOpen());
   file.writeLine("lost");
@@ -166,6 +167,37 @@ TEST_F(ResultFileTest, AbortOrIgnoreEndTheCallAndTheNextOpenRecovers) {
 
 TEST(UserFolder, PathComesBackUnchanged) {
   EXPECT_EQ(UserFolder("/home/user/QelOmbix/images/"), "/home/user/QelOmbix/images/");
+}
+
+// The workbook the link reads is never moved aside nor truncated, whichever
+// name reaches it, nor overwritten as the file the earlier content waits in.
+TEST_F(ResultFileTest, TheAttachedWorkbookIsRefusedWithOneMessage) {
+  const std::string book = (dir / "case.xlsx").string();
+  const std::string other = (dir / "case.xls").string();
+  struct Case {
+    std::string target, workbook;
+  };
+  const Case cases[] = {{book, book}, {(dir / "." / "case.xlsx").string(), book}, {other, other + "previous"}};
+  for (const Case& c : cases) {
+    put(book, "PK workbook");
+    put(other, "x");
+    put(other + "previous", "PK other workbook");
+    state.attachedWorkbook = c.workbook;
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    ResultFileOpenClose file(port, state);
+    file.command("OPEN", c.target, 10);
+    EXPECT_FALSE(file.isOpen()) << c.target;
+    file.writeLine("result");
+    file.command("CLOSE", c.target, 10);
+    ASSERT_EQ(port.prompts.size(), 1u) << c.target;
+    EXPECT_EQ(port.prompts[0].prompt,
+              "The result file " + c.target + " is the workbook the program reads: nothing is written to it.");
+    EXPECT_EQ(contents(book), "PK workbook");
+    EXPECT_EQ(contents(other), "x");
+    EXPECT_EQ(contents(other + "previous"), "PK other workbook");
+    EXPECT_FALSE(fs::exists(book + "previous"));
+  }
 }
 
 }  // namespace

@@ -22,32 +22,6 @@ using test::LinkFixture;
 const char* const kRealFiles[] = {"libreoffice.ods", "libreoffice.xlsx", "gnumeric.ods",
                                   "gnumeric.xlsx",   "openpyxl.xlsx",    "xlsxwriter.xlsx"};
 
-// What the present readers get wrong in these files; each entry goes once the
-// file reads right.
-struct KnownFailure {
-  const char* file;
-  const char* reason;
-};
-constexpr const char* kOdsToday =
-    "runs of blanks (<text:s text:c=\"N\"/>) are dropped, so \"Table      9\" reads \"Table 9\" and the database block "
-    "is not found; Boolean cells read empty";
-const KnownFailure kKnownFailingToday[] = {
-    {"libreoffice.ods", kOdsToday},
-    {"gnumeric.ods", kOdsToday},
-    {"gnumeric.xlsx",
-     "inline-string cells read empty, and shared strings are read one place off (index 0 gives \"Case\")"},
-    {"openpyxl.xlsx",
-     "the worksheet named by an absolute relationship target (/xl/worksheets/sheet1.xml) is not read: the sheet is "
-     "empty"},
-};
-
-// The reason a file is known to fail today, else nullptr.
-const char* KnownFailureToday(std::string_view file) {
-  for (const KnownFailure& k : kKnownFailingToday)
-    if (file == k.file) return k.reason;
-  return nullptr;
-}
-
 std::string RealFile(std::string_view name) { return (std::filesystem::path(QEL_TEST_DATA) / "real" / name).string(); }
 
 // The sheet as every program saved it. Texts are engine text (Windows-1252).
@@ -106,7 +80,6 @@ const CellCase kCells[] = {
 class RealFiles : public testing::TestWithParam<const char*> {};
 
 TEST_P(RealFiles, ReadIntoTheSameCellTexts) {
-  if (const char* reason = KnownFailureToday(GetParam())) GTEST_SKIP() << "known to fail today: " << reason;
   LinkFixture f(RealFile(GetParam()));
   const ExcelApplication app = f.layer.Attach();
   ASSERT_FALSE(app.isNothing());
@@ -122,7 +95,6 @@ TEST_P(RealFiles, ReadIntoTheSameCellTexts) {
 }
 
 TEST_P(RealFiles, TheLinkReadsTheSameTables) {
-  if (const char* reason = KnownFailureToday(GetParam())) GTEST_SKIP() << "known to fail today: " << reason;
   LinkFixture f(RealFile(GetParam()));
   // Any box would mean a failed read: end it rather than retry.
   f.port.answerRepeatedly(MsgAnswer::Abort);

@@ -1,0 +1,170 @@
+// Formulas that need a spreadsheet model: those saved without a result are
+// calculated, and a shared formula's text is written for each of its cells.
+// Only these run on the calculation library; every saved value is read by
+// the readers themselves.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <ixion/cell.hpp>
+#include <ixion/formula.hpp>
+#include <ixion/formula_name_resolver.hpp>
+#include <ixion/formula_result.hpp>
+#include <ixion/model_context.hpp>
+
+#include "numerics/vb_text.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+
+namespace {
+
+// The columns the model spans: those the cells use, and at least the first
+// 1,024 that formulas commonly name; each costs every sheet a column store.
+Long ModelColumns(const WorkbookModel& model) {
+  Long columns = 1024;
+  for (const SheetModel& sheet : model.sheets)
+    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
+  return columns;
+}
+
+}  // namespace
+
+struct FormulaModel::Impl {
+  ixion::model_context cxt;
+  std::unique_ptr<ixion::formula_name_resolver> resolver;
+
+  explicit Impl(const WorkbookModel& model) : cxt(ixion::rc_size_t{kSheetRows, ModelColumns(model)}) {
+    for (std::size_t i = 0; i < model.sheets.size(); ++i) {
+      std::string name = FromCp1252(model.sheets[i].name);
+      // The model wants every sheet named, and each name once.
+      if (name.empty()) name = "Sheet" + std::to_string(i + 1);
+      try {
+        cxt.append_sheet(name);
+      } catch (const std::exception&) {
+        cxt.append_sheet(name + " (" + std::to_string(i + 1) + ")");
+      }
+    }
+    resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
+  }
+
+  ixion::abs_address_t at(std::size_t sheet, Long row, Long column) const {
+    return ixion::abs_address_t(static_cast<ixion::sheet_t>(sheet), row - 1, column - 1);
+  }
+};
+
+FormulaModel::FormulaModel(const WorkbookModel& model) : impl_(std::make_unique<Impl>(model)) {}
+FormulaModel::~FormulaModel() = default;
+
+std::optional<std::string> FormulaModel::moveFormula(std::size_t sheet, Long row, Long column,
+                                                     const std::string& formula, Long toRow, Long toColumn) {
+  try {
+    const ixion::formula_tokens_t tokens =
+        ixion::parse_formula_string(impl_->cxt, impl_->at(sheet, row, column), *impl_->resolver, formula);
+    return ixion::print_formula_tokens(impl_->cxt, impl_->at(sheet, toRow, toColumn), *impl_->resolver, tokens);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
+  if (pending.empty()) return;
+  if (!FormulaModel::Fits(model)) {
+    for (const PendingFormula& p : pending) {
+      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+      if (it == model.sheets[p.sheet].cells.end()) continue;
+      it->second.kind = CellKind::Error;
+      it->second.text = "#VALUE!";
+    }
+    model.warnings.push_back("its formulas saved without a result are not calculated in a workbook of more than " +
+                             std::to_string(FormulaModel::kMaxSheets) + " sheets");
+    return;
+  }
+  std::vector<bool> calculated(pending.size(), false);
+  try {
+    FormulaModel formulas(model);
+    ixion::model_context& cxt = formulas.impl_->cxt;
+    // Every other cell stands with its value, saved results included.
+    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+      for (const auto& [place, cell] : model.sheets[s].cells) {
+        const ixion::abs_address_t a = formulas.impl_->at(s, place.first, place.second);
+        switch (cell.kind) {
+          case CellKind::Number:
+            cxt.set_numeric_cell(a, cell.number);
+            break;
+          case CellKind::Boolean:
+            cxt.set_boolean_cell(a, cell.number != 0);
+            break;
+          case CellKind::Text:
+            cxt.set_string_cell(a, FromCp1252(cell.text));
+            break;
+          case CellKind::Empty:
+          case CellKind::Error:
+            break;
+        }
+      }
+    }
+    ixion::abs_range_set_t dirty;
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+      const PendingFormula& p = pending[k];
+      const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
+      if (cell == nullptr || cell->formula.size() < 2) continue;
+      const ixion::abs_address_t a = formulas.impl_->at(p.sheet, p.row, p.column);
+      try {
+        ixion::formula_tokens_t tokens =
+            ixion::parse_formula_string(cxt, a, *formulas.impl_->resolver, FromCp1252(cell->formula.substr(1)));
+        cxt.set_formula_cell(a, std::move(tokens));
+        ixion::register_formula_cell(cxt, a);
+        dirty.insert(ixion::abs_range_t(a));
+        calculated[k] = true;
+      } catch (const std::exception&) {
+      }
+    }
+    const std::vector<ixion::abs_range_t> order =
+        ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
+    ixion::calculate_sorted_cells(cxt, order, 0);
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+      const PendingFormula& p = pending[k];
+      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+      if (it == model.sheets[p.sheet].cells.end()) continue;
+      CellContent& cell = it->second;
+      cell.kind = CellKind::Error;
+      cell.text = "#VALUE!";
+      if (!calculated[k]) continue;
+      const ixion::formula_cell* fc = cxt.get_formula_cell(formulas.impl_->at(p.sheet, p.row, p.column));
+      if (fc == nullptr) continue;
+      try {
+        const ixion::formula_result& r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+        switch (r.get_type()) {
+          case ixion::formula_result::result_type::value:
+            if (std::isfinite(r.get_value())) {
+              cell.kind = CellKind::Number;
+              cell.number = r.get_value();
+            } else {
+              cell.text = "#NUM!";
+            }
+            break;
+          case ixion::formula_result::result_type::string:
+            cell.kind = CellKind::Text;
+            cell.text = ToCp1252(r.get_string());
+            break;
+          case ixion::formula_result::result_type::error:
+            cell.text = std::string(ixion::get_formula_error_name(r.get_error()));
+            break;
+          case ixion::formula_result::result_type::matrix:
+            break;
+        }
+      } catch (const std::exception&) {
+      }
+    }
+  } catch (const std::exception&) {
+    for (const PendingFormula& p : pending) {
+      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+      if (it != model.sheets[p.sheet].cells.end() && it->second.kind == CellKind::Empty) {
+        it->second.kind = CellKind::Error;
+        it->second.text = "#VALUE!";
+      }
+    }
+  }
+}
+
+}  // namespace qel::wbfile

@@ -1,0 +1,452 @@
+// The .ods reader: the tables of the content part, cell by cell with their
+// repetitions, and the view saved in the settings part.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numerics/vb_text.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+namespace {
+
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kDraw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kConfig = "urn:oasis:names:tc:opendocument:xmlns:config:1.0";
+constexpr std::string_view kCalcExt = "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0";
+
+// A text:s never stands for more blanks than a cell can hold.
+constexpr long kMaxBlankRun = 32767;
+
+bool Is(const XmlName& n, std::string_view ns, std::string_view local) { return n.ns == ns && n.local == local; }
+
+// A repetition count; a missing or unreadable one counts once. Counts far
+// beyond the sheet are cut: they only ever end a table.
+long long RepeatCount(const char* text) {
+  if (text == nullptr) return 1;
+  long long n = 1;
+  const std::string_view s(text);
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec == std::errc::result_out_of_range) return kSheetRows;
+  if (ec != std::errc() || n < 1) return 1;
+  return n > kSheetRows ? kSheetRows : n;
+}
+
+// An ISO 8601 duration ("PT12H30M00S", "-PT1H") as a fraction of a day.
+std::optional<double> DurationDays(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && s[0] == '-') {
+    negative = true;
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s[0] != 'P') return std::nullopt;
+  s.remove_prefix(1);
+  double seconds = 0;
+  bool inTime = false;
+  while (!s.empty()) {
+    if (s[0] == 'T') {
+      inTime = true;
+      s.remove_prefix(1);
+      continue;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end == s.data() + s.size()) return std::nullopt;
+    const char unit = *end;
+    s.remove_prefix(static_cast<std::size_t>(end - s.data()) + 1);
+    if (unit == 'D' && !inTime)
+      seconds += v * 86400;
+    else if (unit == 'H' && inTime)
+      seconds += v * 3600;
+    else if (unit == 'M' && inTime)
+      seconds += v * 60;
+    else if (unit == 'S' && inTime)
+      seconds += v;
+    else
+      return std::nullopt;
+  }
+  const double days = seconds / 86400.0;
+  if (!std::isfinite(days)) return std::nullopt;
+  return negative ? -days : days;
+}
+
+class ContentHandler final : public XmlHandler {
+ public:
+  ContentHandler(WorkbookModel& model, CellBudget& budget, std::vector<PendingFormula>& pending)
+      : model_(model), budget_(budget), pending_(pending) {}
+
+  void start(const XmlName& name, const XmlAttributes& atts) override {
+    if (inCell_) {
+      ++depth_;
+      cellStart(name, atts);
+      return;
+    }
+    if (Is(name, kTable, "null-date")) {
+      if (const char* d = atts.get(kTable, "date-value"))
+        if (auto serial = IsoDateSerial(d, 0)) dayZero_ = static_cast<long>(*serial);
+    } else if (Is(name, kTable, "table")) {
+      ++tableDepth_;
+      if (tableDepth_ == 1) {
+        SheetModel sheet;
+        const char* n = atts.get(kTable, "name");
+        sheet.name = ToCp1252(n != nullptr ? n : "");
+        model_.sheets.push_back(std::move(sheet));
+        row_ = 1;
+      }
+    } else if (tableDepth_ == 1 && Is(name, kTable, "table-row")) {
+      rowRepeat_ = RepeatCount(atts.get(kTable, "number-rows-repeated"));
+      column_ = 1;
+      rowCells_.clear();
+    } else if (tableDepth_ == 1 && (Is(name, kTable, "table-cell") || Is(name, kTable, "covered-table-cell"))) {
+      beginCell(atts);
+    }
+  }
+
+  void end(const XmlName& name) override {
+    if (inCell_) {
+      if (depth_ == 0) {
+        endCell();
+        return;
+      }
+      cellEnd(name);
+      --depth_;
+      return;
+    }
+    if (Is(name, kTable, "table")) {
+      --tableDepth_;
+    } else if (tableDepth_ == 1 && Is(name, kTable, "table-row")) {
+      endRow();
+    }
+  }
+
+  void text(std::string_view s) override {
+    // Blanks are kept as written: the files seen write runs of them with
+    // text:s, and a file written by hand with plain blanks means them too.
+    if (inCell_ && paragraphDepth_ != 0 && ignoreDepth_ == 0) add(s);
+  }
+
+ private:
+  // A cell's text stops at the longest a cell holds, however many blanks
+  // its marks claim.
+  void add(std::string_view s, std::size_t repeat = 1) {
+    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCellText; ++k)
+      text_.append(s.substr(0, kMaxCellText - text_.size()));
+  }
+
+  struct StoredCell {
+    long long column;
+    CellContent content;
+    bool pending;
+  };
+
+  void beginCell(const XmlAttributes& atts) {
+    inCell_ = true;
+    depth_ = 0;
+    paragraphDepth_ = 0;
+    ignoreDepth_ = 0;
+    paragraphs_ = 0;
+    text_.clear();
+    columnRepeat_ = RepeatCount(atts.get(kTable, "number-columns-repeated"));
+    auto attr = [&](std::string_view ns, std::string_view local) {
+      const char* v = atts.get(ns, local);
+      return std::string(v != nullptr ? v : "");
+    };
+    valueType_ = attr(kOffice, "value-type");
+    calcExtType_ = attr(kCalcExt, "value-type");
+    value_ = attr(kOffice, "value");
+    dateValue_ = attr(kOffice, "date-value");
+    timeValue_ = attr(kOffice, "time-value");
+    booleanValue_ = attr(kOffice, "boolean-value");
+    const char* sv = atts.get(kOffice, "string-value");
+    hasStringValue_ = sv != nullptr;
+    stringValue_ = sv != nullptr ? sv : "";
+    formula_ = attr(kTable, "formula");
+  }
+
+  // Elements inside a cell: the paragraphs that are the cell's own (not
+  // those of a comment, a note or a drawing) and the marks inside them.
+  void cellStart(const XmlName& name, const XmlAttributes& atts) {
+    if (ignoreDepth_ != 0) return;
+    if (Is(name, kOffice, "annotation") || Is(name, kText, "note") || name.ns == kDraw) {
+      ignoreDepth_ = depth_;
+      return;
+    }
+    if (paragraphDepth_ == 0) {
+      if (depth_ == 1 && (Is(name, kText, "p") || Is(name, kText, "h"))) {
+        paragraphDepth_ = depth_;
+        // Several paragraphs show as lines of the cell.
+        if (paragraphs_++ > 0) add("\n");
+      }
+      return;
+    }
+    if (Is(name, kText, "s")) {
+      long count = 1;
+      if (const char* c = atts.get(kText, "c")) {
+        const std::string_view s(c);
+        std::from_chars(s.data(), s.data() + s.size(), count);
+      }
+      if (count < 1) count = 1;
+      if (count > kMaxBlankRun) count = kMaxBlankRun;
+      add(" ", static_cast<std::size_t>(count));
+    } else if (Is(name, kText, "tab")) {
+      add("\t");
+    } else if (Is(name, kText, "line-break")) {
+      add("\n");
+    }
+  }
+
+  void cellEnd(const XmlName&) {
+    if (ignoreDepth_ == depth_) ignoreDepth_ = 0;
+    if (paragraphDepth_ == depth_) paragraphDepth_ = 0;
+  }
+
+  [[noreturn]] void bad(const std::string& what) const {
+    throw BadWorkbook("cell " + CellName(static_cast<Long>(row_), static_cast<Long>(column_)) + " of sheet " +
+                      FromCp1252(model_.sheets.back().name) + " " + what);
+  }
+
+  double number(const std::string& text) const {
+    return ParseSavedNumber(text, FromCp1252(model_.sheets.back().name), static_cast<Long>(row_),
+                            static_cast<Long>(column_));
+  }
+
+  void endCell() {
+    inCell_ = false;
+    CellContent cell;
+    bool hasResult = true;
+    if (calcExtType_ == "error") {
+      cell.kind = CellKind::Error;
+      cell.text = ToCp1252(text_);
+    } else if (valueType_ == "float" || valueType_ == "percentage" || valueType_ == "currency") {
+      cell.kind = CellKind::Number;
+      cell.number = number(value_);
+    } else if (valueType_ == "date") {
+      const std::optional<double> serial = IsoDateSerial(dateValue_, dayZero_);
+      if (!serial) bad("holds no readable date");
+      cell.kind = CellKind::Number;
+      cell.number = *serial;
+    } else if (valueType_ == "time") {
+      const std::optional<double> days = DurationDays(timeValue_);
+      if (!days) bad("holds no readable time");
+      cell.kind = CellKind::Number;
+      cell.number = *days;
+    } else if (valueType_ == "boolean") {
+      cell.kind = CellKind::Boolean;
+      if (booleanValue_ == "true" || booleanValue_ == "1")
+        cell.number = 1;
+      else if (booleanValue_ != "false" && booleanValue_ != "0")
+        bad("holds no readable truth value");
+    } else if (valueType_ == "string" || (valueType_.empty() && formula_.empty() && paragraphs_ > 0)) {
+      const std::string& t = hasStringValue_ ? stringValue_ : text_;
+      if (!t.empty() || !formula_.empty()) {
+        cell.kind = CellKind::Text;
+        cell.text = ToCp1252(t);
+      }
+    } else {
+      hasResult = false;
+    }
+    if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+    const bool pending = !cell.formula.empty() && !hasResult;
+
+    if (cell.kind != CellKind::Empty || !cell.formula.empty()) {
+      for (long long k = 0; k < columnRepeat_ && column_ + k <= kSheetColumns; ++k)
+        rowCells_.push_back({column_ + k, cell, pending});
+    }
+    column_ += columnRepeat_;
+  }
+
+  // A row's cells, once per repetition: repeated empty rows cost nothing.
+  void endRow() {
+    if (!rowCells_.empty()) {
+      const std::size_t sheet = model_.sheets.size() - 1;
+      for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
+        const Long row = static_cast<Long>(row_ + r);
+        for (const StoredCell& c : rowCells_) {
+          budget_.add(model_.sheets[sheet], row, static_cast<Long>(c.column), c.content);
+          if (c.pending) pending_.push_back({sheet, row, static_cast<Long>(c.column)});
+        }
+      }
+    }
+    row_ += rowRepeat_;
+  }
+
+  WorkbookModel& model_;
+  CellBudget& budget_;
+  std::vector<PendingFormula>& pending_;
+  long dayZero_ = kDayZero;
+
+  int tableDepth_ = 0;
+  long long row_ = 1, column_ = 1;
+  long long rowRepeat_ = 1, columnRepeat_ = 1;
+  std::vector<StoredCell> rowCells_;
+
+  bool inCell_ = false;
+  int depth_ = 0, paragraphDepth_ = 0, ignoreDepth_ = 0, paragraphs_ = 0;
+  std::string text_;
+  std::string valueType_, calcExtType_, value_, dateValue_, timeValue_, booleanValue_, stringValue_, formula_;
+  bool hasStringValue_ = false;
+};
+
+// The saved view: the active table and each table's cursor, from the
+// settings' nested config items. Only the first view counts: a file saved
+// with several windows keeps one entry per window.
+class SettingsHandler final : public XmlHandler {
+ public:
+  std::string activeTable;
+  struct Cursor {
+    long column = 0, row = 0;
+  };
+  std::vector<std::pair<std::string, Cursor>> cursors;
+
+  void start(const XmlName& name, const XmlAttributes& atts) override {
+    const char* n = atts.get(kConfig, "name");
+    open_.push_back({std::string(name.local), n != nullptr ? n : ""});
+    text_.clear();
+  }
+  void text(std::string_view s) override {
+    if (text_.size() < 4096) text_ += s;
+  }
+  void end(const XmlName& name) override {
+    if (name.local == "config-item" && inFirstView()) take(open_.back().configName);
+    if (name.local == "config-item-map-entry" && isFirstViewEntry()) firstViewDone_ = true;
+    if (!open_.empty()) open_.pop_back();
+    text_.clear();
+  }
+
+ private:
+  struct Open {
+    std::string element;
+    std::string configName;
+  };
+  bool isFirstViewEntry() const {
+    const std::size_t n = open_.size();
+    return n >= 2 && open_[n - 1].element == "config-item-map-entry" && open_[n - 2].configName == "Views";
+  }
+  bool inFirstView() const {
+    if (firstViewDone_) return false;
+    for (const Open& o : open_)
+      if (o.configName == "Views") return true;
+    return false;
+  }
+  void take(const std::string& item) {
+    const std::size_t n = open_.size();
+    // <map-entry (view)> <config-item name="ActiveTable">
+    if (item == "ActiveTable" && n >= 3 && open_[n - 3].configName == "Views") {
+      activeTable = text_;
+      return;
+    }
+    // <map-named name="Tables"> <map-entry name=table> <config-item name="CursorPosition?">
+    if ((item == "CursorPositionX" || item == "CursorPositionY") && n >= 3 && open_[n - 3].configName == "Tables") {
+      long value = 0;
+      std::from_chars(text_.data(), text_.data() + text_.size(), value);
+      const std::string& table = open_[n - 2].configName;
+      auto it = std::find_if(cursors.begin(), cursors.end(), [&](const auto& c) { return c.first == table; });
+      if (it == cursors.end()) it = cursors.insert(cursors.end(), {table, Cursor{}});
+      (item == "CursorPositionX" ? it->second.column : it->second.row) = value;
+    }
+  }
+
+  std::vector<Open> open_;
+  std::string text_;
+  bool firstViewDone_ = false;
+};
+
+}  // namespace
+
+std::string OdfFormulaToA1(std::string_view f) {
+  // The namespace prefix ("of:", "oooc:") before the "=".
+  const std::size_t colon = f.find(':');
+  const std::size_t equals = f.find('=');
+  if (colon != std::string_view::npos && colon < equals) f.remove_prefix(colon + 1);
+  std::string out;
+  out.reserve(f.size());
+  std::size_t i = 0;
+  while (i < f.size()) {
+    const char ch = f[i];
+    if (ch == '"') {  // a text constant, "" inside it
+      std::size_t j = i + 1;
+      while (j < f.size() && !(f[j] == '"' && (j + 1 >= f.size() || f[j + 1] != '"'))) j += f[j] == '"' ? 2 : 1;
+      out.append(f.substr(i, j + 1 - i));
+      i = j + 1;
+    } else if (ch == '[') {  // a reference: [.A1], [.A1:.B2], [Sheet.A1], [$'My sheet'.A1:.B2]
+      std::size_t j = i + 1;
+      bool quoted = false;
+      while (j < f.size() && (quoted || f[j] != ']')) {
+        if (f[j] == '\'') quoted = !quoted;
+        ++j;
+      }
+      const std::string_view ref = f.substr(i + 1, j - i - 1);
+      std::string sheet;
+      std::string cells;
+      std::size_t k = 0;
+      bool first = true;
+      while (k <= ref.size()) {
+        // One end of the range: [$]sheet.cell or .cell
+        std::size_t e = k;
+        bool q = false;
+        while (e < ref.size() && (q || ref[e] != ':')) {
+          if (ref[e] == '\'') q = !q;
+          ++e;
+        }
+        std::string_view part = ref.substr(k, e - k);
+        std::size_t dot = std::string_view::npos;
+        q = false;
+        for (std::size_t d = 0; d < part.size(); ++d) {
+          if (part[d] == '\'') q = !q;
+          if (!q && part[d] == '.') dot = d;
+        }
+        if (dot != std::string_view::npos) {
+          std::string_view s = part.substr(0, dot);
+          if (!s.empty() && s[0] == '$') s.remove_prefix(1);
+          if (first && !s.empty()) sheet = std::string(s);
+          part.remove_prefix(dot + 1);
+        }
+        if (!first) cells += ':';
+        cells.append(part);
+        first = false;
+        k = e + 1;
+      }
+      if (!sheet.empty()) out += sheet + "!";
+      out += cells;
+      i = j + 1;
+    } else if (ch == ';') {
+      out += ',';
+      ++i;
+    } else {
+      out += ch;
+      ++i;
+    }
+  }
+  return out;
+}
+
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending) {
+  CellBudget budget;
+  ContentHandler content(model, budget, pending);
+  zip.parse("content.xml", content);
+  if (!zip.has("settings.xml")) return;
+  SettingsHandler settings;
+  try {
+    zip.parse("settings.xml", settings);
+  } catch (const BadWorkbook&) {
+    return;  // a damaged settings part costs only the saved view
+  }
+  for (std::size_t i = 0; i < model.sheets.size(); ++i) {
+    const std::string name = FromCp1252(model.sheets[i].name);
+    if (name == settings.activeTable) model.activeSheet = i;
+    for (const auto& [table, cursor] : settings.cursors) {
+      if (table != name || cursor.row < 0 || cursor.column < 0 || cursor.row >= kSheetRows ||
+          cursor.column >= kSheetColumns)
+        continue;
+      model.sheets[i].activeRow = static_cast<Long>(cursor.row) + 1;
+      model.sheets[i].activeColumn = static_cast<Long>(cursor.column) + 1;
+    }
+  }
+}
+
+}  // namespace qel::wbfile

@@ -1,0 +1,163 @@
+#pragma once
+// The pieces the workbook file readers share: the archive of a zipped
+// workbook, its XML parts read as a stream, and the limits that keep a
+// damaged or hostile file from driving an allocation or a loop.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbook/sheet_model.h"
+
+namespace qel::wbfile {
+
+// What is wrong with a file, without its name (the caller adds it).
+class BadWorkbook : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A part bigger than this, once unpacked, is not read at all.
+inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
+// The stored cells of a workbook (repeated cells counted one by one), and
+// the bytes of their texts and formulas together.
+inline constexpr std::size_t kMaxCells = 4'000'000;
+inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+// The longest text a cell holds, as the spreadsheet programs have it.
+inline constexpr std::size_t kMaxCellText = 32767;
+
+// "C12" for row 12, column 3 (both from 1).
+std::string CellName(Long row, Long column);
+// Reads "C12" / "$C$12"; false when it is no reference inside the sheet.
+bool ParseCellName(std::string_view ref, Long& row, Long& column);
+
+// A number as saved in a file in the cell at (row, column) of the sheet
+// named; throws for a text that is no number, and for one that is not
+// finite or beyond the range of a double.
+double ParseSavedNumber(std::string_view text, const std::string& sheet, Long row, Long column);
+
+// The element and attribute names of a part: the namespace and the local
+// name (the namespace is empty for an unqualified name).
+struct XmlName {
+  std::string_view ns;
+  std::string_view local;
+};
+class XmlAttributes {
+ public:
+  explicit XmlAttributes(const char** atts) : atts_(atts) {}
+  // The value of the attribute of that local name in any namespace.
+  const char* get(std::string_view local) const;
+  // The value of the attribute of that namespace and local name.
+  const char* get(std::string_view ns, std::string_view local) const;
+
+ private:
+  const char** atts_;
+};
+
+class XmlHandler {
+ public:
+  virtual void start(const XmlName& name, const XmlAttributes& atts) = 0;
+  virtual void end(const XmlName& name) = 0;
+  virtual void text(std::string_view chars) = 0;
+
+ protected:
+  ~XmlHandler() = default;
+};
+
+// A zip archive, from a file or from bytes in memory. Every entry's
+// declared sizes are checked when it opens; a part read is streamed through
+// the XML parser in small pieces, so no part is held whole.
+class ZipPackage {
+ public:
+  // kind names the format in messages (".xlsx", ".ods").
+  static ZipPackage FromFile(const std::filesystem::path& file, const std::string& kind);
+  static ZipPackage FromBytes(const void* data, std::size_t size, const std::string& kind);
+  ZipPackage(ZipPackage&&) noexcept;
+  ~ZipPackage();
+
+  // Part names compare without case, as both formats want.
+  bool has(const std::string& part) const;
+  // Throws BadWorkbook when the part is missing, damaged or not well-formed.
+  void parse(const std::string& part, XmlHandler& handler) const;
+
+ private:
+  struct Impl;
+  explicit ZipPackage(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Cells added as a reader meets them, kept within the sheet limits and the
+// workbook's cell budget. Adding in row-major order costs no search.
+class CellBudget {
+ public:
+  void add(SheetModel& sheet, Long row, Long column, CellContent content);
+
+ private:
+  std::size_t used_ = 0;
+  std::size_t textBytes_ = 0;
+};
+
+// The calculation of formulas saved without a result, and formula texts
+// that need a spreadsheet model to be written out (shared formulas).
+class FormulaModel {
+ public:
+  // The model costs every sheet a column store per column used; beyond this
+  // many sheets no model is made.
+  static constexpr std::size_t kMaxSheets = 32;
+  static bool Fits(const WorkbookModel& model) { return model.sheets.size() <= kMaxSheets; }
+
+  explicit FormulaModel(const WorkbookModel& model);
+  ~FormulaModel();
+  // A formula of the A1 notation (without "=") written for the cell at
+  // (row, column) moved to (toRow, toColumn); nullopt when it cannot be read.
+  std::optional<std::string> moveFormula(std::size_t sheet, Long row, Long column, const std::string& formula,
+                                         Long toRow, Long toColumn);
+
+ private:
+  friend void CalculatePending(WorkbookModel& model, const std::vector<struct PendingFormula>& pending);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A formula cell saved without its result: its sheet and place.
+struct PendingFormula {
+  std::size_t sheet;
+  Long row, column;
+};
+// Calculates the pending formulas from the values of every other cell (saved
+// results stand as they were saved) and stores their results; a formula
+// that cannot be calculated reads "#VALUE!", and so do all of them in a
+// workbook too big for the model (said in model.warnings).
+void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending);
+
+// The readers of the three formats. Texts are turned into engine text here.
+// Formula cells saved without a result are added to pending.
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending);
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending);
+// An OpenDocument formula ("of:=SUM([.A1:.B2];[Sheet2.C3])") in the A1
+// notation of the workbook's formula texts ("=SUM(A1:B2,Sheet2!C3)").
+std::string OdfFormulaToA1(std::string_view formula);
+// The .csv reader adds what it left out to model.warnings.
+void ReadCsv(std::string_view bytes, WorkbookModel& model);
+
+// Days from 1970-01-01 to a day of the Gregorian calendar.
+constexpr long DaysFromCivil(long year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const long era = (year >= 0 ? year : year - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(year - era * 400);
+  const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - 719468;
+}
+// The spreadsheet's day 0, from which dates count as numbers.
+inline constexpr long kDayZero = DaysFromCivil(1899, 12, 30);
+// The day number of an ISO 8601 date, or date and time ("2024-01-15",
+// "2024-01-15T10:30:00.5"), counted from dayZero; nullopt when not one.
+std::optional<double> IsoDateSerial(std::string_view text, long dayZero);
+
+}  // namespace qel::wbfile

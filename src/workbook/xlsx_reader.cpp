@@ -1,0 +1,463 @@
+// The .xlsx reader: the workbook part found through the package's
+// relationships, its sheets and their relationships (targets relative to
+// the part or absolute), the shared texts and each worksheet's cells.
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "numerics/vb_text.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+namespace {
+
+// Excel writes characters that XML cannot hold as "_xHHHH_" (a carriage
+// return is "_x000D_", a literal "_x" is "_x005F_x"); the reader keeps them.
+std::string DecodeXlsxEscapes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) && hex(s[i + 3]) && hex(s[i + 4]) &&
+        hex(s[i + 5]) && s[i + 6] == '_') {
+      unsigned code = 0;
+      std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
+      if (code < 0x80) {
+        out += static_cast<char>(code);
+      } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+      }
+      i += 6;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+Text TextOf(std::string_view utf8) { return ToCp1252(DecodeXlsxEscapes(utf8)); }
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// ---------------------------------------------------------- relationships
+
+struct Relationship {
+  std::string id, type, target;
+};
+
+class RelsHandler final : public XmlHandler {
+ public:
+  std::vector<Relationship> rels;
+  void start(const XmlName& name, const XmlAttributes& atts) override {
+    if (name.local != "Relationship") return;
+    const char* mode = atts.get("TargetMode");
+    if (mode != nullptr && std::string_view(mode) == "External") return;
+    const char* id = atts.get("Id");
+    const char* type = atts.get("Type");
+    const char* target = atts.get("Target");
+    if (id != nullptr && target != nullptr) rels.push_back({id, type != nullptr ? type : "", target});
+  }
+  void end(const XmlName&) override {}
+  void text(std::string_view) override {}
+};
+
+std::string FolderOf(const std::string& part) {
+  const std::size_t slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// The part a relationship of `fromPart` names: an absolute target from the
+// package's root, a relative one from the part's folder, ".." resolved.
+std::string ResolveTarget(const std::string& fromPart, const std::string& target) {
+  const std::string joined = !target.empty() && target[0] == '/' ? target.substr(1) : FolderOf(fromPart) + target;
+  std::vector<std::string> segments;
+  std::size_t at = 0;
+  while (at <= joined.size()) {
+    std::size_t next = joined.find('/', at);
+    if (next == std::string::npos) next = joined.size();
+    const std::string seg = joined.substr(at, next - at);
+    if (seg == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segments.push_back(seg);
+    }
+    at = next + 1;
+  }
+  std::string out;
+  for (const std::string& seg : segments) out += (out.empty() ? "" : "/") + seg;
+  return out;
+}
+
+std::vector<Relationship> ReadRels(const ZipPackage& zip, const std::string& part) {
+  const std::string name = FolderOf(part) + "_rels/" + part.substr(FolderOf(part).size()) + ".rels";
+  RelsHandler h;
+  if (zip.has(name)) zip.parse(name, h);
+  return std::move(h.rels);
+}
+
+// ---------------------------------------------------------- workbook part
+
+class WorkbookHandler final : public XmlHandler {
+ public:
+  struct Sheet {
+    std::string name, rid;
+  };
+  std::vector<Sheet> sheets;
+  long activeTab = 0;
+  bool date1904 = false;
+
+  void start(const XmlName& name, const XmlAttributes& atts) override {
+    if (name.local == "sheet") {
+      const char* n = atts.get("name");
+      const char* rid = atts.get("id");
+      sheets.push_back({n != nullptr ? n : "", rid != nullptr ? rid : ""});
+    } else if (name.local == "workbookView" && !viewSeen_) {
+      viewSeen_ = true;
+      if (const char* a = atts.get("activeTab")) std::from_chars(a, a + std::char_traits<char>::length(a), activeTab);
+    } else if (name.local == "workbookPr") {
+      const char* d = atts.get("date1904");
+      date1904 = d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
+    }
+  }
+  void end(const XmlName&) override {}
+  void text(std::string_view) override {}
+
+ private:
+  bool viewSeen_ = false;
+};
+
+// ------------------------------------------------------------ shared texts
+
+// Collects the text of <t> elements, the runs of rich text joined, the
+// phonetic runs (<rPh>) left out.
+class RichText {
+ public:
+  void start(std::string_view local) {
+    if (local == "rPh") ++phonetic_;
+    if (local == "t" && phonetic_ == 0) inText_ = true;
+  }
+  void end(std::string_view local) {
+    if (local == "rPh" && phonetic_ > 0) --phonetic_;
+    if (local == "t") inText_ = false;
+  }
+  void text(std::string_view s) {
+    if (inText_) value_ += s;
+  }
+  std::string take() {
+    inText_ = false;
+    phonetic_ = 0;
+    return std::exchange(value_, std::string());
+  }
+
+ private:
+  std::string value_;
+  bool inText_ = false;
+  int phonetic_ = 0;
+};
+
+class SharedStringsHandler final : public XmlHandler {
+ public:
+  std::vector<Text> strings;
+  void start(const XmlName& name, const XmlAttributes&) override {
+    if (name.local == "si") {
+      inItem_ = true;
+      item_.take();
+    } else if (inItem_) {
+      item_.start(name.local);
+    }
+  }
+  void end(const XmlName& name) override {
+    if (name.local == "si") {
+      if (strings.size() == kMaxCells)
+        throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
+                          " shared texts, more than this program reads");
+      strings.push_back(TextOf(item_.take()));
+      inItem_ = false;
+    } else if (inItem_) {
+      item_.end(name.local);
+    }
+  }
+  void text(std::string_view s) override {
+    if (inItem_) item_.text(s);
+  }
+
+ private:
+  bool inItem_ = false;
+  RichText item_;
+};
+
+// ---------------------------------------------------------------- worksheet
+
+// A cell of a shared formula other than the one that holds its text.
+struct SharedFollower {
+  Long row, column;
+  std::string si;
+};
+struct SharedMaster {
+  Long row, column;
+  std::string formula;
+};
+
+class WorksheetHandler final : public XmlHandler {
+ public:
+  WorksheetHandler(SheetModel& sheet, std::size_t index, const std::vector<Text>& strings, long dayZero,
+                   CellBudget& budget, std::vector<PendingFormula>& pending)
+      : sheet_(sheet),
+        index_(index),
+        strings_(strings),
+        dayZero_(dayZero),
+        budget_(budget),
+        pending_(pending),
+        sheetName_(FromCp1252(sheet.name)) {}
+
+  std::map<std::string, SharedMaster> masters;
+  std::vector<SharedFollower> followers;
+
+  void start(const XmlName& name, const XmlAttributes& atts) override {
+    const std::string_view l = name.local;
+    if (inCell_) {
+      if (l == "v") {
+        collect_ = &value_;
+        hasValue_ = true;
+      } else if (l == "f") {
+        collect_ = &formula_;
+        hasFormula_ = true;
+        const char* t = atts.get("t");
+        sharedFormula_ = t != nullptr && std::string_view(t) == "shared";
+        const char* si = atts.get("si");
+        si_ = si != nullptr ? si : "";
+      } else if (l == "is") {
+        inInline_ = true;
+        inline_.take();
+      } else if (inInline_) {
+        inline_.start(l);
+      }
+      return;
+    }
+    if (l == "row") {
+      const char* r = atts.get("r");
+      long row = row_ + 1;
+      if (r != nullptr) {
+        const auto [end, ec] = std::from_chars(r, r + std::char_traits<char>::length(r), row);
+        if (ec != std::errc() || *end != '\0' || row < 1 || row > kSheetRows)
+          throw BadWorkbook("row " + std::string(r) + " of sheet " + sheetName_ + " lies outside the sheet");
+      }
+      row_ = static_cast<Long>(row);
+      column_ = 0;
+    } else if (l == "c") {
+      inCell_ = true;
+      hasValue_ = hasFormula_ = sharedFormula_ = false;
+      value_.clear();
+      formula_.clear();
+      si_.clear();
+      inline_.take();
+      const char* t = atts.get("t");
+      type_ = t != nullptr ? t : "n";
+      const char* r = atts.get("r");
+      if (r != nullptr) {
+        if (!ParseCellName(r, cellRow_, cellColumn_))
+          throw BadWorkbook("sheet " + sheetName_ + " names a cell \"" + std::string(r) +
+                            "\" that is no cell of a sheet");
+      } else {
+        cellRow_ = row_ < 1 ? 1 : row_;
+        cellColumn_ = column_ + 1;
+      }
+      row_ = cellRow_;
+      column_ = cellColumn_;
+    } else if (l == "sheetView") {
+      ++sheetViews_;
+    } else if (l == "pane" && sheetViews_ == 1) {
+      if (const char* p = atts.get("activePane")) activePane_ = p;
+    } else if (l == "selection" && sheetViews_ == 1) {
+      const char* pane = atts.get("pane");
+      const char* cell = atts.get("activeCell");
+      if (cell != nullptr) selections_.emplace_back(pane != nullptr ? pane : "topLeft", cell);
+    }
+  }
+
+  void end(const XmlName& name) override {
+    const std::string_view l = name.local;
+    if (!inCell_) {
+      if (l == "sheetView" && sheetViews_ == 1) takeActiveCell();
+      return;
+    }
+    if (l == "v" || l == "f") {
+      collect_ = nullptr;
+    } else if (l == "is") {
+      inInline_ = false;
+      inlineText_ = inline_.take();
+    } else if (inInline_) {
+      inline_.end(l);
+    } else if (l == "c") {
+      inCell_ = false;
+      finishCell();
+    }
+  }
+
+  void text(std::string_view s) override {
+    if (collect_ != nullptr) {
+      *collect_ += s;
+    } else if (inInline_) {
+      inline_.text(s);
+    }
+  }
+
+ private:
+  [[noreturn]] void bad(const std::string& what) const {
+    throw BadWorkbook("cell " + CellName(cellRow_, cellColumn_) + " of sheet " + sheetName_ + " " + what);
+  }
+
+  void finishCell() {
+    CellContent cell;
+    bool hasResult = true;
+    if (type_ == "inlineStr") {
+      cell.kind = CellKind::Text;
+      cell.text = TextOf(inlineText_);
+    } else if (!hasValue_) {
+      hasResult = false;
+    } else if (type_ == "s") {
+      std::size_t k = 0;
+      const auto [end, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), k);
+      if (ec != std::errc() || end != value_.data() + value_.size() || k >= strings_.size())
+        bad("refers to a shared text \"" + value_.substr(0, 20) + "\" that the file does not hold");
+      cell.kind = CellKind::Text;
+      cell.text = strings_[k];
+    } else if (type_ == "str") {
+      cell.kind = CellKind::Text;
+      cell.text = TextOf(value_);
+    } else if (type_ == "b") {
+      cell.kind = CellKind::Boolean;
+      if (value_ == "1" || value_ == "true")
+        cell.number = 1;
+      else if (value_ != "0" && value_ != "false")
+        bad("holds no readable truth value");
+    } else if (type_ == "e") {
+      cell.kind = CellKind::Error;
+      cell.text = TextOf(value_);
+    } else if (type_ == "d") {
+      const std::optional<double> serial = IsoDateSerial(value_, dayZero_);
+      if (!serial) bad("holds no readable date");
+      cell.kind = CellKind::Number;
+      cell.number = *serial;
+    } else if (value_.empty()) {
+      hasResult = false;
+    } else {
+      cell.kind = CellKind::Number;
+      cell.number = ParseSavedNumber(value_, sheetName_, cellRow_, cellColumn_);
+    }
+
+    if (hasFormula_) {
+      if (!formula_.empty()) {
+        cell.formula = "=" + ToCp1252(formula_);
+        if (sharedFormula_ && !si_.empty()) masters.try_emplace(si_, SharedMaster{cellRow_, cellColumn_, formula_});
+      } else if (sharedFormula_) {
+        cell.formula = "=";
+        followers.push_back({cellRow_, cellColumn_, si_});
+      }
+    }
+    if (!cell.formula.empty() && !hasResult) {
+      pending_.push_back({index_, cellRow_, cellColumn_});
+    } else if (!hasResult) {
+      return;
+    }
+    budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell));
+  }
+
+  void takeActiveCell() {
+    const std::string& pane = activePane_.empty() ? std::string("topLeft") : activePane_;
+    const std::pair<std::string, std::string>* chosen = selections_.empty() ? nullptr : &selections_.front();
+    for (const auto& s : selections_)
+      if (s.first == pane) chosen = &s;
+    Long row = 0, column = 0;
+    if (chosen != nullptr && ParseCellName(chosen->second, row, column)) {
+      sheet_.activeRow = row;
+      sheet_.activeColumn = column;
+    }
+  }
+
+  SheetModel& sheet_;
+  std::size_t index_;
+  const std::vector<Text>& strings_;
+  long dayZero_;
+  CellBudget& budget_;
+  std::vector<PendingFormula>& pending_;
+  std::string sheetName_;
+
+  Long row_ = 0, column_ = 0;
+  bool inCell_ = false;
+  Long cellRow_ = 0, cellColumn_ = 0;
+  std::string type_;
+  std::string value_, formula_, si_, inlineText_;
+  std::string* collect_ = nullptr;
+  bool hasValue_ = false, hasFormula_ = false, sharedFormula_ = false;
+  bool inInline_ = false;
+  RichText inline_;
+
+  int sheetViews_ = 0;
+  std::string activePane_;
+  std::vector<std::pair<std::string, std::string>> selections_;
+};
+
+}  // namespace
+
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending) {
+  std::string workbookPart = "xl/workbook.xml";
+  for (const Relationship& r : ReadRels(zip, ""))
+    if (EndsWith(r.type, "/officeDocument")) workbookPart = ResolveTarget("", r.target);
+  WorkbookHandler wb;
+  zip.parse(workbookPart, wb);
+  const std::vector<Relationship> rels = ReadRels(zip, workbookPart);
+
+  std::vector<Text> strings;
+  for (const Relationship& r : rels) {
+    // A missing shared-texts part matters only to a cell that refers to it.
+    if (!EndsWith(r.type, "/sharedStrings") || !zip.has(ResolveTarget(workbookPart, r.target))) continue;
+    SharedStringsHandler h;
+    zip.parse(ResolveTarget(workbookPart, r.target), h);
+    strings = std::move(h.strings);
+    break;
+  }
+
+  for (const WorkbookHandler::Sheet& s : wb.sheets) {
+    SheetModel sheet;
+    sheet.name = TextOf(s.name);
+    model.sheets.push_back(std::move(sheet));
+  }
+  if (wb.activeTab >= 0 && static_cast<std::size_t>(wb.activeTab) < model.sheets.size())
+    model.activeSheet = static_cast<std::size_t>(wb.activeTab);
+
+  const long dayZero = wb.date1904 ? DaysFromCivil(1904, 1, 1) : kDayZero;
+  CellBudget budget;
+  std::unique_ptr<FormulaModel> formulas;
+  for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+    const Relationship* rel = nullptr;
+    for (const Relationship& r : rels)
+      if (r.id == wb.sheets[i].rid) rel = &r;
+    if (rel == nullptr) throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
+    // Chart sheets and the like hold no cells.
+    if (!EndsWith(rel->type, "/worksheet")) continue;
+    WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
+    zip.parse(ResolveTarget(workbookPart, rel->target), h);
+    for (const SharedFollower& f : h.followers) {
+      auto master = h.masters.find(f.si);
+      if (master == h.masters.end() || !FormulaModel::Fits(model)) continue;
+      if (formulas == nullptr) formulas = std::make_unique<FormulaModel>(model);
+      const std::optional<std::string> moved =
+          formulas->moveFormula(i, master->second.row, master->second.column, master->second.formula, f.row, f.column);
+      if (!moved) continue;
+      auto cell = model.sheets[i].cells.find({f.row, f.column});
+      if (cell != model.sheets[i].cells.end()) cell->second.formula = "=" + ToCp1252(*moved);
+    }
+  }
+}
+
+}  // namespace qel::wbfile

@@ -1,0 +1,213 @@
+#include <expat.h>
+#include <zip.h>
+
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string>
+
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+namespace {
+
+// Expat joins a qualified name as namespace, this character, local name.
+constexpr char kNsSeparator = '\x01';
+
+XmlName SplitName(const char* name) {
+  const std::string_view s(name);
+  const std::size_t at = s.find(kNsSeparator);
+  if (at == std::string_view::npos) return {std::string_view(), s};
+  return {s.substr(0, at), s.substr(at + 1)};
+}
+
+std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB"; }
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct ParserFree {
+  void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+
+// The parse of one part: the handler's exceptions cannot cross expat's C
+// frames, so they are kept here and raised again once the parser stopped.
+struct ParseRun {
+  XML_Parser parser;
+  XmlHandler& handler;
+  std::exception_ptr failure;
+  bool doctype = false;
+
+  template <class F>
+  void guarded(F f) {
+    if (failure) return;
+    try {
+      f();
+    } catch (...) {
+      failure = std::current_exception();
+      XML_StopParser(parser, XML_FALSE);
+    }
+  }
+  static void OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->guarded([&] { run->handler.start(SplitName(name), XmlAttributes(atts)); });
+  }
+  static void OnEnd(void* self, const XML_Char* name) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->guarded([&] { run->handler.end(SplitName(name)); });
+  }
+  static void OnText(void* self, const XML_Char* s, int len) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->guarded([&] { run->handler.text(std::string_view(s, static_cast<std::size_t>(len))); });
+  }
+  // Neither format has a document type; one would only bring entities.
+  static void OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->doctype = true;
+    XML_StopParser(run->parser, XML_FALSE);
+  }
+};
+
+}  // namespace
+
+const char* XmlAttributes::get(std::string_view local) const {
+  for (const char** a = atts_; a != nullptr && a[0] != nullptr; a += 2)
+    if (SplitName(a[0]).local == local) return a[1];
+  return nullptr;
+}
+
+const char* XmlAttributes::get(std::string_view ns, std::string_view local) const {
+  for (const char** a = atts_; a != nullptr && a[0] != nullptr; a += 2) {
+    const XmlName n = SplitName(a[0]);
+    if (n.local == local && n.ns == ns) return a[1];
+  }
+  return nullptr;
+}
+
+struct ZipPackage::Impl {
+  std::string kind;
+  std::vector<char> bytes;  // the archive, when it came from memory
+  std::unique_ptr<zip_t, ZipCloser> zip;
+
+  std::string incomplete() const { return "it is not a complete " + kind + " file"; }
+
+  void open(zip_source_t* source, std::uint64_t totalSize, bool startsLikeZip) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_t* z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (z == nullptr) {
+      zip_source_free(source);
+      // An archive that begins as one but lacks its directory was cut short.
+      if (code == ZIP_ER_NOZIP && !startsLikeZip)
+        throw BadWorkbook("it is not a " + kind + " file (not a zip archive)");
+      throw BadWorkbook(incomplete());
+    }
+    zip.reset(z);
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) throw BadWorkbook(incomplete());
+      if ((st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.comp_size > totalSize) throw BadWorkbook(incomplete());
+    }
+  }
+};
+
+ZipPackage::ZipPackage(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ZipPackage::ZipPackage(ZipPackage&&) noexcept = default;
+ZipPackage::~ZipPackage() = default;
+
+ZipPackage ZipPackage::FromFile(const std::filesystem::path& file, const std::string& kind) {
+  auto impl = std::make_unique<Impl>();
+  impl->kind = kind;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) throw BadWorkbook("the file cannot be read");
+  if (size == 0) throw BadWorkbook("the file is empty");
+  char head[4] = {};
+  std::ifstream(file, std::ios::binary).read(head, sizeof head);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(file.c_str(), 0, -1, &error);
+  zip_error_fini(&error);
+  if (source == nullptr) throw BadWorkbook("the file cannot be read");
+  impl->open(source, size, std::memcmp(head, "PK\x03\x04", 4) == 0);
+  return ZipPackage(std::move(impl));
+}
+
+ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::string& kind) {
+  auto impl = std::make_unique<Impl>();
+  impl->kind = kind;
+  if (size == 0) throw BadWorkbook("the file is empty");
+  const char* p = static_cast<const char*>(data);
+  impl->bytes.assign(p, p + size);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), size, 0, &error);
+  zip_error_fini(&error);
+  if (source == nullptr) throw BadWorkbook("the file cannot be read");
+  impl->open(source, size, size >= 4 && std::memcmp(p, "PK\x03\x04", 4) == 0);
+  return ZipPackage(std::move(impl));
+}
+
+bool ZipPackage::has(const std::string& part) const {
+  return zip_name_locate(impl_->zip.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
+  zip_t* z = impl_->zip.get();
+  const zip_int64_t index = zip_name_locate(z, part.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) throw BadWorkbook("the part " + part + " is missing");
+  zip_stat_t st;
+  if (zip_stat_index(z, static_cast<zip_uint64_t>(index), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
+    throw BadWorkbook(impl_->incomplete());
+  if (st.size > kMaxPartBytes)
+    throw BadWorkbook("the part " + part + " declares " + MiB(st.size) + ", beyond the " + MiB(kMaxPartBytes) +
+                      " this program reads");
+  std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
+  if (in == nullptr) {
+    const int code = zip_error_code_zip(zip_get_error(z));
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+      throw BadWorkbook("the part " + part + " is encrypted");
+    if (code == ZIP_ER_COMPNOTSUPP)
+      throw BadWorkbook("the part " + part + " is packed in a way this program cannot unpack");
+    throw BadWorkbook(impl_->incomplete());
+  }
+
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
+  if (parser == nullptr) throw std::bad_alloc();
+  ParseRun run{parser.get(), handler, nullptr};
+  XML_SetUserData(parser.get(), &run);
+  XML_SetElementHandler(parser.get(), &ParseRun::OnStart, &ParseRun::OnEnd);
+  XML_SetCharacterDataHandler(parser.get(), &ParseRun::OnText);
+  XML_SetStartDoctypeDeclHandler(parser.get(), &ParseRun::OnDoctype);
+
+  auto fail = [&]() -> BadWorkbook {
+    if (run.failure) std::rethrow_exception(run.failure);
+    if (run.doctype) return BadWorkbook("the part " + part + " holds a document type, which no workbook has");
+    return BadWorkbook("the part " + part + " is not well-formed XML (line " +
+                       std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                       XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+  };
+  std::vector<char> buffer(64 * 1024);
+  std::uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
+    if (got < 0) throw BadWorkbook(impl_->incomplete());
+    total += static_cast<std::uint64_t>(got);
+    // More than the entry declared: the archive lies about it.
+    if (total > st.size) throw BadWorkbook(impl_->incomplete());
+    const bool last = got == 0;
+    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(got), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+      throw fail();
+    if (run.failure) std::rethrow_exception(run.failure);
+    if (last) break;
+  }
+  if (total != st.size) throw BadWorkbook(impl_->incomplete());
+}
+
+}  // namespace qel::wbfile
