@@ -54,7 +54,8 @@ std::unique_ptr<Scene> Build(unsigned seed, const std::function<void(CellTables&
   return s;
 }
 
-std::unique_ptr<Scene> RunAngles(unsigned seed, const std::function<void(CellTables&)>& edit, bool plain, double compat) {
+std::unique_ptr<Scene> RunAngles(unsigned seed, const std::function<void(CellTables&)>& edit, bool plain,
+                                 double compat) {
   auto s = Build(seed, edit);
   s->port.answerRepeatedly(MsgAnswer::Ignore);
   const ThrusterSetup thruster = FramedThruster({0, 0, 0}, {0.1, 0.2, 1});
