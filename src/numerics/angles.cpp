@@ -54,6 +54,12 @@ double Acos(UserPort& port, double cc) {
   return cc > 0 ? 0.0 : pi;
 }
 
+bool AcosIsQuiet(double cc) {
+  const double d = std::fabs(cc) - 1;
+  if (d < 0) return true;
+  return !(d >= 4E-16 && d < 9E-16) && !(!(d < 4E-16) && d > 0.1);
+}
+
 Single Atan2(Single x, Single y) {
   if (y == 0) return x < 0 ? static_cast<Single>(kPi) : 0.0f;  // the single-precision pi
   if (x == 0) return static_cast<Single>(y > 0 ? kPi14 / 2 : -kPi14 / 2);

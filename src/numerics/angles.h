@@ -16,6 +16,8 @@ Variant ArcCos(const Variant& x);
 // silently up to 4E-16 beyond, with a log-only note up to 9E-16, silently
 // again up to 0.1, and after a warning box beyond that.
 double Acos(UserPort& port, double cc);
+// True when Acos(port, cc) neither logs nor warns (so leaves the port alone).
+bool AcosIsQuiet(double cc);
 
 // Angle of (x, y) in (-pi, pi], in single precision.
 Single Atan2(Single x, Single y);

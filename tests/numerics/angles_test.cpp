@@ -40,6 +40,7 @@ TEST_P(AcosBands, RoundsPastUnityAndReportsByBand) {
     EXPECT_EQ(port.warnings[0], ToCp1252(c.logged));
   }
   EXPECT_EQ(port.prompts.size(), c.asks ? 1u : 0u) << c.cc;
+  EXPECT_EQ(AcosIsQuiet(c.cc), *c.logged == '\0' && !c.asks) << c.cc;
 }
 
 const double kPiAtan = 4 * std::atan(1.0);

@@ -13,6 +13,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/geometry/geometry_builder.h"
@@ -376,35 +377,21 @@ class PrimitiveCall {
     for (int f = kFirstResult; f <= kLastResult; ++f)
       if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
     const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
-    std::vector<std::exception_ptr> errors(count);
-    const auto one = [&](std::size_t k) {
+    CellsReportingInOrder(count, options_.plainLoop, handler_, [&](std::size_t k) {
       const Long i = static_cast<Long>(k / static_cast<std::size_t>(ny)) + 1;
       const Long j = static_cast<Long>(k % static_cast<std::size_t>(ny)) + 1;
       CellFields r;
       bool write = false;
+      std::exception_ptr error;
       try {
         write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr);
       } catch (const VbError&) {
-        errors[k] = std::current_exception();
+        error = std::current_exception();
         write = cells_.contains(p_, i, j, kLastResult);
       }
       if (write) WriteCell(cells_, p_, i, j, r);
-    };
-    if (options_.plainLoop) {
-      for (std::size_t k = 0; k < count; ++k) one(k);
-    } else {
-      tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count), [&](const tbb::blocked_range<std::size_t>& range) {
-        for (std::size_t k = range.begin(); k != range.end(); ++k) one(k);
-      });
-    }
-    for (const std::exception_ptr& e : errors) {
-      if (!e) continue;
-      try {
-        std::rethrow_exception(e);
-      } catch (const VbError& err) {
-        handler_.report(err);
-      }
-    }
+      return error;
+    });
   }
 
   // The one cell (i, j), as the corner passes compute it.

@@ -1,7 +1,14 @@
 #include "engine/plume/angles_thrusters.h"
 
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
@@ -38,10 +45,40 @@ double AzimuthDeg(const Frame& f, const Vec3& v) {
   return phi;
 }
 
+// The fields a cell gets, in the order of their writes.
+constexpr int kCellFields[] = {cellfield::Distance,   cellfield::IncidenceOld, cellfield::Incidence,
+                               cellfield::SolidAngle, cellfield::AxisAngle,    cellfield::Declination,
+                               cellfield::Azimuth};
+constexpr int kCornerFields[] = {cornerfield::AxisAngle + 1, cornerfield::Azimuth + 1,   cornerfield::AxisAngle + 2,
+                                 cornerfield::Azimuth + 2,   cornerfield::AxisAngle + 3, cornerfield::Azimuth + 3,
+                                 cornerfield::AxisAngle + 4, cornerfield::Azimuth + 4};
+
+// One cell's fields, computed before they are written.
+struct CellAngles {
+  std::array<float, std::size(kCellFields)> cell{};
+  std::array<float, std::size(kCornerFields)> corner{};
+};
+
+// The directions a run of cells carries from one cell to the next; carried
+// tells whether v holds the direction of an earlier corner.
+struct Directions {
+  Vec3 u, w, v;
+  bool carried = false;
+};
+
+// What a run of consecutive cells computed apart from the others.
+struct Chunk {
+  bool plain = false;         // a cell needs the port or raised an error
+  bool needsCarried = false;  // a corner took v before any corner of the run set it
+  Directions last;            // the directions after its last cell
+};
+
+// Cells per run of the parallel pass.
+constexpr std::size_t kChunkCells = 64;
+
 class AnglesPass {
  public:
-  AnglesPass(UserPort& port, CellTable& cells, CellTable& corners, const Frame& frame,
-             CompatRelease compatRelease)
+  AnglesPass(UserPort& port, CellTable& cells, CellTable& corners, const Frame& frame, CompatRelease compatRelease)
       : port_(port), cells_(cells), corners_(corners), f_(frame), compat_(compatRelease) {}
 
   void cell(Long p, Long i, Long j, bool withCorners) {
@@ -55,14 +92,18 @@ class AnglesPass {
     put(cellfield::Distance, d);
     if (d == 0) {
       // No direction to the cell: its angles and solid angle mean nothing.
-      for (int field : {cellfield::Incidence, cellfield::AxisAngle, cellfield::Declination, cellfield::Azimuth, cellfield::SolidAngle, cellfield::IncidenceOld})
+      for (int field : {cellfield::Incidence, cellfield::AxisAngle, cellfield::Declination, cellfield::Azimuth,
+                        cellfield::SolidAngle, cellfield::IncidenceOld})
         put(field, 0);
-      PetiteErreur(port_, "_Cell centre at the thruster source point, angles set to 0: primitive " + std::to_string(p) +
-                              " cell " + std::to_string(i) + " " + std::to_string(j));
+      PetiteErreur(port_,
+                   "_Cell centre at the thruster source point, angles "
+                   "set to 0: primitive " +
+                       std::to_string(p) + " cell " + std::to_string(i) + " " + std::to_string(j));
     } else {
       put(cellfield::IncidenceOld, ArcCosDeg(Dot3V(u_, n)));
       put(cellfield::Incidence, ArcCosDeg(compat_.incidenceFromThrusterSide() ? Dot3V(u_, n) : Dot3V(w_, n)));
-      // The solid angle takes the incidence as stored, folded onto the front face.
+      // The solid angle takes the incidence as stored, folded onto the front
+      // face.
       double theta = cells_(p, i, j, cellfield::Incidence);
       if (theta > 90) theta = 180 - theta;
       put(cellfield::SolidAngle, area * std::cos(theta * kDegree) / (d * d));
@@ -81,7 +122,113 @@ class AnglesPass {
     }
   }
 
+  // Every cell of p computed in parallel, then written, keeping the plain
+  // loop's directions from cell to cell. False, with nothing written, when
+  // the plain loop must run: a cell would show or log a message, an error
+  // would be raised, or no cell is computed.
+  bool cellsInParallel(Long p) {
+    CellCounts n;
+    try {
+      n = ReadCellCounts(cells_, p);
+    } catch (const VbError&) {
+      return false;
+    }
+    if (n.nx < 1 || n.ny < 1 || !writable(p, n)) return false;
+    const std::size_t ny = static_cast<std::size_t>(n.ny);
+    const std::size_t count = static_cast<std::size_t>(n.nx) * ny;
+    std::vector<CellAngles> out(count);
+    std::vector<Chunk> chunks((count + kChunkCells - 1) / kChunkCells);
+    tbb::parallel_for(std::size_t{0}, chunks.size(),
+                      [&](std::size_t c) { chunks[c] = run(p, ny, count, c, Directions{}, out); });
+    for (const Chunk& c : chunks)
+      if (c.plain) return false;
+    // A run that used the direction carried in from before it is computed
+    // again with it.
+    Directions carried{u_, w_, v_, true};
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+      if (chunks[c].needsCarried) chunks[c] = run(p, ny, count, c, carried, out);
+      const Directions& last = chunks[c].last;
+      carried.u = last.u;
+      carried.w = last.w;
+      if (last.carried) carried.v = last.v;
+    }
+    for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
+    for (int f : kCornerFields) corners_.makePlanes(p, n.nx, n.ny, {f});
+    tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
+      const Long i = static_cast<Long>(k / ny) + 1, j = static_cast<Long>(k % ny) + 1;
+      for (std::size_t f = 0; f < std::size(kCellFields); ++f) cells_.set(p, i, j, kCellFields[f], out[k].cell[f]);
+      for (std::size_t f = 0; f < std::size(kCornerFields); ++f)
+        corners_.set(p, i, j, kCornerFields[f], out[k].corner[f]);
+    });
+    u_ = carried.u;
+    w_ = carried.w;
+    v_ = carried.v;
+    return true;
+  }
+
  private:
+  // Every field the cells of p get lies inside both tables.
+  bool writable(Long p, const CellCounts& n) const {
+    for (int f : kCellFields)
+      if (!cells_.contains(p, 1, 1, f) || !cells_.contains(p, n.nx, n.ny, f)) return false;
+    for (int f : kCornerFields)
+      if (!corners_.contains(p, 1, 1, f) || !corners_.contains(p, n.nx, n.ny, f)) return false;
+    return true;
+  }
+
+  // Cells c * kChunkCells onwards of p, from the directions dirs, into out.
+  Chunk run(Long p, std::size_t ny, std::size_t count, std::size_t c, Directions dirs,
+            std::vector<CellAngles>& out) const {
+    Chunk chunk;
+    const std::size_t end = std::min(count, (c + 1) * kChunkCells);
+    try {
+      for (std::size_t k = c * kChunkCells; k < end && !chunk.plain; ++k) {
+        const Long i = static_cast<Long>(k / ny) + 1, j = static_cast<Long>(k % ny) + 1;
+        chunk.plain = !quietCell(p, i, j, dirs, chunk.needsCarried, out[k]);
+      }
+    } catch (const VbError&) {
+      chunk.plain = true;
+    }
+    chunk.last = dirs;
+    return chunk;
+  }
+
+  // cell() without writing: false when the cell needs the port.
+  bool quietCell(Long p, Long i, Long j, Directions& dirs, bool& needsCarried, CellAngles& r) const {
+    const Vec3 c = cells_.centre(p, i, j);
+    const Vec3 n = cells_.normal(p, i, j);
+    const double area = cells_(p, i, j, cellfield::Area);
+    double d = 0, back = 0;
+    Normalise1(c - f_.source, dirs.u, d);
+    Normalise1(f_.source - c, dirs.w, back);
+    if (d == 0) return false;
+    const double axisCos = Dot3V(dirs.u, f_.axis);
+    if (!AcosIsQuiet(axisCos)) return false;
+    auto put = [&](std::size_t slot, double v) { r.cell[slot] = static_cast<float>(v); };
+    put(0, d);
+    put(1, ArcCosDeg(Dot3V(dirs.u, n)));
+    put(2, ArcCosDeg(compat_.incidenceFromThrusterSide() ? Dot3V(dirs.u, n) : Dot3V(dirs.w, n)));
+    double theta = r.cell[2];
+    if (theta > 90) theta = 180 - theta;
+    put(3, area * std::cos(theta * kDegree) / (d * d));
+    put(4, Acos(port_, axisCos) / kDegree);
+    put(5, ArcCosDeg(Dot3V(f_.axis, dirs.u)));
+    put(6, AzimuthDeg(f_, dirs.u));
+    for (int k = 1; k <= 4; ++k) {
+      const Vec3 q = corners_.corner(p, i, j, k);
+      double len = 0;
+      Normalise1(q - f_.source, dirs.v, len);
+      if (len != 0) {
+        dirs.carried = true;
+      } else if (!dirs.carried) {
+        needsCarried = true;
+      }
+      r.corner[static_cast<std::size_t>(2 * k - 2)] = static_cast<float>(ArcCosDeg(Dot3V(f_.axis, dirs.v)));
+      r.corner[static_cast<std::size_t>(2 * k - 1)] = static_cast<float>(AzimuthDeg(f_, dirs.v));
+    }
+    return true;
+  }
+
   UserPort& port_;
   CellTable& cells_;
   CellTable& corners_;
@@ -123,11 +270,20 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const 
   AnglesPass pass(port, model.cellTable, model.cellCorners, frame, compatRelease);
 
   // One cell: the cell-table fields alone.
-  const bool withCorners = !scope.oneCell();
-  ForEachCell(scope, model.cellTable, handler, [&](Long p, Long i, Long j) { pass.cell(p, i, j, withCorners); });
-  if (scope.oneCell()) return;
+  if (scope.oneCell()) {
+    ForEachCell(scope, model.cellTable, handler, [&](Long p, Long i, Long j) { pass.cell(p, i, j, false); });
+    return;
+  }
+  // One thread runs the plain loop, which the parallel pass must match.
+  const bool parallel = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
+  ForEachPrimitive(scope, [&](Long p) {
+    if (parallel && pass.cellsInParallel(p)) return;
+    ForEachCell(PassScope::OnlyPrimitive(scope.modelLines(), scope.thrPrim(), p), model.cellTable, handler,
+                [&](Long q, Long i, Long j) { pass.cell(q, i, j, true); });
+  });
 
-  // Every primitive's patches, the thruster's included, whatever the scope says.
+  // Every primitive's patches, the thruster's included, whatever the scope
+  // says.
   ForEachPrimitive(PassScope::AllLines(scope.modelLines()), [&](Long p) {
     try {
       const CellCounts n = ReadCellCounts(model.cellTable, p);

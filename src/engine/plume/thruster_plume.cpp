@@ -1,11 +1,16 @@
 #include "engine/plume/thruster_plume.h"
 
+#include <tbb/global_control.h>
+
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <exception>
 
 #include "numerics/interpolate_table.h"
 #include "engine/plume/plume_cone.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/cells_in_parallel.h"
 #include "engine/core/thruster_record.h"
 #include "engine/plume/plume_tables.h"
 #include "engine/core/procedure_handler.h"
@@ -66,6 +71,47 @@ class PlumeCells {
       : port_(port), cells_(cells), law_(law), cone_(cone), handler_(handler) {}
 
   void cell(Long p, Long i, Long j) {
+    cell(p, i, j, [&](const VbError& e) { handler_.report(e); });
+  }
+
+  // Every cell of p computed in parallel, the errors of the law reported
+  // afterwards in cell order. False, with nothing done, when the plain loop
+  // must run: the law may speak from a cell (the tabulated law and unknown
+  // codes), the fields lie outside the table or there is no cell.
+  bool cellsInParallel(Long p) {
+    const double code = law_.code;
+    if (code != 0 && code != 1 && code != 2 && code != 3 && code != 100) return false;
+    CellCounts n;
+    try {
+      n = ReadCellCounts(cells_, p);
+    } catch (const VbError&) {
+      return false;
+    }
+    if (n.nx < 1 || n.ny < 1 || !cells_.contains(p, 0, 0, headerfield::PotentialSet)) return false;
+    for (int f : kCellFields)
+      if (!cells_.contains(p, 1, 1, f) || !cells_.contains(p, n.nx, n.ny, f)) return false;
+    for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
+    const std::size_t ny = static_cast<std::size_t>(n.ny);
+    CellsReportingInOrder(static_cast<std::size_t>(n.nx) * ny, false, handler_, [&](std::size_t k) {
+      std::exception_ptr error;
+      cell(p, static_cast<Long>(k / ny) + 1, static_cast<Long>(k % ny) + 1,
+           [&](const VbError&) { error = std::current_exception(); });
+      return error;
+    });
+    return true;
+  }
+
+ private:
+  // The fields a cell reads or writes.
+  static constexpr int kCellFields[] = {cellfield::Distance, cellfield::AxisAngle,   cellfield::Potential,
+                                        cellfield::Density1, cellfield::Density2,    cellfield::RelCurrent,
+                                        cellfield::Density,  cellfield::NormCurrent, cellfield::Current,
+                                        cellfield::Energy,   cellfield::Velocity};
+
+  // onError takes a run-time error of the law; the cell keeps what was
+  // computed before it.
+  template <class OnError>
+  void cell(Long p, Long i, Long j, OnError&& onError) {
     const double angle = cells_(p, i, j, cellfield::AxisAngle);
     const double r = cells_(p, i, j, cellfield::Distance);
     if (!cone_.contains(angle)) {
@@ -79,13 +125,11 @@ class PlumeCells {
     try {
       evaluate(v, angle, r);
     } catch (const VbError& e) {
-      // The cell keeps what was computed before the error.
-      handler_.report(e);
+      onError(e);
     }
     write(p, i, j, v);
   }
 
- private:
   const std::array<double, 25>& c() const { return law_.c; }
 
   // The angle the energy laws take, held at c23.
@@ -310,7 +354,17 @@ void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const Th
   out.plumeMaxAngle = cone.maxAngle();
 
   PlumeCells cells(port, model.cellTable, law, cone, handler);
-  ForEachCell(scope, model.cellTable, handler, [&](Long p, Long i, Long j) { cells.cell(p, i, j); });
+  const auto plainLoop = [&](const PassScope& s) {
+    ForEachCell(s, model.cellTable, handler, [&](Long p, Long i, Long j) { cells.cell(p, i, j); });
+  };
+  // One thread runs the plain loop, which the parallel one must match.
+  if (scope.oneCell() || tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1) {
+    plainLoop(scope);
+    return;
+  }
+  ForEachPrimitive(scope, [&](Long p) {
+    if (!cells.cellsInParallel(p)) plainLoop(PassScope::OnlyPrimitive(scope.modelLines(), scope.thrPrim(), p));
+  });
 }
 
 }  // namespace qel
