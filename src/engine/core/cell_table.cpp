@@ -106,6 +106,22 @@ void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::initializer_list
   }
 }
 
+void CellTable::clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f) {
+  if (firstX > lastX || firstY > lastY) return;
+  check(p, firstX, firstY, f);
+  check(p, lastX, lastY, f);
+  Prim& prim = prims_[index(p)];
+  float* plane = prim.planes[static_cast<std::size_t>(f - bounds_[3].lo)].get();
+  if (!plane) return;
+  // Cells beyond what the primitive stores already read 0.
+  lastX = std::min(lastX, prim.lastX);
+  lastY = std::min(lastY, prim.lastY);
+  if (firstX > lastX || firstY > lastY) return;
+  const auto count = static_cast<std::size_t>(lastY - firstY + 1);
+  for (Long x = firstX; x <= lastX; ++x)
+    std::fill_n(plane + prim.offset(x - bounds_[1].lo, firstY - bounds_[2].lo), count, 0.0f);
+}
+
 std::size_t CellTable::storedBytes() const {
   std::size_t bytes = 0;
   for (const Prim& prim : prims_)

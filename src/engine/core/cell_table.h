@@ -63,6 +63,10 @@ class CellTable {
     return plane[prim.offset(i - bounds_[1].lo, j - bounds_[2].lo)];
   }
 
+  // Sets field f of cells first..lastX, first..lastY of primitive p back to 0.
+  // A field never written already reads 0, so nothing is made for it.
+  void clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f);
+
   // Makes primitive p store at least cells lastX, lastY and the planes of
   // these fields, so that writers on several threads store into planes that
   // exist and never widen the primitive.

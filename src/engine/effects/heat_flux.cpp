@@ -49,21 +49,13 @@ void ClearResults(CellTable& t, Long p, Long i, Long j) {
     if (IsResultField(f)) t.set(p, i, j, f, 0);
 }
 
-// Every cell of p, the columns in parallel unless plainLoop.
-void ClearResults(CellTable& t, Long p, bool plainLoop) {
+// Every cell of p.
+void ClearResults(CellTable& t, Long p) {
   const CellCounts n = ReadCellCounts(t, p);
   if (n.nx < 1 || n.ny < 1) return;
   if (!t.contains(p, n.nx, n.ny, kLastResult)) throw SubscriptError();
   for (int f = kFirstResult; f <= kLastResult; ++f)
-    if (IsResultField(f)) t.makePlanes(p, n.nx, n.ny, {f});
-  const auto column = [&](Long i) {
-    for (Long j = 1; j <= n.ny; ++j) ClearResults(t, p, i, j);
-  };
-  if (plainLoop) {
-    for (Long i = 1; i <= n.nx; ++i) column(i);
-  } else {
-    tbb::parallel_for(Long{1}, n.nx + 1, column);
-  }
+    if (IsResultField(f)) t.clearCells(p, 1, n.nx, 1, n.ny, f);
 }
 
 // A message that would come once per column, cell or step: the first in a
@@ -536,7 +528,7 @@ class HeatFluxPass {
     const Long thrPrim = run_.thruster.thrPrim;
     ForEachPrimitive(PassScope::AllLines(run_.model.nPrimSurf, thrPrim), [&](Long p) {
       try {
-        ClearResults(t, p, options_.plainLoop);
+        ClearResults(t, p);
         if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
           aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
           return;
@@ -569,13 +561,13 @@ class HeatFluxPass {
     for (Long step = 1; step <= steps; ++step, a += option.step) {
       k = step;
       sums(k, 0) = static_cast<float>(a);
-      ClearResults(t, p, options_.plainLoop);
+      ClearResults(t, p);
       checkRotTable(k);
       computeAt(p, shift + a);
       record(p, k);
     }
     sums(0, 0) = static_cast<float>(k);
-    ClearResults(t, p, options_.plainLoop);
+    ClearResults(t, p);
     computeAt(p, sums(1, 0));
   }
 

@@ -17,9 +17,9 @@ constexpr Bounds kPrims{0, 6}, kXs{0, 9}, kYs{0, 8}, kFields{0, 120};
 CellTable Table() { return CellTable(kPrims, kXs, kYs, kFields); }
 
 // The table must answer exactly as a dense table cleared at the start of the
-// run would, whatever the primitives were sized to and wherever the writes land
-// (inside the sizes, beyond them, on unsized primitives, header and statistics
-// rows), including after a primitive is widened.
+// run would, whatever the primitives were sized to and wherever the writes and
+// clears land (inside the sizes, beyond them, on unsized primitives, header
+// and statistics rows), including after a primitive is widened.
 TEST(CellTable, ReadsAsTheDenseTableAfterRandomWrites) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     std::mt19937 random(seed);
@@ -32,7 +32,12 @@ TEST(CellTable, ReadsAsTheDenseTableAfterRandomWrites) {
     for (int w = 0; w < 4000; ++w) {
       const Long p = pick(kPrims), i = pick(kXs), j = pick(kYs), f = pick(Bounds{0, 40});
       const float v = std::uniform_real_distribution<float>(-5, 5)(random);
-      if (w % 3 == 0) {
+      if (w % 7 == 0) {
+        const Long lastX = pick(Bounds{i, kXs.hi}), lastY = pick(Bounds{j, kYs.hi});
+        sparse.clearCells(p, i, lastX, j, lastY, static_cast<int>(f));
+        for (Long x = i; x <= lastX; ++x)
+          for (Long y = j; y <= lastY; ++y) dense(p, x, y, f) = 0;
+      } else if (w % 3 == 0) {
         sparse.ref(p, i, j, f) += v;
         dense(p, i, j, f) += v;
       } else {
