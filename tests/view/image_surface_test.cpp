@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "view/level_lines.h"
+#include "view/synthetic_field.h"
 #include "view/view_fixture.h"
 
 namespace qel::view {
@@ -68,16 +69,7 @@ TEST(ImageSurface, DrawsLinesPointsAndTextWhereTheScaleSays) {
 TEST(ImageSurface, ALevelLinePlotSavedAsPng) {
   EnsureApplication();
   ViewFixture f;
-  LevelLineRequest request;
-  request.X.redim({1, 20});
-  request.Y.redim({1, 15});
-  request.Z.redim({1, 20}, {1, 15});
-  for (int i = 1; i <= 20; ++i) request.X(i) = i - 0.5;
-  for (int j = 1; j <= 15; ++j) request.Y(j) = j - 0.5;
-  for (int i = 1; i <= 20; ++i)
-    for (int j = 1; j <= 15; ++j) request.Z(i, j) = request.X(i) * request.Y(j);
-  request.title = "Heatflux (W/m2)";
-  request.labelFormat = " #.# W/m2";
+  LevelLineRequest request = test::SyntheticHeatFluxRequest();
   ImageSurface pic(400, 300);
   DrawLevelLineRequest(f.env, pic, request);
 

@@ -9,6 +9,7 @@
 
 #include "numerics/library_state.h"
 #include "support/scripted_port.h"
+#include "view/synthetic_field.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
 
@@ -23,16 +24,7 @@ int main(int argc, char** argv) {
   qel::LibraryState state;
   qel::Env env{port, state};
 
-  qel::view::LevelLineRequest request;
-  request.X.redim({1, 20});
-  request.Y.redim({1, 15});
-  request.Z.redim({1, 20}, {1, 15});
-  for (int i = 1; i <= 20; ++i) request.X(i) = i - 0.5;
-  for (int j = 1; j <= 15; ++j) request.Y(j) = j - 0.5;
-  for (int i = 1; i <= 20; ++i)
-    for (int j = 1; j <= 15; ++j) request.Z(i, j) = request.X(i) * request.Y(j);
-  request.title = "Heatflux (W/m2)";
-  request.labelFormat = " #.# W/m2";
+  qel::view::LevelLineRequest request = qel::view::test::SyntheticHeatFluxRequest();
 
   int failures = 0;
   {
