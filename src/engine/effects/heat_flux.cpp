@@ -1,7 +1,5 @@
 #include "engine/effects/heat_flux.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <array>
