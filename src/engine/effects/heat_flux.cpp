@@ -1,6 +1,5 @@
 #include "engine/effects/heat_flux.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
