@@ -5,7 +5,6 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "engine/core/cell_counts.h"
@@ -54,23 +53,6 @@ void ClearResults(CellTable& t, Long p) {
   for (int f = kFirstResult; f <= kLastResult; ++f)
     if (IsResultField(f)) t.clearCells(p, 1, n.nx, 1, n.ny, f);
 }
-
-// A message that would come once per column, cell or step: the first in a
-// call is shown, the others only logged.
-class OncePerCall {
- public:
-  explicit OncePerCall(UserPort& port) : port_(port) {}
-  // True the first time text is met; later times log it.
-  bool first(const Text& text) {
-    if (shown_.insert(text).second) return true;
-    port_.prependWarning("_" + text);
-    return false;
-  }
-
- private:
-  UserPort& port_;
-  std::set<Text> shown_;
-};
 
 struct Coefficients {
   double sigmaN = 0, sigmaT = 0, alphaE = 0;

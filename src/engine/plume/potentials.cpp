@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/core/pass_scope.h"
@@ -23,21 +22,17 @@ constexpr Long kLastColumn = 11;
 // In this order: the first one found in a cell is its keyword.
 const std::array<const char*, 5> kKeywords{"V ", "VTABLE ", "VTABLESYM ", "VTABLESYMMAJOR ", "POTENTIALFUNTION "};
 
-// Per-cell warnings: the first of each text asks, the repeats only log.
+// Per-cell warnings: the first of each text asks, the repeats only log (as written).
 class CallWarnings {
  public:
-  explicit CallWarnings(UserPort& port) : port_(port) {}
+  explicit CallWarnings(UserPort& port) : port_(port), once_(port, "") {}
   void warn(const Text& text) {
-    if (shown_.insert(text).second) {
-      PetiteErreur(port_, text);
-    } else {
-      port_.prependWarning(text);
-    }
+    if (once_.first(text)) PetiteErreur(port_, text);
   }
 
  private:
   UserPort& port_;
-  std::set<Text> shown_;
+  OncePerCall once_;
 };
 
 // The shape factors keep their last value when a shape name is unknown.
