@@ -4,7 +4,6 @@
 // geometry, plume, shadowing and heat flux of the array at each), and the
 // heat flux of every primitive without rotation; 1 thread against 8.
 #include <benchmark/benchmark.h>
-#include <tbb/global_control.h>
 
 #include <cmath>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/plume/thruster_plume.h"
 #include "engine/shadow/ray_trace.h"
 #include "silent_port.h"
+#include "thread_limit.h"
 
 namespace qel {
 namespace {
@@ -127,8 +127,7 @@ HeatRig& Rig() {
 
 void Run(benchmark::State& state, double plot) {
   HeatRig& rig = Rig();
-  const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
-                                    static_cast<std::size_t>(state.range(0)));
+  const tbb::global_control threads = bench::ThreadLimit(state);
   for (auto _ : state) {
     rig.pass(plot);
     benchmark::ClobberMemory();

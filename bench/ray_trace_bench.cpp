@@ -2,7 +2,6 @@
 // (160,000 cells, 4,000 patches): the plain walk against the indexed tracer,
 // the latter on 1 to 8 threads.
 #include <benchmark/benchmark.h>
-#include <tbb/global_control.h>
 
 #include <cmath>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/plume/angles_thrusters.h"
 #include "engine/shadow/ray_trace.h"
 #include "silent_port.h"
+#include "thread_limit.h"
 
 namespace qel {
 namespace {
@@ -146,8 +146,7 @@ BENCHMARK(BM_ShadowPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(1)->Use
 
 void BM_ShadowIndexed(benchmark::State& state) {
   ShadowRig rig;
-  const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
-                                    static_cast<std::size_t>(state.range(0)));
+  const tbb::global_control threads = bench::ThreadLimit(state);
   for (auto _ : state) {
     rig.trace(true);
     benchmark::ClobberMemory();
