@@ -51,14 +51,7 @@ class PassRig {
     thruster = FramedThruster(source, axis);
     thruster.thrPrim = kThruster;
     for (int k = 1; k <= 3; ++k) thruster.posThr(k) = source(k);
-    thruster.td = XenonRecord(0);
-    VbArray<Variant, 1>& TD = thruster.td;
-    TD(1) = 1;
-    TD(5) = 1.0;
-    TD(12) = (c13 + 1) / 2;
-    TD(13) = c13;
-    TD(14) = 0.0;
-    TD(15) = 90.0;
+    thruster.td = CosineXenonRecord(1.0, c13);
     const PassScope scope = PassScope::AllLines(rig.nPrim, kThruster);
     aSpaceApplicationAnglesThrusters(rig.port, rig.tables, thruster, scope, CompatRelease());
     aSpaceApplicationThrusterPLUME(rig.port, rig.tables, thruster, scope, plume, kPhysics);

@@ -39,16 +39,8 @@ class HeatRig {
 
   // One singly or doubly charged xenon species, cosine law cos^c13 within 90 degrees.
   void singleSpecies(double charge, double c13 = 1) {
-    thruster.td = XenonRecord(0);
-    VbArray<Variant, 1>& TD = thruster.td;
-    TD(1) = 1;
-    TD(2) = charge;
-    TD(3) = 1.0;
-    TD(5) = 1.0;
-    TD(12) = (c13 + 1) / 2;
-    TD(13) = c13;
-    TD(14) = 0.0;
-    TD(15) = 90.0;
+    thruster.td = CosineXenonRecord(charge, c13);
+    thruster.td(3) = 1.0;
   }
 
   void setMaterials(std::initializer_list<Material> list) {

@@ -36,6 +36,20 @@ inline VbArray<Variant, 1> XenonRecord(double code) {
   return TD;
 }
 
+// One species of the given charge carrying the whole current, on the cosine
+// law cos^c13 within 90 degrees whose coefficient makes the current I.
+inline VbArray<Variant, 1> CosineXenonRecord(double charge, double c13) {
+  VbArray<Variant, 1> TD = XenonRecord(0);
+  TD(1) = 1;
+  TD(2) = charge;
+  TD(5) = 1.0;
+  TD(12) = (c13 + 1) / 2;
+  TD(13) = c13;
+  TD(14) = 0.0;
+  TD(15) = 90.0;
+  return TD;
+}
+
 // Writes tables-in-cell from TD(25) on as the thruster record lays them out.
 inline void PutTables(VbArray<Variant, 1>& TD, const std::vector<std::vector<double>>& tables) {
   Long at = 24;
