@@ -2,6 +2,7 @@
 // Text helpers over Windows-1252 engine text, with the 1-based positions the
 // engine's procedures are written in (a position of 0 means "not found").
 #include <cstddef>
+#include <cstdint>
 
 #include "numerics/vb_types.h"
 
@@ -32,6 +33,8 @@ Text Space(std::size_t n);
 // Bytes with no character in the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to
 // the C1 controls of the same value; a character outside the code page becomes "?".
 Text ToCp1252(const std::string& utf8);
+// Appends code point cp (below 0x10000) in UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t cp);
 std::string FromCp1252(const Text& cp1252);
 
 }  // namespace qel

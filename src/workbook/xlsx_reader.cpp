@@ -24,16 +24,7 @@ std::string DecodeXlsxEscapes(std::string_view s) {
         hex(s[i + 5]) && s[i + 6] == '_') {
       unsigned code = 0;
       std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
-      if (code < 0x80) {
-        out += static_cast<char>(code);
-      } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      }
+      AppendUtf8(out, code);
       i += 6;
     } else {
       out += s[i];
