@@ -110,12 +110,12 @@ struct RotationOption {
 
   // The loop can run: a positive step, an end beyond the start, a bounded
   // number of steps.
-  bool valid() const {
-    if (!(step > 0) || !(end > start)) return false;
-    return std::floor((end - 0.001 - start) / step) + 1 <= kMaxSteps;
-  }
+  bool valid() const { return step > 0 && end > start && steps() <= kMaxSteps; }
   // The steps of a valid option.
-  Long stepCount() const { return static_cast<Long>(std::floor((end - 0.001 - start) / step)) + 1; }
+  Long stepCount() const { return static_cast<Long>(steps()); }
+
+ private:
+  double steps() const { return std::floor((end - 0.001 - start) / step) + 1; }
 };
 
 // What the heat-flux pass hands on: the view's vectors, the step records of
