@@ -115,6 +115,19 @@ struct TermCase {
   Vec3 min, max;  // envelopes of the forces
 };
 
+// One cell of a plate that no species reaches, given the two worst-case
+// force sets, through the pass.
+void HeatWithWorstCases(HeatRig& rig, const Vec3& F1, const Vec3& F2) {
+  rig.thruster.td(1) = 0;  // no species
+  rig.plate(1, 1, 1, 1.0, 0.1);
+  rig.plume();
+  for (int k = 0; k < 3; ++k) {
+    rig.t.cells.set(1, 1, 1, cf::ForceWC1 + k, static_cast<float>(F1.v[k]));
+    rig.t.cells.set(1, 1, 1, cf::ForceWC2 + k, static_cast<float>(F2.v[k]));
+  }
+  rig.heat(1);
+}
+
 TEST(HeatFluxCells, EnvelopesTakeTheSmallerFromTheFirstSetOnTies) {
   const TermCase cases[] = {
       {{1, -2, 3}, {2, -3, 3}, {1, -3, 3}, {2, -2, 3}},
@@ -122,14 +135,7 @@ TEST(HeatFluxCells, EnvelopesTakeTheSmallerFromTheFirstSetOnTies) {
   };
   for (const TermCase& c : cases) {
     HeatRig rig;
-    rig.thruster.td(1) = 0;  // no species
-    rig.plate(1, 1, 1, 1.0, 0.1);
-    rig.plume();
-    for (int k = 0; k < 3; ++k) {
-      rig.t.cells.set(1, 1, 1, cf::ForceWC1 + k, static_cast<float>(c.F1.v[k]));
-      rig.t.cells.set(1, 1, 1, cf::ForceWC2 + k, static_cast<float>(c.F2.v[k]));
-    }
-    rig.heat(1);
+    HeatWithWorstCases(rig, c.F1, c.F2);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(c.min.v[k], rig.f(1, 1, 1, cf::ForceMin + k));
       EXPECT_EQ(c.max.v[k], rig.f(1, 1, 1, cf::ForceMax + k));
@@ -137,12 +143,7 @@ TEST(HeatFluxCells, EnvelopesTakeTheSmallerFromTheFirstSetOnTies) {
   }
   // A tie of +0 against -0: the smaller is the first set's, the larger the second's.
   HeatRig rig;
-  rig.thruster.td(1) = 0;
-  rig.plate(1, 1, 1, 1.0, 0.1);
-  rig.plume();
-  rig.t.cells.set(1, 1, 1, cf::ForceWC1, 0.0f);
-  rig.t.cells.set(1, 1, 1, cf::ForceWC2, -0.0f);
-  rig.heat(1);
+  HeatWithWorstCases(rig, Vec3(0.0, 0, 0), Vec3(-0.0, 0, 0));
   EXPECT_FALSE(std::signbit(rig.f(1, 1, 1, cf::ForceMin)));
   EXPECT_TRUE(std::signbit(rig.f(1, 1, 1, cf::ForceMax)));
 }
@@ -154,15 +155,8 @@ TEST(HeatFluxCells, MomentTermBoundsCountOnlyStrictlySignedTerms) {
   } cases[] = {{{1, 0, 0}, {0, 0, 0}}, {{1, -1, 2}, {-3, 0.5, 1}}, {{0, 0, 0}, {0, 0, 0}}, {{2, 2, 2}, {2, 2, 2}}};
   for (const Case& c : cases) {
     HeatRig rig;
-    rig.thruster.td(1) = 0;
     rig.options.refPoint = Vec3(1, 2, 3);
-    rig.plate(1, 1, 1, 1.0, 0.1);
-    rig.plume();
-    for (int k = 0; k < 3; ++k) {
-      rig.t.cells.set(1, 1, 1, cf::ForceWC1 + k, static_cast<float>(c.F1.v[k]));
-      rig.t.cells.set(1, 1, 1, cf::ForceWC2 + k, static_cast<float>(c.F2.v[k]));
-    }
-    rig.heat(1);
+    HeatWithWorstCases(rig, c.F1, c.F2);
     const Vec3 r(-1, -2, -2);
     // Term k of the positive and negative halves of r x F.
     const auto half = [&](const Vec3& F, bool positive) {
