@@ -91,6 +91,21 @@ TEST_F(TableTest, SecondTableAppendsAfterTheFirst) {
   ExpectSubscriptError([&] { ReadTable(env, "1 2", 299, values, e1, pairs); });
 }
 
+// A table read whose one report is answered OK, then Ignore at the abort prompt.
+struct ReportedRead {
+  ScriptedPort port;
+  LibraryState state;
+  VbArray<Variant, 1> values{Bounds{0, 10}};
+  int last = 0;
+
+  explicit ReportedRead(const Text& text) {
+    port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+    Env env{port, state};
+    int pairs = 0;
+    ReadTable(env, text, 0, values, last, pairs);
+  }
+};
+
 TEST_F(TableTest, ValueWithoutPartnerIsReported) {
   struct Case {
     Text text;
@@ -102,16 +117,11 @@ TEST_F(TableTest, ValueWithoutPartnerIsReported) {
                         {"1 2 3", {1, 2}},  // a list with blanks only, an odd count
                         {"0 5 1 6 2", {0, 5, 1, 6}}};
   for (const Case& c : cases) {
-    ScriptedPort p;
-    p.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
-    LibraryState s;
-    Env e{p, s};
-    VbArray<Variant, 1> values({0, 10});
-    int last = 0, pairs = 0;
-    ReadTable(e, c.text, 0, values, last, pairs);
-    EXPECT_EQ(last, static_cast<int>(c.values.size())) << c.text;
+    ReportedRead read(c.text);
+    const ScriptedPort& p = read.port;
+    EXPECT_EQ(read.last, static_cast<int>(c.values.size())) << c.text;
     for (std::size_t i = 0; i < c.values.size(); ++i)
-      EXPECT_EQ(values(1 + static_cast<int>(i)).toDouble(), c.values[i]);
+      EXPECT_EQ(read.values(1 + static_cast<int>(i)).toDouble(), c.values[i]);
     ASSERT_EQ(p.prompts.size(), 2u);
     EXPECT_EQ(p.prompts[0].prompt, kOddReport + c.text);
     EXPECT_EQ(p.prompts[0].icon, MsgIcon::Critical);
@@ -143,16 +153,11 @@ TEST_F(TableTest, SeveralValuesForOneYAreReportedNotJoined) {
        {"_" + kSeveral + "3 has several values for Y (7 8), only the first is read, in 1 2|3 -4  5|6 7 8"}},
   };
   for (const Case& c : cases) {
-    ScriptedPort p;
-    p.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
-    LibraryState s;
-    Env e{p, s};
-    VbArray<Variant, 1> values({0, 10});
-    int last = 0, pairs = 0;
-    ReadTable(e, c.text, 0, values, last, pairs);
-    ASSERT_EQ(last, static_cast<int>(c.values.size())) << c.text;
+    ReportedRead read(c.text);
+    const ScriptedPort& p = read.port;
+    ASSERT_EQ(read.last, static_cast<int>(c.values.size())) << c.text;
     for (std::size_t i = 0; i < c.values.size(); ++i)
-      EXPECT_EQ(values(1 + static_cast<int>(i)).toDouble(), c.values[i]) << c.text;
+      EXPECT_EQ(read.values(1 + static_cast<int>(i)).toDouble(), c.values[i]) << c.text;
     ASSERT_EQ(p.prompts.size(), 2u) << c.text;
     EXPECT_EQ(p.prompts[0].prompt, c.shown);
     EXPECT_EQ(p.prompts[0].icon, MsgIcon::Critical);
