@@ -2,9 +2,10 @@
 // What one type branch of the geometry builder works with. A branch writes
 // the header, the cells, the corners and the outline of its primitive in the
 // local frame; the builder's common tail then moves it.
-#include "engine/core/cell_table.h"
 #include <array>
+#include <initializer_list>
 
+#include "engine/core/cell_table.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
 
@@ -34,6 +35,12 @@ struct BranchContext {
 
 // Writes fields 1-8 of cell (p, j, k) and its four corners, each value stored
 // as a Single. marker is field 8 (10000, or 0 for the thruster).
+constexpr std::initializer_list<int> kCellWriterFields = {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ,
+                                                          cellfield::Area,    cellfield::NormalX, cellfield::NormalY,
+                                                          cellfield::NormalZ, cellfield::Distance};
+constexpr std::initializer_list<int> kCornerWriterFields = {
+    CornerField(1, 0), CornerField(1, 1), CornerField(1, 2), CornerField(2, 0), CornerField(2, 1), CornerField(2, 2),
+    CornerField(3, 0), CornerField(3, 1), CornerField(3, 2), CornerField(4, 0), CornerField(4, 1), CornerField(4, 2)};
 void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
                const std::array<Point3, 4>& corners, double marker = 10000.0);
 

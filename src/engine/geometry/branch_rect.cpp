@@ -3,6 +3,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/geometry/branches.h"
+#include "engine/geometry/column_sweep.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "numerics/vb_error.h"
 #include "numerics/warning_log.h"
@@ -65,10 +66,12 @@ void BuildRect(BranchContext& ctx) {
 
   // Columns run from +X to -X, rows from -Y to +Y.
   const Long lastJ = LoopCount(nx), lastK = LoopCount(ny);
-  for (Long j = 1; j <= lastJ; ++j) {
-    const double x = x2 - dx / 2 - (j - 1) * dx;
-    for (Long k = 1; k <= lastK; ++k) WriteFlatCell(ctx, j, k, x, y1 + dy / 2 + (k - 1) * dy, 0, dx, dy, 1);
-  }
+  ForEachColumn(p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}},
+                [&](Long j) {
+                  const double x = x2 - dx / 2 - (j - 1) * dx;
+                  for (Long k = 1; k <= lastK; ++k)
+                    WriteFlatCell(ctx, j, k, x, y1 + dy / 2 + (k - 1) * dy, 0, dx, dy, 1);
+                });
 
   SetOutlineCount(ctx, p, 1);
   FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);

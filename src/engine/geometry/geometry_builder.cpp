@@ -7,6 +7,7 @@
 #include "engine/core/procedure_handler.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/builder_call.h"
+#include "engine/geometry/column_sweep.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "engine/geometry/outline_refill.h"
 #include "engine/geometry/placement_terms.h"
@@ -71,6 +72,10 @@ void Dispatch(BranchContext& ctx) {
   }
 }
 
+// The fields of the reference copy.
+constexpr std::initializer_list<int> kKept = {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ,
+                                              cellfield::NormalX, cellfield::NormalY, cellfield::NormalZ};
+
 // After the branch: keep the unmoved centres and normals, place every
 // primitive of the line text by the line's terms, and number the cells.
 void CommonTail(BuilderCall& call, BranchContext& ctx) {
@@ -80,17 +85,14 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   const Long nx = LoopCount(t(i, 0, 0, headerfield::Nx));
   const Long ny = LoopCount(t(i, 0, 0, headerfield::Ny));
 
-  bool beyond = false;
-  for (Long j = 1; j <= nx; ++j)
-    for (Long k = 1; k <= ny; ++k) {
-      if (i > kFixedPrimLast || j >= kRefGeometryCells || k >= kRefGeometryCells) {
-        beyond = true;
-        continue;
-      }
-      for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::NormalX, cellfield::NormalY,
-                    cellfield::NormalZ})
-        st.refGeometry(i, j, k, f) = t(i, j, k, f);
-    }
+  const bool beyond = nx >= 1 && ny >= 1 && (i > kFixedPrimLast || nx >= kRefGeometryCells || ny >= kRefGeometryCells);
+  if (i <= kFixedPrimLast) {
+    const Long lastJ = std::min<Long>(nx, kRefGeometryCells - 1), lastK = std::min<Long>(ny, kRefGeometryCells - 1);
+    ForEachColumn(i, lastJ, lastK, {{t, kKept}}, [&](Long j) {
+      for (Long k = 1; k <= lastK; ++k)
+        for (int f : kKept) st.refGeometry(i, j, k, f) = t(i, j, k, f);
+    });
+  }
   if (beyond) {
     ReportFixedBound(call.env.port, st.refGeometryBoundWarned,
                      ctx.linePrefix() + "reference geometry kept for primitives up to 100 and cells below 65 x 65 only;"
@@ -106,11 +108,12 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
     ApplyPlacementTerms(call, q, terms, ctx.messagePrefix);
   }
 
-  for (Long j = 1; j <= nx; ++j)
+  ForEachColumn(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}}, [&](Long j) {
     for (Long k = 1; k <= ny; ++k) {
       t.set(i, j, k, cellfield::Column, static_cast<float>(j));
       t.set(i, j, k, cellfield::Row, static_cast<float>(k));
     }
+  });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/cell_counts.h"
+#include "engine/geometry/branch_context.h"
+#include "engine/geometry/column_sweep.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tokens.h"
@@ -83,20 +85,25 @@ void MarkForAutomaticRotation(BuilderCall& call, Long q, TextReader& terms, cons
   if (slot > 0) st.markedRotations(slot) = MarkedRotation{q, axis, rotSwitch, form};
 }
 
+constexpr std::initializer_list<int> kCentreFields = {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ};
+constexpr std::initializer_list<int> kNormalFields = {cellfield::NormalX, cellfield::NormalY, cellfield::NormalZ};
+
 void Translate(BuilderCall& call, Long q, double xt, double yt, double zt) {
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
   const double d[3] = {xt, yt, zt};
   const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
-  for (Long j = 1; j <= nx; ++j)
+  ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
     for (Long k = 1; k <= ny; ++k) {
-      for (int a = 0; a < 3; ++a) t.set(q, j, k, cellfield::CentreX + a, static_cast<float>(t(q, j, k, cellfield::CentreX + a) + d[a]));
+      for (int a = 0; a < 3; ++a)
+        t.set(q, j, k, cellfield::CentreX + a, static_cast<float>(t(q, j, k, cellfield::CentreX + a) + d[a]));
       for (int corner = 1; corner <= 4; ++corner)
         for (int a = 0; a < 3; ++a) {
           float& v = c.ref(q, j, k, CornerField(corner, a));
           v = static_cast<float>(v + d[a]);
         }
     }
+  });
 }
 
 // Turns the pair of fields (fa, fb) of one point about the axis they are
@@ -117,14 +124,17 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
   const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
-  for (Long j = 1; j <= nx; ++j)
+  ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
     for (Long k = 1; k <= ny; ++k) {
       TurnPair(t.ref(q, j, k, cellfield::CentreX + ia), t.ref(q, j, k, cellfield::CentreX + ib), cs, sn);
       for (int corner = 1; corner <= 4; ++corner)
         TurnPair(c.ref(q, j, k, CornerField(corner, ia)), c.ref(q, j, k, CornerField(corner, ib)), cs, sn);
     }
-  for (Long j = 1; j <= nx; ++j)
-    for (Long k = 1; k <= ny; ++k) TurnPair(t.ref(q, j, k, cellfield::NormalX + ia), t.ref(q, j, k, cellfield::NormalX + ib), cs, sn);
+  });
+  ForEachColumn(q, nx, ny, {{t, kNormalFields}}, [&](Long j) {
+    for (Long k = 1; k <= ny; ++k)
+      TurnPair(t.ref(q, j, k, cellfield::NormalX + ia), t.ref(q, j, k, cellfield::NormalX + ib), cs, sn);
+  });
 }
 
 }  // namespace
