@@ -136,6 +136,14 @@ struct TracedCells {
   double dMax = 0;
 };
 
+// Every cell of p that ReadCells reads lies inside the table.
+bool ReadableInParallel(const CellTable& cellTable, Long p, Long nx, Long ny) {
+  if (nx < 2 || ny < 1) return false;
+  for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::Distance, cellfield::AxisAngle})
+    if (!cellTable.contains(p, 1, 1, f) || !cellTable.contains(p, nx, ny, f)) return false;
+  return true;
+}
+
 // The cells in walk order, read a primitive per task, with the longest ray
 // of each primitive.
 TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable) {
@@ -159,10 +167,13 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
   InParallel(handler, prims.size(), [&](std::size_t k) {
     for (std::size_t c = firstCell[k]; c < firstCell[k + 1]; ++c) cells[c].p = 0;
     const Long p = prims[k];
-    std::size_t c = firstCell[k];
-    double most = 0;
-    for (Long i = 1; i <= walk.nx[static_cast<std::size_t>(p)]; ++i)
-      for (Long j = 1; j <= walk.ny[static_cast<std::size_t>(p)]; ++j, ++c) {
+    const Long nx = walk.nx[static_cast<std::size_t>(p)], ny = walk.ny[static_cast<std::size_t>(p)];
+    // Column i of p read into its cells; gives its longest ray (infinite
+    // when one is not finite).
+    const auto column = [&](Long i) {
+      std::size_t c = firstCell[k] + static_cast<std::size_t>((i - 1) * ny);
+      double most = 0;
+      for (Long j = 1; j <= ny; ++j, ++c) {
         TracedCell cell;
         cell.distance = cellTable(p, i, j, cellfield::Distance);
         cell.inCone = !(cellTable(p, i, j, cellfield::AxisAngle) > walk.plumeMaxAngle);
@@ -179,6 +190,19 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
           most = length;
         }
       }
+      return most;
+    };
+    // The columns of a large primitive (the one primitive of a turning step)
+    // are read side by side when no read can fail; the largest of their
+    // longest rays is the one the plain loop finds.
+    double most = 0;
+    if (ReadableInParallel(cellTable, p, nx, ny)) {
+      std::vector<double> longestOf(static_cast<std::size_t>(nx));
+      tbb::parallel_for(Long{1}, nx + 1, [&](Long i) { longestOf[static_cast<std::size_t>(i - 1)] = column(i); });
+      for (const double m : longestOf) most = std::max(most, m);
+    } else {
+      for (Long i = 1; i <= nx; ++i) most = std::max(most, column(i));
+    }
     longest[k] = most;
   });
   const double dMax = longest.empty() ? 0 : *std::max_element(longest.begin(), longest.end());
