@@ -7,11 +7,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
@@ -283,14 +285,19 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const 
   });
 
   // Every primitive's patches, the thruster's included, whatever the scope
-  // says.
-  ForEachPrimitive(PassScope::AllLines(scope.modelLines()), [&](Long p) {
+  // says: the primitives side by side (a turning step calls this for one
+  // primitive's cells), their errors reported afterwards in primitive order.
+  std::vector<Long> prims;
+  ForEachPrimitive(PassScope::AllLines(scope.modelLines()), [&](Long p) { prims.push_back(p); });
+  CellsReportingInOrder(prims.size(), !parallel, handler, [&](std::size_t k) {
+    std::exception_ptr error;
     try {
-      const CellCounts n = ReadCellCounts(model.cellTable, p);
-      PatchAngles(model.cellCorners, model.primOutline, p, n.nx, n.ny);
-    } catch (const VbError& e) {
-      handler.report(e);
+      const CellCounts n = ReadCellCounts(model.cellTable, prims[k]);
+      PatchAngles(model.cellCorners, model.primOutline, prims[k], n.nx, n.ny);
+    } catch (const VbError&) {
+      error = std::current_exception();
     }
+    return error;
   });
 }
 
