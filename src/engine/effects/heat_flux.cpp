@@ -1,5 +1,7 @@
 #include "engine/effects/heat_flux.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -45,13 +47,14 @@ void ClearResults(CellTable& t, Long p, Long i, Long j) {
     if (IsResultField(f)) t.set(p, i, j, f, 0);
 }
 
-// Every cell of p.
+// Every cell of p; each field is a plane of its own, cleared side by side.
 void ClearResults(CellTable& t, Long p) {
   const CellCounts n = ReadCellCounts(t, p);
   if (n.nx < 1 || n.ny < 1) return;
   if (!t.contains(p, n.nx, n.ny, kLastResult)) throw SubscriptError();
-  for (int f = kFirstResult; f <= kLastResult; ++f)
+  tbb::parallel_for(kFirstResult, kLastResult + 1, [&](int f) {
     if (IsResultField(f)) t.clearCells(p, 1, n.nx, 1, n.ny, f);
+  });
 }
 
 struct Coefficients {
@@ -593,28 +596,50 @@ class HeatFluxPass {
     const CellTable& t = run_.model.cellTable;
     VbArray<float, 2>& sums = out_.autoRotSums;
     const CellCounts n = ReadCellCounts(t, p);
-    for (int f = kFirstResult; f <= kLastResult; ++f) {
+    VbArray<float, 4>& cells = turning_.rotationTables.rotCellResults;
+    // Every read and write inside the tables: each field's sum runs on its
+    // own, in the plain loop's cell order.
+    const bool inside = n.nx >= 1 && n.ny >= 1 && t.contains(p, 1, 1, 1) && t.contains(p, n.nx, n.ny, kLastResult) &&
+                        sums.contains(k, kFirstResult) && sums.contains(k, kLastResult);
+    const auto field = [&](int f) {
       sums(k, f) = 0;
-      if (f >= cf::Column && f <= cf::SolidAngle) continue;
-      float sum = 0, largest = 0;
+      if (f >= cf::Column && f <= cf::SolidAngle) return;
+      sums(k, f) = StepSum(t, p, n, f);
+    };
+    if (options_.plainLoop || !inside) {
+      for (int f = kFirstResult; f <= kLastResult; ++f) field(f);
+    } else {
+      tbb::parallel_for(kFirstResult, kLastResult + 1, field);
+    }
+    if (!options_.plainLoop && inside && cells.contains(k, 1, 1, 1) && cells.contains(k, n.nx, n.ny, 3)) {
+      tbb::parallel_for(Long{1}, n.nx + 1, [&](Long i) {
+        for (Long j = 1; j <= n.ny; ++j)
+          for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
+      });
+    } else {
       for (Long i = 1; i <= n.nx; ++i)
         for (Long j = 1; j <= n.ny; ++j) {
-          const float v = t(p, i, j, f);
-          sum = sum + v;
-          if (largest < v) largest = v;
+          if (!cells.contains(k, i, j, 3)) {
+            if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
+            continue;
+          }
+          for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
         }
-      sums(k, f) = f == cf::HeatFlux ? largest : sum;
     }
-    VbArray<float, 4>& cells = turning_.rotationTables.rotCellResults;
+    sums(k, cf::HeatFlowMaxCorner) = static_cast<float>(out_.primMaxTable(p, cf::HeatFlowMaxCorner));
+  }
+
+  // Field f of the step record: the largest flux for 22, else the sum over
+  // the cells.
+  static float StepSum(const CellTable& t, Long p, const CellCounts& n, int f) {
+    float sum = 0, largest = 0;
     for (Long i = 1; i <= n.nx; ++i)
       for (Long j = 1; j <= n.ny; ++j) {
-        if (!cells.contains(k, i, j, 3)) {
-          if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
-          continue;
-        }
-        for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
+        const float v = t(p, i, j, f);
+        sum = sum + v;
+        if (largest < v) largest = v;
       }
-    sums(k, cf::HeatFlowMaxCorner) = static_cast<float>(out_.primMaxTable(p, cf::HeatFlowMaxCorner));
+    return f == cf::HeatFlux ? largest : sum;
   }
 
   UserPort& port_;

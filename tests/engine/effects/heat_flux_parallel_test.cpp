@@ -1,9 +1,12 @@
 // The cells of a primitive computed in parallel give, to the bit, what the
-// plain loop gives.
+// plain loop on one thread gives, the turning primitive's rebuild, thruster
+// geometry, plume, shadowing and step records included.
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace qel {
 namespace {
 
 std::unique_ptr<test::PassRig> RunMixedModel(const std::vector<std::string>& lines, bool plainLoop, double plot) {
+  std::optional<tbb::global_control> oneThread;
+  if (plainLoop) oneThread.emplace(tbb::global_control::max_allowed_parallelism, 1);
   std::vector<const char*> texts;
   for (std::size_t k = 1; k < lines.size(); ++k) texts.push_back(lines[k].c_str());
   auto r = std::make_unique<test::PassRig>(texts, 24, 24);
@@ -41,21 +46,34 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
       EXPECT_EQ(plain->rig.port.warnings, parallel->rig.port.warnings);
       const CellTable& a = plain->rig.cells;
       const CellTable& b = parallel->rig.cells;
-      Long mismatches = 0, heated = 0;
+      const CellTable& ac = plain->rig.corners;
+      const CellTable& bc = parallel->rig.corners;
+      Long mismatches = 0, cornerMismatches = 0, heated = 0;
       for (Long p = 1; p <= n; ++p)
         for (Long i = 0; i <= 24; ++i)
           for (Long j = 0; j <= 24; ++j)
             for (int f = 0; f <= 120; ++f) {
               if (!SameBits(a(p, i, j, f), b(p, i, j, f))) ++mismatches;
+              if (!SameBits(ac(p, i, j, f), bc(p, i, j, f))) ++cornerMismatches;
               if (f == 22 && a(p, i, j, f) > 0) ++heated;
             }
       EXPECT_EQ(0, mismatches);
+      EXPECT_EQ(0, cornerMismatches);
       EXPECT_GT(heated, 100);
+      EXPECT_EQ(0, std::memcmp(plain->rig.outline.data(), parallel->rig.outline.data(),
+                               plain->rig.outline.size() * sizeof(float)));
       for (Long p = 0; p <= 100; ++p) EXPECT_EQ(plain->out.primMaxTable(p, 57), parallel->out.primMaxTable(p, 57));
       const VbArray<float, 2>& sa = plain->out.autoRotSums;
       const VbArray<float, 2>& sb = parallel->out.autoRotSums;
       ASSERT_EQ(sa.size(), sb.size());
       EXPECT_EQ(0, std::memcmp(sa.data(), sb.data(), sa.size() * sizeof(float)));
+      const VbArray<float, 4>& ra = plain->rotationTables.rotCellResults;
+      const VbArray<float, 4>& rb = parallel->rotationTables.rotCellResults;
+      ASSERT_EQ(ra.size(), rb.size());
+      EXPECT_EQ(0, std::memcmp(ra.data(), rb.data(), ra.size() * sizeof(float)));
+      if (plot == 22) {
+        EXPECT_NE(0.0f, ra(12, 20, 20, 3)) << "the last step's centres are kept";
+      }
       EXPECT_EQ(plain->out.plotVectorsNb, parallel->out.plotVectorsNb);
       EXPECT_EQ(0, std::memcmp(plain->out.vectorLines.data(), parallel->out.vectorLines.data(),
                                plain->out.vectorLines.size() * sizeof(float)));
