@@ -20,76 +20,69 @@ namespace qel {
 // The file operations of the merge. The real file system by default; tests
 // put a file "in use" by failing an operation.
 class ResultFileSystem {
-public:
+ public:
   virtual ~ResultFileSystem() = default;
-  virtual bool exists(const std::filesystem::path &p);
-  virtual std::error_code rename(const std::filesystem::path &from,
-                                 const std::filesystem::path &to);
-  virtual std::error_code remove(const std::filesystem::path &p);
-  virtual std::error_code read(const std::filesystem::path &p, Text &bytes);
+  virtual bool exists(const std::filesystem::path& p);
+  virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual std::error_code remove(const std::filesystem::path& p);
+  virtual std::error_code read(const std::filesystem::path& p, Text& bytes);
   // Replaces p as a whole: a temporary beside it, then a rename over it.
-  virtual std::error_code replace(const std::filesystem::path &p,
-                                  const Text &bytes);
+  virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
   // Creates p empty (truncating it) and opens it for writing.
-  virtual std::error_code create(const std::filesystem::path &p,
-                                 std::ofstream &out);
+  virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
-  virtual std::error_code modifiedDay(const std::filesystem::path &p,
-                                      double &day);
+  virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
 };
 
 // Whether the name reaches the workbook the link attached (links and
 // relative names included): result files never write it.
-bool IsAttachedWorkbook(const LibraryState &state,
-                        const std::filesystem::path &p);
+bool IsAttachedWorkbook(const LibraryState& state, const std::filesystem::path& p);
 
 // A result file written anew (the old content replaced), the workbook the
 // link attached refused. A file held by another program gets one question;
 // OK tries once more. A file that cannot be opened takes no writes: its
 // content is lost and the caller goes on.
 class ResultFileOutput {
-public:
-  ResultFileOutput(UserPort &port, const LibraryState &state,
-                   ResultFileSystem *files = nullptr);
-  ResultFileOutput(const ResultFileOutput &) = delete;
-  ResultFileOutput &operator=(const ResultFileOutput &) = delete;
+ public:
+  ResultFileOutput(UserPort& port, const LibraryState& state, ResultFileSystem* files = nullptr);
+  ResultFileOutput(const ResultFileOutput&) = delete;
+  ResultFileOutput& operator=(const ResultFileOutput&) = delete;
 
   // askWhenInUse: the question "The file ... seems to be open" before the
   // second try; without it a held file is simply not written.
-  bool open(const Text &fileName, bool askWhenInUse = true);
-  void write(const Text &bytes);
+  bool open(const Text& fileName, bool askWhenInUse = true);
+  void write(const Text& bytes);
   void close();
   bool isOpen() const { return out_.is_open(); }
 
-private:
-  UserPort &port_;
-  const LibraryState &state_;
+ private:
+  UserPort& port_;
+  const LibraryState& state_;
   ResultFileSystem ownFiles_;
-  ResultFileSystem &files_;
+  ResultFileSystem& files_;
   std::ofstream out_;
 };
 
 class ResultFileOpenClose {
-public:
+ public:
   // A result file that is the workbook the link attached (state) is refused
   // whole: it is neither moved aside, nor truncated, nor written.
-  ResultFileOpenClose(UserPort &port, const LibraryState &state,
-                      ResultFileSystem *files = nullptr);
+  ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files = nullptr);
   // An open block that was never closed stays in the file, the earlier
   // content in the "previous" file; the next open() folds them together.
   ~ResultFileOpenClose();
-  ResultFileOpenClose(const ResultFileOpenClose &) = delete;
-  ResultFileOpenClose &operator=(const ResultFileOpenClose &) = delete;
+  ResultFileOpenClose(const ResultFileOpenClose&) = delete;
+  ResultFileOpenClose& operator=(const ResultFileOpenClose&) = delete;
 
   // command "OPEN" or "CLOSE" (compared after UTrim); any other does nothing.
   // For "CLOSE" fileName is the one given with "OPEN".
-  void command(const Text &command, const Text &fileName, Long lineLimit);
+  void command(const Text& command, const Text& fileName, Long lineLimit);
 
   // Keeps name and limit, moves the file's content aside and starts the file
   // anew for the block. A "previous" file left by a run that ended before its
   // close is first folded back (the file's lines, then the leftover's).
-  void open(const Text &fileName, Long lineLimit);
+  void open(const Text& fileName, Long lineLimit);
   // Puts the earlier lines after the block (at most the limit; 0 or below
   // keeps all) and removes the "previous" file. A limit above 0 given here
   // replaces the one given to open().
@@ -97,19 +90,20 @@ public:
 
   // The block: bytes as they stand, or a line ended here with CR LF.
   // Written nowhere when the file could not be opened.
-  void write(const Text &bytes);
-  void writeLine(const Text &line);
+  void write(const Text& bytes);
+  void writeLine(const Text& line);
   bool isOpen() const { return out_.is_open(); }
 
-private:
+ private:
   enum class Outcome { Done, Skipped, Stop };
-  template <class Op> Outcome step(Op op);
+  template <class Op>
+  Outcome step(Op op);
   bool foldLeftover();
 
-  UserPort &port_;
-  const LibraryState &state_;
+  UserPort& port_;
+  const LibraryState& state_;
   ResultFileSystem ownFiles_;
-  ResultFileSystem &files_;
+  ResultFileSystem& files_;
   Text name_;
   std::filesystem::path path_;
   std::filesystem::path previous_;
@@ -120,6 +114,6 @@ private:
 
 // Where a folder really lives for the user. No folder is redirected here:
 // the path comes back unchanged.
-Text UserFolder(const Text &path);
+Text UserFolder(const Text& path);
 
-} // namespace qel
+}  // namespace qel

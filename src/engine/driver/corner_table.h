@@ -6,4 +6,4 @@ namespace qel {
 
 void CornerTable(ResultFilesContext &ctx, ResultSink &out);
 
-} // namespace qel
+}  // namespace qel

@@ -11,4 +11,4 @@ void ForceMomentStepTables(ResultFilesContext &ctx, ResultSink &out);
 // Only when the run has an automatically rotating primitive.
 void WriteForcesAndMomentsFile(ResultFilesContext &ctx, const RunStamp &stamp);
 
-} // namespace qel
+}  // namespace qel

@@ -8,4 +8,4 @@ namespace qel {
 
 void WriteFullDump(ResultFilesContext &ctx, const RunStamp &stamp);
 
-} // namespace qel
+}  // namespace qel

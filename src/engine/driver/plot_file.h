@@ -19,4 +19,4 @@ void WriteSputteringAutoTable(ResultFilesContext &ctx, const RunStamp &stamp);
 // file, full dump, accumulating tables file, forces-and-moments file.
 void WriteResultFiles(ResultFilesContext &ctx, const RunStamp &stamp);
 
-} // namespace qel
+}  // namespace qel

@@ -15,4 +15,4 @@ void WriteSyntheticParameters(ResultFilesContext &ctx, ResultSink &out);
 // workbook writes decimal commas).
 Text MomentTranslationText(ResultFilesContext &ctx);
 
-} // namespace qel
+}  // namespace qel

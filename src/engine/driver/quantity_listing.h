@@ -11,4 +11,4 @@ Text AxisUnitText(double code);
 // The listing of run.results.summaryQuantity over primitives 1..tableLastPrim.
 void QuantityListing(ResultFilesContext &ctx, ResultSink &out);
 
-} // namespace qel
+}  // namespace qel

@@ -34,19 +34,19 @@ struct ResultFilesContext {
   VbArray<Variant, 1> optionValues{Bounds{0, 3}};
   Text optionLineText;
   VbArray<Single, 1> tableList{Bounds{0, 100}};
-  Text workbookPath; // the workbook's folder, ending with the separator
+  Text workbookPath;  // the workbook's folder, ending with the separator
   Text traceResultsFile;
   Text modelKeyword = "Qeldata";
   Text databaseKeyword = "DatabaseQelOmbix";
 
   Text programName = "QelOmbix";
-  Text programVersion = "030080064"; // major, minor, revision as "000" each
+  Text programVersion = "030080064";  // major, minor, revision as "000" each
 };
 
 // Where a result file's lines go: a file written anew, or the new block of
 // a newest-first file.
 class ResultSink {
-public:
+ public:
   virtual ~ResultSink() = default;
   virtual void write(const Text &bytes) = 0;
   void line(const ResultLine &l) { write(l.str()); }
@@ -54,20 +54,20 @@ public:
 };
 
 class OutputSink : public ResultSink {
-public:
+ public:
   explicit OutputSink(ResultFileOutput &file) : file_(file) {}
   void write(const Text &bytes) override { file_.write(bytes); }
 
-private:
+ private:
   ResultFileOutput &file_;
 };
 
 class NewestFirstSink : public ResultSink {
-public:
+ public:
   explicit NewestFirstSink(ResultFileOpenClose &file) : file_(file) {}
   void write(const Text &bytes) override { file_.write(bytes); }
 
-private:
+ private:
   ResultFileOpenClose &file_;
 };
 
@@ -78,4 +78,4 @@ ResultLine NewResultLine(ResultFilesContext &ctx);
 // The blanks of s written as character 160.
 Text WithNbsp(const Text &s);
 
-} // namespace qel
+}  // namespace qel

@@ -14,21 +14,14 @@ namespace qel {
 ResultLine NewResultLine(ResultFilesContext &) { return ResultLine(); }
 Text WithNbsp(const Text &s) { return s; }
 RunStamp MakeRunStamp(double) { return {}; }
-Text SpectrumFileName(const Text &, const Text &, const RunStamp &) {
-  return {};
-}
-Text PlotFileName(const Text &, const Text &, double, const RunStamp &) {
-  return {};
-}
-Text AutoTableFileName(const Text &, const Text &, const RunStamp &) {
-  return {};
-}
+Text SpectrumFileName(const Text &, const Text &, const RunStamp &) { return {}; }
+Text PlotFileName(const Text &, const Text &, double, const RunStamp &) { return {}; }
+Text AutoTableFileName(const Text &, const Text &, const RunStamp &) { return {}; }
 Text FullDumpFileName(const Text &, const Text &) { return {}; }
 Text TablesFileName(const Text &) { return {}; }
 Text ForcesAndMomentsFileName(const Text &) { return {}; }
 void FormPlotFileNames(ResultFilesContext &, const RunStamp &) {}
-void WriteTraceHeader(ResultFilesContext &, ResultSink &, TraceHeaderForm,
-                      const RunStamp &) {}
+void WriteTraceHeader(ResultFilesContext &, ResultSink &, TraceHeaderForm, const RunStamp &) {}
 void WriteTraceFile(ResultFilesContext &) {}
 SpectrumFile::SpectrumFile(ResultFilesContext &ctx)
     : ctx_(ctx), file_(ctx.env.port, ctx.env.state, &ctx.files), sink_(file_) {}
@@ -50,4 +43,4 @@ void SummaryTable(ResultFilesContext &, ResultSink &) {}
 Text AxisUnitText(double) { return {}; }
 void QuantityListing(ResultFilesContext &, ResultSink &) {}
 void CornerTable(ResultFilesContext &, ResultSink &) {}
-} // namespace qel
+}  // namespace qel

@@ -9,8 +9,8 @@
 namespace qel {
 
 struct RunStamp {
-  Text dateText; // yyyymmdd
-  Text timeText; // hhmmss
+  Text dateText;  // yyyymmdd
+  Text timeText;  // hhmmss
 };
 
 // From a local day number with the time as fraction (1899-12-30 0 h is 0),
@@ -19,12 +19,9 @@ RunStamp MakeRunStamp(double now);
 
 // Result file names in the workbook's folder; M is the trimmed model name,
 // cut before anything is appended.
-Text SpectrumFileName(const Text &workbookPath, const Text &modelName,
-                      const RunStamp &stamp);
-Text PlotFileName(const Text &workbookPath, const Text &modelName,
-                  double indexPlotArg, const RunStamp &stamp);
-Text AutoTableFileName(const Text &workbookPath, const Text &modelName,
-                       const RunStamp &stamp);
+Text SpectrumFileName(const Text &workbookPath, const Text &modelName, const RunStamp &stamp);
+Text PlotFileName(const Text &workbookPath, const Text &modelName, double indexPlotArg, const RunStamp &stamp);
+Text AutoTableFileName(const Text &workbookPath, const Text &modelName, const RunStamp &stamp);
 Text FullDumpFileName(const Text &workbookPath, const Text &modelName);
 Text TablesFileName(const Text &workbookPath);
 Text ForcesAndMomentsFileName(const Text &workbookPath);
@@ -33,4 +30,4 @@ Text ForcesAndMomentsFileName(const Text &workbookPath);
 // plotFileLabel and autoTableFileName of the run from the stamp.
 void FormPlotFileNames(ResultFilesContext &ctx, const RunStamp &stamp);
 
-} // namespace qel
+}  // namespace qel

@@ -8,7 +8,7 @@
 namespace qel {
 
 class SpectrumFile {
-public:
+ public:
   explicit SpectrumFile(ResultFilesContext &ctx);
 
   // Forms the name from the stamp (into currentFileName), opens the file
@@ -20,10 +20,10 @@ public:
   void completed(double angle);
   void close();
 
-private:
+ private:
   ResultFilesContext &ctx_;
   ResultFileOutput file_;
   OutputSink sink_;
 };
 
-} // namespace qel
+}  // namespace qel

@@ -15,4 +15,4 @@ void PrimStatistics(ResultFilesContext &ctx, Long p, int q);
 // nothing and keeps the sums (primQuantitySums).
 void SummaryTable(ResultFilesContext &ctx, ResultSink &out);
 
-} // namespace qel
+}  // namespace qel

@@ -12,4 +12,4 @@ void WriteAccumulatingTables(ResultFilesContext &ctx);
 // The number of earlier lines carried over.
 constexpr Long kTablesFileOldLines = 15000;
 
-} // namespace qel
+}  // namespace qel
