@@ -14,7 +14,12 @@
 #include "engine/driver/level_line_request.h"
 #include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
+#include "engine/driver/plot_file.h"
 #include "engine/driver/result_column_names.h"
+#include "engine/driver/result_context.h"
+#include "engine/driver/run_stamp.h"
+#include "engine/driver/spectrum_file.h"
+#include "engine/driver/trace_file.h"
 #include "engine/driver/spectrum_loop.h"
 #include "engine/effects/heat_flux.h"
 #include "engine/geometry/geometry_builder.h"
@@ -36,6 +41,28 @@ constexpr double kViewRows = 1048575;
 constexpr double kViewRowsPerCell = 7;
 
 bool IsHeatFluxPlot(double q) { return (q >= 22 && q <= 28) || (q >= 36 && q <= 56) || (q >= 64 && q <= 81); }
+
+// What the result files read of this run (L as the geometry raised it).
+ResultFilesContext ResultContext(DriverServices& s, RunArguments& a) {
+  ResultFilesContext ctx{.env = s.env(),
+                         .run = s.run,
+                         .process = s.process,
+                         .modelTable = a.modelTable,
+                         .databaseLines = a.databaseLines,
+                         .files = s.files,
+                         .primCount = a.L,
+                         .refGeometry = &s.geometry.refGeometry,
+                         .optionValues = VbArray<Variant, 1>{Bounds{0, 3}},
+                         .optionLineText = a.optionLineText,
+                         .tableList = s.inputs.tableList,
+                         .workbookPath = s.inputs.workbookPath,
+                         .traceResultsFile = s.inputs.traceResultsFile};
+  for (Long k = 0; k <= 3; ++k)
+    if (a.optionValues.contains(k)) ctx.optionValues(k) = a.optionValues(k);
+  if (!s.inputs.mainKeyword.empty()) ctx.modelKeyword = s.inputs.mainKeyword;
+  if (!s.inputs.databaseKeyword.empty()) ctx.databaseKeyword = s.inputs.databaseKeyword;
+  return ctx;
+}
 
 // Steps 1 to 4: the sizing pass and the cell tables.
 bool SizeTables(DriverServices& s, RunArguments& a, StepPolicy& policy) {
@@ -289,15 +316,19 @@ void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
     policy.step(34, [&] {
       run.results.tableLastPrim = run.model.nPrimSurf;
       run.SizeSummaryTables(run.model.nPrimSurf);
+      ResultFilesContext ctx = ResultContext(s, a);
+      SpectrumFile file(ctx);
+      file.open(MakeRunStamp(s.port.now()));
       SpectrumSteps steps;
       steps.sputter = [&](Long step) {
         double angle = run.plume.spectrumAngle;
         policy.step(34, [&] { angle = Sputter(s, a, step); });
         return angle;
       };
-      steps.writeStep = [&](double) {};
-      steps.writeCompleted = [&](double) {};
+      steps.writeStep = [&](double angle) { policy.step(34, [&] { file.step(angle); }); };
+      steps.writeCompleted = [&](double angle) { policy.step(34, [&] { file.completed(angle); }); };
       RunSpectrumLoop(steps, run);
+      file.close();
     });
     return;
   }
@@ -309,7 +340,7 @@ void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
 }
 
 // Steps 36 to 42: the volume report, the names of the case and the hand-over.
-void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy) {
+void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, RunStamp& stamp) {
   RunState& run = s.run;
   DriverProcessState& process = s.process;
   OptionsRecord& opt = process.opt;
@@ -325,9 +356,10 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy) {
     run.results.nbspChar = Text(1, '\xA0');
   });
   policy.step(39, [&] {
-    const double now = s.port.now();
-    run.results.runDateText = FormatPattern(s.port, now, "yyyymmdd");
-    run.results.runTimeText = FormatPattern(s.port, now, "hhmmss");
+    // One reading of the clock names every file of the run.
+    stamp = MakeRunStamp(s.port.now());
+    ResultFilesContext ctx = ResultContext(s, a);
+    FormPlotFileNames(ctx, stamp);
   });
   policy.step(40, [&] {
     RunState::ResultWork& w = run.results;
@@ -343,13 +375,21 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy) {
 }
 
 // Steps 43 to 47: the trace file, the result files and the offset view points.
-void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy) {
+void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy, const RunStamp& stamp) {
   RunState& run = s.run;
   OptionsRecord& opt = s.process.opt;
+  policy.step(43, [&] {
+    ResultFilesContext ctx = ResultContext(s, a);
+    WriteTraceFile(ctx);
+  });
   policy.step(44, [&] {
     if (opt.rotAnimDelay <= 0) opt.rotAnimDelay = 0.1;
   });
   if (opt.silent == 1) return;
+  policy.step(46, [&] {
+    ResultFilesContext ctx = ResultContext(s, a);
+    WriteResultFiles(ctx, stamp);
+  });
   policy.step(47, [&] {
     const CellTable& cells = run.model.cellTable;
     std::vector<ViewPoint> points;
@@ -412,8 +452,9 @@ bool RunComputationSequence(DriverServices& s, RunArguments& a, StepPolicy& poli
   ReadThrusterAndMaterials(s, a, policy);
   RunPlumeShadowsHeatFlux(s, a, policy);
   RunSputtering(s, a, policy);
-  NameAndHandOver(s, a, policy);
-  WriteFilesAndPoints(s, a, policy);
+  RunStamp stamp;
+  NameAndHandOver(s, a, policy, stamp);
+  WriteFilesAndPoints(s, a, policy, stamp);
   policy.step(48, [&] { RequestLevelLines(s, a.L); });
   policy.step(49, [&] {
     s.port.setStatusText("Model: \"" + Trim(s.process.opt.modelName) + "\" Click here to re-Plot");

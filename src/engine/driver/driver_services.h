@@ -12,6 +12,7 @@
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
 #include "numerics/library_state.h"
+#include "numerics/result_file.h"
 #include "numerics/settings_store.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_array.h"
@@ -57,6 +58,7 @@ struct DriverServices {
   DriverExtras& extras;
   RunInputs& inputs;
   ViewHandOver& view;
+  ResultFileSystem& files;
 
   Env env() { return Env{port, library}; }
 };
