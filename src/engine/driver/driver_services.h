@@ -4,6 +4,8 @@
 // the program owns for the life of the process (the ports, the settings, the
 // process state of the numerics, the geometry, the database and the
 // shadowing).
+#include <vector>
+
 #include "engine/core/physical_constants.h"
 #include "engine/core/run_groups.h"
 #include "engine/database/database_state.h"
@@ -43,6 +45,9 @@ struct DriverExtras {
   Long thrusterLine = 0;
   // When the run began, on the port's monotonic clock.
   double runStartClock = 0;
+  // The wall time of each numbered step of the last full run (index = step),
+  // for the benchmarks.
+  std::vector<double> stepSeconds;
 };
 
 struct DriverServices {

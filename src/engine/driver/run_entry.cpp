@@ -18,7 +18,8 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
     return;
   }
 
-  StepPolicy policy(s.port, s.process, run);
+  s.extras.stepSeconds.assign(51, 0.0);
+  StepPolicy policy(s.port, s.process, run, &s.extras.stepSeconds);
   s.extras.runStartClock = s.window.monotonicSeconds();
   policy.step(3, [&] {
     run.SizeNames(a.L);

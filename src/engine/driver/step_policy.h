@@ -6,7 +6,9 @@
 // again; any other error is announced (a subscript error first with its own
 // notice) in the error box, whose Ignore silences it for the rest of the
 // process. Abort throws AbortRequested, which ends the process.
+#include <chrono>
 #include <exception>
+#include <vector>
 #include <utility>
 
 #include "engine/driver/run_state.h"
@@ -18,12 +20,14 @@ namespace qel {
 
 class StepPolicy {
  public:
-  StepPolicy(UserPort& port, DriverProcessState& process, RunState& run)
-      : port_(port), process_(process), run_(run) {}
+  // stepSeconds, when given, gains each step's wall time at the step's number.
+  StepPolicy(UserPort& port, DriverProcessState& process, RunState& run, std::vector<double>* stepSeconds = nullptr)
+      : port_(port), process_(process), run_(run), stepSeconds_(stepSeconds) {}
 
   // Runs step n; true when it ran to its end.
   template <typename F>
   bool step(int n, F&& body) {
+    const Timing timing(*this, n);
     for (;;) {
       try {
         currentStep_ = n;
@@ -42,11 +46,25 @@ class StepPolicy {
   int failedStep() const { return failedStep_; }
 
  private:
+  struct Timing {
+    Timing(StepPolicy& p, int n) : policy(p), step(n) {}
+    ~Timing() { policy.addTime(step, std::chrono::steady_clock::now() - start); }
+    StepPolicy& policy;
+    int step;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  };
+  void addTime(int n, std::chrono::steady_clock::duration d) {
+    if (stepSeconds_ == nullptr || n < 0) return;
+    if (stepSeconds_->size() <= static_cast<std::size_t>(n)) stepSeconds_->resize(static_cast<std::size_t>(n) + 1);
+    (*stepSeconds_)[static_cast<std::size_t>(n)] += std::chrono::duration<double>(d).count();
+  }
+
   UserPort& port_;
   DriverProcessState& process_;
   RunState& run_;
   int currentStep_ = 0;
   int failedStep_ = 0;
+  std::vector<double>* stepSeconds_;
 };
 
 }  // namespace qel
