@@ -82,10 +82,10 @@ struct Phase {
   int first, last;
 };
 constexpr Phase kPhases[] = {
-    {"1_sizing", 1, 4},      {"2_geometry", 5, 10},   {"3_thruster", 11, 18}, {"4_database", 19, 27},
-    {"5_plume", 28, 28},     {"6_shadows", 29, 29},   {"7_heatflux", 30, 31}, {"8_sputtering", 32, 35},
-    {"9_volume", 36, 36},    {"10_handover", 37, 42}, {"11_trace", 43, 43},   {"12_files", 44, 46},
-    {"13_points", 47, 47},   {"14_end", 48, 50},
+    {"1_sizing", 1, 4},    {"2_geometry", 5, 10},   {"3_thruster", 11, 18}, {"4_database", 19, 27},
+    {"5_plume", 28, 28},   {"6_shadows", 29, 29},   {"7_heatflux", 30, 31}, {"8_sputtering", 32, 35},
+    {"9_volume", 36, 36},  {"10_handover", 37, 42}, {"11_trace", 43, 43},   {"12_files", 44, 46},
+    {"13_points", 47, 47}, {"14_end", 48, 50},
 };
 
 struct FullRun {
@@ -102,8 +102,8 @@ struct FullRun {
   RunInputs inputs;
   NoView view;
   ResultFileSystem files;
-  DriverServices services{port, window, library, settings, geometry, database, shadow,
-                          run,  process, extras, inputs, view,     files};
+  DriverServices services{port, window,  library, settings, geometry, database, shadow,
+                          run,  process, extras,  inputs,   view,     files};
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_full_run_bench";
   VbArray<Text, 2> modelTable;
   Long lineCount = 0;

@@ -36,7 +36,7 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
                                       Text& OptionLineText) {
   if (services_.process.opt.indexPlot == 0) TakeReadOptions();
   Long L = CLng(ModelLineCount.toDouble());
-  RunArguments a{ModelTable, L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
+  RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};
   qel::aSpaceApplication(services_, a);
   ModelLineCount = L;

@@ -19,8 +19,8 @@
 #include "engine/driver/result_context.h"
 #include "engine/driver/run_stamp.h"
 #include "engine/driver/spectrum_file.h"
-#include "engine/driver/trace_file.h"
 #include "engine/driver/spectrum_loop.h"
+#include "engine/driver/trace_file.h"
 #include "engine/effects/heat_flux.h"
 #include "engine/geometry/geometry_builder.h"
 #include "engine/plume/angles_thrusters.h"
@@ -107,8 +107,7 @@ void BuildGeometry(DriverServices& s, RunArguments& a, StepPolicy& policy) {
   policy.step(8, [&] {
     run.model.rotTableCol = 3;
     Env env = s.env();
-    ReadRotPercentShiftTable(env, a.modelTable, run.model.rotTableCol, a.L, s.process.rotTable,
-                             opt.autoRotMarked != 0);
+    ReadRotPercentShiftTable(env, a.modelTable, run.model.rotTableCol, a.L, s.process.rotTable, opt.autoRotMarked != 0);
   });
   policy.step(9, [&] {
     RotationTables& r = run.rotation;
@@ -129,7 +128,8 @@ void ChooseRotatingDisplay(DriverServices& s, StepPolicy& policy) {
   OptionsRecord& opt = s.process.opt;
   policy.step(11, [&] {
     run.results.heatFluxPlot = IsHeatFluxPlot(opt.indexPlotShown);
-    opt.autoRotPrim = run.autoRotation.rotPrimIndex != 0 && run.results.heatFluxPlot ? run.autoRotation.rotPrimIndex : 0;
+    opt.autoRotPrim =
+        run.autoRotation.rotPrimIndex != 0 && run.results.heatFluxPlot ? run.autoRotation.rotPrimIndex : 0;
   });
   policy.step(12, [&] {
     const double plot = opt.indexPlotShown;
@@ -347,7 +347,8 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
   policy.step(36, [&] { run.volumeReport.clear(); });
   policy.step(37, [&] {
     process.dataTitle = "QelOmbix ";
-    if (process.formulationF > 0) process.dataTitle += "MAIORIGINE= " + GeneralNumberText(process.formulationF, true) + " ";
+    if (process.formulationF > 0)
+      process.dataTitle += "MAIORIGINE= " + GeneralNumberText(process.formulationF, true) + " ";
   });
   policy.step(38, [&] {
     opt.plotRefreshStep = 1;
@@ -365,7 +366,8 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
     RunState::ResultWork& w = run.results;
     w.processSeconds = s.window.monotonicSeconds() - s.extras.runStartClock;
     const Text files = opt.silent == 1 ? Text("NoBecauseSilentMode") : Replace(w.plotFileLabel, " ", "\xA0");
-    run.statusText = " OutputFiles: " + files + " " + " ProcessDuration:" + FormatPattern(s.port, w.processSeconds, "#.### ");
+    run.statusText =
+        " OutputFiles: " + files + " " + " ProcessDuration:" + FormatPattern(s.port, w.processSeconds, "#.### ");
   });
   policy.step(41, [&] { HandOverToView(s, a, true); });
   policy.step(42, [&] {
@@ -432,13 +434,30 @@ void HandOverToView(DriverServices& s, RunArguments& a, bool fullRun) {
   RunState& run = s.run;
   DriverProcessState& process = s.process;
   ThrusterSetup& t = run.thruster;
-  (void)a;
-  ViewCase c{run.indexPlotArg,      run.model.cellTable,   a.L,          run.model.nPrimSurf,
-             run.resultColumnNames, t.thrPrim,             t.thrCellCount, process.dataTitle,
-             run.processText,       run.statusText,        process.formulationF, t.posThr,
-             run.model.cellCorners, t.axiT,                t.axAzimuth,   t.axDeclin,
-             run.heatFlux,          process.traceLine,     process.opt,   s.geometry.autoRotationList,
-             process.opt.databaseName, process.opt.logScale, run.rotation, run.rotation.rotStepMinMax,
+  ViewCase c{run.indexPlotArg,
+             run.model.cellTable,
+             a.L,
+             run.model.nPrimSurf,
+             run.resultColumnNames,
+             t.thrPrim,
+             t.thrCellCount,
+             process.dataTitle,
+             run.processText,
+             run.statusText,
+             process.formulationF,
+             t.posThr,
+             run.model.cellCorners,
+             t.axiT,
+             t.axAzimuth,
+             t.axDeclin,
+             run.heatFlux,
+             process.traceLine,
+             process.opt,
+             s.geometry.autoRotationList,
+             process.opt.databaseName,
+             process.opt.logScale,
+             run.rotation,
+             run.rotation.rotStepMinMax,
              fullRun};
   Env env = s.env();
   s.view.PlotComputationCase(c, env);
@@ -456,9 +475,8 @@ bool RunComputationSequence(DriverServices& s, RunArguments& a, StepPolicy& poli
   NameAndHandOver(s, a, policy, stamp);
   WriteFilesAndPoints(s, a, policy, stamp);
   policy.step(48, [&] { RequestLevelLines(s, a.L); });
-  policy.step(49, [&] {
-    s.port.setStatusText("Model: \"" + Trim(s.process.opt.modelName) + "\" Click here to re-Plot");
-  });
+  policy.step(49,
+              [&] { s.port.setStatusText("Model: \"" + Trim(s.process.opt.modelName) + "\" Click here to re-Plot"); });
   policy.step(50, [&] { s.process.opt.runDoneTime = TimeOfDayOf(s.port.now()); });
   return true;
 }

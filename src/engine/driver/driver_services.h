@@ -25,10 +25,10 @@ namespace qel {
 // The options and names the workbook link reads before it calls the driver
 // (the options record holds the rest).
 struct RunInputs {
-  RotationOption autoRotation;  // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
-  double twall = 300;           // "Twall"
-  double notHidden = 0;         // "NotHidden"
-  double momentWC = 0;          // "MomentWC"
+  RotationOption autoRotation;                   // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
+  double twall = 300;                            // "Twall"
+  double notHidden = 0;                          // "NotHidden"
+  double momentWC = 0;                           // "MomentWC"
   VbArray<Single, 1> tableList{Bounds{0, 100}};  // "Table": element 0 the count
   PhysicalConstants physics;
   Text workbookPath;      // the workbook's folder, ending with the separator

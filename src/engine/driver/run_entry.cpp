@@ -21,7 +21,7 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
   s.extras.stepSeconds.assign(51, 0.0);
   StepPolicy policy(s.port, s.process, run, &s.extras.stepSeconds);
   s.extras.runStartClock = s.window.monotonicSeconds();
-  policy.step(3, [&] {
+  policy.step(0, [&] {
     run.SizeNames(a.L);
     run.processText.clear();
   });
@@ -30,18 +30,18 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
                       MsgIcon::Information);
     return;
   }
-  policy.step(5, [&] {
+  policy.step(0, [&] {
     run.model.materialCol = 1;
     run.model.specCol = 2;
     ModelMaterialsPrepare(s.port, a.modelTable, run.model.materialCol, run.model.specCol, a.L, a.databaseTable, a.R,
                           s.extras.listMaterialUsed);
   });
-  policy.step(5, [&] { SetResultColumnNames(s.extras.listMaterialUsed, run.resultColumnNames); });
+  policy.step(0, [&] { SetResultColumnNames(s.extras.listMaterialUsed, run.resultColumnNames); });
   run.results.formulationArg = 0;
   s.process.compatRelease = CompatRelease();
 
   if (!ChoosePlot(s)) return;
-  policy.step(14, [&] {
+  policy.step(0, [&] {
     Env env = s.env();
     ApplyPlotDirective(ReadPlotDirective(env, opt.plotsUsedDirective), s.process, run);
   });

@@ -29,8 +29,8 @@ bool StepPolicy::handle(const std::exception& e) {
   if (IsSubscriptError(e))
     port_.messageBox("Error fautea_SpaceApplication ", Text(), MsgButtons::OK, MsgIcon::Information);
   if (process_.abortSilenced == 1) return false;
-  const MsgAnswer answer = port_.messageBox(e.what(), "Error aSpaceApplication", MsgButtons::AbortRetryIgnore,
-                                            MsgIcon::None);
+  const MsgAnswer answer =
+      port_.messageBox(e.what(), "Error aSpaceApplication", MsgButtons::AbortRetryIgnore, MsgIcon::None);
   process_.answerText = answer == MsgAnswer::Abort ? "Abort" : answer == MsgAnswer::Ignore ? "Ignore" : "Retry";
   if (answer == MsgAnswer::Abort) {
     process_.abortSilenced = 0;

@@ -8,8 +8,8 @@
 // process. Abort throws AbortRequested, which ends the process.
 #include <chrono>
 #include <exception>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/driver/run_state.h"
 #include "numerics/user_port.h"
@@ -24,7 +24,7 @@ class StepPolicy {
   StepPolicy(UserPort& port, DriverProcessState& process, RunState& run, std::vector<double>* stepSeconds = nullptr)
       : port_(port), process_(process), run_(run), stepSeconds_(stepSeconds) {}
 
-  // Runs step n; true when it ran to its end.
+  // Runs step n (0 for the entry's own statements); true when it ran to its end.
   template <typename F>
   bool step(int n, F&& body) {
     const Timing timing(*this, n);

@@ -30,7 +30,9 @@ class FakeView : public ViewHandOver {
     c.traceLine = "trace line " + GeneralNumberText(c.indexPlotArg);
     statusTexts.push_back(c.statusText);
   }
-  void SetEngineData(double globalScale) override { calls.push_back("SetEngineData " + GeneralNumberText(globalScale)); }
+  void SetEngineData(double globalScale) override {
+    calls.push_back("SetEngineData " + GeneralNumberText(globalScale));
+  }
   void SetDataTitle(const Text& title) override {
     calls.push_back("SetDataTitle");
     dataTitle = title;
@@ -90,7 +92,8 @@ inline std::vector<std::string> SmallDatabase() {
 
 class DriverRig {
  public:
-  explicit DriverRig(const ModelLines& lines = SmallModel(), const std::vector<std::string>& database = SmallDatabase()) {
+  explicit DriverRig(const ModelLines& lines = SmallModel(),
+                     const std::vector<std::string>& database = SmallDatabase()) {
     SetModel(lines);
     dbRows = static_cast<Long>(database.size());
     databaseTable.redim(Bounds{0, dbRows}, Bounds{0, 21});
@@ -150,8 +153,8 @@ class DriverRig {
   RunInputs inputs;
   FakeView view;
   ResultFileSystem files;
-  DriverServices services{port,   window, library, settings, geometry, database, shadow,
-                          run,    process, extras, inputs,   view,     files};
+  DriverServices services{port, window,  library, settings, geometry, database, shadow,
+                          run,  process, extras,  inputs,   view,     files};
 
   std::filesystem::path folder;
   VbArray<Text, 2> modelTable;

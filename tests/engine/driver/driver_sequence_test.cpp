@@ -129,7 +129,8 @@ TEST(DriverSequence, ThrusterFrameFromItsFirstCell) {
 }
 
 TEST(DriverSequence, ThrusterAxisAlongXTakesTheYReference) {
-  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1 R Y 90"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 2 0 0"}});
+  DriverRig rig(
+      ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1 R Y 90"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 2 0 0"}});
   rig.window.choose(13);
   rig.Run();
   const ThrusterSetup& t = rig.run.thruster;
@@ -172,8 +173,8 @@ TEST(DriverSequence, SilentWritesNoFilesButTheTraceLine) {
   rig.window.choose(13);
   rig.Run();
   ExpectNoPrompt(rig.port);
-  EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"SetEngineData 1.01", "PlotComputationCase 13 full",
-                                                      "SetDataTitle"}));
+  EXPECT_EQ(rig.view.calls,
+            (std::vector<std::string>{"SetEngineData 1.01", "PlotComputationCase 13 full", "SetDataTitle"}));
   ASSERT_EQ(rig.view.statusTexts.size(), 1u);
   EXPECT_EQ(rig.view.statusTexts[0].rfind(" OutputFiles: NoBecauseSilentMode  ProcessDuration:", 0), 0u)
       << rig.view.statusTexts[0];
@@ -186,8 +187,9 @@ TEST(DriverSequence, StatusTextNamesThePlotFileAndTheDuration) {
   rig.window.clockSeconds = 100;
   rig.Run();
   const Text& status = rig.view.statusTexts.at(0);
-  EXPECT_EQ(status.rfind(" OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
-            0u)
+  EXPECT_EQ(
+      status.rfind(" OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
+      0u)
       << status;
 }
 
@@ -220,7 +222,8 @@ TEST(DriverSequence, SpectrumWithoutRotatingPrimitiveIsNotSupported) {
 
 TEST(DriverSequence, HugeModelWarnsAndGoesOn) {
   // 150,000 cells take more than the view's 1,048,575 rows at seven per cell.
-  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 500 300 T 0.5 0 5"}});
+  DriverRig rig(
+      ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 500 300 T 0.5 0 5"}});
   rig.window.choose(13);
   rig.port.answer(MsgAnswer::OK);
   rig.Run();

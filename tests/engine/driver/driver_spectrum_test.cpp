@@ -24,7 +24,8 @@ std::vector<std::string> Spectrum(const std::vector<double>& angles, Long* steps
 }
 
 TEST(DriverSpectrum, RepeatedAngleEndsTheLoop) {
-  EXPECT_EQ(Spectrum({0, 10, 20, 20}), (std::vector<std::string>{"for 0", "for 10", "for 20", "for 20", "completed 20"}));
+  EXPECT_EQ(Spectrum({0, 10, 20, 20}),
+            (std::vector<std::string>{"for 0", "for 10", "for 20", "for 20", "completed 20"}));
   // The first step never ends it, even at angle 0; the table's end repeats -1.
   EXPECT_EQ(Spectrum({30, 20, 10, 0, -1, -1}),
             (std::vector<std::string>{"for 30", "for 20", "for 10", "for 0", "for -1", "for -1", "completed -1"}));
