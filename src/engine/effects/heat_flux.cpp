@@ -605,14 +605,14 @@ class HeatFluxPass {
         }
       sums(k, f) = f == cf::HeatFlux ? largest : sum;
     }
-    VbArray<float, 4>& cells = turning_.rotationTables.rotCellResults;
+    StepCellTable<4>& cells = turning_.rotationTables.rotCellResults;
     for (Long i = 1; i <= n.nx; ++i)
       for (Long j = 1; j <= n.ny; ++j) {
         if (!cells.contains(k, i, j, 3)) {
           if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
           continue;
         }
-        for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
+        for (int c = 1; c <= 3; ++c) cells.set(k, i, j, c, t(p, i, j, c));
       }
     sums(k, cf::HeatFlowMaxCorner) = static_cast<float>(out_.primMaxTable(p, cf::HeatFlowMaxCorner));
   }
