@@ -189,11 +189,14 @@ struct Emitter {
 };
 
 // The angle of a cosine below 90 degrees, by the arc cosine in degrees. A
-// cosine of 0 or below gives 90 or more, so the quick form stops there.
+// cosine of 0 or below gives 90 or more, one of 1E-6 or more an angle below
+// 90 - 5E-5 whatever the rounding: the quick form computes the angle only
+// between them, with the same answer.
 template <bool kQuick>
 bool BelowRightAngle(double c) {
   if constexpr (kQuick) {
     if (c <= 0) return false;
+    if (c >= 1e-6) return true;
     return ArcCos(c) / kDegree < 90;
   } else {
     return ArcCos(Variant(c)).toDouble() / kDegree < 90;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,41 @@ TEST(RedepositionPair, RateOfOnePairFollowsTheCosineLawAndItsAngleTests) {
         EXPECT_NEAR(field, 3.183E-15, 0.0005E-15);
       }
       EXPECT_TRUE(rig.port.prompts.empty());
+    }
+  }
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Receivers grazing the emitter's plane, or seeing the emitter at a grazing
+// angle, near the angle tests' limit: the parallel loop, which computes the
+// angle only near 90 degrees, decides as the plain loop.
+TEST(RedepositionPair, GrazingPairsAreDecidedAsThePlainLoopDecidesThem) {
+  for (double cosine : {-1e-9, 1e-17, 1e-12, 1e-7, 9.9e-7, 1e-6, 1.1e-6, 1e-3}) {
+    for (bool grazingReceiver : {false, true}) {
+      SCOPED_TRACE(testing::Message() << cosine << (grazingReceiver ? " at the receiver" : " at the emitter"));
+      const double sine = std::sqrt(1 - cosine * cosine);
+      float field[2] = {0, 0};
+      for (bool plainLoop : {false, true}) {
+        RedepRig rig(2, 1, 1);
+        ExampleEmitter(rig);
+        rig.header(2, 1, 1);
+        if (grazingReceiver)
+          rig.cell(2, 1, 1, Vec3(0, 0, 1), Vec3(sine, 0, -cosine));
+        else
+          rig.cell(2, 1, 1, Vec3(sine, 0, cosine), Vec3(-sine, 0, -cosine));
+        rig.options.plainLoop = plainLoop;
+        rig.emitAll(1, 1e-10);
+        rig.redeposit(1, "Al");
+        field[plainLoop] = rig.f(2, 1, 1, cf::Redeposition);
+      }
+      EXPECT_TRUE(SameBits(field[0], field[1])) << field[0] << " " << field[1];
+      if (cosine >= 1e-6) {
+        EXPECT_GT(field[0], 0);
+      }
+      if (cosine <= 0) {
+        EXPECT_EQ(field[0], 0);
+      }
     }
   }
 }
