@@ -22,6 +22,7 @@
 #include "engine/driver/spectrum_loop.h"
 #include "engine/driver/trace_file.h"
 #include "engine/effects/heat_flux.h"
+#include "engine/effects/sputtering_pass.h"
 #include "engine/geometry/geometry_builder.h"
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/potentials.h"
@@ -295,10 +296,26 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
 // The sputtering pass once, at a spectrum step or alone (-1); returns the
 // angle the plume's spectrum step used.
 double Sputter(DriverServices& s, RunArguments& a, Long spectrumStep) {
-  (void)s;
-  (void)a;
-  (void)spectrumStep;
-  return -1;
+  RunState& run = s.run;
+  OptionsRecord& opt = s.process.opt;
+  SputteringOptions options;
+  options.indexPlotShown = opt.indexPlotShown;
+  options.rotPrim = opt.rotPrim;
+  options.updateRequested = s.inputs.updateRequested;
+  options.redepOn = opt.redepOn;
+  options.cleaningOn = opt.cleaningOn;
+  options.recto = opt.recto;
+  options.notHidden = s.inputs.notHidden;
+  options.formulationF = s.process.formulationF;
+  SputteringModel model{
+      a.modelTable, run.model, a.L, run.thruster, run.materials, s.inputs.physics, s.process.compatRelease, s.database};
+  Env env = s.env();
+  SputteringTurning turning{env,          s.geometry,         run.autoRotation, run.plume,      s.shadow,
+                            run.rotation, s.process.rotTable, spectrumStep,     run.processText};
+  aSpaceApplicationEffectSPUTTERING(model, turning, options, s.extras.sputtering);
+  // The plot file lists the redeposition only when it stayed on to the end.
+  opt.redepOn = options.redepOn;
+  return run.plume.spectrumAngle;
 }
 
 // Steps 32 to 35: the sputtering pass, or the spectrum.

@@ -11,6 +11,7 @@
 #include "engine/database/database_state.h"
 #include "engine/driver/run_state.h"
 #include "engine/driver/view_handover.h"
+#include "engine/effects/sputtering_pass.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
 #include "numerics/library_state.h"
@@ -35,6 +36,7 @@ struct RunInputs {
   Text traceResultsFile;  // the working folder and "QelTraceResults.txt"
   Text mainKeyword;       // the settings record's keywords, printed in the trace header
   Text databaseKeyword;
+  double updateRequested = 0;  // 1: the sputtering pass's truncation boxes may come again
 };
 
 // The driver's own values that outlive a run besides DriverProcessState.
@@ -45,6 +47,8 @@ struct DriverExtras {
   Long thrusterLine = 0;
   // When the run began, on the port's monotonic clock.
   double runStartClock = 0;
+  // The sputtering pass's boxes already shown.
+  SputteringMemory sputtering;
   // The wall time of each numbered step of the last full run (index = step),
   // for the benchmarks.
   std::vector<double> stepSeconds;

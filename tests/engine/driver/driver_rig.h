@@ -1,7 +1,7 @@
 #pragma once
 // A whole computation driver for tests: the scripted port and window, a fake
 // view that records what it is handed, and a small model (a thruster, a
-// panel and an array marked for rotation) with a database of one Hall
+// panel facing it and an array marked for rotation, out of the panel's shadow) with a database of one Hall
 // thruster, one ion species and one material.
 #include <filesystem>
 #include <string>
@@ -53,8 +53,8 @@ using ModelLines = std::vector<std::pair<std::string, std::string>>;
 
 inline ModelLines SmallModel() {
   return {{"HET", "Engine thr 0.1 0.1 cells 1 1"},
-          {"Al", "Panel rect 1 0.5 cells 4 3 T 0.5 0 1"},
-          {"Al", "Array rect 1 1 cells 3 3 A R X T 0 0 2"}};
+          {"Al", "Panel rect 1 0.5 cells 4 3 R X 180 T 0.5 0 1"},
+          {"Al", "Array rect 1 1 cells 3 3 A R X T 2.5 0 2"}};
 }
 
 inline std::vector<std::string> SmallDatabase() {

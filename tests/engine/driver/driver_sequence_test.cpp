@@ -51,6 +51,18 @@ TEST(DriverSequence, CallOrderOfASputteringRun) {
   EXPECT_EQ(rig.process.dataTitle, "QelOmbix ");
 }
 
+TEST(DriverSequence, SputteringOfTheTurningArray) {
+  DriverRig rig;
+  rig.window.choose(19);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  // The 36 steps of the turn are stored, with the array's counts.
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 3), 36);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 1), 3);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 2), 3);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(2, 0, 0, 0), 10);
+}
+
 TEST(DriverSequence, TableSizesOfTheRun) {
   DriverRig rig;
   rig.window.choose(19);
@@ -91,9 +103,10 @@ TEST(DriverSequence, ForcePlotTurnsTheMarkedPrimitive) {
   EXPECT_EQ(rig.process.opt.autoRotPrim, 3);
   ExpectBounds(rig.run.heatFlux.autoRotSums, {{0, 36}, {0, 120}});
   EXPECT_EQ(rig.run.heatFlux.autoRotSums(0, 0), 36);
-  // Not shown per rotation step: the button is hidden.
+  // Not shown per rotation step: the button is hidden, and the sputtering
+  // pass, which turns nothing for this plot, leaves no rotating primitive.
   EXPECT_FALSE(rig.window.rotationButtonVisible);
-  EXPECT_EQ(rig.process.opt.rotPrim, 3);
+  EXPECT_EQ(rig.process.opt.rotPrim, 0);
 }
 
 TEST(DriverSequence, PlotWithoutRotationForgetsTheMarkedPrimitive) {
