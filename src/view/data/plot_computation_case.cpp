@@ -26,7 +26,7 @@ Text TimeText(double now) {
   return buf;
 }
 
-// Step 2: the cell rows, noting where the thruster and the turning
+// The cell rows, noting where the thruster and the turning
 // primitives begin.
 ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
   RowLimit limit(notice, view.lastRow(), "cell points");
@@ -60,7 +60,7 @@ ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
   return thr;
 }
 
-// Step 8: twenty points along each thruster axis, out to twice the
+// Twenty points along each thruster axis, out to twice the
 // thruster's distance from the origin, at the top, middle and bottom
 // colours.
 void AxisMarkers(const ViewCase& c, ViewState& view, ViewTableNotice& notice) {
@@ -82,7 +82,7 @@ void AxisMarkers(const ViewCase& c, ViewState& view, ViewTableNotice& notice) {
   view.nbPlotPoints = r;
 }
 
-// Steps 10 and 11: the thruster's axes, then the heat-flux pass's vectors
+// The thruster's axes, then the heat-flux pass's vectors
 // (rows 1..plotVectorsNb, as they are).
 void AxesAndVectors(const ViewCase& c, ViewState& view, ViewTableNotice& notice) {
   RowLimit limit(notice, view.lastRow(), "thruster axes and vectors");

@@ -30,9 +30,9 @@ struct Range {
   double min = 0, max = 0;
 };
 
-// Steps 4 and 5 of the range: the first positive value outside the
+// The range: the first positive value outside the
 // thruster's rows starts the search, then the extremes and the smallest
-// positive value; with the log scale, the ends as exponents.
+// positive value; with the log scale, the ends and every row as exponents.
 Range FindRange(const ViewCase& c, ThrusterRows thr, ViewState& view, Scale& scale) {
   auto outsideThruster = [&](Long r) { return r < thr.first || r > thr.first + thr.count - 1; };
   Range range;
@@ -77,7 +77,7 @@ Range FindRange(const ViewCase& c, ThrusterRows thr, ViewState& view, Scale& sca
   return range;
 }
 
-// Step 6: each step's extremes of the turning primitive, started at 1000 and
+// Each step's extremes of the turning primitive, started at 1000 and
 // 0: linear into the engine's table, on the points' scale into the view's,
 // with the view's own copy of the step values (RotCellResults stays as the
 // pass wrote it).

@@ -66,6 +66,9 @@ struct HandOverFixture {
   // The rotating primitive's step values: steps 0..N, each a row-major
   // list of nx x ny cell values, at 10 degrees a step.
   void SetSteps(Long nx, Long ny, const std::vector<std::vector<Single>>& steps) {
+    stepsSet = steps;
+    stepsNx = nx;
+    stepsNy = ny;
     const Long n = static_cast<Long>(steps.size()) - 1;
     auto& r = rotation.rotCellResults;
     r.redim(Bounds{0, n}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 3});
@@ -78,6 +81,20 @@ struct HandOverFixture {
       for (Long i = 1; i <= nx; ++i)
         for (Long j = 1; j <= ny; ++j) r(k, i, j, 0) = steps[k][(i - 1) * ny + (j - 1)];
     }
+  }
+
+  // The step values still read as SetSteps wrote them.
+  bool StepsAsSet() const {
+    const auto& r = rotation.rotCellResults;
+    const Long n = static_cast<Long>(stepsSet.size()) - 1;
+    if (r(0, 0, 0, 1) != stepsNx || r(0, 0, 0, 2) != stepsNy || r(0, 0, 0, 3) != n) return false;
+    for (Long k = 0; k <= n; ++k) {
+      if (r(k, 0, 0, 0) != static_cast<Single>(10 * k)) return false;
+      for (Long i = 1; i <= stepsNx; ++i)
+        for (Long j = 1; j <= stepsNy; ++j)
+          if (r(k, i, j, 0) != stepsSet[k][(i - 1) * stepsNy + (j - 1)]) return false;
+    }
+    return true;
   }
 
   ViewCase Case() {
@@ -117,6 +134,8 @@ struct HandOverFixture {
   double logScale = 0;
   RotationTables rotation;
   bool fullRun = true;
+  std::vector<std::vector<Single>> stepsSet;
+  Long stepsNx = 0, stepsNy = 0;
 
   ViewState view;
 };

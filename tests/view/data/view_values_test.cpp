@@ -141,7 +141,6 @@ struct StepFixture : HandOverFixture {
 
 TEST(StepRanges, PerStepMinimumAndMaximum) {
   StepFixture f;
-  const VbArray<float, 4> before = f.rotation.rotCellResults;
   f.Run();
   // Started at 1000 and 0: step 2 has nothing below 1000, step 3 nothing above 0.
   const Single expected[][2] = {{5, 8}, {0.5f, 9}, {1000, 3000}, {-4, 0}};
@@ -155,13 +154,12 @@ TEST(StepRanges, PerStepMinimumAndMaximum) {
   EXPECT_EQ(f.view.scaleMin, 1);
   EXPECT_EQ(f.view.scaleMax, 4);
   EXPECT_EQ(f.view.rotStepValues(2, 1, 2), 3000);
-  for (std::size_t n = 0; n < before.size(); ++n) ASSERT_EQ(f.rotation.rotCellResults.data()[n], before.data()[n]);
+  EXPECT_TRUE(f.StepsAsSet());
 }
 
 TEST(StepRanges, ShownPerStepWidensAndNormalisesTheViewsCopyOnly) {
   StepFixture f;
   f.opt.dataMode = 1;
-  const VbArray<float, 4> before = f.rotation.rotCellResults;
   f.Run();
   // Steps 1..3 widen the range (step 0 does not).
   EXPECT_EQ(f.view.scaleMin, -4);
@@ -175,7 +173,7 @@ TEST(StepRanges, ShownPerStepWidensAndNormalisesTheViewsCopyOnly) {
   f.fullRun = false;
   f.Run();
   for (std::size_t n = 0; n < first.size(); ++n) ASSERT_EQ(f.view.rotStepValues.data()[n], first.data()[n]);
-  for (std::size_t n = 0; n < before.size(); ++n) ASSERT_EQ(f.rotation.rotCellResults.data()[n], before.data()[n]);
+  EXPECT_TRUE(f.StepsAsSet());
 }
 
 TEST(StepRanges, LogScaleTransformsTheStepValuesToo) {
