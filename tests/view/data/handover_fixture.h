@@ -63,6 +63,15 @@ struct HandOverFixture {
     }
   }
 
+  // A write into a step table, whether it stores densely or by planes.
+  template <typename Table>
+  static void Put(Table& t, Long k, Long i, Long j, Long f, Single v) {
+    if constexpr (requires { t.set(k, i, j, f, v); })
+      t.set(k, i, j, f, v);
+    else
+      t(k, i, j, f) = v;
+  }
+
   // The rotating primitive's step values: steps 0..N, each a row-major
   // list of nx x ny cell values, at 10 degrees a step.
   void SetSteps(Long nx, Long ny, const std::vector<std::vector<Single>>& steps) {
@@ -73,13 +82,13 @@ struct HandOverFixture {
     auto& r = rotation.rotCellResults;
     r.redim(Bounds{0, n}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 3});
     rotation.rotStepMinMax.redim(Bounds{-1, n}, Bounds{1, 2});
-    r(0, 0, 0, 1) = static_cast<Single>(nx);
-    r(0, 0, 0, 2) = static_cast<Single>(ny);
-    r(0, 0, 0, 3) = static_cast<Single>(n);
+    Put(r, 0, 0, 0, 1, static_cast<Single>(nx));
+    Put(r, 0, 0, 0, 2, static_cast<Single>(ny));
+    Put(r, 0, 0, 0, 3, static_cast<Single>(n));
     for (Long k = 0; k <= n; ++k) {
-      r(k, 0, 0, 0) = static_cast<Single>(10 * k);
+      Put(r, k, 0, 0, 0, static_cast<Single>(10 * k));
       for (Long i = 1; i <= nx; ++i)
-        for (Long j = 1; j <= ny; ++j) r(k, i, j, 0) = steps[k][(i - 1) * ny + (j - 1)];
+        for (Long j = 1; j <= ny; ++j) Put(r, k, i, j, 0, steps[k][(i - 1) * ny + (j - 1)]);
     }
   }
 
