@@ -29,8 +29,9 @@ ACTIVE = "B3"
 # Model lines: material cell, specification, and the cell after it.
 # The bus faces are rects turned outward; the wing marked "A R Y" turns about
 # Y through the rotation steps, at the angles and time fractions of its Rot%
-# cell (30-degree steps of a sun-tracking turn); the thruster's material cell
-# names its model in Table 1.
+# cell (30-degree steps of a sun-tracking turn); the radiator's first sheet
+# (mirrors, SiO2) faces out and its second (silvered, Ag) faces the bus; the
+# thruster's material cell names its model in Table 1.
 ROT_TABLE = "Rot% " + " ".join("%d 0.0833" % a for a in range(0, 360, 30))
 MODEL = [
     ("Kapton", "BusPlusX rect 2.4 1.8 cells 6 4 R Y 90 T 0.9 0 0"),
@@ -42,7 +43,7 @@ MODEL = [
     ("SiO2", "WingPlusY rect 2 5 cells 8 16 A R Y T 0 3.6 0", ROT_TABLE),
     ("SiO2", "WingMinusY rect 2 5 cells 8 16 T 0 -3.6 0"),
     ("Al", "Antenna par 0.6 0.15 1 cells 12 4 R Y 90 T 1 0 0.4"),
-    ("SiO2|Ag", "Radiator rect2sides -0.6 0.6 -0.45 0.45 1.1 1.1 0.03 cells 6 8 R Y 90 T 1.05 0.6 -1.8"),
+    ("SiO2|Ag", "Radiator rect2sides -0.6 0.6 -0.45 0.45 1.1 1.1 -0.03 cells 6 8 R Y 90 T 1.05 0.6 -1.8"),
     ("DemoHall", "Hall thr 0.05 0.2 cells 4 2 R X -140 T 0 0.6 -1.3"),
 ]
 

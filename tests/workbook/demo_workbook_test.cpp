@@ -52,7 +52,7 @@ const ModelLine kModel[] = {
     {"SiO2", "WingPlusY rect 2 5 cells 8 16 A R Y T 0 3.6 0"},
     {"SiO2", "WingMinusY rect 2 5 cells 8 16 T 0 -3.6 0"},
     {"Al", "Antenna par 0.6 0.15 1 cells 12 4 R Y 90 T 1 0 0.4"},
-    {"SiO2|Ag", "Radiator rect2sides -0.6 0.6 -0.45 0.45 1.1 1.1 0.03 cells 6 8 R Y 90 T 1.05 0.6 -1.8"},
+    {"SiO2|Ag", "Radiator rect2sides -0.6 0.6 -0.45 0.45 1.1 1.1 -0.03 cells 6 8 R Y 90 T 1.05 0.6 -1.8"},
     {"DemoHall", "Hall thr 0.05 0.2 cells 4 2 R X -140 T 0 0.6 -1.3"},
 };
 constexpr Long kLines = 11;
@@ -251,7 +251,7 @@ TEST_F(DemoRun, TheGeometryBuildsEveryLine) {
   const Built kBuilt[] = {
       {"BusPlusX", 1, 6, 4}, {"BusMinusX", 1, 6, 4},   {"BusPlusY", 1, 4, 6},   {"BusMinusY", 1, 4, 6},
       {"BusPlusZ", 1, 4, 4}, {"BusMinusZ", 1, 4, 4},   {"WingPlusY", 1, 8, 16}, {"WingMinusY", 1, 8, 16},
-      {"Antenna", 5, 12, 4}, {"Radiator", 15.5, 6, 8}, {"Hall", 0, 4, 2},
+      {"Antenna", 5, 12, 4}, {"Radiator", 15, 6, 8}, {"Hall", 0, 4, 2},
   };
   for (Long p = 1; p <= kLines; ++p) {
     const Built& b = kBuilt[p - 1];
@@ -447,7 +447,7 @@ TEST_F(DemoRun, ShadowsAndHeatFlux) {
       for (Long j = 1; j <= run.model.cellTable.header(p, headerfield::Ny); ++j)
         EXPECT_EQ(F(p, i, j, cellfield::Hidden), 0.5f) << run.model.primNames(p) << " " << i << "," << j;
   // The radiator reaches beyond the cone's 90 degrees. Rows 1 to 4 are its
-  // inner sheet, 5 to 8 the outer one, hidden by patch 1, the inner sheet.
+  // outer sheet, hidden by patch 2, the inner sheet (rows 5 to 8).
   int outside = 0;
   for (Long i = 1; i <= 6; ++i)
     for (Long j = 1; j <= 8; ++j) {
@@ -455,10 +455,10 @@ TEST_F(DemoRun, ShadowsAndHeatFlux) {
       if (F(kRadiator, i, j, cellfield::AxisAngle) > 90) {
         ++outside;
         EXPECT_EQ(hidden, 0.5f) << i << "," << j;
-      } else if (j <= 4 || i == 1) {
+      } else if (j > 4 || i == 2) {
         EXPECT_EQ(hidden, 0) << i << "," << j;
       } else {
-        EXPECT_EQ(hidden, 10.001f) << i << "," << j;
+        EXPECT_EQ(hidden, 10.002f) << i << "," << j;
       }
     }
   EXPECT_EQ(outside, 6);
