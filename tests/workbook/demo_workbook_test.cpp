@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <string>
-#include <vector>
 
 #include "engine/core/cell_fields.h"
 #include "engine/core/pass_scope.h"
