@@ -23,6 +23,7 @@
 #include "engine/driver/trace_file.h"
 #include "engine/effects/heat_flux.h"
 #include "engine/effects/sputtering_pass.h"
+#include "engine/effects/volume_report.h"
 #include "engine/geometry/geometry_builder.h"
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/potentials.h"
@@ -361,7 +362,14 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
   RunState& run = s.run;
   DriverProcessState& process = s.process;
   OptionsRecord& opt = process.opt;
-  policy.step(36, [&] { run.volumeReport.clear(); });
+  policy.step(36, [&] {
+    run.volumeReport.clear();
+    if (a.L != run.model.nPrimSurf) {
+      Env env = s.env();
+      VolumeDensityAverages(env, run.model.cellTable, run.model.primNames, run.thruster.thrPrim, 3.141592653589793,
+                            run.model.nPrimSurf, a.L, run.volumeReport);
+    }
+  });
   policy.step(37, [&] {
     process.dataTitle = "QelOmbix ";
     if (process.formulationF > 0)

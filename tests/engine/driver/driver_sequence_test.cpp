@@ -233,6 +233,16 @@ TEST(DriverSequence, SpectrumWithoutRotatingPrimitiveIsNotSupported) {
   EXPECT_EQ(rig.port.prompts[1].prompt, "Do you want to abort? See Tavrin if the error cannot be solved ");
 }
 
+TEST(DriverSequence, VolumeLayersGiveTheVolumeReport) {
+  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Tube cyl 1 2 3 cells 4 3 T 0 0 2"}});
+  rig.window.choose(13);
+  rig.Run();
+  EXPECT_EQ(rig.L, 4);
+  EXPECT_EQ(rig.run.model.nPrimSurf, 2);
+  EXPECT_FALSE(rig.run.volumeReport.empty());
+  EXPECT_EQ(rig.view.dataTitle, "QelOmbix " + rig.run.volumeReport);
+}
+
 TEST(DriverSequence, HugeModelWarnsAndGoesOn) {
   // 150,000 cells take more than the view's 1,048,575 rows at seven per cell.
   DriverRig rig(
