@@ -20,13 +20,16 @@ const Text kEquals = " " + Text(64, '=');
 }  // namespace
 
 Text MomentTranslationText(ResultFilesContext& ctx) {
-  const Text mark = LocaleDecimalMark(ctx.env.port);
+  Text mark = LocaleDecimalMark(ctx.env.port);
+  if (mark.empty()) mark = ".";
   Text text;
   for (Long i = 1; i <= 3; ++i) {
     const Variant& v = ctx.optionValues(i);
-    Text item = v.isText() ? v.toText()
-                           : GeneralNumberText(v.toDouble(), v.numberKind() == NumberKind::Single,
-                                               mark.empty() ? '.' : mark[0]);
+    Text item =
+        v.isText() ? v.toText() : GeneralNumberText(v.toDouble(), v.numberKind() == NumberKind::Single, mark[0]);
+    // The conversion to text writes the zero before the mark (0.5, -0.5).
+    if (!item.empty() && item[0] == mark[0]) item = "0" + item;
+    if (item.size() > 1 && item[0] == '-' && item[1] == mark[0]) item = "-0" + item.substr(1);
     text += (i > 1 ? " " : "") + item;
   }
   if (ctx.env.state.excelDecimalComma == 0) text = Replace(text, ",", ".");

@@ -16,6 +16,15 @@
 namespace qel {
 
 struct ResultFilesContext {
+  ResultFilesContext(Env env_, RunState& run_, DriverProcessState& process_, const VbArray<Text, 2>& modelTable_,
+                     const VbArray<Text, 1>& databaseLines_, ResultFileSystem& files_)
+      : env(env_),
+        run(run_),
+        process(process_),
+        modelTable(modelTable_),
+        databaseLines(databaseLines_),
+        files(files_) {}
+
   Env env;
   RunState& run;
   DriverProcessState& process;
