@@ -45,7 +45,7 @@ Long RedepMaterial(ResultFilesContext& ctx, int q, Text& materialName) {
   const Text& quantityName = ctx.run.resultColumnNames(q);
   for (Long k = 1; k <= mat.nModelMat; ++k) {
     const Text name = Replace(mat.modelMatList(k), "Tbl", "");
-    if (InStr(quantityName, name) > 0) {
+    if (!name.empty() && InStr(quantityName, name) > 0) {
       materialName = name;
       return k;
     }
