@@ -16,15 +16,6 @@
 namespace qel {
 
 struct ResultFilesContext {
-  ResultFilesContext(Env env_, RunState& run_, DriverProcessState& process_, const VbArray<Text, 2>& modelTable_,
-                     const VbArray<Text, 1>& databaseLines_, ResultFileSystem& files_)
-      : env(env_),
-        run(run_),
-        process(process_),
-        modelTable(modelTable_),
-        databaseLines(databaseLines_),
-        files(files_) {}
-
   Env env;
   RunState& run;
   DriverProcessState& process;
@@ -41,10 +32,10 @@ struct ResultFilesContext {
   // From the workbook link: the option line's values (0 the marker, 1..3 the
   // moment reference translation) and text, the "Table" list (0 the count).
   VbArray<Variant, 1> optionValues{Bounds{0, 3}};
-  Text optionLineText;
+  Text optionLineText{};
   VbArray<Single, 1> tableList{Bounds{0, 100}};
-  Text workbookPath;  // the workbook's folder, ending with the separator
-  Text traceResultsFile;
+  Text workbookPath{};  // the workbook's folder, ending with the separator
+  Text traceResultsFile{};
   Text modelKeyword = "Qeldata";
   Text databaseKeyword = "DatabaseQelOmbix";
 

@@ -53,7 +53,12 @@ struct ResultFilesModel {
   VbArray<Text, 2> modelTable{Bounds{0, 13}, Bounds{1, 11}};
   VbArray<Text, 1> databaseLines{Bounds{0, 8}};
   ClockedFiles files{port.clockNow};
-  ResultFilesContext ctx{Env{port, state}, run, process, modelTable, databaseLines, files};
+  ResultFilesContext ctx{.env = Env{port, state},
+                         .run = run,
+                         .process = process,
+                         .modelTable = modelTable,
+                         .databaseLines = databaseLines,
+                         .files = files};
   VbArray<float, 4> refGeometry{Bounds{0, 100}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 7}};
   std::filesystem::path dir;
 
