@@ -4,6 +4,6 @@
 
 namespace qel {
 
-void CornerTable(ResultFilesContext &ctx, ResultSink &out);
+void CornerTable(ResultFilesContext& ctx, ResultSink& out);
 
 }  // namespace qel

@@ -6,9 +6,9 @@
 
 namespace qel {
 
-void ForceMomentStepTables(ResultFilesContext &ctx, ResultSink &out);
+void ForceMomentStepTables(ResultFilesContext& ctx, ResultSink& out);
 
 // Only when the run has an automatically rotating primitive.
-void WriteForcesAndMomentsFile(ResultFilesContext &ctx, const RunStamp &stamp);
+void WriteForcesAndMomentsFile(ResultFilesContext& ctx, const RunStamp& stamp);
 
 }  // namespace qel

@@ -6,6 +6,6 @@
 
 namespace qel {
 
-void WriteFullDump(ResultFilesContext &ctx, const RunStamp &stamp);
+void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp);
 
 }  // namespace qel

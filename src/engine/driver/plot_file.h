@@ -10,13 +10,13 @@ namespace qel {
 // Plot file and auto table under the names FormPlotFileNames formed from
 // stamp (currentFileName, autoTableFileName); the auto table's lines end
 // the plot file.
-void WritePlotFile(ResultFilesContext &ctx, const RunStamp &stamp);
+void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp);
 
 // The auto table alone, into its own file (autoTableFileName).
-void WriteSputteringAutoTable(ResultFilesContext &ctx, const RunStamp &stamp);
+void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp);
 
 // The result files of a run whose files are written, in their order: plot
 // file, full dump, accumulating tables file, forces-and-moments file.
-void WriteResultFiles(ResultFilesContext &ctx, const RunStamp &stamp);
+void WriteResultFiles(ResultFilesContext& ctx, const RunStamp& stamp);
 
 }  // namespace qel

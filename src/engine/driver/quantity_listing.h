@@ -9,6 +9,6 @@ namespace qel {
 Text AxisUnitText(double code);
 
 // The listing of run.results.summaryQuantity over primitives 1..tableLastPrim.
-void QuantityListing(ResultFilesContext &ctx, ResultSink &out);
+void QuantityListing(ResultFilesContext& ctx, ResultSink& out);
 
 }  // namespace qel

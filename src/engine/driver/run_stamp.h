@@ -19,15 +19,15 @@ RunStamp MakeRunStamp(double now);
 
 // Result file names in the workbook's folder; M is the trimmed model name,
 // cut before anything is appended.
-Text SpectrumFileName(const Text &workbookPath, const Text &modelName, const RunStamp &stamp);
-Text PlotFileName(const Text &workbookPath, const Text &modelName, double indexPlotArg, const RunStamp &stamp);
-Text AutoTableFileName(const Text &workbookPath, const Text &modelName, const RunStamp &stamp);
-Text FullDumpFileName(const Text &workbookPath, const Text &modelName);
-Text TablesFileName(const Text &workbookPath);
-Text ForcesAndMomentsFileName(const Text &workbookPath);
+Text SpectrumFileName(const Text& workbookPath, const Text& modelName, const RunStamp& stamp);
+Text PlotFileName(const Text& workbookPath, const Text& modelName, double indexPlotArg, const RunStamp& stamp);
+Text AutoTableFileName(const Text& workbookPath, const Text& modelName, const RunStamp& stamp);
+Text FullDumpFileName(const Text& workbookPath, const Text& modelName);
+Text TablesFileName(const Text& workbookPath);
+Text ForcesAndMomentsFileName(const Text& workbookPath);
 
 // Sets runDateText, runTimeText, currentFileName (the plot file),
 // plotFileLabel and autoTableFileName of the run from the stamp.
-void FormPlotFileNames(ResultFilesContext &ctx, const RunStamp &stamp);
+void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp);
 
 }  // namespace qel

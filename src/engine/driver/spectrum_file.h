@@ -9,11 +9,11 @@ namespace qel {
 
 class SpectrumFile {
  public:
-  explicit SpectrumFile(ResultFilesContext &ctx);
+  explicit SpectrumFile(ResultFilesContext& ctx);
 
   // Forms the name from the stamp (into currentFileName), opens the file
   // and writes the trace header.
-  void open(const RunStamp &stamp);
+  void open(const RunStamp& stamp);
   // "SPECTRUM for angle" and the summary table of quantity 19 of this step.
   void step(double angle);
   // "SPECTRUM completed at angle": the step repeated the previous angle.
@@ -21,7 +21,7 @@ class SpectrumFile {
   void close();
 
  private:
-  ResultFilesContext &ctx_;
+  ResultFilesContext& ctx_;
   ResultFileOutput file_;
   OutputSink sink_;
 };

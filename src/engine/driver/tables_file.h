@@ -7,7 +7,7 @@ namespace qel {
 
 // Today comes from the port's clock, the file's last day from the file
 // system; the file is replaced whole (a temporary beside it, then a rename).
-void WriteAccumulatingTables(ResultFilesContext &ctx);
+void WriteAccumulatingTables(ResultFilesContext& ctx);
 
 // The number of earlier lines carried over.
 constexpr Long kTablesFileOldLines = 15000;

@@ -9,10 +9,10 @@ namespace qel {
 enum class TraceHeaderForm { Standard, AutoTable };
 
 // The header as the run state stands; stamp gives its time and date.
-void WriteTraceHeader(ResultFilesContext &ctx, ResultSink &out, TraceHeaderForm form, const RunStamp &stamp);
+void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm form, const RunStamp& stamp);
 
 // Sets the process's tableFileName to the trace file and puts the run's
 // trace line on top of it (at most 15,000 earlier lines kept).
-void WriteTraceFile(ResultFilesContext &ctx);
+void WriteTraceFile(ResultFilesContext& ctx);
 
 }  // namespace qel
