@@ -177,9 +177,9 @@ void BM_FullRun(benchmark::State& state) {
   state.counters["cellTable_MB"] = Megabytes(run.model.cellTable.storedBytes());
   state.counters["cellCorners_MB"] = Megabytes(run.model.cellCorners.storedBytes());
   state.counters["outline_MB"] = Megabytes(run.model.primOutline.size() * sizeof(float));
-  state.counters["rotCellResults_MB"] = Megabytes(run.rotation.rotCellResults.size() * sizeof(float));
-  state.counters["redepLive_MB"] = Megabytes(run.rotation.redepLive.size() * sizeof(float));
-  state.counters["rotCellVec_MB"] = Megabytes(run.rotation.rotCellVec.size() * sizeof(float));
+  state.counters["rotCellResults_MB"] = Megabytes(run.rotation.rotCellResults.storedBytes());
+  state.counters["redepLive_MB"] = Megabytes(run.rotation.redepLive.storedBytes());
+  state.counters["rotCellVec_MB"] = Megabytes(run.rotation.rotCellVec.storedBytes());
 }
 BENCHMARK(BM_FullRun)
     ->Unit(benchmark::kSecond)
