@@ -42,6 +42,7 @@ SputteringPass::SputteringPass(SputteringModel& run, SputteringTurning& turning,
                                                 .abortThroughWarning = true}),
       once_(port_),
       rebuildPort_(port_),
+      context_(turning.env, run.database),
       td_(run.thruster.record()),
       redep_(port_) {}
 
@@ -146,7 +147,14 @@ void SputteringPass::materialStep(const Text& matText) {
 }
 
 void SputteringPass::sputter(Long p) {
-  (void)p;  // the sputtering of one primitive is wired in next
+  const SputterMaterial first{material_.yieldRows1, material_.yieldTable1, material_.molarMassUsed,
+                              material_.matDensityUsed};
+  const SputterMaterial second{material_.yieldRows2, material_.yieldTable2, material_.molarMass2,
+                               material_.matDensity2};
+  const SputterPrimitive prim{p, rotPrimIndex(), first, second, cleanMat_};
+  const SputterCellOptions cellOptions{options_.recto, options_.cleaningPass == 1, options_.formulationF,
+                                       options_.plainLoop};
+  a_SpaceApplicationEffectSPUTTERINGonePrimitive(context_, cells(), td_, prim, cellOptions, run_.physics);
 }
 
 void SputteringPass::redeposit(Long p, Long stepIndex, bool atNominal) {

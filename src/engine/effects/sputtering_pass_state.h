@@ -11,6 +11,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/effects/redeposition.h"
+#include "engine/effects/sputtering_one_primitive.h"
 #include "engine/effects/sputtering_pass.h"
 #include "engine/effects/turning_step.h"
 #include "numerics/vb_error.h"
@@ -107,6 +108,7 @@ class SputteringPass {
   ProcedureHandler handler_;
   OncePerCall once_;
   RebuildPort rebuildPort_;
+  SputterPassContext context_;
   ThrusterRecord td_;
 
   Long nRedepMat_ = 0;
