@@ -86,7 +86,9 @@ inline std::vector<std::string> SmallDatabase() {
       "Gas|Material|E|Y0|Ym|Thetam|B|T1|T2|T3|T4",
       "Xe+|Al|100|0.1|0.2|50|1",
       "Xe+|Al|300|0.3|0.4|60|3",
+      "Xe+|Al|1000|0.8|1.0|60|3",
       "Xe++|Al|100|0.1|0.2|50|1",
+      "Xe++|Al|1000|0.8|1.0|60|3",
   };
 }
 

@@ -61,6 +61,8 @@ TEST(DriverSequence, SputteringOfTheTurningArray) {
   EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 1), 3);
   EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 2), 3);
   EXPECT_EQ(rig.run.rotation.rotCellResults(2, 0, 0, 0), 10);
+  // The panel facing the thruster is eroded.
+  EXPECT_GT(rig.run.model.cellTable(2, 2, 2, 19), 0);
 }
 
 TEST(DriverSequence, TableSizesOfTheRun) {
