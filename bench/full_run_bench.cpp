@@ -73,9 +73,9 @@ const std::vector<std::string> kDatabase{
     "Gas|Material|E|Y0|Ym|Thetam|B|T1|T2|T3|T4",
     "Xe+|Al|100|0.1|0.2|50|1",
     "Xe+|Al|300|0.3|0.4|60|3",
-      "Xe+|Al|1000|0.8|1.0|60|3",
+    "Xe+|Al|1000|0.8|1.0|60|3",
     "Xe++|Al|100|0.1|0.2|50|1",
-      "Xe++|Al|1000|0.8|1.0|60|3",
+    "Xe++|Al|1000|0.8|1.0|60|3",
 };
 
 // The phases of a run as numbered steps, first..last.
