@@ -43,6 +43,16 @@ class ClockedFiles : public ResultFileSystem {
   std::map<std::filesystem::path, double> days_;
 };
 
+// A writable cell of a rotation table, whether the table stores its cells
+// densely or plane by plane.
+template <class Table, class... I>
+float& Cell(Table& t, I... i) {
+  if constexpr (requires { t.ref(i...); })
+    return t.ref(i...);
+  else
+    return t(i...);
+}
+
 struct ResultFilesModel {
   static constexpr Long kThr = 1, kPanel = 2, kWing = 3, kLayer = 4;
 
@@ -158,13 +168,13 @@ struct ResultFilesModel {
     run.SetRotationSteps(0, 120);
     run.SizeRotationTables(run.rotation.nRot);
     auto& rc = run.rotation.rotCellResults;
-    rc.set(0, 0, 0, 1, 2.0f);
-    rc.set(0, 0, 0, 2, 4.0f);
-    rc.set(0, 0, 0, 3, 3.0f);
+    Cell(rc, 0, 0, 0, 1) = 2;
+    Cell(rc, 0, 0, 0, 2) = 4;
+    Cell(rc, 0, 0, 0, 3) = 3;
     for (Long s = 1; s <= 3; ++s) {
-      rc.set(s, 0, 0, 0, 120.0f * static_cast<float>(s - 1));
+      Cell(rc, s, 0, 0, 0) = 120.0f * static_cast<float>(s - 1);
       for (Long i = 1; i <= 2; ++i)
-        for (Long j = 1; j <= 4; ++j) rc.set(s, i, j, 0, 1e-12f * static_cast<float>(s * 100 + i * 10 + j));
+        for (Long j = 1; j <= 4; ++j) Cell(rc, s, i, j, 0) = 1e-12f * static_cast<float>(s * 100 + i * 10 + j);
       run.rotation.rotStepMinMax(s, 1) = 1e-12f * static_cast<float>(s * 100 + 11);
       run.rotation.rotStepMinMax(s, 2) = 1e-12f * static_cast<float>(s * 100 + 24);
       // Silver lands on the wing in the second and third steps.
