@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "heat_rig.h"
 #include "sputter_rig.h"
 
 namespace qel {
@@ -383,6 +384,34 @@ TEST(SputteringOnePrimitive, RunTimeErrorsReportedOncePerCall) {
   EXPECT_EQ(rig.f(kP, 1, 1, cf::IncidenceUsed), 1);  // what came before the error
 }
 
+// Yields from tables written in cells; an empty one is announced once per
+// pass, then logged.
+TEST(SputteringOnePrimitive, TablesWrittenInCells) {
+  SputterRig rig;
+  rig.primitive(kP, 2, 2);
+  rig.primitive(2, 2, 2);
+  rig.fill(kP, cf::Incidence, 60);
+  rig.first.rowCount(1) = -1;
+  rig.first.table(1, 1, 1) = "1 2|1000000 2";
+  rig.first.table(1, 1, 2) = "0 1|90 0";
+  rig.first.table(1, 1, 3) = "1 0.5|1000000 0.5";
+  rig.run(kP);
+  EXPECT_FLOAT_EQ(rig.f(kP, 2, 2, cf::SputYield), static_cast<float>(2 * (1 - 60.0 / 90)));
+  EXPECT_EQ(rig.f(kP, 2, 2, cf::BetaEmission), 0.5f);
+  EXPECT_TRUE(rig.port.prompts.empty());
+
+  rig.first.table(1, 1, 3) = "";
+  rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  rig.run(kP);
+  rig.run(2);
+  EXPECT_EQ(rig.port.boxTexts(), (std::vector<Text>{"Warning Interpolation This should never occur Except big wrong "
+                                                    "database",
+                                                    kAbortPromptText}));
+  EXPECT_EQ(rig.port.warnings.size(), 7u);
+  EXPECT_EQ(rig.f(2, 1, 1, cf::BetaEmission), 0);
+  EXPECT_EQ(rig.f(2, 1, 1, cf::SputYield), 2);
+}
+
 // A flat plate normal to a single-species beam at normal incidence: the
 // erosion rate is (M/1000) Y J / (Z e Avogadro density).
 TEST(SputteringOnePrimitive, FlatPlateUnderANormalBeam) {
@@ -404,6 +433,35 @@ TEST(SputteringOnePrimitive, FlatPlateUnderANormalBeam) {
         ExpectRelative(rig.f(kP, i, j, cf::Sputtering), expected, 1e-6, "field 19");
         EXPECT_EQ(rig.f(kP, i, j, cf::IncidenceUsed), 1);
       }
+  }
+}
+
+// The same plate on the thruster's axis with the fields as the thruster
+// geometry and the plume model write them.
+TEST(SputteringOnePrimitive, FlatPlateOnTheThrustersAxis) {
+  for (double charge : {1.0, 2.0}) {
+    test::HeatRig rig;
+    rig.singleSpecies(charge);
+    rig.plate(kP, 1, 1, 1.5, 0.02);
+    rig.plume();
+    LibraryState library;
+    Env env{rig.port, library};
+    DatabaseState database;
+    SputterPassContext pass(env, database);
+    const SputterMaterial m = test::FlatYield(1.7, 0.1, 63.55, 8960);
+    const SputterPrimitive prim{.p = kP, .rotPrimIndex = 0, .first = m, .second = m, .modelMatNumber = 1};
+    SputterCellOptions options;
+    const CellTable& cells = rig.t.cells;
+    EXPECT_EQ(cells(kP, 1, 1, cf::Incidence), 0);
+    EXPECT_GT(cells(kP, 1, 1, cf::Energy), 0);
+    a_SpaceApplicationEffectSPUTTERINGonePrimitive(pass, rig.t.cells, rig.thruster.record(), prim, options,
+                                                   test::kPhysics);
+    const double J = cells(kP, 1, 1, cf::Current);
+    ASSERT_GT(J, 0);
+    const double expected = (63.55 / 1000) * 1.7 * J / (charge * test::kCharge * test::kAvogadro * 8960);
+    ExpectRelative(cells(kP, 1, 1, cf::Sputtering), expected, 1e-6, "field 19");
+    EXPECT_EQ(cells(kP, 1, 1, cf::SputYield), 1.7f);
+    EXPECT_EQ(cells(kP, 1, 1, cf::IncidenceUsed), 1);
   }
 }
 
