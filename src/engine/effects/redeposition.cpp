@@ -132,7 +132,7 @@ void MaterialStep(UserPort &port, ProcedureHandler &handler, const MaterialTable
   }
   // Both tables hold the larger row count of either material, so that the
   // sputtering reads either through the same bounds.
-  const Long r = std::max<Long>(1, TableRows(rows1, rows2));
+  const Long r = TableRows(rows1, rows2);
   data.yieldTable1 = VbArray<Variant, 3>(Bounds{1, 2}, Bounds{0, r}, Bounds{1, 5});
   data.yieldTable2 = VbArray<Variant, 3>(Bounds{1, 2}, Bounds{0, r}, Bounds{1, 5});
   if (data.matIndex2 >= 1) read.fill(data.matIndex2, rows2, data.yieldTable2);

@@ -25,16 +25,16 @@ Text LimitText(char axis, Long n, const Text& tail) {
 
 void SputteringPass::limitRotatingCells(Long nx, Long ny) {
   StepCellTable<4>& results = tables().rotCellResults;
-  bool over = false;
-  if (nx > kRotCells) {
-    over = true;
-    port_.messageBox(LimitText('X', nx, ". "), " Update required", MsgButtons::OK, MsgIcon::Critical);
-  }
-  if (ny > kRotCells) {
-    over = true;
-    port_.messageBox(LimitText('Y', ny, ""), " Update required", MsgButtons::OK, MsgIcon::Critical);
-  }
-  if (over) ShowAbortPrompt(port_);
+  // Each box once per call: the cleaning pass turns the primitive again per material.
+  bool shown = false;
+  const auto limit = [&](const Text& text) {
+    if (!once_.first(text)) return;
+    port_.messageBox(text, " Update required", MsgButtons::OK, MsgIcon::Critical);
+    shown = true;
+  };
+  if (nx > kRotCells) limit(LimitText('X', nx, ". "));
+  if (ny > kRotCells) limit(LimitText('Y', ny, ""));
+  if (shown) ShowAbortPrompt(port_);
   keptX_ = std::clamp<Long>(nx, 0, kRotCells);
   keptY_ = std::clamp<Long>(ny, 0, kRotCells);
   guarded([&] { results.set(0, 0, 0, 1, static_cast<float>(keptX_)); });

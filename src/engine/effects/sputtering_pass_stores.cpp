@@ -19,22 +19,27 @@ void SputteringPass::storeStep(Long p, Long k) {
   const Long slot = redep::CleaningSlot(cleanMat_);
   const bool liveKept = p >= 1 && p <= redep::kPrims;
   const bool redepOn = options_.redepOn == 1;
-  guarded([&] {
-    for (Long i = 1; i <= nx_; ++i)
-      for (Long j = 1; j <= ny_; ++j) {
+  // Every cell's step rate goes into the turn's sum; only the cells the
+  // memories hold are stored, and a store that fails loses that cell's alone.
+  for (Long i = 1; i <= nx_; ++i)
+    for (Long j = 1; j <= ny_; ++j) {
+      float v = 0;
+      guarded([&] {
         const float rate = t(p, i, j, field) - stepBaseline_(i, j);
-        const auto v = static_cast<float>(rate * w);
-        turnSum_(i, j) = turnSum_(i, j) + v;
-        if (redepOn) emitRate_(i, j) = v;
-        if (first) {
-          if (i > keptX_ || j > keptY_) continue;
+        v = static_cast<float>(rate * w);
+      });
+      turnSum_(i, j) = turnSum_(i, j) + v;
+      if (redepOn) emitRate_(i, j) = v;
+      if (first) {
+        if (i > keptX_ || j > keptY_) continue;
+        guarded([&] {
           rt.rotCellResults.set(k, i, j, kStepRate, v);
           for (int f : kSnapshotFields) rt.rotCellResults.set(k, i, j, f, t(p, i, j, f));
-        } else if (liveKept && i <= redep::kCells && j <= redep::kCells) {
-          rt.redepLive.set(k, i, j, slot, p, v);
-        }
+        });
+      } else if (liveKept && i <= redep::kCells && j <= redep::kCells) {
+        guarded([&] { rt.redepLive.set(k, i, j, slot, p, v); });
       }
-  });
+    }
   if (first) keepAutoRotCentres(k);
   if (redepOn) guarded([&] { redeposit(p, k, false); });
 }

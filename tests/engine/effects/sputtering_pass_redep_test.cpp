@@ -75,6 +75,31 @@ TEST(SputteringPassRedeposition, SeedsAndTheFixUpOfTheMinima) {
   }
 }
 
+// With a rotating primitive shown (RotFirst) the panel is turned before the
+// plate emits, so the plate's material lands on it at each of its steps;
+// otherwise the plate emits before any step is stored, and the panel's
+// memory gets nothing of it.
+TEST(SputteringPassRedeposition, RotatingPrimitiveFirst) {
+  struct Case {
+    bool rotFirst;
+    bool receivedAtTheSteps;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotFirst);
+    auto r = TwoPlates();
+    r->evenTurn(0, 90);
+    r->prepare();
+    r->plot(90);
+    if (!c.rotFirst) r->options.rotPrim = 0;
+    r->sputter();
+    float received = 0;
+    for (Long k = 1; k <= 4; ++k) received = std::max(received, LiveMax(*r, k, 1, kPanel, 3));
+    EXPECT_EQ(c.receivedAtTheSteps, received > 0);
+    EXPECT_EQ(c.receivedAtTheSteps, LiveMax(*r, 0, 1, kPanel, 3) > 0);
+    EXPECT_EQ(4, r->rotationTables.rotCellResults(0, 0, 0, 3));
+  }
+}
+
 // The cleaning pass sputters the deposited aluminium off again with the cell
 // fields of each step restored: on the aluminium panel it erodes per step as
 // the first pass did; the net redeposition is never below 0.
