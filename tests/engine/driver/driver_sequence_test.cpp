@@ -245,6 +245,22 @@ TEST(DriverSequence, VolumeLayersGiveTheVolumeReport) {
   EXPECT_EQ(rig.view.dataTitle, "QelOmbix " + rig.run.volumeReport);
 }
 
+TEST(DriverSequence, RotationTablesSizedByTheStepsTheLoopTakes) {
+  // Angles 0 and 7: the turn takes 0, 7, ..., 357, that is 52 steps, where
+  // the table lists two; the anomaly is reported and the tables hold 52.
+  DriverRig rig;
+  rig.modelTable(3, 3) = "Rot% 0 0.5 7 0.5";
+  rig.window.choose(13);  // nothing turns through the table's two angles
+  rig.port.answer(MsgAnswer::Ignore);
+  rig.Run();
+  ASSERT_EQ(rig.port.prompts.size(), 1u);
+  EXPECT_EQ(rig.port.prompts[0].title, "Petite erreur");
+  EXPECT_EQ(rig.port.prompts[0].prompt.rfind(" Anomaly in number of rotations ", 0), 0u);
+  EXPECT_EQ(rig.run.rotation.rotStep, 7);
+  EXPECT_EQ(rig.run.rotation.nRot, 52);
+  ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 52}, {1, 2}});
+}
+
 TEST(DriverSequence, HugeModelWarnsAndGoesOn) {
   // 150,000 cells take more than the view's 1,048,575 rows at seven per cell.
   DriverRig rig(
