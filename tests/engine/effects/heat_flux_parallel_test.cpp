@@ -67,10 +67,16 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
       const VbArray<float, 2>& sb = parallel->out.autoRotSums;
       ASSERT_EQ(sa.size(), sb.size());
       EXPECT_EQ(0, std::memcmp(sa.data(), sb.data(), sa.size() * sizeof(float)));
-      const VbArray<float, 4>& ra = plain->rotationTables.rotCellResults;
-      const VbArray<float, 4>& rb = parallel->rotationTables.rotCellResults;
-      ASSERT_EQ(ra.size(), rb.size());
-      EXPECT_EQ(0, std::memcmp(ra.data(), rb.data(), ra.size() * sizeof(float)));
+      const StepCellTable<4>& ra = plain->rotationTables.rotCellResults;
+      const StepCellTable<4>& rb = parallel->rotationTables.rotCellResults;
+      ASSERT_EQ(ra.ubound(1), rb.ubound(1));
+      Long rotMismatches = 0;
+      for (Long k = 0; k <= ra.ubound(1); ++k)
+        for (Long i = 0; i <= 24; ++i)
+          for (Long j = 0; j <= 24; ++j)
+            for (int c = 0; c <= 3; ++c) rotMismatches += !SameBits(ra(k, i, j, c), rb(k, i, j, c));
+      EXPECT_EQ(0, rotMismatches);
+      EXPECT_EQ(ra.storedBytes(), rb.storedBytes());
       if (plot == 22) {
         EXPECT_NE(0.0f, ra(12, 20, 20, 3)) << "the last step's centres are kept";
       }

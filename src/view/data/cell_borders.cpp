@@ -1,0 +1,62 @@
+#include "view/data/cell_borders.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/procedure_handler.h"
+
+namespace qel::view {
+
+namespace {
+
+// Type codes whose cells face the other way: their corners are written
+// backwards so that every border turns the same way seen from outside.
+bool Reversed(Single type, Single area, Long j, Long ny) {
+  const double half = ny / 2.0;
+  return type == 2 || type == 4 || type == 5 || (type == 7 && area < 0) || (type == 15 && j > half) ||
+         (type == 15.5f && j <= half);
+}
+
+}  // namespace
+
+void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSurf, const CellTable& cellCorners,
+                                        OptionsRecord& opt, ViewState& view, ViewTableNotice& notice) {
+  ProcedureHandler handler(notice.port(),
+                           ProcedureHandler::Options{.subscriptText = "error fautea_SpaceApplicationCellsBordersQater",
+                                                     .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                                     .title = "Error fautea_SpaceApplicationCellsBordersQater"});
+  try {
+    RowLimit limit(notice, view.lastRow(), "cell borders");
+    Long row = view.nbLinePoints == 0 ? 0 : view.nbLinePoints + 1;
+    for (Long p = 1; p <= nPrimSurf && !limit.refused(); ++p) {
+      const Single nxCount = cellTable.header(p, 1), nyCount = cellTable.header(p, 2);
+      const Single type = cellTable.header(p, 10);
+      const auto nx = static_cast<Long>(std::nearbyint(nxCount)), ny = static_cast<Long>(std::nearbyint(nyCount));
+      if (p == opt.rotPrim) {
+        opt.rotPrimFirstBorderRow = row;
+        opt.rotPrimBorderRowCount = 6.0 * nxCount * nyCount;
+      }
+      for (Long i = 1; i <= nx && !limit.refused(); ++i) {
+        for (Long j = 1; j <= ny; ++j) {
+          if (!limit.fits(row, row + 5)) break;
+          static constexpr int kNormal[5] = {1, 2, 3, 4, 1};
+          static constexpr int kReversed[5] = {1, 4, 3, 2, 1};
+          const int* order = Reversed(type, cellTable(p, i, j, 4), j, ny) ? kReversed : kNormal;
+          for (int k = 0; k < 5; ++k, ++row) {
+            const int corner = order[k];
+            for (int a = 0; a < 3; ++a) view.linePoints(row, a) = cellCorners(p, i, j, 3 * corner - 2 + a);
+            view.linePoints(row, 3) = 0;
+          }
+          for (int a = 0; a < 3; ++a) view.linePoints(row, a) = 0;
+          view.linePoints(row, 3) = -1;
+          view.nbLinePoints = row;
+          ++row;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    handler.report(e);
+  }
+}
+
+}  // namespace qel::view

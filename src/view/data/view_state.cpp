@@ -1,0 +1,26 @@
+#include "view/data/view_state.h"
+
+#include <string>
+
+#include "numerics/warning_log.h"
+
+namespace qel::view {
+
+ViewState::ViewState(Long rows)
+    : plotPoints(Bounds{0, rows - 1}, Bounds{0, 4}), linePoints(Bounds{0, rows - 1}, Bounds{0, 4}) {}
+
+void ViewTableNotice::give(Long lastRow, const Text& what) {
+  if (given_) return;
+  given_ = true;
+  PetiteErreur(port_,
+               "_View tables end at row " + std::to_string(lastRow) + ": " + what + " and what follows not shown");
+}
+
+bool RowLimit::fits(Long first, Long last) {
+  if (first >= 0 && last <= lastRow_) return true;
+  if (!refused_) notice_.give(lastRow_, what_);
+  refused_ = true;
+  return false;
+}
+
+}  // namespace qel::view

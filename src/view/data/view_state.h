@@ -1,0 +1,95 @@
+#pragma once
+// The tables and values the 3D view draws from, in one object the program
+// owns for the life of the process: the point and line tables the hand-over
+// fills, the legend range, the rows of the turning primitives and the data
+// title. Every access is checked ("Subscript out of range"); writers append
+// through a RowLimit, which stops at the table's last row.
+#include <utility>
+
+#include "numerics/user_port.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_types.h"
+
+namespace qel::view {
+
+// Rows of the point and line tables.
+constexpr Long kViewTableRows = 1048576;
+// Automatically rotating primitives that get a first-row slot (1..20).
+constexpr Long kAutoRotSlots = 20;
+
+struct ViewState {
+  // Tables of `rows` rows (the program's are kViewTableRows long).
+  explicit ViewState(Long rows = kViewTableRows);
+
+  Long lastRow() const { return plotPoints.ubound(1); }
+
+  // Column 0 the value (0..1 once normalised), 1..3 x y z, 4 -1 for a cell
+  // row; rows 0 .. nbPlotPoints - 1 in use.
+  VbArray<Single, 2> plotPoints;
+  Long nbPlotPoints = 0;
+  // Columns 0..2 x y z, 3 the marker: 0 a vertex, -1 the end of a polyline;
+  // nbLinePoints is the last row in use (0: empty).
+  VbArray<Single, 2> linePoints;
+  Long nbLinePoints = 0;
+  // The drawn part of the line table.
+  Long currIndexMini = 0;
+  Long currIndexI = 0;
+
+  // The legend: the range of the whole case (scaleMin2, scaleMax2) and the
+  // one drawn (the scene may narrow it to one rotation step), in the units
+  // of the scale (base-10 exponents with the log scale).
+  double scaleMin = 0, scaleMax = 0, scaleMin2 = 0, scaleMax2 = 0;
+  // 1 when the log scale put a non-positive end of the range on the floor.
+  double legendLogFlag = 0;
+
+  // RotCellVec(0, 0, 0, 0, q): first point row of the q-th automatically
+  // rotating primitive.
+  VbArray<Single, 1> rotCellVecFirstRow{Bounds{0, kAutoRotSlots}};
+  // The turning primitive's value per step, (step 1..N, i, j), on the scale
+  // of the points, normalised with them when the view shows the steps; and
+  // each step's minimum (1) and maximum (2) on that scale. Empty when the
+  // shown quantity has no steps.
+  VbArray<Single, 3> rotStepValues;
+  VbArray<Single, 2> rotStepMinMax;
+
+  Text dataTitle;
+  // The data title as a full run handed it over; its re-plots start from it.
+  Text baseDataTitle;
+  bool baseDataTitleTaken = false;
+  // 1 once a run's data are in the tables.
+  int flagEngineData = 0;
+  double globalScale = 1;
+};
+
+// The one warning of a call that met the end of a view table.
+class ViewTableNotice {
+ public:
+  explicit ViewTableNotice(UserPort& port) : port_(port) {}
+  UserPort& port() { return port_; }
+  // Logs "_..." naming what was cut, the first time in the call only.
+  void give(Long lastRow, const Text& what);
+
+ private:
+  UserPort& port_;
+  bool given_ = false;
+};
+
+// Guards the appends of one part of a call to a view table: a row beyond
+// the table's last row is refused, and the call's notice told.
+class RowLimit {
+ public:
+  RowLimit(ViewTableNotice& notice, Long lastRow, Text what)
+      : notice_(notice), lastRow_(lastRow), what_(std::move(what)) {}
+  // True when rows first..last fit.
+  bool fits(Long first, Long last);
+  bool fits(Long row) { return fits(row, row); }
+  bool refused() const { return refused_; }
+
+ private:
+  ViewTableNotice& notice_;
+  Long lastRow_;
+  Text what_;
+  bool refused_ = false;
+};
+
+}  // namespace qel::view

@@ -1,0 +1,180 @@
+#include "view/data/view_values.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/core/procedure_handler.h"
+#include "numerics/number_format.h"
+#include "numerics/vb_error.h"
+
+namespace qel::view {
+
+namespace {
+
+Long WholeIndex(double v) { return static_cast<Long>(std::nearbyint(v)); }
+
+double Log10(double x) { return std::log(x) / std::log(10.0); }
+
+// The scale of the points: identity, or base-10 exponents with the
+// non-positive values on the floor.
+struct Scale {
+  bool log = false;
+  double floor = 0;
+  double operator()(double v) const {
+    if (!log) return v;
+    return v > 0 ? Log10(v) : floor;
+  }
+};
+
+struct Range {
+  double min = 0, max = 0;
+};
+
+// The range: the first positive value outside the
+// thruster's rows starts the search, then the extremes and the smallest
+// positive value; with the log scale, the ends and every row as exponents.
+Range FindRange(const ViewCase& c, ThrusterRows thr, ViewState& view, Scale& scale) {
+  auto outsideThruster = [&](Long r) { return r < thr.first || r > thr.first + thr.count - 1; };
+  Range range;
+  bool positive = false;
+  for (Long r = 0; r < view.nbPlotPoints; ++r) {
+    if (!outsideThruster(r)) continue;
+    const double v = view.plotPoints(r, 0);
+    range.min = range.max = v;
+    if (v > 0) {
+      positive = true;
+      break;
+    }
+  }
+  double smallestPositive = range.min;
+  for (Long r = 0; r < view.nbPlotPoints; ++r) {
+    if (!outsideThruster(r)) continue;
+    const double v = view.plotPoints(r, 0);
+    if (v < range.min) range.min = v;
+    if (v > 0 && v < smallestPositive) smallestPositive = v;
+    if (v > range.max) range.max = v;
+  }
+  if (c.logScale < 1) return range;
+
+  view.legendLogFlag = 0;
+  scale.log = true;
+  scale.floor = positive ? Log10(smallestPositive) : 0;
+  const Range linear = range;
+  auto toLog = [&] {
+    range.min = linear.min > 0 ? Log10(linear.min) : scale.floor;
+    range.max = linear.max > 0 ? Log10(linear.max) : scale.floor;
+    if (linear.min <= 0 || linear.max <= 0) view.legendLogFlag = 1;
+  };
+  toLog();
+  // Scale 1 puts the floor a thirty-second of the range lower, so that the
+  // floored cells stand apart from the smallest positive one.
+  if (view.legendLogFlag == 1 && smallestPositive > 0 && c.logScale == 1) {
+    scale.floor = scale.floor - (range.max - scale.floor) / 32;
+    toLog();
+  }
+  for (Long r = 0; r < view.nbPlotPoints; ++r)
+    view.plotPoints(r, 0) = static_cast<Single>(scale(view.plotPoints(r, 0)));
+  return range;
+}
+
+// Each step's extremes of the turning primitive, started at 1000 and
+// 0: linear into the engine's table, on the points' scale into the view's,
+// with the view's own copy of the step values (RotCellResults stays as the
+// pass wrote it).
+void StepRanges(ViewCase& c, const Scale& scale, ViewState& view) {
+  const auto& results = c.rotation.rotCellResults;
+  const Long steps = WholeIndex(results(0, 0, 0, 3));
+  const Long nx = WholeIndex(results(0, 0, 0, 1));
+  const Long ny = WholeIndex(results(0, 0, 0, 2));
+  if (steps < 0 || steps > results.ubound(1) || nx < 0 || nx > results.ubound(2) || ny < 0 || ny > results.ubound(3))
+    throw SubscriptError();
+  view.rotStepValues.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny});
+  view.rotStepMinMax.redim(Bounds{0, steps}, Bounds{1, 2});
+  for (Long k = 0; k <= steps; ++k) {
+    Single lo = 1000, hi = 0;
+    for (Long i = 1; i <= nx; ++i) {
+      for (Long j = 1; j <= ny; ++j) {
+        const Single v = results(k, i, j, 0);
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+        if (k >= 1) view.rotStepValues(k, i, j) = static_cast<Single>(scale(v));
+      }
+    }
+    c.rotStepMinMax(k, 1) = lo;
+    c.rotStepMinMax(k, 2) = hi;
+    view.rotStepMinMax(k, 1) = static_cast<Single>(scale(lo));
+    view.rotStepMinMax(k, 2) = static_cast<Single>(scale(hi));
+  }
+}
+
+}  // namespace
+
+void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& env) {
+  ProcedureHandler handler(env.port, ProcedureHandler::Options{.subscriptText = "error fautea_SpaceVECTOROpenGL",
+                                                               .notice = ProcedureHandler::SubscriptNotice::InfoBox,
+                                                               .title = "Error fautea_SpaceVECTOROpenGL"});
+  view.rotStepValues.erase();
+  view.rotStepMinMax.erase();
+  try {
+    if (c.indexPlotArg == 0) c.indexPlotArg = 13;
+    const Long field = WholeIndex(c.indexPlotArg);
+    Long r = 0;
+    for (Long p = 1; p <= c.primCount && r < view.nbPlotPoints; ++p) {
+      const Long nx = WholeIndex(c.cellTable.header(p, 1)), ny = WholeIndex(c.cellTable.header(p, 2));
+      for (Long i = 1; i <= nx && r < view.nbPlotPoints; ++i)
+        for (Long j = 1; j <= ny && r < view.nbPlotPoints; ++j) view.plotPoints(r++, 0) = c.cellTable(p, i, j, field);
+    }
+    c.dataTitle += " M";
+    c.dataTitle += c.logScale >= 1 ? " Log " : "  ";
+    c.dataTitle += c.resultColumnNames(field);
+
+    Scale scale;
+    Range range = FindRange(c, thr, view, scale);
+
+    const bool rotationPlot = IsRotationPlot(c.indexPlotArg);
+    if (c.opt.rotPrim != 0 && rotationPlot) {
+      try {
+        StepRanges(c, scale, view);
+      } catch (const std::exception& e) {
+        view.rotStepValues.erase();
+        view.rotStepMinMax.erase();
+        handler.report(e);
+      }
+    }
+    const bool showSteps = c.opt.dataMode > 0 && rotationPlot && view.rotStepMinMax.dimensioned();
+    if (showSteps) {
+      for (Long m = 1; m <= view.rotStepMinMax.ubound(1); ++m) {
+        for (int k = 1; k <= 2; ++k) {
+          const double v = view.rotStepMinMax(m, k);
+          if (v < range.min) range.min = v;
+          if (v > range.max) range.max = v;
+        }
+      }
+    }
+
+    const double span = range.max - range.min;
+    if (span != 0) {
+      for (Long row = 0; row < view.nbPlotPoints; ++row)
+        view.plotPoints(row, 0) = static_cast<Single>((view.plotPoints(row, 0) - range.min) / span);
+      if (showSteps) {
+        auto& values = view.rotStepValues;
+        for (Long m = 1; m <= values.ubound(1); ++m)
+          for (Long i = 1; i <= values.ubound(2); ++i)
+            for (Long j = 1; j <= values.ubound(3); ++j)
+              values(m, i, j) = static_cast<Single>((values(m, i, j) - range.min) / span);
+      }
+    }
+    for (Long row = thr.first; row < thr.first + thr.count && row < view.nbPlotPoints; ++row)
+      view.plotPoints(row, 0) = 1;
+
+    c.dataTitle += " Scale " + FormatSigVar(env, range.min, 3) + " -> " + FormatSigVar(env, range.max, 3);
+    view.scaleMin = range.min;
+    view.scaleMax = range.max;
+    view.scaleMin2 = view.scaleMin;
+    view.scaleMax2 = view.scaleMax;
+  } catch (const std::exception& e) {
+    handler.report(e);
+  }
+}
+
+}  // namespace qel::view

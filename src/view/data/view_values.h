@@ -1,0 +1,28 @@
+#pragma once
+// The values of the shown quantity in the view's point rows, their range on
+// a linear or logarithmic scale, and the legend title.
+#include "engine/driver/view_handover.h"
+#include "numerics/library_state.h"
+#include "view/data/view_state.h"
+
+namespace qel::view {
+
+// The thruster's block of point rows, left out of the range and shown at the
+// top colour; count 0 when no primitive is the thruster.
+struct ThrusterRows {
+  Long first = 0;
+  Long count = 0;
+};
+
+// Plots whose quantity the turning primitive has per rotation step.
+inline bool IsRotationPlot(double indexPlotArg) { return indexPlotArg == 19 || indexPlotArg >= 90; }
+
+// Column 0 of the cell rows 0 .. nbPlotPoints - 1 (laid out by
+// PlotComputationCase), normalised to 0..1 over the range; the range in the
+// legend values; " M", the scale, the quantity's name and the range appended
+// to c.dataTitle; with the turning primitive shown (plot 19 or 90 and above)
+// the per-step ranges into c.rotStepMinMax and the view's own per-step
+// values. Run-time errors are reported here; Abort throws AbortRequested.
+void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& env);
+
+}  // namespace qel::view

@@ -1,0 +1,232 @@
+#include "view/data/view_values.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "view/data/handover_fixture.h"
+
+namespace qel::view {
+namespace {
+
+using test::HandOverFixture;
+
+// One primitive of one row of cells holding `values` in field 13.
+void OneRow(HandOverFixture& f, const std::vector<Single>& values, Long p = 1, Long field = 13) {
+  f.AddPrim(p, 1, static_cast<Long>(values.size()), 1, field, [&](Long, Long j) { return values[j - 1]; });
+}
+
+struct RangeCase {
+  const char* name;
+  std::vector<Single> values;
+  double logScale;
+  double min, max;
+  double legendLogFlag;
+  std::vector<Single> shown;
+};
+
+class ValueRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ValueRange, RangeAndNormalisedValues) {
+  const RangeCase& c = GetParam();
+  HandOverFixture f;
+  OneRow(f, c.values);
+  f.logScale = c.logScale;
+  f.view.legendLogFlag = -7;  // left alone by the linear scale
+  f.Run();
+  // Logarithms of Singles: near the decimal exponents.
+  EXPECT_NEAR(f.view.scaleMin, c.min, 1e-6);
+  EXPECT_NEAR(f.view.scaleMax, c.max, 1e-6);
+  EXPECT_EQ(f.view.scaleMin2, f.view.scaleMin);
+  EXPECT_EQ(f.view.scaleMax2, f.view.scaleMax);
+  EXPECT_EQ(f.view.legendLogFlag, c.legendLogFlag);
+  for (std::size_t r = 0; r < c.shown.size(); ++r)
+    EXPECT_NEAR(f.view.plotPoints(r, 0), c.shown[r], 1e-6) << "row " << r;
+  EXPECT_NE(f.dataTitle.find(c.logScale >= 1 ? " M Log Field13" : " M  Field13"), Text::npos) << f.dataTitle;
+  EXPECT_TRUE(f.dataTitle.ends_with(" Scale " + FormatSigVar(f.env, f.view.scaleMin, 3) + " -> " +
+                                    FormatSigVar(f.env, f.view.scaleMax, 3)))
+      << f.dataTitle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ValueRange,
+    ::testing::Values(RangeCase{"Linear", {0, 0.01f, 10, 1000}, 0, 0, 1000, -7, {0, 0.01f / 1000, 0.01f, 1}},
+                      RangeCase{"LinearNegative", {-4, -2, 0, 2}, 0, -4, 2, -7, {0, 1.0f / 3, 2.0f / 3, 1}},
+                      // Scale 1 lowers the floor by a thirty-second of the log range: -2 - 5/32.
+                      RangeCase{"LogOneFloorLowered",
+                                {0, 0.01f, 10, 1000},
+                                1,
+                                -2.15625,
+                                3,
+                                1,
+                                {0, 0.15625f / 5.15625f, 3.15625f / 5.15625f, 1}},
+                      RangeCase{"LogTwoFloorKept", {0, 0.01f, 10, 1000}, 2, -2, 3, 1, {0, 0, 0.6f, 1}},
+                      RangeCase{"LogAllPositive", {0.1f, 1, 10, 100}, 1, -1, 2, 0, {0, 1.0f / 3, 2.0f / 3, 1}},
+                      // Nothing positive: the floor is 0, every row 0, no normalisation.
+                      RangeCase{"LogNothingPositive", {0, -1, -2, 0}, 1, 0, 0, 1, {0, 0, 0, 0}},
+                      RangeCase{"AllEqual", {5, 5, 5, 5}, 0, 5, 5, -7, {5, 5, 5, 5}}),
+    [](const ::testing::TestParamInfo<RangeCase>& i) { return i.param.name; });
+
+struct ThrusterCase {
+  const char* name;
+  Long thrPrim;
+  Single thrCellCount;
+  double min, max;
+  bool thrusterRowsAtOne;
+};
+
+class ThrusterRowsTable : public ::testing::TestWithParam<ThrusterCase> {};
+
+// Primitive 1 holds 1e6 and -5, primitive 2 the values 1..4.
+TEST_P(ThrusterRowsTable, ThrusterLeftOutOfTheRange) {
+  const ThrusterCase& c = GetParam();
+  HandOverFixture f;
+  f.primCount = f.nPrimSurf = 2;
+  OneRow(f, {1e6f, -5}, 1);
+  OneRow(f, {1, 2, 3, 4}, 2);
+  f.thrPrim = c.thrPrim;
+  f.thrCellCount = c.thrCellCount;
+  f.Run();
+  EXPECT_EQ(f.view.scaleMin, c.min);
+  EXPECT_EQ(f.view.scaleMax, c.max);
+  const double span = c.max - c.min;
+  for (Long r = 0; r < 2; ++r) {
+    const Single v = r == 0 ? 1e6f : -5;
+    EXPECT_FLOAT_EQ(f.view.plotPoints(r, 0), c.thrusterRowsAtOne ? 1 : static_cast<Single>((v - c.min) / span));
+  }
+  for (Long r = 2; r < 6; ++r) EXPECT_FLOAT_EQ(f.view.plotPoints(r, 0), static_cast<Single>((r - 1 - c.min) / span));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thruster, ThrusterRowsTable,
+                         ::testing::Values(ThrusterCase{"ThrusterPrimitive", 1, 2, 1, 4, true},
+                                           // No thruster: primitive 1 stood in for it in the driver, and its
+                                           // count comes along; no row is left out.
+                                           ThrusterCase{"NoThruster", 0, 2, -5, 1e6, false}),
+                         [](const ::testing::TestParamInfo<ThrusterCase>& i) { return i.param.name; });
+
+TEST(ValueRangeThruster, ThrusterAfterOtherPrimitives) {
+  HandOverFixture f;
+  f.primCount = f.nPrimSurf = 2;
+  OneRow(f, {1, 2, 3, 4}, 1);
+  OneRow(f, {1e6f, -5}, 2);
+  f.thrPrim = 2;
+  f.thrCellCount = 2;
+  f.Run();
+  EXPECT_EQ(f.view.scaleMin, 1);
+  EXPECT_EQ(f.view.scaleMax, 4);
+  EXPECT_EQ(f.view.plotPoints(4, 0), 1);
+  EXPECT_EQ(f.view.plotPoints(5, 0), 1);
+}
+
+TEST(ValueRange, PlotZeroShowsTheDensity) {
+  HandOverFixture f;
+  OneRow(f, {3, 6});
+  f.indexPlotArg = 0;
+  f.Run();
+  EXPECT_EQ(f.indexPlotArg, 13);
+  EXPECT_EQ(f.view.plotPoints(0, 0), 0);
+  EXPECT_EQ(f.view.plotPoints(1, 0), 1);
+  EXPECT_NE(f.dataTitle.find("Field13"), Text::npos);
+}
+
+// The turning primitive (2 x 2 cells) over steps 0..3.
+struct StepFixture : HandOverFixture {
+  StepFixture() {
+    AddPrim(1, 2, 2, 1, 19, [](Long i, Long j) { return static_cast<Single>(2 * (i - 1) + j); });  // 1..4
+    SetSteps(2, 2, {{5, 6, 7, 8}, {0.5f, 1, 2, 9}, {2000, 3000, 1500, 1200}, {-1, -2, -3, -4}});
+    opt.rotPrim = 1;
+    indexPlotArg = 19;
+  }
+};
+
+TEST(StepRanges, PerStepMinimumAndMaximum) {
+  StepFixture f;
+  f.Run();
+  // Started at 1000 and 0: step 2 has nothing below 1000, step 3 nothing above 0.
+  const Single expected[][2] = {{5, 8}, {0.5f, 9}, {1000, 3000}, {-4, 0}};
+  for (Long k = 0; k <= 3; ++k) {
+    EXPECT_EQ(f.rotation.rotStepMinMax(k, 1), expected[k][0]) << "step " << k;
+    EXPECT_EQ(f.rotation.rotStepMinMax(k, 2), expected[k][1]) << "step " << k;
+    EXPECT_EQ(f.view.rotStepMinMax(k, 1), expected[k][0]) << "step " << k;
+    EXPECT_EQ(f.view.rotStepMinMax(k, 2), expected[k][1]) << "step " << k;
+  }
+  // Not shown per step: the range is the cells', the view's step values as computed.
+  EXPECT_EQ(f.view.scaleMin, 1);
+  EXPECT_EQ(f.view.scaleMax, 4);
+  EXPECT_EQ(f.view.rotStepValues(2, 1, 2), 3000);
+  EXPECT_TRUE(f.StepsAsSet());
+}
+
+TEST(StepRanges, ShownPerStepWidensAndNormalisesTheViewsCopyOnly) {
+  StepFixture f;
+  f.opt.dataMode = 1;
+  f.Run();
+  // Steps 1..3 widen the range (step 0 does not).
+  EXPECT_EQ(f.view.scaleMin, -4);
+  EXPECT_EQ(f.view.scaleMax, 3000);
+  EXPECT_FLOAT_EQ(f.view.plotPoints(0, 0), 5.0f / 3004);
+  EXPECT_FLOAT_EQ(f.view.rotStepValues(1, 2, 2), 13.0f / 3004);
+  EXPECT_FLOAT_EQ(f.view.rotStepValues(3, 2, 2), 0);
+  const VbArray<Single, 3> first = f.view.rotStepValues;
+
+  // A second re-plot finds the pass's values again, not normalised ones.
+  f.fullRun = false;
+  f.Run();
+  for (std::size_t n = 0; n < first.size(); ++n) ASSERT_EQ(f.view.rotStepValues.data()[n], first.data()[n]);
+  EXPECT_TRUE(f.StepsAsSet());
+}
+
+TEST(StepRanges, LogScaleTransformsTheStepValuesToo) {
+  HandOverFixture f;
+  f.AddPrim(1, 2, 2, 1, 19,
+            [](Long i, Long j) { return static_cast<Single>(i == 1 ? (j == 1 ? 1 : 10) : (j == 1 ? 100 : 1000)); });
+  f.SetSteps(2, 2, {{1, 1, 1, 1}, {0.1f, 1, 10, 10000}});
+  f.opt.rotPrim = 1;
+  f.opt.dataMode = 1;
+  f.indexPlotArg = 19;
+  f.logScale = 2;
+  f.Run();
+  // The engine keeps the linear extremes; the view's are exponents.
+  EXPECT_FLOAT_EQ(f.rotation.rotStepMinMax(1, 1), 0.1f);
+  EXPECT_FLOAT_EQ(f.rotation.rotStepMinMax(1, 2), 10000);
+  EXPECT_NEAR(f.view.rotStepMinMax(1, 1), -1, 1e-6);
+  EXPECT_NEAR(f.view.rotStepMinMax(1, 2), 4, 1e-6);
+  EXPECT_NEAR(f.view.scaleMin, -1, 1e-6);
+  EXPECT_NEAR(f.view.scaleMax, 4, 1e-6);
+  const Single shown[] = {0, 0.2f, 0.4f, 1};  // exponents -1, 0, 1, 4 over -1..4
+  for (Long n = 0; n < 4; ++n) EXPECT_NEAR(f.view.rotStepValues(1, 1 + n / 2, 1 + n % 2), shown[n], 1e-6) << n;
+  EXPECT_NEAR(f.view.plotPoints(3, 0), 0.8, 1e-6);  // 1000: exponent 3
+}
+
+TEST(StepRanges, OtherPlotsHaveNoSteps) {
+  StepFixture f;
+  f.indexPlotArg = 13;
+  f.Run();
+  EXPECT_FALSE(f.view.rotStepValues.dimensioned());
+  EXPECT_EQ(f.rotation.rotStepMinMax(1, 1), 0);
+}
+
+TEST(StepRanges, MissingStepTablesReportedThenTheRangeGoesOn) {
+  HandOverFixture f;
+  f.AddPrim(1, 1, 2, 1, 19, [](Long, Long j) { return static_cast<Single>(j); });
+  f.opt.rotPrim = 1;
+  f.opt.dataMode = 1;
+  f.indexPlotArg = 19;
+  f.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  f.Run();
+  ASSERT_EQ(f.port.prompts.size(), 2u);
+  EXPECT_EQ(f.port.prompts[0].prompt, "error fautea_SpaceVECTOROpenGL");
+  EXPECT_EQ(f.port.prompts[1].title, "Error fautea_SpaceVECTOROpenGL");
+  EXPECT_EQ(f.view.scaleMin, 1);
+  EXPECT_EQ(f.view.scaleMax, 2);
+
+  HandOverFixture g;
+  g.AddPrim(1, 1, 2, 1, 19, [](Long, Long j) { return static_cast<Single>(j); });
+  g.opt.rotPrim = 1;
+  g.indexPlotArg = 19;
+  g.port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
+  EXPECT_THROW(g.Run(), AbortRequested);
+}
+
+}  // namespace
+}  // namespace qel::view
