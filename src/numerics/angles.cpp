@@ -33,11 +33,12 @@ bool ToLong(double v, Long& out) {
 
 }  // namespace
 
-Variant ArcCos(const Variant& x) {
-  const double v = x.toDouble();
-  if (v >= 1) return Variant(0.0);
-  if (v <= -1) return Variant(4 * std::atan(1.0));
-  return Variant(std::atan(-v / std::sqrt(-v * v + 1)) + 2 * std::atan(1.0));
+Variant ArcCos(const Variant& x) { return Variant(ArcCos(x.toDouble())); }
+
+double ArcCos(double v) {
+  if (v >= 1) return 0.0;
+  if (v <= -1) return 4 * std::atan(1.0);
+  return std::atan(-v / std::sqrt(-v * v + 1)) + 2 * std::atan(1.0);
 }
 
 double Acos(UserPort& port, double cc) {

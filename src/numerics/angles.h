@@ -11,6 +11,8 @@ namespace qel {
 
 // 0 from 1 up, pi from -1 down, the arc cosine between; never warns.
 Variant ArcCos(const Variant& x);
+// The same on a Double, for the inner loops.
+double ArcCos(double x);
 
 // Arc cosine of a cosine that rounding may have pushed past +-1: rounded
 // silently up to 4E-16 beyond, with a log-only note up to 9E-16, silently

@@ -1,0 +1,779 @@
+#include "engine/effects/redeposition.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/cell_counts.h"
+#include "engine/core/cell_fields.h"
+#include "numerics/angles.h"
+#include "numerics/material_list.h"
+#include "numerics/vb_error.h"
+#include "numerics/vector_variant.h"
+
+namespace qel {
+
+namespace {
+
+namespace cf = cellfield;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegree = 0.017453292519943295;
+
+template <class F>
+void Guarded(ProcedureHandler &handler, F &&f) {
+  try {
+    f();
+  } catch (const VbError &e) {
+    handler.report(e);
+  }
+}
+
+// ---- The material step --------------------------------------------------
+
+// A yield row count as the loops take it: -1 (tables-in-cell) is one row.
+double RowsCounted(const Variant &rows) {
+  const double n = rows.toDouble();
+  return n == -1 ? 1 : n;
+}
+
+// The rows of gas g a materials table with columns up to lastColumn holds.
+Long RowsHeld(Long lastColumn, int g) { return std::max<Long>(0, (lastColumn - 8 - 40 * (g - 1)) / 5); }
+
+class MaterialReader {
+ public:
+  MaterialReader(ProcedureHandler &handler, const MaterialTables &materials)
+      : handler_(handler), prop_(materials.matProp) {}
+
+  Variant prop(int row, int column) {
+    Variant v;
+    Guarded(handler_, [&] { v = prop_(row, column); });
+    return v;
+  }
+  double number(int row, int column) {
+    double v = 0;
+    Guarded(handler_, [&] { v = prop_(row, column).toDouble(); });
+    return v;
+  }
+  // The yield rows of both gases of the material in row, counted as the
+  // loops count them; rows beyond the table's columns are cut, once reported.
+  void counts(const VbArray<Variant, 1> &yieldRows, std::array<Long, 2> &n) {
+    for (int g = 1; g <= 2; ++g) {
+      Long rows = 0;
+      Guarded(handler_, [&] { rows = LoopCount(RowsCounted(yieldRows(g))); });
+      const Long held = RowsHeld(prop_.ubound(2), g);
+      if (rows > held) {
+        rows = held;
+        handler_.report(SubscriptError());
+      }
+      n[static_cast<std::size_t>(g - 1)] = rows;
+    }
+  }
+  void fill(int row, const std::array<Long, 2> &n, VbArray<Variant, 3> &table) {
+    for (int g = 1; g <= 2; ++g)
+      for (Long r = 1; r <= n[static_cast<std::size_t>(g - 1)]; ++r)
+        for (int c = 1; c <= 5; ++c) table(g, r, c) = prop(row, static_cast<int>(8 + c + 5 * (r - 1) + 40 * (g - 1)));
+  }
+
+ private:
+  ProcedureHandler &handler_;
+  const VbArray<Variant, 2> &prop_;
+};
+
+Long TableRows(const std::array<Long, 2> &a, const std::array<Long, 2> &b) {
+  return std::max({a[0], a[1], b[0], b[1]});
+}
+
+}  // namespace
+
+void MaterialStep(UserPort &port, ProcedureHandler &handler, const MaterialTables &materials, const Text &matText,
+                  MaterialData &data) {
+  Text first, second;
+  ParseCellList(matText, first, second);
+  data.matText = first;
+  data.matText2 = second;
+  MaterialReader read(handler, materials);
+  const int nMat = static_cast<int>(materials.nMat);
+
+  data.matIndex1 = -1;
+  FindMaterial(port, materials.matName, nMat, first, data.matIndex1);
+  const int m1 = data.matIndex1;
+  std::array<Long, 2> rows1{0, 0}, rows2{0, 0};
+  data.matDensityUsed = data.molarMassUsed = 0;
+  data.yieldRows1 = VbArray<Variant, 1>(Bounds{1, 2});
+  if (m1 >= 1) {
+    data.matDensityUsed = read.number(m1, 2);
+    data.molarMassUsed = read.number(m1, 3);
+    data.yieldRows1(1) = read.prop(m1, 8);
+    data.yieldRows1(2) = read.prop(m1, 48);
+    read.counts(data.yieldRows1, rows1);
+  }
+  data.matDensity1 = data.matDensityUsed;
+  data.molarMass1 = data.molarMassUsed;
+
+  data.matIndex2 = -1;
+  data.matDensity2 = data.molarMass2 = 0;
+  if (!second.empty()) {
+    FindMaterial(port, materials.matName, nMat, second, data.matIndex2);
+    const int m2 = data.matIndex2;
+    data.yieldRows2 = VbArray<Variant, 1>(Bounds{1, 2});
+    if (m2 >= 1) {
+      data.matDensity2 = read.number(m2, 2);
+      data.molarMass2 = read.number(m2, 3);
+      data.yieldRows2(1) = read.prop(m2, 8);
+      data.yieldRows2(2) = read.prop(m2, 48);
+      read.counts(data.yieldRows2, rows2);
+    }
+  }
+  // Both tables hold the larger row count of either material, so that the
+  // sputtering reads either through the same bounds.
+  const Long r = TableRows(rows1, rows2);
+  data.yieldTable1 = VbArray<Variant, 3>(Bounds{1, 2}, Bounds{0, r}, Bounds{1, 5});
+  data.yieldTable2 = VbArray<Variant, 3>(Bounds{1, 2}, Bounds{0, r}, Bounds{1, 5});
+  if (data.matIndex2 >= 1) read.fill(data.matIndex2, rows2, data.yieldTable2);
+  if (m1 >= 1) read.fill(m1, rows1, data.yieldTable1);
+}
+
+// ---- Received materials -------------------------------------------------
+
+Long ReceivedMaterials::count(Long p) const {
+  if (p < 0 || p > redep::kPrims) return 0;
+  return static_cast<Long>(names_[static_cast<std::size_t>(p)].size());
+}
+
+const Text &ReceivedMaterials::name(Long p, Long n) const {
+  if (n < 1 || n > count(p)) throw SubscriptError();
+  return names_[static_cast<std::size_t>(p)][static_cast<std::size_t>(n - 1)];
+}
+
+bool ReceivedMaterials::contains(Long p, const Text &name) const {
+  if (p < 0 || p > redep::kPrims) return false;
+  const auto &list = names_[static_cast<std::size_t>(p)];
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void ReceivedMaterials::add(Long p, const Text &name) {
+  if (p < 0 || p > redep::kPrims) throw SubscriptError();
+  if (contains(p, name)) return;
+  auto &list = names_[static_cast<std::size_t>(p)];
+  if (static_cast<Long>(list.size()) >= redep::kLastSlot) throw SubscriptError();
+  list.push_back(name);
+}
+
+void ReceivedMaterials::clear(Long p) {
+  if (p < 0 || p > redep::kPrims) throw SubscriptError();
+  names_[static_cast<std::size_t>(p)].clear();
+}
+
+// ---- The redeposition from one primitive -------------------------------
+
+namespace {
+
+const Text kImRedep1Message = "Problem in ImRedep1  see tavrin";
+const Text kImRedep2Message = "Problem in ImRedep2  see tavrin";
+const Text kNotConvexMessage = "The rotating primitive is not convexe: Case not processed, see tavrin";
+
+// One emitting cell with everything its pairs need.
+struct Emitter {
+  Vec3 centre, normal;
+  double beta = 0;
+  double norm = 0;   // (beta + 1) / (2 pi)
+  double atoms = 0;  // atoms emitted per second
+  double omega = 0;  // atomic volume (m3)
+  int slot = 0;      // index into the call's slots
+};
+
+// The angle of a cosine below 90 degrees, by the arc cosine in degrees. A
+// cosine of 0 or below gives 90 or more, one of 1E-6 or more an angle below
+// 90 - 5E-5 whatever the rounding: the quick form computes the angle only
+// between them, with the same answer.
+template <bool kQuick>
+bool BelowRightAngle(double c) {
+  if constexpr (kQuick) {
+    if (c <= 0) return false;
+    if (c >= 1e-6) return true;
+    return ArcCos(c) / kDegree < 90;
+  } else {
+    return ArcCos(Variant(c)).toDouble() / kDegree < 90;
+  }
+}
+
+// The rate D (m/s) that the emitting cell gives the receiving cell (rr, nr);
+// false when the receiver is not in front of the emitter, does not face it,
+// or sits at its centre.
+template <bool kQuick>
+bool PairRate(const Emitter &e, const Vec3 &rr, const Vec3 &nr, double &D) {
+  Vec3 d, u;
+  VecAddScaledV(e.centre, -1, rr, d);
+  double r = 0;
+  Normalise1(d, u, r);
+  if (r == 0) return false;
+  const double cosE = Dot3V(u, e.normal);
+  if (!BelowRightAngle<kQuick>(cosE)) return false;
+  Vec3 back;
+  VecScaleV(u, -1, back);
+  const double cosR = Dot3V(back, nr);
+  if (!BelowRightAngle<kQuick>(cosR)) return false;
+  D = e.atoms * e.norm * std::pow(cosE, e.beta) * cosR / std::pow(r, 2) * e.omega;
+  return true;
+}
+
+// A Single field plus a Double rate, stored as a Single.
+inline void Add(float &to, double d) { to = static_cast<float>(to + d); }
+
+// The receiving cells of one primitive at one position, with their box and,
+// when every cell has the same normal, that normal: what decides that an
+// emitting cell cannot reach any of them.
+struct Place {
+  std::vector<Vec3> centre, normal;
+  Vec3 lo, hi;
+  bool sameNormal = false;
+
+  void bound() {
+    if (centre.empty()) return;
+    lo = hi = centre[0];
+    for (const Vec3 &c : centre)
+      for (std::size_t a = 0; a < 3; ++a) {
+        lo.v[a] = std::min(lo.v[a], c.v[a]);
+        hi.v[a] = std::max(hi.v[a], c.v[a]);
+      }
+    sameNormal = std::all_of(normal.begin(), normal.end(), [&](const Vec3 &n) { return n == normal[0]; });
+  }
+
+  // True only where the Part's own angle tests give nothing for every cell:
+  // the box lies behind the emitter's plane, or the emitter lies behind the
+  // plane of a flat receiver, both beyond any rounding of the cell tests.
+  bool outOfReach(const Emitter &e) const {
+    if (centre.empty()) return true;
+    double scale = 0;
+    for (std::size_t a = 0; a < 3; ++a)
+      scale = std::max({scale, std::fabs(e.centre.v[a]), std::fabs(lo.v[a]), std::fabs(hi.v[a])});
+    const auto extreme = [&](const Vec3 &n, bool largest) {
+      double sum = 0, weight = 0;
+      for (std::size_t a = 0; a < 3; ++a) {
+        const double x = (lo.v[a] - e.centre.v[a]) * n.v[a], y = (hi.v[a] - e.centre.v[a]) * n.v[a];
+        sum += largest ? std::max(x, y) : std::min(x, y);
+        weight += std::fabs(n.v[a]);
+      }
+      return std::array<double, 2>{sum, 1e-9 * scale * weight};
+    };
+    const auto [front, marginE] = extreme(e.normal, true);
+    if (front < -marginE) return true;
+    if (sameNormal) {
+      const auto [behind, marginR] = extreme(normal[0], false);
+      if (behind > marginR) return true;
+    }
+    return false;
+  }
+};
+
+// The sums of the receiving cells of one primitive while the emitters are
+// added: per slot of the call, the field and the live memory.
+struct Sums {
+  std::array<std::vector<float>, 2> field, live;
+  std::array<std::vector<std::uint8_t>, 2> touched;
+};
+
+constexpr std::size_t kFixedChunk = 64;
+constexpr std::size_t kTurningChunk = 8;
+
+class Redeposition {
+ public:
+  Redeposition(UserPort &port, ProcedureHandler &handler, RedepositionModel &model, const RedepositionEmitter &emitter,
+               MaterialData &material, RedepositionState &state, const RedepositionOptions &options)
+      : port_(port),
+        handler_(handler),
+        model_(model),
+        emitter_(emitter),
+        material_(material),
+        state_(state),
+        options_(options),
+        cells_(model.cells),
+        memory_(model.rotation) {}
+
+  void run() {
+    findSlots();
+    collectEmitters();
+    collectReceivers();
+    if (!emitters_.empty()) {
+      if (options_.plainLoop)
+        plainLoop();
+      else
+        inParallel();
+    }
+    refresh();
+  }
+
+ private:
+  // ---- Slots of the emitter's materials
+
+  Long slotOf(const Text &name) {
+    Long found = 0;
+    Guarded(handler_, [&] {
+      const Long n = LoopCount(Variant(model_.modelMatList(0)).toDouble());
+      for (Long k = 1; k <= n && found == 0; ++k)
+        if (model_.modelMatList(k) == name) found = k;
+    });
+    return found;
+  }
+
+  void findSlots() {
+    const Long p = emitter_.p;
+    type_ = cells_.header(p, headerfield::TypeCode);
+    twoSided_ = std::floor(type_) == 15 && !material_.matText2.empty();
+    // One prompt for both names; each box once per pass call.
+    bool shown = false;
+    const auto box = [&](const Text &text) {
+      if (!state_.once.first(text)) return;
+      port_.messageBox(text, "Error", MsgButtons::OK, MsgIcon::Critical);
+      shown = true;
+    };
+    state_.imRedep1 = slotOf(material_.matText);
+    if (state_.imRedep1 == 0) box(kImRedep1Message);
+    state_.imRedep2 = 0;
+    if (twoSided_) {
+      state_.imRedep2 = slotOf(material_.matText2);
+      if (state_.imRedep2 == 0) box(kImRedep2Message);
+    }
+    if (shown) ShowAbortPrompt(port_);
+    state_.redepSlot = state_.imRedep1;
+    slots_[0] = state_.imRedep1;
+    slots_[1] = twoSided_ ? state_.imRedep2 : 0;
+  }
+
+  // A slot with redeposition fields and memory.
+  static bool Kept(Long slot) { return slot >= 1 && slot <= redep::kMaterials; }
+
+  // ---- Emitting cells, in the Part's order
+
+  // Cell counts of a primitive, cut to what the tables hold (once reported).
+  Long count(Long p, int field, Long bound) {
+    bool cut = false;
+    const Long n = CountWithinBound(cells_.header(p, field), bound, cut);
+    if (cut) handler_.report(SubscriptError());
+    return n;
+  }
+
+  void collectEmitters() {
+    const Long p = emitter_.p;
+    const VbArray<double, 2> &rate = emitter_.emitRate;
+    const Long nx = count(p, headerfield::Nx, std::min<Long>(cells_.ubound(2), rate.ubound(1)));
+    const Long ny = count(p, headerfield::Ny, std::min<Long>(cells_.ubound(3), rate.ubound(2)));
+    const float halfNy = cells_.header(p, headerfield::Ny) / 2.0f;
+    selfReceives_ = type_ == 4 || type_ == 5;
+    const bool notConvex = p == model_.rotPrimIndex && selfReceives_ && p != model_.thrPrim && visits(p);
+    bool notConvexMet = false;
+    for (Long i = 1; i <= nx; ++i)
+      for (Long j = 1; j <= ny; ++j) {
+        if (!(rate(i, j) > 0)) continue;
+        int slot = 0;
+        if (twoSided_) {
+          const bool second = static_cast<double>(j) > static_cast<double>(halfNy);
+          slot = second ? 1 : 0;
+          material_.molarMassUsed = second ? material_.molarMass2 : material_.molarMass1;
+          material_.matDensityUsed = second ? material_.matDensity2 : material_.matDensity1;
+        }
+        state_.redepSlot = slots_[static_cast<std::size_t>(slot)];
+        if (notConvex && !notConvexMet) {
+          notConvexMet = true;
+          if (state_.once.first(kNotConvexMessage)) ReportThenAbortPrompt(port_, kNotConvexMessage);
+        }
+        if (!Kept(state_.redepSlot)) continue;
+        const double molar = material_.molarMassUsed, density = material_.matDensityUsed;
+        if (molar == 0 || density == 0) {
+          unusable(state_.redepSlot);
+          continue;
+        }
+        Emitter e;
+        e.centre = cells_.centre(p, i, j);
+        e.normal = cells_.normal(p, i, j);
+        e.beta = cells_(p, i, j, cf::BetaEmission);
+        e.norm = (e.beta + 1) / (2 * kPi);
+        e.omega = (molar / 1000) / model_.physics.avogadro / density;
+        const double area = std::fabs(cells_(p, i, j, cf::Area));
+        e.atoms = area * rate(i, j) / e.omega;
+        e.slot = slot;
+        emitters_.push_back(e);
+      }
+  }
+
+  // A material without density or molar mass has no atomic volume: it
+  // deposits nothing, noted once per pass call.
+  void unusable(Long slot) {
+    const Text name = model_.modelMatList(slot);
+    if (state_.unusableMaterials.insert(name).second)
+      port_.prependWarning("_Redeposition of " + name + " not computed: its density or molar mass is 0");
+  }
+
+  // ---- Receiving primitives, in the Part's order
+
+  Long receiverAt(Long n) const {
+    const Long rot = model_.rotPrimIndex;
+    if (model_.rotFirst && rot != 0) {
+      if (n == model_.nPrimSurf) return rot;
+      if (n == rot) return model_.nPrimSurf;
+    }
+    return n;
+  }
+
+  bool visits(Long q) const {
+    for (Long n = 1; n <= model_.nPrimSurf; ++n)
+      if (receiverAt(n) == q) return true;
+    return false;
+  }
+
+  struct Receiver {
+    Long q = 0;
+    bool turning = false;
+    Long nx = 0, ny = 0;
+    // Fixed: one place; turning: one per step 1..steps (index k - 1).
+    std::vector<Place> places;
+    std::vector<double> weight;  // per step; NaN for a step whose weight could not be read
+    bool liveKept = false;       // the primitive has live memory at the step(s)
+    // Each emitter's reach: fixed, the emitters that may reach the place;
+    // turning, per step and emitter whether it may.
+    std::vector<int> reaching;
+    std::vector<std::uint8_t> reaches;
+    Sums sums;
+    std::vector<float> turningLive[2];  // per step and cell
+    std::vector<std::uint8_t> turningTouched[2];
+
+    std::size_t cellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
+    Long i(std::size_t c) const { return static_cast<Long>(c / static_cast<std::size_t>(ny)) + 1; }
+    Long j(std::size_t c) const { return static_cast<Long>(c % static_cast<std::size_t>(ny)) + 1; }
+    bool inMemory(std::size_t c) const { return liveKept && i(c) <= redep::kCells && j(c) <= redep::kCells; }
+  };
+
+  void collectReceivers() {
+    const Long p = emitter_.p;
+    const Long lastStep = memory_.lastStep();
+    stepKept_ = emitter_.stepIndex >= 0 && emitter_.stepIndex <= lastStep;
+    if (!stepKept_) handler_.report(SubscriptError());
+    for (Long n = 1; n <= model_.nPrimSurf; ++n) {
+      const Long q = receiverAt(n);
+      if (q == model_.thrPrim) continue;
+      if (q == p && !selfReceives_) continue;
+      if (q == p && p == model_.rotPrimIndex) continue;
+      Receiver r;
+      r.q = q;
+      r.turning = q == model_.rotPrimIndex;
+      const Long bound = r.turning ? std::min<Long>(cells_.ubound(2), memory_.rotCellsBound()) : cells_.ubound(2);
+      const Long boundY = r.turning ? std::min<Long>(cells_.ubound(3), memory_.rotCellsBound()) : cells_.ubound(3);
+      r.nx = count(q, headerfield::Nx, bound);
+      r.ny = count(q, headerfield::Ny, boundY);
+      r.liveKept = q <= redep::kPrims && (r.turning || stepKept_);
+      if (r.turning) {
+        Long steps = model_.rotSteps;
+        if (steps > lastStep) {
+          steps = lastStep;
+          handler_.report(SubscriptError());
+        }
+        for (Long k = 1; k <= steps; ++k) {
+          double w = std::nan("");
+          Guarded(handler_, [&] { w = model_.rotTable(k, 2).toDouble(); });
+          r.weight.push_back(w);
+        }
+      }
+      receivers_.push_back(std::move(r));
+    }
+  }
+
+  // ---- The plain loop: the Part's nesting, the tables read and written per
+  // pair
+
+  void plainLoop() {
+    for (const Emitter &e : emitters_) {
+      const Long slot = slots_[static_cast<std::size_t>(e.slot)];
+      const int field = cf::Redeposition + static_cast<int>(slot) - 1;
+      for (const Receiver &r : receivers_) {
+        if (!r.turning) {
+          for (std::size_t c = 0; c < r.cellCount(); ++c) {
+            const Long i = r.i(c), j = r.j(c);
+            double D = 0;
+            if (!PairRate<false>(e, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j), D)) continue;
+            if (r.inMemory(c)) {
+              const Long k = emitter_.stepIndex;
+              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + D));
+            }
+            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + D));
+          }
+          continue;
+        }
+        for (std::size_t s = 0; s < r.weight.size(); ++s) {
+          const Long k = static_cast<Long>(s) + 1;
+          if (std::isnan(r.weight[s])) continue;
+          for (std::size_t c = 0; c < r.cellCount(); ++c) {
+            const Long i = r.i(c), j = r.j(c);
+            double D = 0;
+            if (!PairRate<false>(e, rotCentre(k, i, j), rotNormal(k, i, j), D)) continue;
+            const double Dk = D * r.weight[s];
+            if (r.inMemory(c))
+              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + Dk));
+            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + Dk));
+          }
+        }
+        turningTotal(r, slot);
+      }
+    }
+  }
+
+  Vec3 rotCentre(Long k, Long i, Long j) const {
+    return {memory_.rotCell(k, i, j, cf::CentreX), memory_.rotCell(k, i, j, cf::CentreY),
+            memory_.rotCell(k, i, j, cf::CentreZ)};
+  }
+  Vec3 rotNormal(Long k, Long i, Long j) const {
+    return {memory_.rotCell(k, i, j, cf::NormalX), memory_.rotCell(k, i, j, cf::NormalY),
+            memory_.rotCell(k, i, j, cf::NormalZ)};
+  }
+
+  // Step 0 of the turning receiver's live memory: the field, the total over the
+  // turn.
+  void turningTotal(const Receiver &r, Long slot) {
+    if (r.q > redep::kPrims) return;
+    bool cut = false;
+    const Long nx = CountWithinBound(memory_.rotCell(0, 0, 0, 1), redep::kCells, cut);
+    const Long ny = CountWithinBound(memory_.rotCell(0, 0, 0, 2), redep::kCells, cut);
+    const int field = cf::Redeposition + static_cast<int>(slot) - 1;
+    for (Long i = 1; i <= nx; ++i)
+      for (Long j = 1; j <= ny; ++j) memory_.setLive(0, i, j, slot, r.q, cells_(r.q, i, j, field));
+  }
+
+  // ---- In parallel: every receiving cell sums its emitters in their order
+
+  void placeReceivers() {
+    tbb::parallel_for(std::size_t{0}, receivers_.size(), [&](std::size_t n) {
+      Receiver &r = receivers_[n];
+      const std::size_t cellsN = r.cellCount();
+      const std::size_t places = r.turning ? r.weight.size() : 1;
+      r.places.resize(places);
+      for (std::size_t s = 0; s < places; ++s) {
+        Place &place = r.places[s];
+        place.centre.resize(cellsN);
+        place.normal.resize(cellsN);
+        for (std::size_t c = 0; c < cellsN; ++c) {
+          const Long i = r.i(c), j = r.j(c), k = static_cast<Long>(s) + 1;
+          place.centre[c] = r.turning ? rotCentre(k, i, j) : cells_.centre(r.q, i, j);
+          place.normal[c] = r.turning ? rotNormal(k, i, j) : cells_.normal(r.q, i, j);
+        }
+        place.bound();
+      }
+      if (r.turning) {
+        r.reaches.assign(places * emitters_.size(), 0);
+        for (std::size_t s = 0; s < places; ++s)
+          for (std::size_t e = 0; e < emitters_.size(); ++e)
+            r.reaches[s * emitters_.size() + e] =
+                !std::isnan(r.weight[s]) && !r.places[s].outOfReach(emitters_[e]) ? 1 : 0;
+      } else {
+        for (std::size_t e = 0; e < emitters_.size(); ++e)
+          if (!r.places[0].outOfReach(emitters_[e])) r.reaching.push_back(static_cast<int>(e));
+      }
+    });
+  }
+
+  // The sums start from what the tables hold.
+  void startSums() {
+    for (Receiver &r : receivers_) {
+      const std::size_t n = r.cellCount();
+      for (std::size_t s = 0; s < 2; ++s) {
+        const Long slot = slots_[s];
+        if (!Kept(slot) || (s == 1 && slot == slots_[0])) continue;
+        const int field = cf::Redeposition + static_cast<int>(slot) - 1;
+        r.sums.field[s].resize(n);
+        r.sums.touched[s].assign(n, 0);
+        for (std::size_t c = 0; c < n; ++c) r.sums.field[s][c] = cells_(r.q, r.i(c), r.j(c), field);
+        if (!r.turning) {
+          r.sums.live[s].assign(n, 0);
+          for (std::size_t c = 0; c < n; ++c)
+            if (r.inMemory(c)) r.sums.live[s][c] = memory_.live(emitter_.stepIndex, r.i(c), r.j(c), slot, r.q);
+          continue;
+        }
+        const std::size_t steps = r.weight.size();
+        r.turningLive[s].assign(steps * n, 0);
+        r.turningTouched[s].assign(steps * n, 0);
+        for (std::size_t k = 0; k < steps; ++k)
+          for (std::size_t c = 0; c < n; ++c)
+            if (r.inMemory(c))
+              r.turningLive[s][k * n + c] = memory_.live(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q);
+      }
+    }
+  }
+
+  // The index of an emitter's slot in the sums (the two sides may share a
+  // material).
+  std::size_t sumIndex(int slot) const { return slot == 1 && slots_[1] != slots_[0] ? 1 : 0; }
+
+  void addFixed(Receiver &r, std::size_t c0, std::size_t c1) {
+    const Place &place = r.places[0];
+    for (int e : r.reaching) {
+      const Emitter &em = emitters_[static_cast<std::size_t>(e)];
+      const std::size_t s = sumIndex(em.slot);
+      float *field = r.sums.field[s].data();
+      float *live = r.sums.live[s].data();
+      std::uint8_t *touched = r.sums.touched[s].data();
+      for (std::size_t c = c0; c < c1; ++c) {
+        double D = 0;
+        if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
+        Add(live[c], D);
+        Add(field[c], D);
+        touched[c] = 1;
+      }
+    }
+  }
+
+  void addTurning(Receiver &r, std::size_t c0, std::size_t c1) {
+    const std::size_t n = r.cellCount(), steps = r.weight.size(), count = emitters_.size();
+    for (std::size_t e = 0; e < count; ++e) {
+      const Emitter &em = emitters_[e];
+      const std::size_t s = sumIndex(em.slot);
+      float *field = r.sums.field[s].data();
+      std::uint8_t *touched = r.sums.touched[s].data();
+      for (std::size_t k = 0; k < steps; ++k) {
+        if (!r.reaches[k * count + e]) continue;
+        const Place &place = r.places[k];
+        const double w = r.weight[k];
+        float *live = r.turningLive[s].data() + k * n;
+        std::uint8_t *liveTouched = r.turningTouched[s].data() + k * n;
+        for (std::size_t c = c0; c < c1; ++c) {
+          double D = 0;
+          if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
+          const double Dk = D * w;
+          Add(live[c], Dk);
+          Add(field[c], Dk);
+          touched[c] = 1;
+          liveTouched[c] = 1;
+        }
+      }
+    }
+  }
+
+  void writeSums() {
+    for (Receiver &r : receivers_) {
+      const std::size_t n = r.cellCount();
+      for (std::size_t s = 0; s < 2; ++s) {
+        if (r.sums.field[s].empty()) continue;
+        const Long slot = slots_[s];
+        const int field = cf::Redeposition + static_cast<int>(slot) - 1;
+        for (std::size_t c = 0; c < n; ++c) {
+          if (!r.sums.touched[s][c]) continue;
+          cells_.set(r.q, r.i(c), r.j(c), field, r.sums.field[s][c]);
+          if (!r.turning && r.inMemory(c))
+            memory_.setLive(emitter_.stepIndex, r.i(c), r.j(c), slot, r.q, r.sums.live[s][c]);
+        }
+        if (!r.turning) continue;
+        for (std::size_t k = 0; k < r.weight.size(); ++k)
+          for (std::size_t c = 0; c < n; ++c)
+            if (r.turningTouched[s][k * n + c] && r.inMemory(c))
+              memory_.setLive(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q, r.turningLive[s][k * n + c]);
+      }
+      if (!r.turning) continue;
+      for (std::size_t s = 0; s < 2; ++s) {
+        const bool emits =
+            std::any_of(emitters_.begin(), emitters_.end(), [&](const Emitter &e) { return sumIndex(e.slot) == s; });
+        if (emits && !r.sums.field[s].empty()) turningTotal(r, slots_[s]);
+      }
+    }
+  }
+
+  void inParallel() {
+    placeReceivers();
+    startSums();
+    struct Work {
+      std::size_t receiver, c0, c1;
+    };
+    std::vector<Work> work;
+    for (std::size_t n = 0; n < receivers_.size(); ++n) {
+      const Receiver &r = receivers_[n];
+      const std::size_t chunk = r.turning ? kTurningChunk : kFixedChunk;
+      for (std::size_t c = 0; c < r.cellCount(); c += chunk) work.push_back({n, c, std::min(c + chunk, r.cellCount())});
+    }
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, work.size(), 1),
+                      [&](const tbb::blocked_range<std::size_t> &range) {
+                        for (std::size_t w = range.begin(); w != range.end(); ++w) {
+                          Receiver &r = receivers_[work[w].receiver];
+                          if (r.turning)
+                            addTurning(r, work[w].c0, work[w].c1);
+                          else
+                            addFixed(r, work[w].c0, work[w].c1);
+                        }
+                      });
+    writeSums();
+  }
+
+  // ---- The step's extremes and the received materials
+
+  void extremes(Long k, Long slot, Long q) {
+    bool cut = false;
+    const Long nx = CountWithinBound(cells_.header(q, headerfield::Nx), redep::kCells, cut);
+    const Long ny = CountWithinBound(cells_.header(q, headerfield::Ny), redep::kCells, cut);
+    float lo = memory_.step(k, 1, slot, q), hi = memory_.step(k, 2, slot, q);
+    for (Long i = 1; i <= nx; ++i)
+      for (Long j = 1; j <= ny; ++j) {
+        const float v = memory_.live(k, i, j, slot, q);
+        if (lo > v) lo = v;
+        if (hi < v) hi = v;
+      }
+    memory_.setStep(k, 1, slot, q, lo);
+    memory_.setStep(k, 2, slot, q, hi);
+  }
+
+  void refresh() {
+    material_.molarMassUsed = material_.molarMass1;
+    material_.matDensityUsed = material_.matDensity1;
+    const Long nRedepPrim = std::min<Long>(model_.nPrimSurf, redep::kPrims);
+    const Long rot = model_.rotPrimIndex;
+    for (std::size_t n = 0; n < 2; ++n) {
+      if (n == 1 && !twoSided_) return;
+      const Long slot = slots_[n];
+      state_.redepSlot = slot;
+      if (!Kept(slot)) continue;
+      Guarded(handler_, [&] {
+        for (Long q = 1; q <= nRedepPrim; ++q) {
+          if (q == model_.thrPrim) continue;
+          if (stepKept_) extremes(emitter_.stepIndex, slot, q);
+          if (memory_.step(emitter_.stepIndex, 1, slot, q) != 0 || memory_.step(emitter_.stepIndex, 2, slot, q) != 0)
+            state_.received.add(q, model_.modelMatList(slot));
+        }
+        if (!emitter_.atNominal || rot == 0 || rot > redep::kPrims) return;
+        const Long steps = std::min(model_.rotSteps, memory_.lastStep());
+        for (Long s = 0; s <= steps; ++s) extremes(s, slot, rot);
+      });
+    }
+  }
+
+  UserPort &port_;
+  ProcedureHandler &handler_;
+  RedepositionModel &model_;
+  const RedepositionEmitter &emitter_;
+  MaterialData &material_;
+  RedepositionState &state_;
+  const RedepositionOptions &options_;
+  CellTable &cells_;
+  RedepMemory memory_;
+
+  double type_ = 0;
+  bool twoSided_ = false;
+  bool selfReceives_ = false;
+  bool stepKept_ = true;
+  std::array<Long, 2> slots_{0, 0};
+  std::vector<Emitter> emitters_;
+  std::vector<Receiver> receivers_;
+};
+
+}  // namespace
+
+void RedepositFromPrimitive(UserPort &port, ProcedureHandler &handler, RedepositionModel &model,
+                            const RedepositionEmitter &emitter, MaterialData &material, RedepositionState &state,
+                            const RedepositionOptions &options) {
+  try {
+    Redeposition(port, handler, model, emitter, material, state, options).run();
+  } catch (const VbError &e) {
+    handler.report(e);
+  }
+}
+
+}  // namespace qel
