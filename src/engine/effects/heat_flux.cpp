@@ -391,15 +391,40 @@ class PrimitiveCall {
   void cornerMaximum() {
     double hot = 0;
     Long hotI = 0, hotJ = 0;
-    for (Long i = 1; i <= d_.nx; ++i)
+    // The first cell in column order holding the largest flux: each column's
+    // first largest, then the columns in order.
+    const auto column = [&](Long i, double& best, Long& bestJ) {
+      bool found = false;
       for (Long j = 1; j <= d_.ny; ++j) {
         const float q = cells_(p_, i, j, cf::HeatFlux);
-        if (hot < q) {
-          hot = q;
-          hotI = i;
-          hotJ = j;
+        if (best < q) {
+          best = q;
+          bestJ = j;
+          found = true;
         }
       }
+      return found;
+    };
+    if (!options_.plainLoop && d_.nx > 1 && d_.ny >= 1 && cells_.contains(p_, 1, 1, cf::HeatFlux) &&
+        cells_.contains(p_, d_.nx, d_.ny, cf::HeatFlux)) {
+      std::vector<double> best(static_cast<std::size_t>(d_.nx), 0);
+      std::vector<Long> bestJ(static_cast<std::size_t>(d_.nx), 0);
+      tbb::parallel_for(Long{1}, d_.nx + 1, [&](Long i) {
+        const auto c = static_cast<std::size_t>(i - 1);
+        (void)column(i, best[c], bestJ[c]);
+      });
+      for (Long i = 1; i <= d_.nx; ++i) {
+        const auto c = static_cast<std::size_t>(i - 1);
+        if (bestJ[c] != 0 && hot < best[c]) {
+          hot = best[c];
+          hotI = i;
+          hotJ = bestJ[c];
+        }
+      }
+    } else {
+      for (Long i = 1; i <= d_.nx; ++i)
+        if (column(i, hot, hotJ)) hotI = i;
+    }
     if (hotI == 0 || hotJ == 0) {
       out_.primMaxTable(p_, cf::HeatFlowMaxCorner) = 0;
       return;
