@@ -608,46 +608,87 @@ class Redeposition {
   // a material).
   std::size_t sumIndex(int slot) const { return slot == 1 && slots_[1] != slots_[0] ? 1 : 0; }
 
+  // A piece of work sums into its own copy of its cells' sums and copies it
+  // back at its end, so that no two threads write one cache line.
+  struct LocalSums {
+    std::vector<float> field, live;
+    std::vector<std::uint8_t> touched, liveTouched;
+  };
+  template <class T>
+  static void CopyOut(const std::vector<T>& from, std::size_t at, std::size_t count, std::vector<T>& to) {
+    if (!from.empty()) to.insert(to.end(), from.begin() + at, from.begin() + at + count);
+  }
+  template <class T>
+  static void CopyBack(const std::vector<T>& part, std::size_t partAt, std::size_t count, std::vector<T>& to,
+                       std::size_t at) {
+    if (!part.empty()) std::copy(part.begin() + partAt, part.begin() + partAt + count, to.begin() + at);
+  }
+
   void addFixed(Receiver& r, std::size_t c0, std::size_t c1) {
     const Place& place = r.places[0];
+    const std::size_t len = c1 - c0;
+    std::array<LocalSums, 2> local;
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyOut(r.sums.field[s], c0, len, local[s].field);
+      CopyOut(r.sums.live[s], c0, len, local[s].live);
+      CopyOut(r.sums.touched[s], c0, len, local[s].touched);
+    }
     for (int e : r.reaching) {
       const Emitter& em = emitters_[static_cast<std::size_t>(e)];
-      const std::size_t s = sumIndex(em.slot);
-      float* field = r.sums.field[s].data();
-      float* live = r.sums.live[s].data();
-      std::uint8_t* touched = r.sums.touched[s].data();
-      for (std::size_t c = c0; c < c1; ++c) {
+      LocalSums& sums = local[sumIndex(em.slot)];
+      for (std::size_t c = 0; c < len; ++c) {
         double D = 0;
-        if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
-        Add(live[c], D);
-        Add(field[c], D);
-        touched[c] = 1;
+        if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
+        Add(sums.live[c], D);
+        Add(sums.field[c], D);
+        sums.touched[c] = 1;
       }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
+      CopyBack(local[s].live, 0, len, r.sums.live[s], c0);
+      CopyBack(local[s].touched, 0, len, r.sums.touched[s], c0);
     }
   }
 
   void addTurning(Receiver& r, std::size_t c0, std::size_t c1) {
     const std::size_t n = r.cellCount(), steps = r.weight.size(), count = emitters_.size();
+    const std::size_t len = c1 - c0;
+    std::array<LocalSums, 2> local;
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyOut(r.sums.field[s], c0, len, local[s].field);
+      CopyOut(r.sums.touched[s], c0, len, local[s].touched);
+      for (std::size_t k = 0; k < steps; ++k) {
+        CopyOut(r.turningLive[s], k * n + c0, len, local[s].live);
+        CopyOut(r.turningTouched[s], k * n + c0, len, local[s].liveTouched);
+      }
+    }
     for (std::size_t e = 0; e < count; ++e) {
       const Emitter& em = emitters_[e];
-      const std::size_t s = sumIndex(em.slot);
-      float* field = r.sums.field[s].data();
-      std::uint8_t* touched = r.sums.touched[s].data();
+      LocalSums& sums = local[sumIndex(em.slot)];
       for (std::size_t k = 0; k < steps; ++k) {
         if (!r.reaches[k * count + e]) continue;
         const Place& place = r.places[k];
         const double w = r.weight[k];
-        float* live = r.turningLive[s].data() + k * n;
-        std::uint8_t* liveTouched = r.turningTouched[s].data() + k * n;
-        for (std::size_t c = c0; c < c1; ++c) {
+        float* live = sums.live.data() + k * len;
+        std::uint8_t* liveTouched = sums.liveTouched.data() + k * len;
+        for (std::size_t c = 0; c < len; ++c) {
           double D = 0;
-          if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
+          if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
           const double Dk = D * w;
           Add(live[c], Dk);
-          Add(field[c], Dk);
-          touched[c] = 1;
+          Add(sums.field[c], Dk);
+          sums.touched[c] = 1;
           liveTouched[c] = 1;
         }
+      }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
+      CopyBack(local[s].touched, 0, len, r.sums.touched[s], c0);
+      for (std::size_t k = 0; k < steps; ++k) {
+        CopyBack(local[s].live, k * len, len, r.turningLive[s], k * n + c0);
+        CopyBack(local[s].liveTouched, k * len, len, r.turningTouched[s], k * n + c0);
       }
     }
   }
