@@ -84,15 +84,15 @@ struct RedepRig {
     rotation.redepLive.redim(Bounds{0, kSteps}, Bounds{0, 32}, Bounds{0, 32}, Bounds{0, 15}, Bounds{0, 40});
     rotation.redepStep.redim(Bounds{-1, kSteps}, Bounds{1, 2}, Bounds{0, 15}, Bounds{0, 40});
     const Long nx = static_cast<Long>(t(rot, 0, 0, 1)), ny = static_cast<Long>(t(rot, 0, 0, 2));
-    rotation.rotCellResults(0, 0, 0, 1) = static_cast<float>(nx);
-    rotation.rotCellResults(0, 0, 0, 2) = static_cast<float>(ny);
+    rotation.rotCellResults.set(0, 0, 0, 1, static_cast<float>(nx));
+    rotation.rotCellResults.set(0, 0, 0, 2, static_cast<float>(ny));
     for (Long k = 1; k <= kSteps; ++k) {
       rotTable(k, 1) = 10.0 * (k - 1);
       rotTable(k, 2) = 1.0 / kSteps;
       turnTo(rotTable(k, 1).toDouble());
       for (Long i = 1; i <= nx; ++i)
         for (Long j = 1; j <= ny; ++j)
-          for (int f = 1; f <= 7; ++f) rotation.rotCellResults(k, i, j, f) = t(rot, i, j, f);
+          for (int f = 1; f <= 7; ++f) rotation.rotCellResults.set(k, i, j, f, t(rot, i, j, f));
     }
     turnTo(0);
     model.nPrimSurf = run.model.nPrimSurf;

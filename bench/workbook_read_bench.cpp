@@ -70,6 +70,8 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
+  OptionsRecord opt;
+  ViewHandshake view;
   for (auto _ : state) {
     WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
     if (!fileReadEachTime) {
@@ -77,7 +79,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
       layer.Attach();
       state.ResumeTiming();
     }
-    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch};
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
     CommExcel(cx);
   }
   if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");

@@ -1,9 +1,12 @@
 #include "numerics/result_file.h"
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <iterator>
 #include <vector>
 
+#include "numerics/format_pattern.h"
 #include "numerics/vb_text.h"
 
 namespace qel {
@@ -117,6 +120,49 @@ std::error_code ResultFileSystem::create(const fs::path& p, std::ofstream& out) 
   errno = 0;
   out.open(p, std::ios::binary | std::ios::trunc);
   return out.is_open() ? std::error_code() : LastError();
+}
+
+std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
+  std::error_code ec;
+  const fs::file_time_type t = fs::last_write_time(p, ec);
+  if (ec) return ec;
+  const std::time_t secs = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(t));
+  std::tm local{};
+  if (localtime_r(&secs, &local) == nullptr) return std::make_error_code(std::errc::invalid_argument);
+  day = DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+        (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
+  return {};
+}
+
+bool IsAttachedWorkbook(const LibraryState& state, const fs::path& p) { return SameFile(p, state.attachedWorkbook); }
+
+ResultFileOutput::ResultFileOutput(UserPort& port, const LibraryState& state, ResultFileSystem* files)
+    : port_(port), state_(state), files_(files != nullptr ? *files : ownFiles_) {}
+
+bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
+  close();
+  const fs::path path = ToPath(fileName);
+  if (SameFile(path, state_.attachedWorkbook)) {
+    port_.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
+                     Text(), MsgButtons::OK, MsgIcon::Critical);
+    return false;
+  }
+  std::error_code ec = files_.create(path, out_);
+  if (ec && IsAccessError(ec) && askWhenInUse) {
+    const MsgAnswer a =
+        port_.messageBox("The file " + fileName + " seems to be open. It should be closed now. Then you click on OK.",
+                         "File open", MsgButtons::OKCancel, MsgIcon::None);
+    if (a == MsgAnswer::OK) ec = files_.create(path, out_);
+  }
+  return !ec && out_.is_open();
+}
+
+void ResultFileOutput::write(const Text& bytes) {
+  if (out_.is_open()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ResultFileOutput::close() {
+  if (out_.is_open()) out_.close();
 }
 
 ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files)

@@ -30,6 +30,38 @@ class ResultFileSystem {
   virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
   // Creates p empty (truncating it) and opens it for writing.
   virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
+  // The local calendar day of p's last modification, as a day number
+  // (1899-12-30 is 0) with the time of day as its fraction.
+  virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
+};
+
+// Whether the name reaches the workbook the link attached (links and
+// relative names included): result files never write it.
+bool IsAttachedWorkbook(const LibraryState& state, const std::filesystem::path& p);
+
+// A result file written anew (the old content replaced), the workbook the
+// link attached refused. A file held by another program gets one question;
+// OK tries once more. A file that cannot be opened takes no writes: its
+// content is lost and the caller goes on.
+class ResultFileOutput {
+ public:
+  ResultFileOutput(UserPort& port, const LibraryState& state, ResultFileSystem* files = nullptr);
+  ResultFileOutput(const ResultFileOutput&) = delete;
+  ResultFileOutput& operator=(const ResultFileOutput&) = delete;
+
+  // askWhenInUse: the question "The file ... seems to be open" before the
+  // second try; without it a held file is simply not written.
+  bool open(const Text& fileName, bool askWhenInUse = true);
+  void write(const Text& bytes);
+  void close();
+  bool isOpen() const { return out_.is_open(); }
+
+ private:
+  UserPort& port_;
+  const LibraryState& state_;
+  ResultFileSystem ownFiles_;
+  ResultFileSystem& files_;
+  std::ofstream out_;
 };
 
 class ResultFileOpenClose {

@@ -2,6 +2,7 @@
 // The engine's one way to the person. The engine never draws a window: it
 // asks through this port, which the program implements with its GUI and the
 // tests with a scripted fake. Texts cross it as engine text (Windows-1252).
+#include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -43,6 +44,56 @@ class UserPort {
 
   // The user locale's separators.
   virtual LocaleSeparators localeSeparators() = 0;
+};
+
+// The plot chooser's answer: the plot number (0 when it was closed without a
+// choice) and the directive typed in its directive box.
+struct PlotChoice {
+  double plot = 0;
+  Text directive;
+};
+
+// The level-line plot of one primitive as the driver hands it to the main
+// window's picture: X (1..Nx), Y (1..Ny), Z (1..Nx, 1..Ny), the quantity's
+// name and the label picture " #.# " followed by its unit; Z holds decimal
+// logarithms when logScale is 1 or more.
+struct LevelLineGrid {
+  VbArray<double, 1> X;
+  VbArray<double, 1> Y;
+  VbArray<double, 2> Z;
+  Text title;
+  Text labelPicture;
+  double logScale = 0;
+};
+
+// What the computation driver needs of the main window and its plot chooser.
+// The program implements it with its GUI, the tests with a scripted fake.
+class MainWindowPort {
+ public:
+  virtual ~MainWindowPort() = default;
+
+  // Shows the plot chooser modally with this caption and waits for it to
+  // close; its directive box is hidden again afterwards.
+  virtual PlotChoice choosePlot(const Text& caption) = 0;
+
+  // The button that cycles the rotating primitive's display per step.
+  virtual void setRotationButtonVisible(bool visible) = 0;
+
+  // The status bar's height (in the window's units, 250 a normal bar); then
+  // the window lays its controls out again for it.
+  virtual void setStatusBarHeight(double height) = 0;
+  virtual void relayoutWindow() = 0;
+
+  // The picture the level-line plot is drawn on: its visibility, its height
+  // and width (the window's units), and the drawing itself.
+  virtual void setLevelLinePictureVisible(bool visible) = 0;
+  virtual double levelLinePictureHeight() = 0;
+  virtual void setLevelLinePictureWidth(double width) = 0;
+  virtual void drawLevelLines(const LevelLineGrid& grid) = 0;
+
+  // Seconds on a clock that never goes back (the run's duration is measured
+  // on it, across midnight too).
+  virtual double monotonicSeconds() = 0;
 };
 
 }  // namespace qel

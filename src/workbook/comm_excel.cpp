@@ -60,9 +60,8 @@ ReadFlow ReadWorkbook(LinkContext& cx, LinkTables& tables) {
 
 void Compute(LinkContext& cx, bool afterRead) {
   LinkTables& t = cx.comm.tables;
-  cx.shared.NbLinePoints = 0;
-  cx.shared.SceneState = 0;
-  cx.shared.AutoRotationCount = 0;
+  cx.view.NbLinePoints = 0;
+  cx.view.SceneState = 0;
   auto call = [&] {
     cx.driver.aSpaceApplication(t.ModelTable, t.ModelLineCount, t.DatabaseTable, t.DbRowCount, t.DatabaseLines,
                                 t.OptionValues, t.OptionLineText);
@@ -73,7 +72,7 @@ void Compute(LinkContext& cx, bool afterRead) {
   } else {
     call();
   }
-  cx.shared.SceneState = 0;
+  cx.view.SceneState = 0;
   cx.out.RunEndTime = TimeOfDay(cx.port);
 }
 
@@ -95,7 +94,7 @@ void CommExcel(LinkContext& cx) {
   } running{s.running};
   s.running = true;
 
-  if (cx.shared.IndexPlot != 0) {
+  if (cx.opt.indexPlot != 0) {
     Compute(cx, false);
     EndOfRun(cx);
     return;

@@ -5,6 +5,8 @@
 // sets, the flags it shares with the view and the main window, and the two
 // collaborators it calls (the driver and the main window).
 #include "engine/core/physical_constants.h"
+#include "engine/driver/options_record.h"
+#include "engine/driver/view_handshake.h"
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
@@ -87,7 +89,6 @@ struct LinkOutputs {
 // driver. Each field names who else reads or writes it.
 struct LinkShared {
   // Read by the link.
-  int IndexPlot = 0;     // the plot number of the options record (0: read the workbook)
   int FileArgFlag = 0;   // launch mode, from the command line
   int NoExcelFlag = 0;   // acts like launch mode when 1 or more; the watch clears it
   Text WorkDir;          // the working folder (main window)
@@ -102,12 +103,6 @@ struct LinkShared {
   Text MainKeyword;
   Text DatabaseKeyword;
   Text LastTableKeyword;
-
-  // The view's scene hand-shake and the driver's list of rotating primitives.
-  int SceneState = 0;
-  int ResetDone = 0;
-  Long NbLinePoints = 0;
-  int AutoRotationCount = 0;  // element 0 of the list of automatically rotating primitives
 };
 
 // The tables handed to the driver; the link keeps them for a re-plot.
@@ -165,6 +160,10 @@ struct LinkContext {
   LinkOutputs& out;
   CommExcelState& comm;
   WatchExcelState& watch;
+  // The program's options record (a plot number set asks for a re-plot, 0 a
+  // read of the workbook) and the view's scene hand-shake.
+  OptionsRecord& opt;
+  ViewHandshake& view;
 
   Env env() { return Env{port, library}; }
 };

@@ -14,8 +14,8 @@ bool IsNoAnswer(int number) {
 }
 
 void ReRead(LinkContext& cx, const Text& formula) {
-  cx.shared.SceneState = 0;
-  cx.shared.ResetDone = 0;
+  cx.view.SceneState = 0;
+  cx.view.ResetDone = 0;
   cx.shared.NoExcelFlag = 0;
   CommExcel(cx);
   cx.watch.LastActiveFormula = formula;
@@ -55,8 +55,8 @@ bool WatchHandler(LinkContext& cx, ExcelApplication& app, const VbError& e) {
       } catch (const VbError&) {
       }
       app = ExcelApplication();
-      sh.SceneState = 0;
-      sh.ResetDone = 0;
+      cx.view.SceneState = 0;
+      cx.view.ResetDone = 0;
       sh.NoExcelFlag = 0;
       CommExcel(cx);
     } else {

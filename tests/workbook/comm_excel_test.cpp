@@ -74,7 +74,7 @@ TEST(CommExcel, ReadsASheetOfTwelveModelLinesAndCallsTheDriverOnce) {
   EXPECT_EQ(f.out.options.Physics.elemCharge, 1.60218e-19);
 
   // The state a run leaves.
-  EXPECT_EQ(f.shared.SceneState, 0);
+  EXPECT_EQ(f.view.SceneState, 0);
   EXPECT_EQ(f.out.UpdateRequested, 0);
   EXPECT_EQ(f.host.redrawSpeed, 9);
   EXPECT_FALSE(f.host.progressVisible);
@@ -163,7 +163,7 @@ TEST(CommExcel, ARePlotCallsTheDriverWithTheLastTablesAndNoSpreadsheetCall) {
   const int lookups = f.attachLookups;
   const std::size_t progressChanges = f.host.progressChanges.size();
 
-  f.shared.IndexPlot = 5;
+  f.opt.indexPlot = 5;
   f.shared.FileArgFlag = 1;  // launch mode does not stop a re-plot
   std::filesystem::remove(file);
   CommExcel(f.cx);
@@ -288,16 +288,16 @@ TEST(CommExcel, ACallDuringAComputationIsRefused) {
   for (int plot : {0, 5}) {
     LinkFixture f(file.string());
     if (plot != 0) CommExcel(f.cx);
-    f.shared.IndexPlot = plot;
+    f.opt.indexPlot = plot;
     const int before = f.driver.calls;
     int lookupsDuring = -1;
     f.driver.during = [&] {
       const int lookups = f.attachLookups;
-      f.shared.IndexPlot = 0;
+      f.opt.indexPlot = 0;
       CommExcel(f.cx);
       WatchExcel(f.cx);
       lookupsDuring = f.attachLookups - lookups;
-      f.shared.IndexPlot = plot;
+      f.opt.indexPlot = plot;
     };
     CommExcel(f.cx);
     EXPECT_EQ(f.driver.calls, before + 1) << plot;

@@ -73,7 +73,9 @@ class LinkFixture {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch};
+  OptionsRecord opt;
+  ViewHandshake view;
+  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option

@@ -40,7 +40,11 @@ void ProcedureHandler::report(const std::exception& e, const Text& lead) {
   if (silenced_) return;
   const MsgAnswer answer =
       port_.messageBox(lead + e.what(), options_.title, MsgButtons::AbortRetryIgnore, MsgIcon::None);
-  if (answer == MsgAnswer::Abort) throw AbortRequested{};
+  if (answer == MsgAnswer::Abort) {
+    if (!options_.abortThroughWarning) throw AbortRequested{};
+    silenced_ = false;
+    PetiteErreur(port_, Text());
+  }
   if (answer == MsgAnswer::Ignore) silenced_ = true;
 }
 

@@ -26,6 +26,9 @@ class ProcedureHandler {
     // call (same number and description) is only logged, so one bad input
     // does not bring up a box for every cell.
     bool perCell = false;
+    // Abort un-silences the box and hands over to the warning routine with
+    // an empty text, whose own Abort ends the run.
+    bool abortThroughWarning = false;
   };
 
   ProcedureHandler(UserPort& port, Options options);
@@ -38,6 +41,10 @@ class ProcedureHandler {
   // Reports one caught error; the error box shows lead followed by the
   // error's description. Abort throws AbortRequested.
   void report(const std::exception& e, const Text& lead = Text());
+
+  // Ignore's silence, which a procedure may share with a check of its own.
+  bool silenced() const { return silenced_; }
+  void setSilenced(bool silenced) { silenced_ = silenced; }
 
  private:
   UserPort& port_;

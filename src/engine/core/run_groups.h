@@ -3,9 +3,11 @@
 // take. The driver's RunState (engine/driver/run_state.h) is made of them and
 // sizes them; a pass takes the groups it reads or writes.
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/cell_table.h"
+#include "engine/core/step_cell_table.h"
 #include "engine/core/thruster_record.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
@@ -81,15 +83,23 @@ struct MaterialTables {
   Long nModelMat = 0;
 };
 
-// Rotation data of the sputtering pass.
+// Rotation data of the sputtering pass. The per-cell memories store only
+// the planes written (engine/core/step_cell_table.h): dense, they would take
+// some 2.5 GiB at a 1-degree step.
 struct RotationTables {
   double rotStart = 0, rotStep = 0, rotEnd = 0;
   Integer nRot = 0;
-  VbArray<float, 4> rotCellResults;  // (0..NRot, 0..72, 0..72, 0..120)
-  VbArray<float, 2> rotStepMinMax;   // (-1..NRot, 1..2)
-  VbArray<float, 5> redepLive;       // (0..NRot, 0..32, 0..32, 0..15, 0..40)
-  VbArray<float, 4> redepStep;       // (-1..NRot, 1..2, 0..15, 0..40)
-  VbArray<float, 5> rotCellVec;      // (0..NRot, 0..72, 0..72, 0..3, 0..20)
+  StepCellTable<4> rotCellResults;  // (0..NRot, 0..72, 0..72, 0..120)
+  VbArray<float, 2> rotStepMinMax;  // (-1..NRot, 1..2)
+  StepCellTable<5> redepLive;       // (0..NRot, 0..32, 0..32, 0..15, 0..40)
+  VbArray<float, 4> redepStep;      // (-1..NRot, 1..2, 0..15, 0..40)
+  StepCellTable<5> rotCellVec;      // (0..NRot, 0..72, 0..72, 0..3, 0..20)
+
+  // Bytes the five tables hold.
+  std::size_t storedBytes() const {
+    return rotCellResults.storedBytes() + redepLive.storedBytes() + rotCellVec.storedBytes() +
+           (rotStepMinMax.size() + redepStep.size()) * sizeof(float);
+  }
 };
 
 // What the plume pass hands on: the cone every later pass uses, and the

@@ -10,11 +10,13 @@ struct OptionsRecord {
   // Set by the workbook link before a run and read by the driver.
   Text keywordCellText;     // 64 characters in the workbook link
   Text modelName;           // 96 characters
+  Text databaseName;        // 96 characters
   Text workbookCaption;     // 128 characters
   double runStartTime = 0;  // time of day, fraction of a day
   double spectrum = -1;     // -1: no spectrum
   double silent = 0;        // 1: no result files
   double recto = 0;
+  double logScale = 0;  // "Log": 1 or more, decimal logarithms in the level-line plot
 
   // The plot chooser's choice and the directive typed with it.
   double indexPlot = 0;

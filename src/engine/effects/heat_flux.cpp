@@ -12,7 +12,7 @@
 #include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
-#include "engine/geometry/geometry_builder.h"
+#include "engine/effects/turning_step.h"
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/plume_cone.h"
 #include "engine/plume/thruster_plume.h"
@@ -450,36 +450,6 @@ void aSpaceApplicationEffectHEATFLUXonePrimitive(UserPort& port, Long p, HeatFlu
 
 namespace {
 
-// The geometry's port while the pass rebuilds the turning primitive at every
-// step: its rounding box comes once per pass, later ones are only logged.
-class RebuildPort : public UserPort {
- public:
-  explicit RebuildPort(UserPort& inner) : inner_(inner) {}
-  MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override {
-    if (title == "Error rounding") {
-      if (roundingShown_) {
-        inner_.prependWarning("_" + prompt);
-        return MsgAnswer::OK;
-      }
-      roundingShown_ = true;
-    }
-    return inner_.messageBox(prompt, title, buttons, icon);
-  }
-  void prependWarning(const Text& entry) override { inner_.prependWarning(entry); }
-  Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
-    return inner_.inputBox(prompt, title, defaultText);
-  }
-  void setStatusText(const Text& text) override { inner_.setStatusText(text); }
-  void pumpEvents() override { inner_.pumpEvents(); }
-  double now() override { return inner_.now(); }
-  double timer() override { return inner_.timer(); }
-  LocaleSeparators localeSeparators() override { return inner_.localeSeparators(); }
-
- private:
-  UserPort& inner_;
-  bool roundingShown_ = false;
-};
-
 const Text kRotMessage = "Error Rot% in Heat Flux";
 const Text kRotationOptionMessage = "Rotation option not usable in Heat Flux (start, end, step): 0 360 10 used";
 const Text kRotResultsMessage = "Rotation step or cell beyond the rotation results table in Heat Flux: not kept";
@@ -569,22 +539,10 @@ class HeatFluxPass {
   // The turning primitive rebuilt at angle, then its thruster geometry,
   // plume, shadowing and heat flux.
   void computeAt(Long p, double angle) {
-    ModelTables& model = run_.model;
-    AutoRotation& rotation = turning_.rotation;
-    const Long rotPrim = rotation.rotPrimIndex;
-    Env env{rebuildPort_, turning_.env.state};
-    const Long genCount = model.genCount;
-    rotation.rotStepAngle = angle;
-    aSpaceApplicationGeometry(env, turning_.geometry, run_.modelTable, model, run_.nModelLines, rotation);
-    model.genCount = genCount;
-    rotation.rotPrimIndex = rotPrim;
-    const ThrusterSetup& thruster = run_.thruster;
-    const PassScope scope = PassScope::OnlyPrimitive(run_.nModelLines, thruster.thrPrim, rotPrim);
-    aSpaceApplicationAnglesThrusters(port_, model, thruster, scope, run_.compatRelease);
-    if (thruster.thrPrim != 0)
-      aSpaceApplicationThrusterPLUME(port_, model, thruster, scope, turning_.plume, run_.physics);
-    Text processText;
-    aSpaceApplicationRayTrac(port_, turning_.shadow, model, scope, turning_.plume, options_.notHidden, processText);
+    TurningStep step{port_,           rebuildPort_,     turning_.env.state, turning_.geometry, run_.modelTable,
+                     run_.model,      run_.nModelLines, turning_.rotation,  run_.thruster,     turning_.plume,
+                     turning_.shadow, run_.physics,     run_.compatRelease, options_.notHidden};
+    PlaceTurningPrimitive(step, angle);
     aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
   }
 
@@ -605,14 +563,14 @@ class HeatFluxPass {
         }
       sums(k, f) = f == cf::HeatFlux ? largest : sum;
     }
-    VbArray<float, 4>& cells = turning_.rotationTables.rotCellResults;
+    StepCellTable<4>& cells = turning_.rotationTables.rotCellResults;
     for (Long i = 1; i <= n.nx; ++i)
       for (Long j = 1; j <= n.ny; ++j) {
         if (!cells.contains(k, i, j, 3)) {
           if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
           continue;
         }
-        for (int c = 1; c <= 3; ++c) cells(k, i, j, c) = t(p, i, j, c);
+        for (int c = 1; c <= 3; ++c) cells.set(k, i, j, c, t(p, i, j, c));
       }
     sums(k, cf::HeatFlowMaxCorner) = static_cast<float>(out_.primMaxTable(p, cf::HeatFlowMaxCorner));
   }

@@ -65,7 +65,7 @@ class RedepMemory {
 
   // RedepLive (k, i, j, slot, q).
   float live(Long k, Long i, Long j, Long s, Long q) const { return t_.redepLive(k, i, j, s, q); }
-  void setLive(Long k, Long i, Long j, Long s, Long q, float v) { t_.redepLive(k, i, j, s, q) = v; }
+  void setLive(Long k, Long i, Long j, Long s, Long q, float v) { t_.redepLive.set(k, i, j, s, q, v); }
   // RedepStep (k, 1 minimum or 2 maximum, slot, q).
   float step(Long k, Long which, Long s, Long q) const { return t_.redepStep(k, which, s, q); }
   void setStep(Long k, Long which, Long s, Long q, float v) { t_.redepStep(k, which, s, q) = v; }

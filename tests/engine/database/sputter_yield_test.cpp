@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -105,6 +106,70 @@ TEST_F(SputterYieldTest, GasWithoutRowsRaisesAfterTheFirstGas) {
   EXPECT_THROW(AtEnergy(200), VbError);
   EXPECT_EQ(Y(1, 1), 0.2);
   EXPECT_TRUE(atEnergy(2, 1).isEmpty());
+}
+
+// A thruster of one ion species needs no second gas, in either form.
+TEST_F(SputterYieldTest, OneGasNeedsNoSecondGasData) {
+  YieldPort context(env, plume);
+  SetRows(kAl, {});
+  SputtYieldVsEnergy(context, 200, rows, table, atEnergy, 1);
+  EXPECT_EQ(Y(1, 1), 0.2);
+  EXPECT_TRUE(atEnergy(2, 1).isEmpty());
+
+  table.redim(Bounds{1, 2}, Bounds{0, 1}, Bounds{1, 5});
+  rows(1) = -1;
+  table(1, 1, 1) = "0 0;200 4";
+  table(1, 1, 2) = "0 1;90 0";
+  table(1, 1, 3) = "0 2;200 2";
+  SputtYieldVsEnergy(context, 100, rows, table, atEnergy, 1);
+  EXPECT_DOUBLE_EQ(Y(1, 1), 2);
+  EXPECT_TRUE(atEnergy(2, 6).isEmpty());
+  EXPECT_TRUE(port.prompts.empty());
+}
+
+// With a once-per-pass state the angle boxes and the empty-table warning come
+// once, their repeats go to the log.
+TEST_F(SputterYieldTest, OncePerPassBoxesThenTheLog) {
+  OncePerCall once(port);
+  YieldPort context(env, plume, &once);
+  SetRows({{100, 1, 2, 60, 0.5}}, {{100, 1, 2, 60, 0.5}});
+  SputtYieldVsEnergy(context, 100, rows, table, atEnergy);
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  for (int k = 0; k < 3; ++k) SputtYield_at_ion(context, 95, 1, atEnergy, 0);
+  ASSERT_EQ(port.prompts.size(), 2u);
+  EXPECT_EQ(port.prompts[0].prompt, "error SputtYield_at_ion If th > 90  ");
+  EXPECT_EQ(port.prompts[1].buttons, MsgButtons::AbortRetryIgnore);
+  EXPECT_EQ(port.warnings, std::vector<Text>(2, "_error SputtYield_at_ion If th > 90  "));
+
+  table.redim(Bounds{1, 2}, Bounds{0, 1}, Bounds{1, 5});
+  rows(1) = -1;
+  table(1, 1, 1) = "";
+  table(1, 1, 2) = "0 1;90 0";
+  table(1, 1, 3) = "";
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  SputtYieldVsEnergy(context, 100, rows, table, atEnergy, 1);
+  SputtYieldVsEnergy(context, 100, rows, table, atEnergy, 1);
+  EXPECT_EQ(Y(1, 1), 0);
+  EXPECT_EQ(Y(1, 4), 0);
+  ASSERT_EQ(port.prompts.size(), 4u);
+  EXPECT_EQ(port.prompts[2].prompt, "Warning Interpolation This should never occur Except big wrong database");
+  EXPECT_EQ(port.warnings.size(), 5u);
+  EXPECT_EQ(port.warnings.back(), "_Warning Interpolation This should never occur Except big wrong database");
+}
+
+// Messages kept on a worker come out in their order when replayed.
+TEST_F(SputterYieldTest, RecordedMessagesReplayInOrder) {
+  YieldNoticeRecord record;
+  SetRows(kAl, kAl);
+  SputtYieldVsEnergy(record, 1200, rows, table, atEnergy);
+  SputtYield_at_ion(record, 95, 1, atEnergy, 0);
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(Y(1, 1), 0.3 * 2);
+  YieldPort context(env, plume);
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  record.replay(context);
+  EXPECT_EQ(port.boxTexts(),
+            (std::vector<Text>{kExtrapolation, "error SputtYield_at_ion If th > 90  ", kAbortPromptText}));
 }
 
 TEST_F(SputterYieldTest, IncidenceLawAndFormulation) {

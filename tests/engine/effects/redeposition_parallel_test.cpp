@@ -103,11 +103,11 @@ struct RedepRun {
     for (Long k = 1; k <= kSteps; ++k) {
       rig.rebuild(rotTable(k, 1).toDouble());
       const Long nx = static_cast<Long>(rig.cells(rot, 0, 0, 1)), ny = static_cast<Long>(rig.cells(rot, 0, 0, 2));
-      rotation.rotCellResults(0, 0, 0, 1) = static_cast<float>(nx);
-      rotation.rotCellResults(0, 0, 0, 2) = static_cast<float>(ny);
+      rotation.rotCellResults.set(0, 0, 0, 1, static_cast<float>(nx));
+      rotation.rotCellResults.set(0, 0, 0, 2, static_cast<float>(ny));
       for (Long i = 1; i <= nx; ++i)
         for (Long j = 1; j <= ny; ++j)
-          for (int f = 1; f <= 7; ++f) rotation.rotCellResults(k, i, j, f) = rig.cells(rot, i, j, f);
+          for (int f = 1; f <= 7; ++f) rotation.rotCellResults.set(k, i, j, f, rig.cells(rot, i, j, f));
       emit(rot, k, false, plainLoop);
     }
     rig.rebuild(0);
@@ -158,7 +158,14 @@ TEST(RedepositionParallel, ReceiversInParallelMatchThePlainLoopToTheBit) {
     EXPECT_GT(received[1], 200);
     const RotationTables& a = plain->rotation;
     const RotationTables& b = parallel->rotation;
-    EXPECT_EQ(0, std::memcmp(a.redepLive.data(), b.redepLive.data(), a.redepLive.size() * sizeof(float)));
+    long liveMismatches = 0;
+    for (Long k = 0; k <= a.redepLive.ubound(1); ++k)
+      for (Long i = 0; i <= a.redepLive.ubound(2); ++i)
+        for (Long j = 0; j <= a.redepLive.ubound(3); ++j)
+          for (Long s = 0; s <= a.redepLive.ubound(4); ++s)
+            for (Long q = 0; q <= a.redepLive.ubound(5); ++q)
+              if (!SameBits(a.redepLive(k, i, j, s, q), b.redepLive(k, i, j, s, q))) ++liveMismatches;
+    EXPECT_EQ(0, liveMismatches);
     EXPECT_EQ(0, std::memcmp(a.redepStep.data(), b.redepStep.data(), a.redepStep.size() * sizeof(float)));
     // The turning array received at each of its steps.
     const Long rot = plain->model.rotPrimIndex;

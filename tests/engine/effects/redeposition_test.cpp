@@ -305,11 +305,11 @@ TEST(RedepositionTurning, TurningReceiverSumsItsWeightedSteps) {
   // Step 1 on the emitter's normal at 1 m, step 2 at 2 m.
   const double heights[] = {1, 2};
   for (Long k = 1; k <= 2; ++k) {
-    rig.rotation.rotCellResults(k, 1, 1, 3) = static_cast<float>(heights[k - 1]);
-    rig.rotation.rotCellResults(k, 1, 1, 7) = -1;
+    rig.rotation.rotCellResults.set(k, 1, 1, 3, static_cast<float>(heights[k - 1]));
+    rig.rotation.rotCellResults.set(k, 1, 1, 7, -1);
   }
-  rig.rotation.rotCellResults(0, 0, 0, 1) = 1;
-  rig.rotation.rotCellResults(0, 0, 0, 2) = 1;
+  rig.rotation.rotCellResults.set(0, 0, 0, 1, 1);
+  rig.rotation.rotCellResults.set(0, 0, 0, 2, 1);
   rig.emitAll(1, 1e-10);
   rig.redeposit(1, "Al");
   const double D1 = 1e-14 / kPi, D2 = D1 / 4;

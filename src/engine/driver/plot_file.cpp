@@ -1,0 +1,87 @@
+#include "engine/driver/plot_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/driver/forces_tables.h"
+#include "engine/driver/full_dump.h"
+#include "engine/driver/primitive_parameters.h"
+#include "engine/driver/tables_file.h"
+#include "engine/driver/trace_file.h"
+#include "numerics/number_format.h"
+#include "numerics/result_file.h"
+
+namespace qel {
+
+namespace {
+
+bool IsHeatFluxPlot(double q) { return (q >= 22 && q <= 28) || (q >= 36 && q <= 56) || (q >= 64 && q <= 81); }
+
+}  // namespace
+
+void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
+  const RotationTables& rot = ctx.run.rotation;
+  ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
+  file.open(ctx.run.results.autoTableFileName, false);
+  OutputSink out(file);
+  WriteTraceHeader(ctx, out, TraceHeaderForm::AutoTable, stamp);
+  out.line(Text());
+  out.line("SputerringSpeed(m/s)");
+
+  const auto& cells = rot.rotCellResults;
+  const Long nx = static_cast<Long>(cells(0, 0, 0, 1));
+  const Long ny = static_cast<Long>(cells(0, 0, 0, 2));
+  ResultLine heading = NewResultLine(ctx);
+  heading.text(" Rot\xB0").zone().text("Index").zone();
+  for (Long j = 1; j <= ny; ++j) heading.number(static_cast<double>(j)).zone();
+  out.line(heading);
+
+  // One block of rows per rotation step, while the angle stays below the end;
+  // a step of 0 or less has no rows.
+  Long s = 0;
+  for (double angle = rot.rotStart; rot.rotStep > 0 && angle <= rot.rotEnd - 0.001; angle += rot.rotStep) {
+    if (++s > cells.ubound(1)) break;
+    for (Long i = 1; i <= nx; ++i) {
+      ResultLine row = NewResultLine(ctx);
+      row.number(cells(s, 0, 0, 0)).zone().number(static_cast<double>(i)).zone();
+      for (Long j = 1; j <= ny; ++j) row.text(FormatSigR4(ctx.env, cells(s, i, j, 0), 3)).zone();
+      out.line(row.text(""));
+    }
+  }
+  file.close();
+}
+
+void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
+  RunState& run = ctx.run;
+  auto& r = run.results;
+  const OptionsRecord& opt = ctx.process.opt;
+  run.SizeSummaryTables(ctx.primCount);
+  r.nbspChar = Text(1, kNbsp);
+  r.groupedCollection = 0;
+  r.forceLayout = 0;
+
+  ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
+  r.lastErrNumber = 0;
+  file.open(r.currentFileName);
+  OutputSink out(file);
+  WriteTraceHeader(ctx, out, TraceHeaderForm::Standard, stamp);
+
+  if (opt.rotPrim != 0 && (opt.indexPlotShown == 19 || opt.indexPlotShown >= 90)) WriteSputteringAutoTable(ctx, stamp);
+
+  const double q = run.indexPlotArg;
+  r.tableLastPrim = q == 13 ? ctx.primCount : run.model.nPrimSurf;
+  r.heatFluxPlot = IsHeatFluxPlot(q);
+  r.notSpecialPlot = !(q == 19 || q >= 90 || q == 13 || r.heatFluxPlot);
+  r.geometryPlot = q <= 10;
+  WriteSyntheticParameters(ctx, out);
+  file.close();
+}
+
+void WriteResultFiles(ResultFilesContext& ctx, const RunStamp& stamp) {
+  WritePlotFile(ctx, stamp);
+  WriteFullDump(ctx, stamp);
+  WriteAccumulatingTables(ctx);
+  WriteForcesAndMomentsFile(ctx, stamp);
+}
+
+}  // namespace qel

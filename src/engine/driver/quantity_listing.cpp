@@ -1,0 +1,129 @@
+#include "engine/driver/quantity_listing.h"
+
+#include <cmath>
+
+#include "engine/core/cell_fields.h"
+#include "engine/driver/summary_statistics.h"
+#include "numerics/number_format.h"
+#include "numerics/vb_text.h"
+
+namespace qel {
+
+namespace {
+
+Long Count(float v) { return static_cast<Long>(std::floor(v)); }
+
+double Distance(const CellTable& cells, Long p, Long i0, Long j0, Long i1, Long j1) {
+  const double dx = static_cast<double>(cells(p, i1, j1, cellfield::CentreX)) - cells(p, i0, j0, cellfield::CentreX);
+  const double dy = static_cast<double>(cells(p, i1, j1, cellfield::CentreY)) - cells(p, i0, j0, cellfield::CentreY);
+  const double dz = static_cast<double>(cells(p, i1, j1, cellfield::CentreZ)) - cells(p, i0, j0, cellfield::CentreZ);
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Running coordinates measured along the cells hide the rounding of the sums.
+double ZeroBelow(double v) { return std::fabs(v) < 1e-6 ? 0 : v; }
+
+}  // namespace
+
+Text AxisUnitText(double code) {
+  if (code == 1) return "(m)";
+  if (code == 2) return "(deg)";
+  if (code == 3) return "Ray(m)";
+  if (code == 4) return "RayProj(m)";
+  return "m";
+}
+
+void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
+  RunState& run = ctx.run;
+  auto& r = run.results;
+  const CellTable& cells = run.model.cellTable;
+  const int q = static_cast<int>(r.summaryQuantity);
+  Env& env = ctx.env;
+  auto sig = [&](double v, double n) { return FormatSigVar(env, Variant(v), Variant(n)); };
+  const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
+
+  for (Long p = 1; p <= r.tableLastPrim; ++p) {
+    const Text axes = Text(" ") + kNbsp + " " + AxisUnitText(cells.header(p, headerfield::Unit1)) + "\\" +
+                      AxisUnitText(cells.header(p, headerfield::Unit2)) + " ";
+    const float typeCode = cells.header(p, headerfield::TypeCode);
+    const double typeFamily = std::floor(typeCode);
+    const bool twoSided = typeFamily == 15 || typeFamily == 16;
+    const bool twoSheet = typeFamily == 15;
+
+    r.primSumCheck(p) = static_cast<double>(cells(p, 0, 4, q)) + cells(p, 0, 3, q);
+    if (r.primSumCheck(p).toDouble() == 0) PrimStatistics(ctx, p, q);
+    const bool hasValues = r.primSumCheck(p).toDouble() != 0;
+    if (q == cellfield::Sputtering && p == ctx.process.opt.rotPrim && hasValues)
+      out.line(WithNbsp("Autorotation true Averaged values (over one complete turn) on : " +
+                        run.model.primNames(CLng(ctx.process.opt.rotPrim))));
+    const bool thruster = p == run.thruster.thrPrim;
+    if (!((!thruster || q <= 10) && (hasValues || p > run.model.nPrimSurf))) continue;
+
+    out.line(NewResultLine(ctx)
+                 .text(run.resultColumnNames(q))
+                 .zone()
+                 .text(" ")
+                 .zone()
+                 .text(std::to_string(p) + run.model.primNames(p))
+                 .zone()
+                 .text(WithNbsp(Trim(ctx.modelTable(p, run.model.materialCol))))
+                 .zone()
+                 .text(WithNbsp(Trim(ctx.modelTable(p, run.model.specCol)))));
+
+    const Long nx = Count(cells.header(p, headerfield::Nx));
+    const Long ny = Count(cells.header(p, headerfield::Ny));
+    const double step1 = cells.header(p, headerfield::Step1), step2 = cells.header(p, headerfield::Step2);
+    const double first1 = cells.header(p, headerfield::First1), first2 = cells.header(p, headerfield::First2);
+
+    ResultLine numbers = NewResultLine(ctx);
+    numbers.text(columnsLead).zone();
+    for (Long k = 1; k <= ny; ++k) numbers.number(static_cast<double>(k)).zone();
+    out.line(numbers);
+
+    ResultLine coords = NewResultLine(ctx);
+    coords.text(axes).zone();
+    double running = 0;
+    for (Long k = 1; k <= ny; ++k) {
+      double c;
+      if (twoSided) {
+        // The second sheet of a two-sheet rectangle starts its length anew.
+        if (k == 1 || (twoSheet && ny % 2 == 0 && k == ny / 2 + 1))
+          running = first2;
+        else
+          running += Distance(cells, p, 1, k - 1, 1, k);
+        c = ZeroBelow(running);
+      } else if (typeCode == 5 || typeCode == 4) {
+        const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
+        c = std::sqrt(x * x + y * y);
+      } else {
+        c = first2 + (k - 1) * step2;
+      }
+      coords.text(sig(c, 4)).zone();
+    }
+    out.line(coords);
+
+    const double digits = q == cellfield::Hidden ? 4 : 3;
+    running = 0;
+    for (Long j = 1; j <= nx; ++j) {
+      double rowCoord;
+      if (twoSided) {
+        running = j == 1 ? first1 : running - Distance(cells, p, j - 1, 1, j, 1);
+        rowCoord = ZeroBelow(running);
+      } else if (typeCode == 5) {
+        rowCoord = step1 / 2 + (j - 1) * step1;
+      } else {
+        rowCoord = first1 + (j - 1) * step1;
+      }
+      ResultLine row = NewResultLine(ctx);
+      row.number(static_cast<double>(j)).join().text(" ").join().text(sig(rowCoord, 4)).join().text(" ").join();
+      for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(sig(cells(p, j, k, q), digits)).zone();
+      out.line(row.text(""));
+      if (thruster) {
+        out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace qel

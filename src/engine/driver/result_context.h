@@ -1,0 +1,81 @@
+#pragma once
+// What the result files of a run read, in one place: the run state, what the
+// driver keeps between runs, the model and database texts the workbook link
+// handed over, and the file system. The driver fills it once per run and
+// hands it to every writer; the writers change only the working values of
+// run.results and the file names of the process state.
+#include "engine/driver/run_state.h"
+#include "numerics/library_state.h"
+#include "numerics/result_file.h"
+#include "numerics/result_line.h"
+#include "numerics/variant.h"
+#include "numerics/vb_array.h"
+#include "numerics/vb_text.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+struct ResultFilesContext {
+  Env env;
+  RunState& run;
+  DriverProcessState& process;
+  const VbArray<Text, 2>& modelTable;
+  const VbArray<Text, 1>& databaseLines;
+  ResultFileSystem& files;
+
+  // All primitives of the run: the model lines and the volume layers.
+  Long primCount = 0;
+  // The geometry's unmoved centres and normals (primitives 0..100, cells
+  // below 65); without it the full dump writes 0 there.
+  const VbArray<float, 4>* refGeometry = nullptr;
+
+  // From the workbook link: the option line's values (0 the marker, 1..3 the
+  // moment reference translation) and text, the "Table" list (0 the count).
+  VbArray<Variant, 1> optionValues{Bounds{0, 3}};
+  Text optionLineText{};
+  VbArray<Single, 1> tableList{Bounds{0, 100}};
+  Text workbookPath{};  // the workbook's folder, ending with the separator
+  Text traceResultsFile{};
+  Text modelKeyword = "Qeldata";
+  Text databaseKeyword = "DatabaseQelOmbix";
+
+  Text programName = "QelOmbix";
+  Text programVersion = "030080064";  // major, minor, revision as "000" each
+};
+
+// Where a result file's lines go: a file written anew, or the new block of
+// a newest-first file.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  virtual void write(const Text& bytes) = 0;
+  void line(const ResultLine& l) { write(l.str()); }
+  void line(const Text& bytes) { write(bytes + kCrLf); }
+};
+
+class OutputSink : public ResultSink {
+ public:
+  explicit OutputSink(ResultFileOutput& file) : file_(file) {}
+  void write(const Text& bytes) override { file_.write(bytes); }
+
+ private:
+  ResultFileOutput& file_;
+};
+
+class NewestFirstSink : public ResultSink {
+ public:
+  explicit NewestFirstSink(ResultFileOpenClose& file) : file_(file) {}
+  void write(const Text& bytes) override { file_.write(bytes); }
+
+ private:
+  ResultFileOpenClose& file_;
+};
+
+// A line of the result files with the user locale's decimal mark for its
+// number items.
+ResultLine NewResultLine(ResultFilesContext& ctx);
+
+// The blanks of s written as character 160.
+Text WithNbsp(const Text& s);
+
+}  // namespace qel

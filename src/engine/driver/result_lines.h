@@ -1,0 +1,17 @@
+#pragma once
+// Reading back the result files the run wrote before.
+#include <filesystem>
+#include <vector>
+
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// The file system's name of an engine-text file name.
+std::filesystem::path ResultPath(const Text& name);
+
+// Lines as a line reader sees them: ended by CR LF, CR or LF; a last line
+// without an end still counts. At most maxLines (0: all).
+std::vector<Text> SplitResultLines(const Text& bytes, std::size_t maxLines = 0);
+
+}  // namespace qel

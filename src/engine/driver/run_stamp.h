@@ -1,0 +1,33 @@
+#pragma once
+// The run's date and time as the result file names carry them, read from the
+// clock once per run (when the plot file's names are formed) and reused by
+// the plot file and the auto table, so the status text names the file that
+// is written. The spectrum file takes its own reading before.
+#include "engine/driver/result_context.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+struct RunStamp {
+  Text dateText;  // yyyymmdd
+  Text timeText;  // hhmmss
+};
+
+// From a local day number with the time as fraction (1899-12-30 0 h is 0),
+// the time rounded to the second.
+RunStamp MakeRunStamp(double now);
+
+// Result file names in the workbook's folder; M is the trimmed model name,
+// cut before anything is appended.
+Text SpectrumFileName(const Text& workbookPath, const Text& modelName, const RunStamp& stamp);
+Text PlotFileName(const Text& workbookPath, const Text& modelName, double indexPlotArg, const RunStamp& stamp);
+Text AutoTableFileName(const Text& workbookPath, const Text& modelName, const RunStamp& stamp);
+Text FullDumpFileName(const Text& workbookPath, const Text& modelName);
+Text TablesFileName(const Text& workbookPath);
+Text ForcesAndMomentsFileName(const Text& workbookPath);
+
+// Sets runDateText, runTimeText, currentFileName (the plot file),
+// plotFileLabel and autoTableFileName of the run from the stamp.
+void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp);
+
+}  // namespace qel

@@ -1,0 +1,82 @@
+#include "engine/driver/tables_file.h"
+
+#include <cmath>
+
+#include "engine/core/cell_fields.h"
+#include "engine/driver/result_lines.h"
+#include "engine/driver/run_stamp.h"
+#include "numerics/element_tab.h"
+#include "numerics/vb_text.h"
+
+namespace qel {
+
+namespace {
+
+// Sputtering, density and heat flux, then the forces and translated moments
+// in pairs: WC1 with WC2, minimum with maximum, negative with positive.
+constexpr int kColumns[] = {19, 13, 22, 39, 48, 40, 49, 41, 50, 45, 54, 46, 55, 47, 56, 64, 67,
+                            65, 68, 66, 69, 70, 73, 71, 74, 72, 75, 76, 79, 77, 80, 78, 81};
+
+const Text kCell = "##0.###E+##" + Text(21, ' ');
+
+}  // namespace
+
+void WriteAccumulatingTables(ResultFilesContext& ctx) {
+  RunState& run = ctx.run;
+  const Text name = TablesFileName(ctx.workbookPath);
+  ctx.process.tableFileName = name;
+  const auto path = ResultPath(name);
+
+  // The heading line is written by the first run of a calendar day.
+  double lastDay = 0;
+  const bool newDay = ctx.files.modifiedDay(path, lastDay) || std::floor(lastDay) <= std::floor(ctx.env.port.now()) - 1;
+
+  Text old;
+  std::vector<Text> earlier;
+  if (!ctx.files.read(path, old)) earlier = SplitResultLines(old, static_cast<std::size_t>(kTablesFileOldLines));
+
+  const auto& list = ctx.tableList;
+  const Long listed = static_cast<Long>(list(0));
+  Text content;
+  for (Long p = 1; p <= run.model.nPrimSurf; ++p) {
+    const bool thruster = p == run.thruster.thrPrim;
+    double mode = 0;
+    if (thruster) {
+      mode = newDay ? 1 : -5;
+    } else if (listed != 0) {
+      mode = -5;
+      for (Long i = 1; i <= listed; ++i)
+        if (list(i) == p) mode = 0;
+    }
+    Long numbersAdded = 0, second = 0, third = 0;
+    for (int f : kColumns) {
+      Text label = WithNbsp((f == 19 || f == 13 || f == 22 ? "MAX" : "") + run.resultColumnNames(f));
+      ElementTabIf(ctx.env, mode, label, kCell, run.model.cellTable(p, 0, 2, f), numbersAdded, second, third);
+    }
+    if (mode == -5) continue;
+    Text cells;
+    ElementTab(ctx.env, -1, cells, kCell, 0, numbersAdded, second, third);
+    ResultLine line = NewResultLine(ctx);
+    if (thruster) {
+      line.text(" ").zone().text("N\xB0  Name Material").zone().text(cells);
+    } else {
+      line.text(" ")
+          .zone()
+          .text(std::to_string(p) + " " + run.model.primNames(p))
+          .zone()
+          .text(WithNbsp(Trim(ctx.modelTable(p, run.model.materialCol))))
+          .zone()
+          .text(cells)
+          .zone()
+          .text(WithNbsp(ctx.process.traceLine));
+    }
+    content += line.str();
+  }
+  for (const Text& l : earlier) content += l + kCrLf;
+
+  // Replaced whole: a run that fails half-way leaves the earlier file.
+  if (IsAttachedWorkbook(ctx.env.state, path)) return;
+  ctx.files.replace(path, content);
+}
+
+}  // namespace qel

@@ -1,0 +1,76 @@
+// After the first pass: the minima of the materials a primitive never
+// received set to 0; on request the cleaning pass, which sputters the
+// redeposited material off again material by material, and the net
+// redeposition (redeposition less cleaning, never below 0) per cell and per
+// stored step.
+#include <algorithm>
+
+#include "engine/core/cell_counts.h"
+#include "engine/effects/sputtering_pass_state.h"
+
+namespace qel::sputtering {
+
+void SputteringPass::fixUpMinima() {
+  RotationTables& rt = tables();
+  const Long lastStep = std::min<Long>(stepCount(), rt.redepStep.ubound(1));
+  for (Long m = 1; m <= nRedepMat_; ++m) {
+    const Text& name = run_.materials.modelMatList(m);
+    for (Long p = 1; p <= nRedepPrim_; ++p) {
+      if (redep_.received.contains(p, name)) continue;
+      for (Long k = 0; k <= lastStep; ++k) guarded([&] { rt.redepStep(k, 1, m, p) = 0; });
+    }
+  }
+}
+
+void SputteringPass::cleaningPass() {
+  options_.redepOn = 0;
+  options_.cleaningPass = 1;
+  for (cleanMat_ = 1; cleanMat_ <= nRedepMat_; ++cleanMat_) {
+    guarded([&] {
+      materialStep(run_.materials.modelMatList(cleanMat_));
+      passOverPrimitives();
+    });
+  }
+  options_.redepOn = 1;
+}
+
+void SputteringPass::netRedeposition() {
+  CellTable& t = cells();
+  RotationTables& rt = tables();
+  // The steps stored: the nominal position alone without a rotating primitive.
+  const Long lastStep = rotPrimIndex() == 0 ? 0 : stepsDone_;
+  for (Long m = 1; m <= nRedepMat_; ++m) {
+    const int fr = RedepField(m), fc = CleaningField(m), fn = NetField(m);
+    const Long sr = m, sc = redep::CleaningSlot(m), sn = redep::NetSlot(m);
+    for (Long p = 1; p <= nRedepPrim_; ++p) {
+      if (p == run_.thruster.thrPrim) continue;
+      guarded([&] {
+        const CellCounts c = ReadCellCounts(t, p);
+        const Long nxR = std::min<Long>(c.nx, redep::kCells), nyR = std::min<Long>(c.ny, redep::kCells);
+        for (Long i = 1; i <= nxR; ++i)
+          for (Long j = 1; j <= nyR; ++j) {
+            const float net = t(p, i, j, fr) - t(p, i, j, fc);
+            t.set(p, i, j, fn, net < 0 ? 0.0f : net);
+            for (Long k = 0; k <= lastStep; ++k) {
+              float live = 0;
+              if (p == rotPrimIndex()) {
+                live = rt.redepLive(k, i, j, sr, p) - rt.redepLive(k, i, j, sc, p);
+              } else {
+                const double w = turning_.rotTable(k, 2).toDouble();
+                live = static_cast<float>(rt.redepLive(k, i, j, sr, p) - t(p, i, j, fc) * w);
+              }
+              if (live < 0) live = 0;
+              rt.redepLive.set(k, i, j, sn, p, live);
+              for (Long s : {sc, sn}) {
+                const float v = rt.redepLive(k, i, j, s, p);
+                if (rt.redepStep(k, 1, s, p) > v) rt.redepStep(k, 1, s, p) = v;
+                if (rt.redepStep(k, 2, s, p) < v) rt.redepStep(k, 2, s, p) = v;
+              }
+            }
+          }
+      });
+    }
+  }
+}
+
+}  // namespace qel::sputtering

@@ -1,0 +1,179 @@
+// The engine end to end: the bundled demo workbook read through the workbook
+// link, the driver behind the link's interface, full runs with their result
+// files in a folder of their own, and a plume current and an erosion rate
+// worked out by hand.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/driver_adapter.h"
+#include "engine/core/cell_fields.h"
+#include "engine/database/sputter_yield.h"
+#include "engine/driver/driver_rig.h"
+#include "workbook/link_fixture.h"
+#include "workbook/workbook_link.h"
+
+namespace qel::test {
+namespace {
+
+constexpr Long kWing = 7, kThruster = 11;
+
+// A fresh folder holding a copy of the demo workbook: the result files go
+// beside the workbook.
+std::filesystem::path NewFolder() {
+  static int count = 0;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("qel_demo_end_to_end_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
+                             std::filesystem::copy_options::overwrite_existing);
+  return folder;
+}
+
+class DemoEndToEnd : public ::testing::Test {
+ protected:
+  DemoEndToEnd() { link.shared.WorkDir = folder.string(); }
+  ~DemoEndToEnd() override {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  // One read of the workbook and one computation case of this plot.
+  void Compute(double plot) {
+    window.choose(plot);
+    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
+                   link.out,  link.comm,    link.watch, process.opt, link.view};
+    CommExcel(cx);
+  }
+
+  std::vector<std::string> Files(const std::string& part) const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(part) != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+
+  float F(Long p, Long i, Long j, int field) const { return run.model.cellTable(p, i, j, field); }
+
+  std::filesystem::path folder = NewFolder();
+  LinkFixture link{(folder / "demo.xlsx").string()};
+  ScriptedWindow window;
+  MemorySettingsStore settings;
+  GeometryState geometry;
+  DatabaseState database;
+  ShadowMemory shadow;
+  RunState run;
+  DriverProcessState process;
+  DriverExtras extras;
+  RunInputs inputs;
+  FakeView view;
+  ResultFileSystem files;
+  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
+                          run,       process, extras,       inputs,   view,     files};
+  DriverAdapter adapter{services, link.out, link.shared};
+};
+
+TEST_F(DemoEndToEnd, RunsWriteTheirFilesWithoutAnUnexpectedPrompt) {
+  Compute(19);
+  // The redeposition plots consider the recto sides only, which the demo's
+  // option line does not say.
+  link.port.answer(MsgAnswer::OK);
+  Compute(95);
+  EXPECT_EQ(process.opt.cleaningOn, 1);
+  // A force plot turns the wing in the heat flux: the forces-and-moments file.
+  Compute(23);
+  EXPECT_EQ(view.calls.size(), 12u);
+  for (const char* plot : {"plot19", "plot95", "plot23"}) {
+    const std::vector<std::string> names = Files(plot);
+    ASSERT_EQ(names.size(), 1u) << plot;
+    // The sputtering plots end with the turning wing's auto table.
+    std::ifstream in(folder / names[0], std::ios::binary);
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(body.find("SputerringSpeed(m/s)") != std::string::npos, std::string(plot) != "plot23") << plot;
+  }
+  EXPECT_EQ(Files("QelSputtAutoTable").size(), 0u);
+  EXPECT_EQ(Files("QelforTables_.xls").size(), 1u);
+  EXPECT_EQ(Files("QelForcesAndMoments_.xls").size(), 1u);
+  ASSERT_EQ(Files("QelTraceResults.txt").size(), 1u);
+  std::ifstream trace(folder / "QelTraceResults.txt", std::ios::binary);
+  std::string first, second, third;
+  std::getline(trace, first);
+  std::getline(trace, second);
+  std::getline(trace, third);
+  // Newest first.
+  EXPECT_EQ(first.rfind("trace line 23", 0), 0u) << first;
+  EXPECT_EQ(second.rfind("trace line 95", 0), 0u) << second;
+  EXPECT_EQ(third.rfind("trace line 19", 0), 0u) << third;
+  EXPECT_EQ(link.port.status, "Model: \"" + Trim(link.out.ModelName) + "\" Click here to re-Plot");
+  EXPECT_EQ(link.port.warnings.size(), 0u);
+}
+
+// The +Y wing's outer corner cell (4, 16) at rest (plot 13 turns nothing):
+// its centre at (0.125, 5.94375, 0), the thruster's exit at (0, 0.6, -1.3)
+// with the axis (0, sin 140, cos 140); J = 3 cos^5(theta) / pi x I / r^2 with
+// I = 5 / 2 A. Its erosion rate adds, over the two ions, cos(incidence) x
+// share x yield x J / (charge e) atoms per m2 and s, times the molar mass
+// over Avogadro's number and the density of SiO2.
+TEST_F(DemoEndToEnd, PlumeCurrentAndErosionRateAsWorkedByHand) {
+  Compute(13);
+  EXPECT_EQ(run.thruster.thrPrim, kThruster);
+  const double pi = std::numbers::pi;
+  const Vec3 d(0.125 - 0, 5.94375 - 0.6, 0 - -1.3);
+  const double r2 = Dot(d, d);
+  const double cosTheta = Dot(d, Vec3(0, std::sin(140 * pi / 180), std::cos(140 * pi / 180))) / std::sqrt(r2);
+  const double J = 3 * std::pow(cosTheta, 5) / pi * 2.5 / r2;
+  const Long i = 4, j = 16;
+  EXPECT_NEAR(F(kWing, i, j, cellfield::Current), J, 1e-5 * J);
+
+  // The yields of the two ions at their energies and this incidence, from
+  // the material's yield rows.
+  const MaterialTables& m = run.materials;
+  Long sio2 = 0;
+  for (Long k = 1; k <= m.nMat; ++k)
+    if (m.matName(k) == "SiO2") sio2 = k;
+  ASSERT_GT(sio2, 0);
+  VbArray<Variant, 1> rows(Bounds{1, 2});
+  VbArray<Variant, 3> table(Bounds{1, 2}, Bounds{0, 6}, Bounds{1, 5});
+  for (int g = 1; g <= 2; ++g) {
+    rows(g) = m.matProp(sio2, 8 + 40 * (g - 1));
+    for (Long r = 1; r <= 6; ++r)
+      for (int c = 1; c <= 5; ++c) table(g, r, c) = m.matProp(sio2, 8 + 40 * (g - 1) + 5 * (r - 1) + c);
+  }
+  ScriptedPort port;
+  LibraryState lib;
+  Env env{port, lib};
+  DatabaseState state;
+  // Plot 13 turns nothing: a cell seen from its back side takes the
+  // incidence from that side.
+  EXPECT_LT(F(kWing, i, j, cellfield::Hidden), 0.25f);
+  double incidence = F(kWing, i, j, cellfield::Incidence);
+  if (incidence > 90) incidence = 180 - incidence;
+  const ThrusterRecord td = run.thruster.record();
+  const double e = link.out.options.Physics.elemCharge;
+  double rate = 0;
+  for (int k = 1; k <= 2; ++k) {
+    const double charge = k == 1 ? td.charge1() : td.charge2();
+    VbArray<Variant, 2> atEnergy(Bounds{1, 2}, Bounds{1, 8});
+    SputtYieldVsEnergy(env, state, charge * 300, rows, table, atEnergy);
+    const double Y = SputtYield_at_ion(env, incidence, k, atEnergy, 0);
+    const double share = k == 1 ? td.share1() : td.share2();
+    const double atoms = std::cos(incidence * pi / 180) * share * Y * J / (charge * e);
+    rate += m.matProp(sio2, 3).toDouble() / 1000 * atoms / link.out.options.Physics.avogadro /
+            m.matProp(sio2, 2).toDouble();
+  }
+  EXPECT_GT(rate, 0);
+  EXPECT_NEAR(F(kWing, i, j, cellfield::Sputtering), rate, 1e-4 * rate);
+}
+
+}  // namespace
+}  // namespace qel::test

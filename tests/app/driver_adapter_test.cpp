@@ -1,0 +1,65 @@
+// The driver behind the workbook link's interface: the read's options reach
+// the run, and the model line count comes back raised.
+#include "app/driver_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/driver/driver_rig.h"
+
+namespace qel::test {
+namespace {
+
+TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
+  DriverRig rig;
+  LinkOutputs link;
+  LinkShared shared;
+  link.options.Silent = 1;
+  link.options.AutoRotEnd = 180;
+  link.options.LogScale = 1;
+  link.ModelName = "Adapted model";
+  link.KeywordCellText = "Qeldata";
+  link.WorkbookPath = rig.inputs.workbookPath;
+  link.TraceResultsFile = rig.inputs.traceResultsFile;
+  shared.MainKeyword = "Qeldata";
+  DriverAdapter adapter(rig.services, link, shared);
+  ComputationDriver& driver = adapter;
+
+  rig.window.choose(23);
+  Variant lines = static_cast<double>(rig.lineCount);
+  Variant rows = static_cast<double>(rig.dbRows);
+  driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                           rig.optionLineText);
+  EXPECT_EQ(rig.process.opt.silent, 1);
+  EXPECT_EQ(rig.process.opt.logScale, 1);
+  EXPECT_EQ(rig.inputs.autoRotation.end, 180);
+  // A force plot turns the marked array through 18 steps of 10 degrees.
+  EXPECT_EQ(rig.run.heatFlux.autoRotSums.ubound(1), 18);
+  EXPECT_EQ(rig.port.status, "Model: \"Adapted model\" Click here to re-Plot");
+  EXPECT_EQ(lines.toDouble(), 3);
+
+  // A re-plot keeps the run's options.
+  link.options.Silent = 0;
+  rig.process.opt.indexPlot = 13;
+  driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                           rig.optionLineText);
+  EXPECT_EQ(rig.process.opt.silent, 1);
+  EXPECT_EQ(rig.view.calls.back(), "PlotComputationCase 13 replot");
+}
+
+TEST(DriverAdapter, VolumeLayersRaiseTheLineCount) {
+  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Tube cyl 1 2 3 cells 4 3 T 0 0 2"}});
+  LinkOutputs link;
+  LinkShared shared;
+  link.options.Silent = 1;
+  DriverAdapter adapter(rig.services, link, shared);
+  rig.window.choose(13);
+  Variant lines = 2.0;
+  Variant rows = static_cast<double>(rig.dbRows);
+  adapter.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                            rig.optionLineText);
+  EXPECT_EQ(lines.toDouble(), 4);
+  EXPECT_EQ(rig.run.model.nPrimSurf, 2);
+}
+
+}  // namespace
+}  // namespace qel::test

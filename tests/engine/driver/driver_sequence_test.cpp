@@ -1,0 +1,278 @@
+// The computation driver's full run on a small model, with the scripted port
+// and window and a fake view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/driver/driver_rig.h"
+#include "numerics/vb_error.h"
+
+namespace qel::test {
+namespace {
+
+template <typename Table>
+void ExpectBounds(const Table& a, std::initializer_list<Bounds> bounds) {
+  int d = 1;
+  for (const Bounds& b : bounds) {
+    EXPECT_EQ(b.lo, a.lbound(d)) << "dimension " << d;
+    EXPECT_EQ(b.hi, a.ubound(d)) << "dimension " << d;
+    ++d;
+  }
+}
+
+void ExpectNoPrompt(const ScriptedPort& port) {
+  for (const auto& p : port.prompts) ADD_FAILURE() << FromCp1252(p.title) << ": " << FromCp1252(p.prompt);
+  for (const auto& w : port.warnings) ADD_FAILURE() << "warning " << FromCp1252(w);
+}
+
+TEST(DriverSequence, CallOrderOfASputteringRun) {
+  DriverRig rig;
+  rig.window.choose(19);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  // The array is marked for rotation and the plot is per rotation step.
+  EXPECT_EQ(rig.window.calls, (std::vector<std::string>{"choosePlot", "statusBarHeight 250", "relayout",
+                                                        "rotationButton shown", "picture hidden"}));
+  // 12 cells of the panel, 9 of the array and the thruster's one.
+  EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"SetEngineData 1.01", "PlotComputationCase 19 full",
+                                                      "SetDataTitle", "AppendOffsetPoints 22"}));
+  EXPECT_EQ(rig.port.status, "Model: \"Small model\" Click here to re-Plot");
+  EXPECT_EQ(rig.settings.GetSetting("UseQel", "LastRun", ""), "19");
+  EXPECT_EQ(rig.process.opt.indexPlot, 0);
+  EXPECT_EQ(rig.process.opt.indexPlotShown, 19);
+  EXPECT_EQ(rig.process.opt.indexPlotComputed, 19);
+  EXPECT_EQ(rig.process.opt.rotPrim, 3);
+  EXPECT_EQ(rig.process.opt.autoRotMarked, 3);
+  EXPECT_EQ(rig.process.opt.autoRotMarkedName, "Array");
+  EXPECT_EQ(rig.process.opt.plotRefreshStep, 1);
+  EXPECT_EQ(rig.process.opt.rotAnimDelay, 0.1);
+  EXPECT_DOUBLE_EQ(rig.process.opt.runDoneTime, 0.5);
+  EXPECT_EQ(rig.process.dataTitle, "QelOmbix ");
+}
+
+TEST(DriverSequence, SputteringOfTheTurningArray) {
+  DriverRig rig;
+  rig.window.choose(19);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  // The 36 steps of the turn are stored, with the array's counts.
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 3), 36);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 1), 3);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(0, 0, 0, 2), 3);
+  EXPECT_EQ(rig.run.rotation.rotCellResults(2, 0, 0, 0), 10);
+  // The panel facing the thruster is eroded.
+  EXPECT_GT(rig.run.model.cellTable(2, 2, 2, 19), 0);
+}
+
+TEST(DriverSequence, TableSizesOfTheRun) {
+  DriverRig rig;
+  rig.window.choose(19);
+  rig.Run();
+  const RunState& run = rig.run;
+  ExpectBounds(run.model.primNames, {{0, 13}});
+  ExpectBounds(run.model.cellTable, {{0, 13}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.model.cellCorners, {{0, 13}, {0, 5}, {0, 8}, {0, 120}});
+  ExpectBounds(run.model.primOutline, {{0, 23}, {0, 5}, {0, 120}});
+  // The default rotation table: 36 steps of 10 degrees.
+  EXPECT_EQ(run.rotation.nRot, 36);
+  EXPECT_EQ(run.rotation.rotStart, 0);
+  EXPECT_EQ(run.rotation.rotStep, 10);
+  ExpectBounds(run.rotation.rotCellResults, {{0, 36}, {0, 72}, {0, 72}, {0, 120}});
+  ExpectBounds(run.rotation.rotStepMinMax, {{-1, 36}, {1, 2}});
+  ExpectBounds(run.rotation.redepLive, {{0, 36}, {0, 32}, {0, 32}, {0, 15}, {0, 40}});
+  ExpectBounds(run.rotation.redepStep, {{-1, 36}, {1, 2}, {0, 15}, {0, 40}});
+  ExpectBounds(run.rotation.rotCellVec, {{0, 36}, {0, 72}, {0, 72}, {0, 3}, {0, 20}});
+  ExpectBounds(run.thruster.td, {{-10, 300}});
+  EXPECT_GE(run.thruster.dbLinesUsed.ubound(1), 4 * 1 + 100);
+  EXPECT_EQ(run.materials.nMat, 1);
+  ExpectBounds(run.materials.matName, {{1, 1}});
+  ExpectBounds(run.materials.matProp, {{1, 1}, {1, 80}});
+  EXPECT_EQ(run.materials.nModelMat, 1);
+  ExpectBounds(run.heatFlux.vectorLines, {{0, 12000}, {0, 3}});
+  // Not a heat-flux plot: the marked primitive does not turn in the heat flux.
+  ExpectBounds(run.heatFlux.autoRotSums, {{0, 1}, {0, 1}});
+  EXPECT_EQ(run.model.nPrimSurf, 3);
+  EXPECT_EQ(run.thruster.thrModelName, "HET");
+  EXPECT_EQ(run.resultColumnNames(4), "Area (m\xB2)");
+}
+
+TEST(DriverSequence, ForcePlotTurnsTheMarkedPrimitive) {
+  DriverRig rig;
+  rig.window.choose(23);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  EXPECT_EQ(rig.process.opt.autoRotPrim, 3);
+  ExpectBounds(rig.run.heatFlux.autoRotSums, {{0, 36}, {0, 120}});
+  EXPECT_EQ(rig.run.heatFlux.autoRotSums(0, 0), 36);
+  // Not shown per rotation step: the button is hidden, and the sputtering
+  // pass, which turns nothing for this plot, leaves no rotating primitive.
+  EXPECT_FALSE(rig.window.rotationButtonVisible);
+  EXPECT_EQ(rig.process.opt.rotPrim, 0);
+}
+
+TEST(DriverSequence, PlotWithoutRotationForgetsTheMarkedPrimitive) {
+  DriverRig rig;
+  rig.window.choose(13);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  EXPECT_EQ(rig.process.opt.autoRotMarked, 3);
+  EXPECT_EQ(rig.process.opt.autoRotPrim, 0);
+  EXPECT_EQ(rig.run.autoRotation.rotPrimIndex, 0);
+  EXPECT_EQ(rig.process.opt.rotPrim, 0);
+  EXPECT_FALSE(rig.window.rotationButtonVisible);
+}
+
+TEST(DriverSequence, ThrusterFrameFromItsFirstCell) {
+  DriverRig rig;
+  rig.window.choose(13);
+  rig.Run();
+  const ThrusterSetup& t = rig.run.thruster;
+  EXPECT_EQ(t.thrPrim, 1);
+  EXPECT_EQ(t.thrCellCount, 1);
+  // The thruster fires along +z from the origin: the reference (1, 0, 0) stays.
+  const double frame[5][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  for (int row = 1; row <= 4; ++row)
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_DOUBLE_EQ(t.thrFrame(row, k).toDouble(), frame[row][k]) << "row " << row << " column " << k;
+      EXPECT_EQ(rig.process.thrFrameCopy(row, k), t.thrFrame(row, k));
+    }
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(t.posThr(k), t.thrFrame(1, k));
+    EXPECT_EQ(t.axiT(k), t.thrFrame(2, k));
+  }
+}
+
+TEST(DriverSequence, ThrusterAxisAlongXTakesTheYReference) {
+  DriverRig rig(
+      ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1 R Y 90"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 2 0 0"}});
+  rig.window.choose(13);
+  rig.Run();
+  const ThrusterSetup& t = rig.run.thruster;
+  EXPECT_NEAR(std::abs(t.axiT(1).toDouble()), 1, 1e-6);
+  // axDeclin = AxiT x (0, 1, 0) lies along z, AxAzimuth = axDeclin x AxiT along y.
+  EXPECT_NEAR(std::abs(t.axDeclin(3).toDouble()), 1, 1e-6);
+  EXPECT_NEAR(std::abs(t.axAzimuth(2).toDouble()), 1, 1e-6);
+}
+
+TEST(DriverSequence, ModelWithoutThrusterChecksTheGeometryOnly) {
+  // The type is compared as written: THR is no thruster.
+  DriverRig rig(ModelLines{{"HET", "Engine THR 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 0.5 0 1"}});
+  rig.window.choose(13);
+  rig.port.answer(MsgAnswer::Ignore);
+  rig.port.answerRepeatedly(MsgAnswer::Ignore);
+  rig.Run();
+  ASSERT_GE(rig.port.prompts.size(), 2u);
+  EXPECT_EQ(rig.port.prompts[0].title, "Input Data Critical Error");
+  EXPECT_EQ(rig.port.prompts[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(rig.port.prompts[1].prompt, "Do you want to abort? See Tavrin if the error cannot be solved ");
+  EXPECT_EQ(rig.run.thruster.thrPrim, 0);
+  EXPECT_EQ(rig.run.plume.plumeMaxAngle, 180);
+  // Primitive 1's first cell stands in for the frame.
+  EXPECT_EQ(rig.run.thruster.thrCellCount, 1);
+  EXPECT_DOUBLE_EQ(rig.run.thruster.thrFrame(2, 3).toDouble(), 1);
+  EXPECT_EQ(rig.view.calls.back(), "AppendOffsetPoints 13");
+}
+
+TEST(DriverSequence, AbortInTheNoThrusterPromptEndsTheRun) {
+  DriverRig rig(ModelLines{{"HET", "Engine THR 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 0.5 0 1"}});
+  rig.window.choose(13);
+  rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
+  EXPECT_THROW(rig.Run(), AbortRequested);
+  EXPECT_TRUE(rig.view.calls.empty());
+}
+
+TEST(DriverSequence, SilentWritesNoFilesButTheTraceLine) {
+  DriverRig rig;
+  rig.process.opt.silent = 1;
+  rig.window.choose(13);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  EXPECT_EQ(rig.view.calls,
+            (std::vector<std::string>{"SetEngineData 1.01", "PlotComputationCase 13 full", "SetDataTitle"}));
+  ASSERT_EQ(rig.view.statusTexts.size(), 1u);
+  EXPECT_EQ(rig.view.statusTexts[0].rfind(" OutputFiles: NoBecauseSilentMode  ProcessDuration:", 0), 0u)
+      << rig.view.statusTexts[0];
+  EXPECT_EQ(rig.port.status, "Model: \"Small model\" Click here to re-Plot");
+}
+
+TEST(DriverSequence, StatusTextNamesThePlotFileAndTheDuration) {
+  DriverRig rig;
+  rig.window.choose(13);
+  rig.window.clockSeconds = 100;
+  rig.Run();
+  const Text& status = rig.view.statusTexts.at(0);
+  EXPECT_EQ(
+      status.rfind(" OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
+      0u)
+      << status;
+}
+
+TEST(DriverSequence, MarkedPrimitivesListedAfreshAtEveryRun) {
+  DriverRig rig;
+  rig.geometry.autoRotationList(0) = 4;
+  rig.geometry.autoRotationList(1) = 7;
+  rig.window.choose(19).choose(19);
+  rig.Run();
+  EXPECT_EQ(rig.geometry.autoRotationList(0), 1);
+  EXPECT_EQ(rig.geometry.autoRotationList(1), 3);
+  // A model that marks nothing lists nothing.
+  rig.SetModel({{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 0.5 0 1"}});
+  rig.Run();
+  EXPECT_EQ(rig.geometry.autoRotationList(0), 0);
+  EXPECT_EQ(rig.process.opt.autoRotMarked, 0);
+}
+
+TEST(DriverSequence, SpectrumWithoutRotatingPrimitiveIsNotSupported) {
+  DriverRig rig;
+  rig.process.opt.spectrum = 1;
+  rig.window.choose(13);  // plot 13 forgets the marked primitive
+  rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  rig.Run();
+  ASSERT_EQ(rig.port.prompts.size(), 2u);
+  EXPECT_EQ(rig.port.prompts[0].prompt, "The Spectrum feature works only for a rotating primitive, click on OK.");
+  EXPECT_EQ(rig.port.prompts[0].title, "Case not supported");
+  EXPECT_EQ(rig.port.prompts[1].prompt, "Do you want to abort? See Tavrin if the error cannot be solved ");
+}
+
+TEST(DriverSequence, VolumeLayersGiveTheVolumeReport) {
+  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Tube cyl 1 2 3 cells 4 3 T 0 0 2"}});
+  rig.window.choose(13);
+  rig.Run();
+  EXPECT_EQ(rig.L, 4);
+  EXPECT_EQ(rig.run.model.nPrimSurf, 2);
+  EXPECT_FALSE(rig.run.volumeReport.empty());
+  EXPECT_EQ(rig.view.dataTitle, "QelOmbix " + rig.run.volumeReport);
+}
+
+TEST(DriverSequence, RotationTablesSizedByTheStepsTheLoopTakes) {
+  // Angles 0 and 7: the turn takes 0, 7, ..., 357, that is 52 steps, where
+  // the table lists two; the anomaly is reported and the tables hold 52.
+  DriverRig rig;
+  rig.modelTable(3, 3) = "Rot% 0 0.5 7 0.5";
+  rig.window.choose(13);  // nothing turns through the table's two angles
+  rig.port.answer(MsgAnswer::Ignore);
+  rig.Run();
+  ASSERT_EQ(rig.port.prompts.size(), 1u);
+  EXPECT_EQ(rig.port.prompts[0].title, "Petite erreur");
+  EXPECT_EQ(rig.port.prompts[0].prompt.rfind(" Anomaly in number of rotations ", 0), 0u);
+  EXPECT_EQ(rig.run.rotation.rotStep, 7);
+  EXPECT_EQ(rig.run.rotation.nRot, 52);
+  ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 52}, {1, 2}});
+}
+
+TEST(DriverSequence, HugeModelWarnsAndGoesOn) {
+  // 150,000 cells take more than the view's 1,048,575 rows at seven per cell.
+  DriverRig rig(
+      ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 500 300 T 0.5 0 5"}});
+  rig.window.choose(13);
+  rig.port.answer(MsgAnswer::OK);
+  rig.Run();
+  ASSERT_GE(rig.port.prompts.size(), 1u);
+  EXPECT_EQ(rig.port.prompts[0].title, "Warning for Huge model");
+  EXPECT_EQ(rig.port.prompts[0].prompt,
+            "Risks of memory overflow for the 3D views. Some parts of the last primitives may be not shown properly");
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,203 @@
+// The sputtering pass with redeposition: the extremes' seeds and the fix-up
+// of the minima, the cleaning pass replayed from the first pass's steps, the
+// net redeposition over the steps stored, and the parallel pass against the
+// plain loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/cell_fields.h"
+#include "sputtering_pass_rig.h"
+
+namespace qel {
+namespace {
+
+namespace cf = cellfield;
+using test::SputterPassRig;
+
+constexpr Long kBox = 2, kPanel = 3;
+
+// A plate leaning towards the axis and the thruster, then a panel above the thruster turning
+// about X; both of aluminium, the model's materials aluminium and copper.
+std::unique_ptr<SputterPassRig> TwoPlates(const char* panel = "Panel rect 1 1 cells 3 3 A R X T 0 0 2", Long maxN = 8) {
+  auto r = std::make_unique<SputterPassRig>(
+      std::vector<const char*>{"Box rect 1 1 cells 2 2 R Y -120 T 1.2 0 2", panel}, maxN, maxN);
+  r->setModelMaterials({"Al", "Cu"});
+  return r;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+float LiveMax(const SputterPassRig& r, Long k, Long s, Long p, Long n) {
+  float v = 0;
+  for (Long i = 1; i <= n; ++i)
+    for (Long j = 1; j <= n; ++j) v = std::max(v, r.rotationTables.redepLive(k, i, j, s, p));
+  return v;
+}
+
+TEST(SputteringPassRedeposition, SeedsAndTheFixUpOfTheMinima) {
+  struct Case {
+    double plot;
+    float cleaningMinimum;  // the seed the cleaning slots keep without a cleaning pass
+  } cases[] = {{19, 0}, {90, 1E+31f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plot);
+    auto r = TwoPlates();
+    r->evenTurn(0, 90);
+    r->prepare();
+    r->plot(c.plot);
+    r->sputter();
+    const RotationTables& t = r->rotationTables;
+    for (Long k = 0; k <= 4; ++k)
+      for (Long p : {kBox, kPanel}) {
+        // Copper reached no primitive: its minima are 0, not the seed.
+        EXPECT_EQ(0, t.redepStep(k, 1, 2, p)) << k << " " << p;
+        EXPECT_EQ(c.cleaningMinimum, t.redepStep(k, 1, 6, p)) << k << " " << p;
+        EXPECT_EQ(0, t.redepStep(k, 2, 2, p));
+      }
+    if (c.plot < 90) {
+      EXPECT_EQ(0, LiveMax(*r, 0, 1, kBox, 2));
+      continue;
+    }
+    // Aluminium: the extremes of what the panel holds at each step, the
+    // plate's deposit at the nominal position among them.
+    const float received = LiveMax(*r, 0, 1, kPanel, 3);
+    ASSERT_GT(received, 0);
+    EXPECT_EQ(received, t.redepStep(0, 2, 1, kPanel));
+    float lowest = 1E+31f;
+    for (Long i = 1; i <= 3; ++i)
+      for (Long j = 1; j <= 3; ++j) lowest = std::min(lowest, t.redepLive(0, i, j, 1, kPanel));
+    EXPECT_EQ(lowest, t.redepStep(0, 1, 1, kPanel));
+    for (Long k = 1; k <= 4; ++k) EXPECT_EQ(LiveMax(*r, k, 1, kPanel, 3), t.redepStep(k, 2, 1, kPanel)) << k;
+  }
+}
+
+// With a rotating primitive shown (RotFirst) the panel is turned before the
+// plate emits, so the plate's material lands on it at each of its steps;
+// otherwise the plate emits before any step is stored, and the panel's
+// memory gets nothing of it.
+TEST(SputteringPassRedeposition, RotatingPrimitiveFirst) {
+  struct Case {
+    bool rotFirst;
+    bool receivedAtTheSteps;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotFirst);
+    auto r = TwoPlates();
+    r->evenTurn(0, 90);
+    r->prepare();
+    r->plot(90);
+    if (!c.rotFirst) r->options.rotPrim = 0;
+    r->sputter();
+    float received = 0;
+    for (Long k = 1; k <= 4; ++k) received = std::max(received, LiveMax(*r, k, 1, kPanel, 3));
+    EXPECT_EQ(c.receivedAtTheSteps, received > 0);
+    EXPECT_EQ(c.receivedAtTheSteps, LiveMax(*r, 0, 1, kPanel, 3) > 0);
+    EXPECT_EQ(4, r->rotationTables.rotCellResults(0, 0, 0, 3));
+  }
+}
+
+// The cleaning pass sputters the deposited aluminium off again with the cell
+// fields of each step restored: on the aluminium panel it erodes per step as
+// the first pass did; the net redeposition is never below 0.
+TEST(SputteringPassRedeposition, CleaningPassAndNetRedeposition) {
+  auto r = TwoPlates();
+  r->evenTurn(0, 90);
+  r->prepare();
+  r->plot(95);
+  r->sputter();
+  EXPECT_EQ(1, r->options.cleaningPass);
+  EXPECT_EQ(1, r->options.redepOn);
+  const RotationTables& t = r->rotationTables;
+  ASSERT_GT(LiveMax(*r, 1, 1, kPanel, 3) + LiveMax(*r, 2, 1, kPanel, 3), 0);
+  for (Long k = 1; k <= 4; ++k)
+    for (Long i = 1; i <= 3; ++i)
+      for (Long j = 1; j <= 3; ++j) {
+        SCOPED_TRACE(testing::Message() << k << ": " << i << "," << j);
+        EXPECT_FLOAT_EQ(t.rotCellResults(k, i, j, 0), t.redepLive(k, i, j, 6, kPanel));
+        const float net = t.redepLive(k, i, j, 1, kPanel) - t.redepLive(k, i, j, 6, kPanel);
+        EXPECT_EQ(net < 0 ? 0 : net, t.redepLive(k, i, j, 11, kPanel));
+      }
+  EXPECT_FLOAT_EQ(r->f(kPanel, 2, 2, cf::Sputtering), r->f(kPanel, 2, 2, cf::Cleaning));
+  for (Long p : {kBox, kPanel})
+    for (Long i = 1; i <= 2; ++i)
+      for (Long j = 1; j <= 2; ++j) {
+        const float net = r->f(p, i, j, cf::Redeposition) - r->f(p, i, j, cf::Cleaning);
+        EXPECT_EQ(net < 0 ? 0 : net, r->f(p, i, j, cf::NetRedeposition));
+        EXPECT_GE(r->f(p, i, j, cf::NetRedeposition), 0);
+      }
+  // Copper was never redeposited: not cleaned, no net.
+  EXPECT_EQ(0, r->f(kBox, 1, 1, cf::Cleaning + 1));
+}
+
+// A Rot% table from 5 degrees: the net redeposition and the rotating
+// receiver's extremes reach the last step stored.
+TEST(SputteringPassRedeposition, NetAndExtremesOverTheStepsStored) {
+  auto r = TwoPlates();
+  r->evenTurn(5, 90);
+  r->prepare();
+  r->plot(95);
+  r->sputter();
+  const RotationTables& t = r->rotationTables;
+  EXPECT_EQ(4, t.rotCellResults(0, 0, 0, 3));
+  EXPECT_EQ(275.0f, t.rotCellResults(4, 0, 0, 0));
+  EXPECT_NE(1E+31f, t.redepStep(4, 1, 1, kPanel));
+  EXPECT_EQ(LiveMax(*r, 4, 11, kPanel, 3), t.redepStep(4, 2, 11, kPanel));
+  EXPECT_NE(1E+31f, t.redepStep(4, 1, 11, kPanel));
+}
+
+// The parallel pass gives every cell field and every step memory the plain
+// loop gives, to the bit: a seeded model of two materials with a rotating
+// array, redeposition and cleaning.
+TEST(SputteringPassRedeposition, ParallelPassMatchesThePlainLoop) {
+  std::unique_ptr<SputterPassRig> runs[2];
+  for (int n = 0; n < 2; ++n) {
+    auto& r = runs[n];
+    r = TwoPlates("Panel rect 1.2 0.8 cells 16 12 A R X T 0.1 0 1.8", 16);
+    r->rig.model(kBox, 1) = "Al|Cu";
+    r->setModelMaterials({"Al", "Cu", "Ag"});
+    r->rig.model(kPanel, 1) = "Ag";
+    r->evenTurn(0, 30);
+    r->prepare();
+    r->plot(95);
+    r->options.plainLoop = n == 0;
+    r->sputter();
+  }
+  const SputterPassRig &plain = *runs[0], &parallel = *runs[1];
+  long mismatches = 0, eroded = 0;
+  for (Long p = 1; p <= 3; ++p)
+    for (Long i = 0; i <= 16; ++i)
+      for (Long j = 0; j <= 16; ++j)
+        for (int f = 0; f <= cf::Last; ++f) {
+          if (!SameBits(plain.f(p, i, j, f), parallel.f(p, i, j, f))) ++mismatches;
+          if (f == cf::Sputtering && plain.f(p, i, j, f) > 0) ++eroded;
+        }
+  const RotationTables &a = plain.rotationTables, &b = parallel.rotationTables;
+  for (Long k = 0; k <= a.nRot; ++k) {
+    for (Long i = 0; i <= 72; ++i)
+      for (Long j = 0; j <= 72; ++j) {
+        for (int f : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 15, 16, 20, 61})
+          if (!SameBits(a.rotCellResults(k, i, j, f), b.rotCellResults(k, i, j, f))) ++mismatches;
+        for (int c = 0; c <= 3; ++c)
+          if (!SameBits(a.rotCellVec(k, i, j, c, 1), b.rotCellVec(k, i, j, c, 1))) ++mismatches;
+      }
+    for (Long i = 0; i <= 32; ++i)
+      for (Long j = 0; j <= 32; ++j)
+        for (Long s = 0; s <= 15; ++s)
+          for (Long q = 0; q <= 3; ++q)
+            if (!SameBits(a.redepLive(k, i, j, s, q), b.redepLive(k, i, j, s, q))) ++mismatches;
+    for (Long w = 1; w <= 2; ++w)
+      for (Long s = 0; s <= 15; ++s)
+        for (Long q = 0; q <= 3; ++q)
+          if (!SameBits(a.redepStep(k, w, s, q), b.redepStep(k, w, s, q))) ++mismatches;
+  }
+  EXPECT_EQ(0, mismatches);
+  EXPECT_GT(eroded, 100);
+  EXPECT_EQ(plain.processText, parallel.processText);
+}
+
+}  // namespace
+}  // namespace qel
