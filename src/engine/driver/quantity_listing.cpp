@@ -38,8 +38,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
   auto& r = run.results;
   const CellTable& cells = run.model.cellTable;
   const int q = static_cast<int>(r.summaryQuantity);
-  Env& env = ctx.env;
-  auto sig = [&](double v, double n) { return FormatSigVar(env, Variant(v), Variant(n)); };
+  SigFormat& sig = ResultSig(ctx);
   const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
 
   for (Long p = 1; p <= r.tableLastPrim; ++p) {

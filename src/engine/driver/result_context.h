@@ -4,8 +4,11 @@
 // handed over, and the file system. The driver fills it once per run and
 // hands it to every writer; the writers change only the working values of
 // run.results and the file names of the process state.
+#include <optional>
+
 #include "engine/driver/run_state.h"
 #include "numerics/library_state.h"
+#include "numerics/number_format.h"
 #include "numerics/result_file.h"
 #include "numerics/result_line.h"
 #include "numerics/variant.h"
@@ -41,6 +44,12 @@ struct ResultFilesContext {
 
   Text programName = "QelOmbix";
   Text programVersion = "030080064";  // major, minor, revision as "000" each
+
+  // The locale's decimal mark and the significant-digit pictures, taken once
+  // per run (ResultDecimalMark, ResultSig): asking the port per number item
+  // cost more than writing it.
+  std::optional<Text> decimalMark{};
+  std::optional<SigFormat> sigFormat{};
 };
 
 // Where a result file's lines go: a file written anew, or the new block of
@@ -74,6 +83,12 @@ class NewestFirstSink : public ResultSink {
 // A line of the result files with the user locale's decimal mark for its
 // number items.
 ResultLine NewResultLine(ResultFilesContext& ctx);
+
+// The user locale's decimal mark ("." when it gives none).
+const Text& ResultDecimalMark(ResultFilesContext& ctx);
+
+// FormatSig with the run's decimal mark and workbook convention.
+SigFormat& ResultSig(ResultFilesContext& ctx);
 
 // The blanks of s written as character 160.
 Text WithNbsp(const Text& s);
