@@ -4,7 +4,13 @@
 // handed over, and the file system. The driver fills it once per run and
 // hands it to every writer; the writers change only the working values of
 // run.results and the file names of the process state.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "engine/driver/run_state.h"
 #include "numerics/library_state.h"
@@ -89,6 +95,31 @@ const Text& ResultDecimalMark(ResultFilesContext& ctx);
 
 // FormatSig with the run's decimal mark and workbook convention.
 SigFormat& ResultSig(ResultFilesContext& ctx);
+
+// The rows first..last of a table, each formatted by row(i, sig, bytes)
+// appending its lines to bytes, appended to out in row order. Blocks of rows
+// are formatted in parallel, each with its own copy of sig, so row must only
+// read what it shares; the bytes are those of parallel = false, which
+// formats one row after the other.
+template <class Row>
+void AppendRows(Text& out, SigFormat& sig, Long first, Long last, Row row, bool parallel = true) {
+  constexpr Long kBlock = 4;
+  if (last < first) return;
+  if (!parallel || last - first < kBlock) {
+    for (Long i = first; i <= last; ++i) row(i, sig, out);
+    return;
+  }
+  const std::size_t blocks = static_cast<std::size_t>((last - first) / kBlock + 1);
+  std::vector<Text> texts(blocks);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), [&](const tbb::blocked_range<std::size_t>& range) {
+    SigFormat own = sig;
+    for (std::size_t b = range.begin(); b != range.end(); ++b) {
+      const Long from = first + static_cast<Long>(b) * kBlock;
+      for (Long i = from; i <= std::min(last, from + kBlock - 1); ++i) row(i, own, texts[b]);
+    }
+  });
+  for (const Text& t : texts) out += t;
+}
 
 // The blanks of s written as character 160.
 Text WithNbsp(const Text& s);

@@ -1,6 +1,9 @@
 // The tables the result files are made of, case by case.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/driver/corner_table.h"
 #include "engine/driver/primitive_parameters.h"
 #include "engine/driver/quantity_listing.h"
@@ -217,6 +220,38 @@ TEST(SyntheticParameters, TranslationTextAndItsDecimalMark) {
   EXPECT_EQ("0.5 1 -0.25", MomentTranslationText(m.ctx));
   m.state.excelDecimalComma = 1;
   EXPECT_EQ("0,5 1 -0,25", MomentTranslationText(m.ctx));
+}
+
+
+// A listing's rows formatted in parallel blocks: the same bytes as one row
+// after the other, over many blocks, every notation and the odd values.
+TEST(AppendRows, ParallelBlocksGiveThePlainBytes) {
+  const double odd[] = {0.0, -0.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  auto value = [&](Long i, Long k) {
+    if ((i * 31 + k) % 97 == 0) return odd[static_cast<std::size_t>((i + k) % 4)];
+    const double sign = (i + k) % 3 == 0 ? -1.0 : 1.0;
+    return sign * (1.0 + 0.123456789 * k) * std::pow(10.0, static_cast<double>((i * 7 + k) % 31 - 15));
+  };
+  auto row = [&](Long i, SigFormat& format, Text& bytes) {
+    ResultLine line(',');
+    line.number(static_cast<double>(i)).join().text(" ").join();
+    for (Long k = 1; k <= 25; ++k) line.text(format(value(i, k), i % 2 == 0 ? 3 : 4)).zone();
+    bytes += line.str();
+  };
+  struct Range {
+    Long first, last;
+  };
+  for (const Range& r : {Range{1, 1000}, Range{3, 5}, Range{1, 0}, Range{-2, 17}}) {
+    SCOPED_TRACE(r.first);
+    SigFormat plainFormat(",", 1);
+    SigFormat parallelFormat(",", 1);
+    Text plain = "head\r\n";
+    Text parallel = plain;
+    AppendRows(plain, plainFormat, r.first, r.last, row, false);
+    AppendRows(parallel, parallelFormat, r.first, r.last, row);
+    EXPECT_EQ(plain, parallel);
+    EXPECT_EQ(static_cast<std::size_t>(std::max<Long>(r.last - r.first + 1, 0)), SplitResultLines(parallel).size() - 1);
+  }
 }
 
 }  // namespace
