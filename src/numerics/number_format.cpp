@@ -53,7 +53,12 @@ void SigFormat::append(Text& out, double v, double n) {
   // out one below its own exponent (1000 gives 2), which the pictures
   // absorb.
   const double e = std::floor(std::log(std::fabs(v)) / std::log(10.0));
-  const double unit = std::pow(10.0, e - n);
+  // The neighbouring values of a table mostly share their power of ten.
+  if (!(e - n == unitPower_)) {
+    unitPower_ = e - n;
+    unit_ = std::pow(10.0, unitPower_);
+  }
+  const double unit = unit_;
   const double w = (v < 0 ? -1.0 : 1.0) * std::floor(std::fabs(v) / unit + 0.5) * unit;
   if (-(n / 2 + 1) <= e && e - n <= n / 2) {
     picture(Shape::Plain, Places(e), Places(n - e)).append(out, w, mark_);

@@ -3,6 +3,7 @@
 // fixed or in steps of three in the exponent, with the workbook's decimal
 // mark; and file-name cleaning.
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "numerics/library_state.h"
@@ -46,6 +47,8 @@ class SigFormat {
 
   Text mark_;
   std::vector<Entry> pictures_;
+  double unitPower_ = std::numeric_limits<double>::quiet_NaN();  // the last power of ten taken, and its value
+  double unit_ = 0;
 };
 
 // s without "\", "/", ":", "@" or "|", fit for a file name.
