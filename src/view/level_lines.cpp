@@ -167,7 +167,7 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
 
 void DrawLevelLineRequest(Env& env, PictureSurface& pic, const LevelLineRequest& request) {
   LevelLines(env, pic, request.X, request.Y, request.Z, 10, 1.0, 1.0, " X ", " Y ", request.title, 0,
-             request.labelFormat, request.logScale);
+             request.labelPicture, request.logScale);
 }
 
 }  // namespace qel::view

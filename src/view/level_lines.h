@@ -2,6 +2,7 @@
 // The level-line (contour) plot of a field on a rectangular grid: frame,
 // levels with their colours and legend labels, and the traced lines.
 #include "numerics/library_state.h"
+#include "numerics/user_port.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
@@ -33,17 +34,11 @@ void MinMax2D(const VbArray<double, 1>& XGrid, const VbArray<double, 1>& YGrid, 
               double& ZMin, double& ZMax);
 
 // What the computation driver hands over (through the program, since the
-// engine does not see the view) for the level-line plot of one primitive: the cell centres of its first row (X) and
-// first column (Y), the plotted quantity per cell (decimal logarithms when logScale is 1 or more), the quantity's name
-// and the label pattern " #.# " & its unit.
-struct LevelLineRequest {
-  VbArray<double, 1> X;
-  VbArray<double, 1> Y;
-  VbArray<double, 2> Z;
-  Text title;
-  Text labelFormat;
-  double logScale = 0;
-};
+// engine does not see the view) for the level-line plot of one primitive: the
+// cell centres of its first row (X) and first column (Y), the plotted
+// quantity per cell (decimal logarithms when logScale is 1 or more), the
+// quantity's name and the label pattern " #.# " & its unit.
+using LevelLineRequest = qel::LevelLineGrid;
 
 // The driver's plot: ten levels, the whole range, axes " X " and " Y ".
 void DrawLevelLineRequest(Env& env, PictureSurface& pic, const LevelLineRequest& request);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <set>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,8 @@
 #include "engine/core/cell_fields.h"
 #include "engine/database/sputter_yield.h"
 #include "engine/driver/driver_rig.h"
+#include "view/image_surface.h"
+#include "view/level_lines.h"
 #include "workbook/link_fixture.h"
 #include "workbook/workbook_link.h"
 
@@ -47,8 +52,8 @@ class DemoEndToEnd : public ::testing::Test {
   }
 
   // One read of the workbook and one computation case of this plot.
-  void Compute(double plot) {
-    window.choose(plot);
+  void Compute(double plot, const Text& directive = Text()) {
+    window.choose(plot, directive);
     LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
                    link.out,  link.comm,    link.watch, process.opt, link.view};
     CommExcel(cx);
@@ -173,6 +178,35 @@ TEST_F(DemoEndToEnd, PlumeCurrentAndErosionRateAsWorkedByHand) {
   }
   EXPECT_GT(rate, 0);
   EXPECT_NEAR(F(kWing, i, j, cellfield::Sputtering), rate, 1e-4 * rate);
+}
+
+// The level lines of the L directive, drawn as the program draws them: the
+// wing's erosion on a picture, saved beside the test program to look at.
+TEST_F(DemoEndToEnd, LevelLinesOfTheWingDrawnAsAPicture) {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+  }
+  Compute(19, "L 7");
+  ASSERT_EQ(window.drawings.size(), 1u);
+  const LevelLineGrid& grid = window.drawings[0];
+  EXPECT_EQ(grid.title, "Sputtering (m/s)");
+  view::ImageSurface pic(800, 600);
+  Env env{link.port, link.library};
+  view::DrawLevelLineRequest(env, pic, grid);
+  // Frame and text in black and grey, one colour per level line besides.
+  std::set<QRgb> colours;
+  const QImage& image = pic.image();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) colours.insert(c);
+    }
+  EXPECT_GE(colours.size(), 5u);
+  EXPECT_TRUE(pic.savePng("demo_level_lines_wing.png"));
 }
 
 }  // namespace

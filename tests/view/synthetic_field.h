@@ -15,7 +15,7 @@ inline LevelLineRequest SyntheticHeatFluxRequest() {
   for (int i = 1; i <= 20; ++i)
     for (int j = 1; j <= 15; ++j) request.Z(i, j) = request.X(i) * request.Y(j);
   request.title = "Heatflux (W/m2)";
-  request.labelFormat = " #.# W/m2";
+  request.labelPicture = " #.# W/m2";
   return request;
 }
 

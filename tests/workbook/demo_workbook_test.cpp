@@ -433,9 +433,8 @@ TEST_F(DemoRun, PlumeCurrentOnTheWingTipAsWorkedByHand) {
 }
 
 // What the thruster sees: the -Y wing and the antenna lie behind its exit
-// plane; the radiator's outer sheet hides behind its inner one (but for the
-// column whose own patch the tracing leaves out); the heat flux warms the
-// cells the plume reaches and no other.
+// plane; the radiator's outer sheet hides behind its inner one; the heat
+// flux warms the cells the plume reaches and no other.
 TEST_F(DemoRun, ShadowsAndHeatFlux) {
   Prepare();
   PlumeAndShadows();
@@ -453,7 +452,7 @@ TEST_F(DemoRun, ShadowsAndHeatFlux) {
       if (F(kRadiator, i, j, cellfield::AxisAngle) > 90) {
         ++outside;
         EXPECT_EQ(hidden, 0.5f) << i << "," << j;
-      } else if (j > 4 || i == 2) {
+      } else if (j > 4) {
         EXPECT_EQ(hidden, 0) << i << "," << j;
       } else {
         EXPECT_EQ(hidden, 10.002f) << i << "," << j;

@@ -25,6 +25,15 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
     PetiteErreur(s.port, "_Level lines: primitive " + std::to_string(p) + " is not in the model");
     return;
   }
+  // Level lines need a grid of at least two cells each way; a primitive of one
+  // row or column (the thruster, a single cell) has none to trace.
+  const Long nx = TruncatedCount(m.cellTable.header(p, headerfield::Nx));
+  const Long ny = TruncatedCount(m.cellTable.header(p, headerfield::Ny));
+  if (nx < 2 || ny < 2) {
+    PetiteErreur(s.port, "_Level lines: primitive " + std::to_string(p) + " has " + std::to_string(nx) + " x " +
+                             std::to_string(ny) + " cells, too few to draw");
+    return;
+  }
   s.window.setLevelLinePictureVisible(true);
 
   // The picture keeps its height and takes the primitive's X-to-Y proportions.
@@ -37,8 +46,6 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
     if (r != 0) s.window.setLevelLinePictureWidth(std::abs(s.window.levelLinePictureHeight() / r));
   }
 
-  const Long nx = TruncatedCount(m.cellTable.header(p, headerfield::Nx));
-  const Long ny = TruncatedCount(m.cellTable.header(p, headerfield::Ny));
   const auto q = static_cast<Long>(s.run.indexPlotArg);
   const bool logScale = s.process.opt.logScale >= 1;
   LevelLineGrid grid;

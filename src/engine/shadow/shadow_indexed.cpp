@@ -99,11 +99,11 @@ double TriangleReach(const Vec3& v0, const Vec3& a, const Vec3& b, const Vec3& o
 
 double Distance(const Vec3& a, const Vec3& b) { return NormV(a - b); }
 
-// Self-exclusion: the patch of the cell's own column, or its whole primitive
+// Self-exclusion: the patch that carries the cell, or its whole primitive
 // when that is a single patch.
 bool Excluded(const ShadowWalk& walk, const TracedCell& cell, const Patch& patch) {
   if (patch.prim != cell.p) return false;
-  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == cell.i;
+  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == OwnPatch(walk, cell.p, cell.i, cell.j);
 }
 
 // Runs body(k), k = 0..n-1, in parallel. A worker never talks to the person:

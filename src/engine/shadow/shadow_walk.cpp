@@ -11,6 +11,11 @@
 
 namespace qel {
 
+namespace {
+// The type codes of a two-sided plate built with its second sheet.
+bool TwoSheets(float typeCode) { return typeCode == 15.0f || typeCode == 15.5f; }
+}  // namespace
+
 ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model, const PassScope& scope,
                              double plumeMaxAngle) {
   const CellTable& cellTable = model.cellTable;
@@ -43,11 +48,13 @@ ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model
   w.nx.assign(static_cast<std::size_t>(top) + 1, 0);
   w.ny = w.nx;
   w.patches = w.nx;
+  w.sheetRows = w.nx;
   for (Long p = 1; p <= top; ++p) {
     const auto u = static_cast<std::size_t>(p);
     w.nx[u] = CountWithinBound(cellTable.header(p, headerfield::Nx), cellTable.ubound(2), cut);
     w.ny[u] = CountWithinBound(cellTable.header(p, headerfield::Ny), cellTable.ubound(3), cut);
     if (p <= primOutline.ubound(1)) w.patches[u] = CountWithinBound(primOutline(p, 0, cornerfield::OutlineCount), primOutline.ubound(2), cut);
+    if (w.patches[u] == 2 && TwoSheets(cellTable.header(p, headerfield::TypeCode))) w.sheetRows[u] = w.ny[u] / 2;
   }
   w.list = ShadowCandidateList(w.patches, w.nPrims);
   w.position.assign(static_cast<std::size_t>(top) + 1, 0);
@@ -107,6 +114,7 @@ void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTa
     const auto up = static_cast<std::size_t>(p);
     for (Long i = 1; i <= walk.nx[up]; ++i) {
       for (Long j = 1; j <= walk.ny[up]; ++j) {
+        const Long ownPatch = OwnPatch(walk, p, i, j);
         try {
           cellTable.set(p, i, j, cellfield::Hidden, 0.5f);
           cellTable.set(p, i, j, cellfield::Zbuffer, cellTable(p, i, j, cellfield::Distance));
@@ -129,9 +137,9 @@ void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTa
                 s = startPatch + k - 1;
                 if (s > count) s -= count;
               }
-              // A cell is never hidden by the patch of its own column, nor by
+              // A cell is never hidden by the patch that carries it, nor by
               // its own primitive when that is a single patch.
-              if (c == p && (count == 1 || s == i)) continue;
+              if (c == p && (count == 1 || s == ownPatch)) continue;
               double t = 0;
               if (RayHitsQuad(d, S, PatchCorner(primOutline, c, s, 1), PatchCorner(primOutline, c, s, 2),
                               PatchCorner(primOutline, c, s, 3), PatchCorner(primOutline, c, s, 4), t) == 1) {

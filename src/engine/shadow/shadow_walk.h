@@ -22,6 +22,9 @@ struct ShadowWalk {
   // Indexed by primitive, 0..max(nPrims, last); counts beyond a table's
   // bounds are cut to the bounds.
   std::vector<Long> nx, ny, patches;
+  // Rows of a sheet when the primitive's two patches are the two sheets of a
+  // two-sided plate, otherwise 0 (one patch per column, or a single patch).
+  std::vector<Long> sheetRows;
   // The candidate list, positions 1..nPrims, and each primitive's position.
   std::vector<Long> list, position;
   Vec3 source;  // the centre of the thruster's cell (1, 1)
@@ -34,6 +37,14 @@ struct ShadowWalk {
 // subscript error through the handler.
 ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model, const PassScope& scope,
                              double plumeMaxAngle);
+
+// The patch that carries cell (i, j) of primitive p: its sheet's on a
+// two-sheet plate, its column's otherwise.
+inline Long OwnPatch(const ShadowWalk& walk, Long p, Long i, Long j) {
+  const Long rows = walk.sheetRows[static_cast<std::size_t>(p)];
+  if (rows == 0) return i;
+  return j <= rows ? 1 : 2;
+}
 
 // The candidate list, positions 1..n: primitives that set a new record of
 // patches (more than 2) go to the top, the latest record at position n; the

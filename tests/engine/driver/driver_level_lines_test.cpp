@@ -57,14 +57,21 @@ TEST(DriverLevelLines, LogarithmsOfThePositiveValues) {
   EXPECT_EQ(g.logScale, 1);
 }
 
-TEST(DriverLevelLines, PrimitiveBeyondTheModelIsSkippedWithAWarning) {
-  DriverRig rig;
-  rig.window.choose(22, "L 9");
-  rig.Run();
-  EXPECT_TRUE(rig.window.drawings.empty());
-  EXPECT_FALSE(rig.window.pictureVisible);
-  ASSERT_EQ(rig.port.warnings.size(), 1u);
-  EXPECT_EQ(rig.port.warnings[0], "_Level lines: primitive 9 is not in the model");
+TEST(DriverLevelLines, RequestsWithNothingToDrawAreSkippedWithOneWarning) {
+  struct Case {
+    const char* directive;
+    const char* warning;
+  };
+  for (const Case& c : {Case{"L 9", "_Level lines: primitive 9 is not in the model"},
+                        Case{"L 1", "_Level lines: primitive 1 has 1 x 1 cells, too few to draw"}}) {
+    DriverRig rig;
+    rig.window.choose(22, c.directive);
+    rig.Run();
+    EXPECT_TRUE(rig.window.drawings.empty()) << c.directive;
+    EXPECT_FALSE(rig.window.pictureVisible) << c.directive;
+    ASSERT_EQ(rig.port.warnings.size(), 1u) << c.directive;
+    EXPECT_EQ(rig.port.warnings[0], c.warning);
+  }
 }
 
 }  // namespace

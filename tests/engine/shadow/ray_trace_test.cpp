@@ -172,6 +172,34 @@ TEST_P(RayTrace, OwnColumnNeverHidesItsCell) {
   EXPECT_EQ(0.0f, Hidden(s, 2, 2, 1));
 }
 
+TEST_P(RayTrace, TwoSidedPlateFarSheetHiddenByTheNearOne) {
+  // A 6 x 8 two-sided plate across the axis: rows 1 to 4 at z = 2, rows 5 to
+  // 8 at z = 1.9. Its patches are its sheets, not its columns: a cell is
+  // never hidden by its own sheet, and every cell of the far sheet, in every
+  // column, is hidden by the near one, from either side.
+  struct Case {
+    Vec3 source, towards;
+    Long farFirst, nearPatch;  // first row of the far sheet; the near sheet's patch
+  } cases[] = {{Vec3(0, 0, 0), Vec3(0, 0, 1), 1, 2}, {Vec3(0, 0, 4), Vec3(0, 0, -1), 5, 1}};
+  for (const Case& c : cases) {
+    ShadowScene s(2, 6, 8);
+    s.thruster(1, c.source, c.towards);
+    s.twoSheets(2, Vec3(-1.5, -2, 2), Vec3(3, 0, 0), Vec3(0, 4, 0), Vec3(0, 0, -0.1), 6, 4);
+    s.angles();
+    trace(s);
+    for (Long i = 1; i <= 6; ++i)
+      for (Long j = 1; j <= 8; ++j) {
+        if (j >= c.farFirst && j < c.farFirst + 4) {
+          EXPECT_EQ(ShadowHitCode(2, c.nearPatch), Hidden(s, 2, i, j)) << c.nearPatch << ": " << i << "," << j;
+          EXPECT_LT(Zbuffer(s, 2, i, j), Distance(s, 2, i, j)) << c.nearPatch << ": " << i << "," << j;
+        } else {
+          EXPECT_EQ(0.0f, Hidden(s, 2, i, j)) << c.nearPatch << ": " << i << "," << j;
+          EXPECT_EQ(Distance(s, 2, i, j), Zbuffer(s, 2, i, j)) << c.nearPatch << ": " << i << "," << j;
+        }
+      }
+  }
+}
+
 TEST_P(RayTrace, CylinderBackHiddenByItsFront) {
   // A cylinder lying across the thruster's axis at 3 m: a cell facing the
   // thruster is lit; a cell at the back is hidden by a front patch of its

@@ -55,6 +55,22 @@ struct ShadowScene {
     model.primOutline(p, 0, 0) = static_cast<float>(nx);
   }
 
+  // A two-sided plate as the geometry builds it with its second sheet: nx x n
+  // cells on the sheet from o along u and v (rows 1..n), the same again
+  // moved by gap (rows n + 1..2n); one patch per sheet.
+  void twoSheets(Long p, const Vec3& o, const Vec3& u, const Vec3& v, const Vec3& gap, Long nx, Long n) {
+    header(p, nx, 2 * n);
+    model.cellTable.set(p, 0, 0, 10, 15.0f);
+    for (Long sheet = 0; sheet <= 1; ++sheet) {
+      const Vec3 base = o + static_cast<double>(sheet) * gap;
+      for (Long i = 1; i <= nx; ++i)
+        for (Long j = 1; j <= n; ++j)
+          setCentre(p, i, sheet * n + j, base + ((i - 0.5) / nx) * u + ((j - 0.5) / n) * v);
+      patch(p, sheet + 1, base, base + u, base + u + v, base + v);
+    }
+    model.primOutline(p, 0, 0) = 2;
+  }
+
   // A cylinder of radius r round the axis from base to base + h: nx columns
   // round it, ny rows along it; a column's patch is the flat quad joining its
   // edges.
