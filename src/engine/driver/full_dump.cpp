@@ -48,8 +48,7 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
     const Long nx = thruster ? 1 : static_cast<Long>(std::floor(cells.header(p, headerfield::Nx)));
     const Long ny = thruster ? 1 : static_cast<Long>(std::floor(cells.header(p, headerfield::Ny)));
     const ResultLine blank = NewResultLine(ctx);
-    Text rows;
-    AppendRows(rows, sig, 1, nx, [&](Long i, SigFormat& format, Text& bytes) {
+    WriteRows(out, sig, 1, nx, [&](Long i, SigFormat& format, Text& bytes) {
       for (Long j = 1; j <= ny; ++j) {
         ResultLine line = blank;
         line.number(static_cast<double>(i)).zone().number(static_cast<double>(j));
@@ -63,7 +62,6 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
         bytes += line.str();
       }
     });
-    if (!rows.empty()) out.write(rows);
     if (thruster) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
   file.close();

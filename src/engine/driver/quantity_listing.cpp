@@ -121,8 +121,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
       rowCoords[static_cast<std::size_t>(j - 1)] = rowCoord;
     }
     const ResultLine blank = NewResultLine(ctx);
-    Text rows;
-    AppendRows(rows, sig, 1, lastRow, [&](Long j, SigFormat& format, Text& bytes) {
+    WriteRows(out, sig, 1, lastRow, [&](Long j, SigFormat& format, Text& bytes) {
       ResultLine row = blank;
       row.number(static_cast<double>(j))
           .join()
@@ -135,7 +134,6 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
       for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(format(cells(p, j, k, q), digits)).zone();
       bytes += row.text("").str();
     });
-    if (!rows.empty()) out.write(rows);
     if (thruster && lastRow >= 1) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
 }

@@ -97,28 +97,44 @@ const Text& ResultDecimalMark(ResultFilesContext& ctx);
 SigFormat& ResultSig(ResultFilesContext& ctx);
 
 // The rows first..last of a table, each formatted by row(i, sig, bytes)
-// appending its lines to bytes, appended to out in row order. Blocks of rows
-// are formatted in parallel, each with its own copy of sig, so row must only
-// read what it shares; the bytes are those of parallel = false, which
-// formats one row after the other.
+// appending its complete lines to bytes, written to out in row order. Blocks
+// of rows are formatted in parallel, each with its own copy of sig, so row
+// must only read what it shares. The bytes are those of parallel = false,
+// which writes one row after the other; a row that fails leaves the rows
+// before it and its complete lines written, as the plain order does.
 template <class Row>
-void AppendRows(Text& out, SigFormat& sig, Long first, Long last, Row row, bool parallel = true) {
+void WriteRows(ResultSink& out, SigFormat& sig, Long first, Long last, Row row, bool parallel = true) {
   constexpr Long kBlock = 4;
-  if (last < first) return;
-  if (!parallel || last - first < kBlock) {
-    for (Long i = first; i <= last; ++i) row(i, sig, out);
-    return;
-  }
+  auto plain = [&] {
+    for (Long i = first; i <= last; ++i) {
+      Text bytes;
+      try {
+        row(i, sig, bytes);
+      } catch (...) {
+        if (!bytes.empty()) out.write(bytes);
+        throw;
+      }
+      if (!bytes.empty()) out.write(bytes);
+    }
+  };
+  if (!parallel || last - first < kBlock) return plain();
   const std::size_t blocks = static_cast<std::size_t>((last - first) / kBlock + 1);
   std::vector<Text> texts(blocks);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), [&](const tbb::blocked_range<std::size_t>& range) {
-    SigFormat own = sig;
-    for (std::size_t b = range.begin(); b != range.end(); ++b) {
-      const Long from = first + static_cast<Long>(b) * kBlock;
-      for (Long i = from; i <= std::min(last, from + kBlock - 1); ++i) row(i, own, texts[b]);
-    }
-  });
-  for (const Text& t : texts) out += t;
+  try {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), [&](const tbb::blocked_range<std::size_t>& range) {
+      SigFormat own = sig;
+      for (std::size_t b = range.begin(); b != range.end(); ++b) {
+        const Long from = first + static_cast<Long>(b) * kBlock;
+        for (Long i = from; i <= std::min(last, from + kBlock - 1); ++i) row(i, own, texts[b]);
+      }
+    });
+  } catch (...) {
+    // Rows only read: the plain order writes what it would have, then fails
+    // at the first failing row.
+    return plain();
+  }
+  for (const Text& t : texts)
+    if (!t.empty()) out.write(t);
 }
 
 // The blanks of s written as character 160.
