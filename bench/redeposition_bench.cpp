@@ -2,8 +2,9 @@
 // 32 x 32 cells round a 72 x 72 array turning through 36 steps: a primitive
 // at rest emitting onto every other one and onto the array at each of its
 // steps, and the array emitting at one of its steps onto the primitives at
-// rest; 1 thread against 8, and the plain loop. Reports the pairs of cells
-// of the Part's loop per second and per thread.
+// rest; 1 thread against 8, and the plain loop. Reports the pairs of
+// emitting and receiving cells per second and per thread, those skipped as
+// out of reach included.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -67,7 +68,7 @@ struct RedepRig {
     modelMatList(1) = "Al";
     MaterialStep(port, handler, run.materials, "Al", material);
 
-    CellTable &t = run.model.cellTable;
+    CellTable& t = run.model.cellTable;
     std::mt19937 random(5);
     std::uniform_real_distribution<double> beta(0.5, 2);
     for (Long p = 1; p <= run.model.nPrimSurf; ++p)
@@ -111,8 +112,8 @@ struct RedepRig {
 
   double cells(Long p) const { return run.model.cellTable(p, 0, 0, 1) * run.model.cellTable(p, 0, 0, 2); }
 
-  // A primitive at rest (the first after the thruster) emitting; pairs of the
-  // Part's loop.
+  // A primitive at rest (the first after the thruster) emitting; its pairs
+  // of cells.
   double fixedEmitter(bool plainLoop) {
     const Long p = 2;
     RedepositionState state(port);
@@ -137,14 +138,14 @@ struct RedepRig {
 };
 
 // Built once: the benchmark calls each case several times.
-RedepRig &Rig() {
+RedepRig& Rig() {
   static RedepRig rig;
   return rig;
 }
 
 template <class Emit>
-void Run(benchmark::State &state, bool plainLoop, Emit emit) {
-  RedepRig &rig = Rig();
+void Run(benchmark::State& state, bool plainLoop, Emit emit) {
+  RedepRig& rig = Rig();
   const tbb::global_control threads = bench::ThreadLimit(state);
   double pairs = 0;
   for (auto _ : state) {
@@ -157,23 +158,23 @@ void Run(benchmark::State &state, bool plainLoop, Emit emit) {
   state.counters["boxes"] = static_cast<double>(rig.port.boxes);
 }
 
-void BM_RedepositionFixedEmitter(benchmark::State &state) {
-  Run(state, false, [](RedepRig &r, bool plain) { return r.fixedEmitter(plain); });
+void BM_RedepositionFixedEmitter(benchmark::State& state) {
+  Run(state, false, [](RedepRig& r, bool plain) { return r.fixedEmitter(plain); });
 }
 BENCHMARK(BM_RedepositionFixedEmitter)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8)->Iterations(2)->UseRealTime();
 
-void BM_RedepositionFixedEmitterPlainLoop(benchmark::State &state) {
-  Run(state, true, [](RedepRig &r, bool plain) { return r.fixedEmitter(plain); });
+void BM_RedepositionFixedEmitterPlainLoop(benchmark::State& state) {
+  Run(state, true, [](RedepRig& r, bool plain) { return r.fixedEmitter(plain); });
 }
 BENCHMARK(BM_RedepositionFixedEmitterPlainLoop)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(1)->UseRealTime();
 
-void BM_RedepositionTurningEmitter(benchmark::State &state) {
-  Run(state, false, [](RedepRig &r, bool plain) { return r.turningEmitter(plain); });
+void BM_RedepositionTurningEmitter(benchmark::State& state) {
+  Run(state, false, [](RedepRig& r, bool plain) { return r.turningEmitter(plain); });
 }
 BENCHMARK(BM_RedepositionTurningEmitter)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(8)->Iterations(2)->UseRealTime();
 
-void BM_RedepositionTurningEmitterPlainLoop(benchmark::State &state) {
-  Run(state, true, [](RedepRig &r, bool plain) { return r.turningEmitter(plain); });
+void BM_RedepositionTurningEmitterPlainLoop(benchmark::State& state) {
+  Run(state, true, [](RedepRig& r, bool plain) { return r.turningEmitter(plain); });
 }
 BENCHMARK(BM_RedepositionTurningEmitterPlainLoop)->Unit(benchmark::kMillisecond)->Arg(1)->Iterations(1)->UseRealTime();
 

@@ -26,10 +26,10 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = 0.017453292519943295;
 
 template <class F>
-void Guarded(ProcedureHandler &handler, F &&f) {
+void Guarded(ProcedureHandler& handler, F&& f) {
   try {
     f();
-  } catch (const VbError &e) {
+  } catch (const VbError& e) {
     handler.report(e);
   }
 }
@@ -37,7 +37,7 @@ void Guarded(ProcedureHandler &handler, F &&f) {
 // ---- The material step --------------------------------------------------
 
 // A yield row count as the loops take it: -1 (tables-in-cell) is one row.
-double RowsCounted(const Variant &rows) {
+double RowsCounted(const Variant& rows) {
   const double n = rows.toDouble();
   return n == -1 ? 1 : n;
 }
@@ -47,7 +47,7 @@ Long RowsHeld(Long lastColumn, int g) { return std::max<Long>(0, (lastColumn - 8
 
 class MaterialReader {
  public:
-  MaterialReader(ProcedureHandler &handler, const MaterialTables &materials)
+  MaterialReader(ProcedureHandler& handler, const MaterialTables& materials)
       : handler_(handler), prop_(materials.matProp) {}
 
   Variant prop(int row, int column) {
@@ -62,7 +62,7 @@ class MaterialReader {
   }
   // The yield rows of both gases of the material in row, counted as the
   // loops count them; rows beyond the table's columns are cut, once reported.
-  void counts(const VbArray<Variant, 1> &yieldRows, std::array<Long, 2> &n) {
+  void counts(const VbArray<Variant, 1>& yieldRows, std::array<Long, 2>& n) {
     for (int g = 1; g <= 2; ++g) {
       Long rows = 0;
       Guarded(handler_, [&] { rows = LoopCount(RowsCounted(yieldRows(g))); });
@@ -74,25 +74,25 @@ class MaterialReader {
       n[static_cast<std::size_t>(g - 1)] = rows;
     }
   }
-  void fill(int row, const std::array<Long, 2> &n, VbArray<Variant, 3> &table) {
+  void fill(int row, const std::array<Long, 2>& n, VbArray<Variant, 3>& table) {
     for (int g = 1; g <= 2; ++g)
       for (Long r = 1; r <= n[static_cast<std::size_t>(g - 1)]; ++r)
         for (int c = 1; c <= 5; ++c) table(g, r, c) = prop(row, static_cast<int>(8 + c + 5 * (r - 1) + 40 * (g - 1)));
   }
 
  private:
-  ProcedureHandler &handler_;
-  const VbArray<Variant, 2> &prop_;
+  ProcedureHandler& handler_;
+  const VbArray<Variant, 2>& prop_;
 };
 
-Long TableRows(const std::array<Long, 2> &a, const std::array<Long, 2> &b) {
+Long TableRows(const std::array<Long, 2>& a, const std::array<Long, 2>& b) {
   return std::max({a[0], a[1], b[0], b[1]});
 }
 
 }  // namespace
 
-void MaterialStep(UserPort &port, ProcedureHandler &handler, const MaterialTables &materials, const Text &matText,
-                  MaterialData &data) {
+void MaterialStep(UserPort& port, ProcedureHandler& handler, const MaterialTables& materials, const Text& matText,
+                  MaterialData& data) {
   Text first, second;
   ParseCellList(matText, first, second);
   data.matText = first;
@@ -146,21 +146,21 @@ Long ReceivedMaterials::count(Long p) const {
   return static_cast<Long>(names_[static_cast<std::size_t>(p)].size());
 }
 
-const Text &ReceivedMaterials::name(Long p, Long n) const {
+const Text& ReceivedMaterials::name(Long p, Long n) const {
   if (n < 1 || n > count(p)) throw SubscriptError();
   return names_[static_cast<std::size_t>(p)][static_cast<std::size_t>(n - 1)];
 }
 
-bool ReceivedMaterials::contains(Long p, const Text &name) const {
+bool ReceivedMaterials::contains(Long p, const Text& name) const {
   if (p < 0 || p > redep::kPrims) return false;
-  const auto &list = names_[static_cast<std::size_t>(p)];
+  const auto& list = names_[static_cast<std::size_t>(p)];
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-void ReceivedMaterials::add(Long p, const Text &name) {
+void ReceivedMaterials::add(Long p, const Text& name) {
   if (p < 0 || p > redep::kPrims) throw SubscriptError();
   if (contains(p, name)) return;
-  auto &list = names_[static_cast<std::size_t>(p)];
+  auto& list = names_[static_cast<std::size_t>(p)];
   if (static_cast<Long>(list.size()) >= redep::kLastSlot) throw SubscriptError();
   list.push_back(name);
 }
@@ -207,7 +207,7 @@ bool BelowRightAngle(double c) {
 // false when the receiver is not in front of the emitter, does not face it,
 // or sits at its centre.
 template <bool kQuick>
-bool PairRate(const Emitter &e, const Vec3 &rr, const Vec3 &nr, double &D) {
+bool PairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double& D) {
   Vec3 d, u;
   VecAddScaledV(e.centre, -1, rr, d);
   double r = 0;
@@ -224,7 +224,7 @@ bool PairRate(const Emitter &e, const Vec3 &rr, const Vec3 &nr, double &D) {
 }
 
 // A Single field plus a Double rate, stored as a Single.
-inline void Add(float &to, double d) { to = static_cast<float>(to + d); }
+inline void Add(float& to, double d) { to = static_cast<float>(to + d); }
 
 // The receiving cells of one primitive at one position, with their box and,
 // when every cell has the same normal, that normal: what decides that an
@@ -237,23 +237,23 @@ struct Place {
   void bound() {
     if (centre.empty()) return;
     lo = hi = centre[0];
-    for (const Vec3 &c : centre)
+    for (const Vec3& c : centre)
       for (std::size_t a = 0; a < 3; ++a) {
         lo.v[a] = std::min(lo.v[a], c.v[a]);
         hi.v[a] = std::max(hi.v[a], c.v[a]);
       }
-    sameNormal = std::all_of(normal.begin(), normal.end(), [&](const Vec3 &n) { return n == normal[0]; });
+    sameNormal = std::all_of(normal.begin(), normal.end(), [&](const Vec3& n) { return n == normal[0]; });
   }
 
-  // True only where the Part's own angle tests give nothing for every cell:
+  // True only where the cells' own angle tests give nothing for every cell:
   // the box lies behind the emitter's plane, or the emitter lies behind the
   // plane of a flat receiver, both beyond any rounding of the cell tests.
-  bool outOfReach(const Emitter &e) const {
+  bool outOfReach(const Emitter& e) const {
     if (centre.empty()) return true;
     double scale = 0;
     for (std::size_t a = 0; a < 3; ++a)
       scale = std::max({scale, std::fabs(e.centre.v[a]), std::fabs(lo.v[a]), std::fabs(hi.v[a])});
-    const auto extreme = [&](const Vec3 &n, bool largest) {
+    const auto extreme = [&](const Vec3& n, bool largest) {
       double sum = 0, weight = 0;
       for (std::size_t a = 0; a < 3; ++a) {
         const double x = (lo.v[a] - e.centre.v[a]) * n.v[a], y = (hi.v[a] - e.centre.v[a]) * n.v[a];
@@ -284,8 +284,8 @@ constexpr std::size_t kTurningChunk = 8;
 
 class Redeposition {
  public:
-  Redeposition(UserPort &port, ProcedureHandler &handler, RedepositionModel &model, const RedepositionEmitter &emitter,
-               MaterialData &material, RedepositionState &state, const RedepositionOptions &options)
+  Redeposition(UserPort& port, ProcedureHandler& handler, RedepositionModel& model, const RedepositionEmitter& emitter,
+               MaterialData& material, RedepositionState& state, const RedepositionOptions& options)
       : port_(port),
         handler_(handler),
         model_(model),
@@ -312,7 +312,7 @@ class Redeposition {
  private:
   // ---- Slots of the emitter's materials
 
-  Long slotOf(const Text &name) {
+  Long slotOf(const Text& name) {
     Long found = 0;
     Guarded(handler_, [&] {
       const Long n = LoopCount(Variant(model_.modelMatList(0)).toDouble());
@@ -328,7 +328,7 @@ class Redeposition {
     twoSided_ = std::floor(type_) == 15 && !material_.matText2.empty();
     // One prompt for both names; each box once per pass call.
     bool shown = false;
-    const auto box = [&](const Text &text) {
+    const auto box = [&](const Text& text) {
       if (!state_.once.first(text)) return;
       port_.messageBox(text, "Error", MsgButtons::OK, MsgIcon::Critical);
       shown = true;
@@ -349,7 +349,7 @@ class Redeposition {
   // A slot with redeposition fields and memory.
   static bool Kept(Long slot) { return slot >= 1 && slot <= redep::kMaterials; }
 
-  // ---- Emitting cells, in the Part's order
+  // ---- Emitting cells, in their order (i outer)
 
   // Cell counts of a primitive, cut to what the tables hold (once reported).
   Long count(Long p, int field, Long bound) {
@@ -361,7 +361,7 @@ class Redeposition {
 
   void collectEmitters() {
     const Long p = emitter_.p;
-    const VbArray<double, 2> &rate = emitter_.emitRate;
+    const VbArray<double, 2>& rate = emitter_.emitRate;
     const Long nx = count(p, headerfield::Nx, std::min<Long>(cells_.ubound(2), rate.ubound(1)));
     const Long ny = count(p, headerfield::Ny, std::min<Long>(cells_.ubound(3), rate.ubound(2)));
     const float halfNy = cells_.header(p, headerfield::Ny) / 2.0f;
@@ -410,7 +410,8 @@ class Redeposition {
       port_.prependWarning("_Redeposition of " + name + " not computed: its density or molar mass is 0");
   }
 
-  // ---- Receiving primitives, in the Part's order
+  // ---- Receiving primitives in index order; the turning one last when the
+  // pass computed it first
 
   Long receiverAt(Long n) const {
     const Long rot = model_.rotPrimIndex;
@@ -483,14 +484,14 @@ class Redeposition {
     }
   }
 
-  // ---- The plain loop: the Part's nesting, the tables read and written per
-  // pair
+  // ---- The plain loop: emitting cell, receiving primitive, step, receiving
+  // cell, the tables read and written per pair
 
   void plainLoop() {
-    for (const Emitter &e : emitters_) {
+    for (const Emitter& e : emitters_) {
       const Long slot = slots_[static_cast<std::size_t>(e.slot)];
       const int field = cf::Redeposition + static_cast<int>(slot) - 1;
-      for (const Receiver &r : receivers_) {
+      for (const Receiver& r : receivers_) {
         if (!r.turning) {
           for (std::size_t c = 0; c < r.cellCount(); ++c) {
             const Long i = r.i(c), j = r.j(c);
@@ -531,9 +532,9 @@ class Redeposition {
             memory_.rotCell(k, i, j, cf::NormalZ)};
   }
 
-  // Step 0 of the turning receiver's live memory: the field, the total over the
-  // turn.
-  void turningTotal(const Receiver &r, Long slot) {
+  // Step 0 of the turning receiver's live memory: the field, the total over
+  // the turn.
+  void turningTotal(const Receiver& r, Long slot) {
     if (r.q > redep::kPrims) return;
     bool cut = false;
     const Long nx = CountWithinBound(memory_.rotCell(0, 0, 0, 1), redep::kCells, cut);
@@ -547,12 +548,12 @@ class Redeposition {
 
   void placeReceivers() {
     tbb::parallel_for(std::size_t{0}, receivers_.size(), [&](std::size_t n) {
-      Receiver &r = receivers_[n];
+      Receiver& r = receivers_[n];
       const std::size_t cellsN = r.cellCount();
       const std::size_t places = r.turning ? r.weight.size() : 1;
       r.places.resize(places);
       for (std::size_t s = 0; s < places; ++s) {
-        Place &place = r.places[s];
+        Place& place = r.places[s];
         place.centre.resize(cellsN);
         place.normal.resize(cellsN);
         for (std::size_t c = 0; c < cellsN; ++c) {
@@ -577,7 +578,7 @@ class Redeposition {
 
   // The sums start from what the tables hold.
   void startSums() {
-    for (Receiver &r : receivers_) {
+    for (Receiver& r : receivers_) {
       const std::size_t n = r.cellCount();
       for (std::size_t s = 0; s < 2; ++s) {
         const Long slot = slots_[s];
@@ -603,56 +604,97 @@ class Redeposition {
     }
   }
 
-  // The index of an emitter's slot in the sums (the two sides may share a
-  // material).
+  // The index of an emitter's slot in the sums (the two sides may share
+  // a material).
   std::size_t sumIndex(int slot) const { return slot == 1 && slots_[1] != slots_[0] ? 1 : 0; }
 
-  void addFixed(Receiver &r, std::size_t c0, std::size_t c1) {
-    const Place &place = r.places[0];
+  // A piece of work sums into its own copy of its cells' sums and copies it
+  // back at its end, so that no two threads write one cache line.
+  struct LocalSums {
+    std::vector<float> field, live;
+    std::vector<std::uint8_t> touched, liveTouched;
+  };
+  template <class T>
+  static void CopyOut(const std::vector<T>& from, std::size_t at, std::size_t count, std::vector<T>& to) {
+    if (!from.empty()) to.insert(to.end(), from.begin() + at, from.begin() + at + count);
+  }
+  template <class T>
+  static void CopyBack(const std::vector<T>& part, std::size_t partAt, std::size_t count, std::vector<T>& to,
+                       std::size_t at) {
+    if (!part.empty()) std::copy(part.begin() + partAt, part.begin() + partAt + count, to.begin() + at);
+  }
+
+  void addFixed(Receiver& r, std::size_t c0, std::size_t c1) {
+    const Place& place = r.places[0];
+    const std::size_t len = c1 - c0;
+    std::array<LocalSums, 2> local;
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyOut(r.sums.field[s], c0, len, local[s].field);
+      CopyOut(r.sums.live[s], c0, len, local[s].live);
+      CopyOut(r.sums.touched[s], c0, len, local[s].touched);
+    }
     for (int e : r.reaching) {
-      const Emitter &em = emitters_[static_cast<std::size_t>(e)];
-      const std::size_t s = sumIndex(em.slot);
-      float *field = r.sums.field[s].data();
-      float *live = r.sums.live[s].data();
-      std::uint8_t *touched = r.sums.touched[s].data();
-      for (std::size_t c = c0; c < c1; ++c) {
+      const Emitter& em = emitters_[static_cast<std::size_t>(e)];
+      LocalSums& sums = local[sumIndex(em.slot)];
+      for (std::size_t c = 0; c < len; ++c) {
         double D = 0;
-        if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
-        Add(live[c], D);
-        Add(field[c], D);
-        touched[c] = 1;
+        if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
+        Add(sums.live[c], D);
+        Add(sums.field[c], D);
+        sums.touched[c] = 1;
       }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
+      CopyBack(local[s].live, 0, len, r.sums.live[s], c0);
+      CopyBack(local[s].touched, 0, len, r.sums.touched[s], c0);
     }
   }
 
-  void addTurning(Receiver &r, std::size_t c0, std::size_t c1) {
+  void addTurning(Receiver& r, std::size_t c0, std::size_t c1) {
     const std::size_t n = r.cellCount(), steps = r.weight.size(), count = emitters_.size();
+    const std::size_t len = c1 - c0;
+    std::array<LocalSums, 2> local;
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyOut(r.sums.field[s], c0, len, local[s].field);
+      CopyOut(r.sums.touched[s], c0, len, local[s].touched);
+      for (std::size_t k = 0; k < steps; ++k) {
+        CopyOut(r.turningLive[s], k * n + c0, len, local[s].live);
+        CopyOut(r.turningTouched[s], k * n + c0, len, local[s].liveTouched);
+      }
+    }
     for (std::size_t e = 0; e < count; ++e) {
-      const Emitter &em = emitters_[e];
-      const std::size_t s = sumIndex(em.slot);
-      float *field = r.sums.field[s].data();
-      std::uint8_t *touched = r.sums.touched[s].data();
+      const Emitter& em = emitters_[e];
+      LocalSums& sums = local[sumIndex(em.slot)];
       for (std::size_t k = 0; k < steps; ++k) {
         if (!r.reaches[k * count + e]) continue;
-        const Place &place = r.places[k];
+        const Place& place = r.places[k];
         const double w = r.weight[k];
-        float *live = r.turningLive[s].data() + k * n;
-        std::uint8_t *liveTouched = r.turningTouched[s].data() + k * n;
-        for (std::size_t c = c0; c < c1; ++c) {
+        float* live = sums.live.data() + k * len;
+        std::uint8_t* liveTouched = sums.liveTouched.data() + k * len;
+        for (std::size_t c = 0; c < len; ++c) {
           double D = 0;
-          if (!PairRate<true>(em, place.centre[c], place.normal[c], D)) continue;
+          if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
           const double Dk = D * w;
           Add(live[c], Dk);
-          Add(field[c], Dk);
-          touched[c] = 1;
+          Add(sums.field[c], Dk);
+          sums.touched[c] = 1;
           liveTouched[c] = 1;
         }
+      }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+      CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
+      CopyBack(local[s].touched, 0, len, r.sums.touched[s], c0);
+      for (std::size_t k = 0; k < steps; ++k) {
+        CopyBack(local[s].live, k * len, len, r.turningLive[s], k * n + c0);
+        CopyBack(local[s].liveTouched, k * len, len, r.turningTouched[s], k * n + c0);
       }
     }
   }
 
   void writeSums() {
-    for (Receiver &r : receivers_) {
+    for (Receiver& r : receivers_) {
       const std::size_t n = r.cellCount();
       for (std::size_t s = 0; s < 2; ++s) {
         if (r.sums.field[s].empty()) continue;
@@ -673,7 +715,7 @@ class Redeposition {
       if (!r.turning) continue;
       for (std::size_t s = 0; s < 2; ++s) {
         const bool emits =
-            std::any_of(emitters_.begin(), emitters_.end(), [&](const Emitter &e) { return sumIndex(e.slot) == s; });
+            std::any_of(emitters_.begin(), emitters_.end(), [&](const Emitter& e) { return sumIndex(e.slot) == s; });
         if (emits && !r.sums.field[s].empty()) turningTotal(r, slots_[s]);
       }
     }
@@ -687,14 +729,14 @@ class Redeposition {
     };
     std::vector<Work> work;
     for (std::size_t n = 0; n < receivers_.size(); ++n) {
-      const Receiver &r = receivers_[n];
+      const Receiver& r = receivers_[n];
       const std::size_t chunk = r.turning ? kTurningChunk : kFixedChunk;
       for (std::size_t c = 0; c < r.cellCount(); c += chunk) work.push_back({n, c, std::min(c + chunk, r.cellCount())});
     }
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, work.size(), 1),
-                      [&](const tbb::blocked_range<std::size_t> &range) {
+                      [&](const tbb::blocked_range<std::size_t>& range) {
                         for (std::size_t w = range.begin(); w != range.end(); ++w) {
-                          Receiver &r = receivers_[work[w].receiver];
+                          Receiver& r = receivers_[work[w].receiver];
                           if (r.turning)
                             addTurning(r, work[w].c0, work[w].c1);
                           else
@@ -745,14 +787,14 @@ class Redeposition {
     }
   }
 
-  UserPort &port_;
-  ProcedureHandler &handler_;
-  RedepositionModel &model_;
-  const RedepositionEmitter &emitter_;
-  MaterialData &material_;
-  RedepositionState &state_;
-  const RedepositionOptions &options_;
-  CellTable &cells_;
+  UserPort& port_;
+  ProcedureHandler& handler_;
+  RedepositionModel& model_;
+  const RedepositionEmitter& emitter_;
+  MaterialData& material_;
+  RedepositionState& state_;
+  const RedepositionOptions& options_;
+  CellTable& cells_;
   RedepMemory memory_;
 
   double type_ = 0;
@@ -766,12 +808,12 @@ class Redeposition {
 
 }  // namespace
 
-void RedepositFromPrimitive(UserPort &port, ProcedureHandler &handler, RedepositionModel &model,
-                            const RedepositionEmitter &emitter, MaterialData &material, RedepositionState &state,
-                            const RedepositionOptions &options) {
+void RedepositFromPrimitive(UserPort& port, ProcedureHandler& handler, RedepositionModel& model,
+                            const RedepositionEmitter& emitter, MaterialData& material, RedepositionState& state,
+                            const RedepositionOptions& options) {
   try {
     Redeposition(port, handler, model, emitter, material, state, options).run();
-  } catch (const VbError &e) {
+  } catch (const VbError& e) {
     handler.report(e);
   }
 }

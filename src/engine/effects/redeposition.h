@@ -54,14 +54,14 @@ struct MaterialData {
 // second material's counts while the text names one material. A name the list
 // lacks has been reported by the look-up and leaves that material's data 0.
 // Run-time errors go to the pass's handler and the next value is read.
-void MaterialStep(UserPort &port, ProcedureHandler &handler, const MaterialTables &materials, const Text &matText,
-                  MaterialData &data);
+void MaterialStep(UserPort& port, ProcedureHandler& handler, const MaterialTables& materials, const Text& matText,
+                  MaterialData& data);
 
 // The redeposition memory of the rotation tables as the redeposition reads
 // and writes it, and the rotating primitive's stored cells.
 class RedepMemory {
  public:
-  explicit RedepMemory(RotationTables &tables) : t_(tables) {}
+  explicit RedepMemory(RotationTables& tables) : t_(tables) {}
 
   // RedepLive (k, i, j, slot, q).
   float live(Long k, Long i, Long j, Long s, Long q) const { return t_.redepLive(k, i, j, s, q); }
@@ -78,7 +78,7 @@ class RedepMemory {
   Long rotCellsBound() const { return t_.rotCellResults.ubound(2); }
 
  private:
-  RotationTables &t_;
+  RotationTables& t_;
 };
 
 // The materials each primitive 0..40 has received, in the order first
@@ -89,11 +89,10 @@ class ReceivedMaterials {
   // The number of materials received by p; 0 beyond the memory.
   Long count(Long p) const;
   // The n-th (1..count) name received by p.
-  const Text &name(Long p, Long n) const;
-  bool contains(Long p, const Text &name) const;
-  // Appends name to p's list unless it is there; the subscript error beyond the
-  // memory.
-  void add(Long p, const Text &name);
+  const Text& name(Long p, Long n) const;
+  bool contains(Long p, const Text& name) const;
+  // Appends name to p's list unless it is there; the subscript error beyond the memory.
+  void add(Long p, const Text& name);
   void clear(Long p);
 
  private:
@@ -103,7 +102,7 @@ class ReceivedMaterials {
 // What the sputtering pass holds for the redeposition during one of its calls.
 class RedepositionState {
  public:
-  explicit RedepositionState(UserPort &port) : once(port) {}
+  explicit RedepositionState(UserPort& port) : once(port) {}
 
   ReceivedMaterials received;
   Long redepSlot = 0;               // the slot of the last emitting cell handled
@@ -116,12 +115,11 @@ class RedepositionState {
 
 // The model as the redeposition reads and writes it.
 struct RedepositionModel {
-  CellTable &cells;  // reads the geometry, the area and BetaEmission; adds into
-                     // Redeposition + m - 1
-  RotationTables &rotation;
-  const VbArray<Text, 1> &modelMatList;  // 0: the count as text, 1..: the model's materials
-  const VbArray<Variant, 2> &rotTable;   // (k, 2): the Rot% weight of rotation step k
-  const PhysicalConstants &physics;
+  CellTable& cells;  // reads the geometry, the area and BetaEmission; adds into Redeposition + m - 1
+  RotationTables& rotation;
+  const VbArray<Text, 1>& modelMatList;  // 0: the count as text, 1..: the model's materials
+  const VbArray<Variant, 2>& rotTable;   // (k, 2): the Rot% weight of rotation step k
+  const PhysicalConstants& physics;
   Long nPrimSurf = 0;
   Long thrPrim = 0;
   Long rotPrimIndex = 0;  // the rotating primitive, 0 none
@@ -134,8 +132,7 @@ struct RedepositionEmitter {
   Long p = 0;
   Long stepIndex = 0;                  // 0 the nominal position, k the rotation step of the rotating emitter
   bool atNominal = true;               // p is handled at its nominal position
-  const VbArray<double, 2> &emitRate;  // (i, j): the cell's sputtering rate
-                                       // (m/s), the cell table's bounds
+  const VbArray<double, 2>& emitRate;  // (i, j): the cell's sputtering rate (m/s), the cell table's bounds
 };
 
 struct RedepositionOptions {
@@ -153,8 +150,8 @@ struct RedepositionOptions {
 // refreshed, and material's densities in use go back to the first
 // material's. Messages come once per pass call (state.once), repeats are
 // logged; Abort throws AbortRequested.
-void RedepositFromPrimitive(UserPort &port, ProcedureHandler &handler, RedepositionModel &model,
-                            const RedepositionEmitter &emitter, MaterialData &material, RedepositionState &state,
-                            const RedepositionOptions &options = {});
+void RedepositFromPrimitive(UserPort& port, ProcedureHandler& handler, RedepositionModel& model,
+                            const RedepositionEmitter& emitter, MaterialData& material, RedepositionState& state,
+                            const RedepositionOptions& options = {});
 
 }  // namespace qel

@@ -13,7 +13,7 @@
 namespace qel::test {
 
 struct RedepMaterial {
-  const char *name;
+  const char* name;
   double density, molarMass;
 };
 
@@ -40,7 +40,7 @@ class RedepRig {
     materials.matName.redim(Bounds{1, n});
     materials.matProp.redim(Bounds{1, n}, Bounds{1, 80});
     Long m = 0;
-    for (const RedepMaterial &x : list) {
+    for (const RedepMaterial& x : list) {
       ++m;
       materials.matName(m) = x.name;
       materials.matProp(m, 2) = x.density;
@@ -48,16 +48,16 @@ class RedepRig {
     }
   }
 
-  void setModelMaterials(std::initializer_list<const char *> names) {
+  void setModelMaterials(std::initializer_list<const char*> names) {
     const Long n = static_cast<Long>(names.size());
     modelMatList.redim(Bounds{0, n});
     modelMatList(0) = Variant(static_cast<double>(n)).toText();
     Long m = 0;
-    for (const char *name : names) modelMatList(++m) = name;
+    for (const char* name : names) modelMatList(++m) = name;
   }
 
   // One cell (i, j) of p: centre, normal, area and emission exponent.
-  void cell(Long p, Long i, Long j, const Vec3 &c, const Vec3 &n, double area = 1e-4, double beta = 1) {
+  void cell(Long p, Long i, Long j, const Vec3& c, const Vec3& n, double area = 1e-4, double beta = 1) {
     t.cell(p, i, j, c, n, area);
     t.cells.set(p, i, j, cellfield::BetaEmission, static_cast<float>(beta));
   }
@@ -87,7 +87,7 @@ class RedepRig {
   }
 
   // The material data of text, then the redeposition from p at step k.
-  void redeposit(Long p, const Text &text, Long k = 0, bool atNominal = true) {
+  void redeposit(Long p, const Text& text, Long k = 0, bool atNominal = true) {
     MaterialStep(port, handler, materials, text, material);
     redepositAgain(p, k, atNominal);
   }

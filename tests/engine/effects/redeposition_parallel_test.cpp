@@ -21,8 +21,8 @@ namespace cf = cellfield;
 constexpr Long kSteps = 4;
 
 // The mixed model with a turning array; every primitive sputters at random
-// rates with random emission exponents, of Al, Cu, or Al|Cu for the two-sided
-// rectangles.
+// rates with random emission exponents, of Al, Cu, or Al|Cu for the
+// two-sided rectangles.
 struct RedepRun {
   test::BuilderRig rig;
   MaterialTables materials;
@@ -37,7 +37,7 @@ struct RedepRun {
   MaterialData material;
   std::mt19937 random;
 
-  RedepRun(const std::vector<const char *> &lines, unsigned seed) : rig(lines, 24, 24), random(seed) {
+  RedepRun(const std::vector<const char*>& lines, unsigned seed) : rig(lines, 24, 24), random(seed) {
     rig.port.answerRepeatedly(MsgAnswer::OK);
     materials.nMat = 2;
     materials.matName.redim(Bounds{1, 2});
@@ -89,9 +89,9 @@ struct RedepRun {
     RedepositFromPrimitive(rig.port, handler, model, emitter, material, state, RedepositionOptions{plainLoop});
   }
 
-  // As the pass runs it: the turning array first, emitting at each step and
-  // stored; then every other primitive at rest, the array received at its
-  // steps.
+  // As the pass runs it: the turning array first, emitting at each step
+  // and stored; then every other primitive at rest, the array received at
+  // its steps.
   void pass(bool plainLoop) {
     rig.build();
     const Long rot = rig.rotation.rotPrimIndex;
@@ -126,8 +126,8 @@ TEST(RedepositionParallel, ReceiversInParallelMatchThePlainLoopToTheBit) {
   for (unsigned seed : {3u, 11u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     const std::vector<std::string> lines = test::MixedModelLines(seed, 10, 12, 20);
-    std::vector<const char *> texts;
-    for (const std::string &line : lines) texts.push_back(line.c_str());
+    std::vector<const char*> texts;
+    for (const std::string& line : lines) texts.push_back(line.c_str());
     auto plain = std::make_unique<RedepRun>(texts, seed);
     auto parallel = std::make_unique<RedepRun>(texts, seed);
     plain->pass(true);
@@ -156,8 +156,8 @@ TEST(RedepositionParallel, ReceiversInParallelMatchThePlainLoopToTheBit) {
     EXPECT_EQ(0, mismatches);
     EXPECT_GT(received[0], 200);
     EXPECT_GT(received[1], 200);
-    const RotationTables &a = plain->rotation;
-    const RotationTables &b = parallel->rotation;
+    const RotationTables& a = plain->rotation;
+    const RotationTables& b = parallel->rotation;
     long liveMismatches = 0;
     for (Long k = 0; k <= a.redepLive.ubound(1); ++k)
       for (Long i = 0; i <= a.redepLive.ubound(2); ++i)

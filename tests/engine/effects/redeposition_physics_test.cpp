@@ -15,7 +15,7 @@ using test::RedepRig;
 constexpr double kPi = 3.141592653589793;
 
 // Nodes and weights of the n-point Gauss-Legendre rule on [-1, 1].
-void GaussLegendre(int n, std::vector<double> &x, std::vector<double> &w) {
+void GaussLegendre(int n, std::vector<double>& x, std::vector<double>& w) {
   x.assign(static_cast<std::size_t>(n), 0);
   w.assign(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {

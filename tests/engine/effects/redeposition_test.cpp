@@ -23,14 +23,14 @@ const Text kImRedep1 = "Problem in ImRedep1  see tavrin";
 const Text kNotConvex = "The rotating primitive is not convexe: Case not processed, see tavrin";
 const Text kAbortPrompt = "Do you want to abort? See Tavrin if the error cannot be solved ";
 
-// The emitting cell of the Part's example: area 1E-4 m2, normal +z, beta 1.
-void ExampleEmitter(RedepRig &rig, Long p = 1) {
+// An emitting cell of area 1E-4 m2, normal +z, beta 1.
+void ExampleEmitter(RedepRig& rig, Long p = 1) {
   rig.header(p, 1, 1);
   rig.cell(p, 1, 1, Vec3(0, 0, 0), Vec3(0, 0, 1));
 }
 
 struct PairCase {
-  const char *name;
+  const char* name;
   Vec3 centre, normal;  // of the receiving cell
   double rate;          // of the emitting cell
   bool thrusterReceives;
@@ -46,9 +46,9 @@ TEST(RedepositionPair, RateOfOnePairFollowsTheCosineLawAndItsAngleTests) {
       {"a cell that does not sputter", Vec3(0, 0, 1), Vec3(0, 0, -1), 0, false, 0},
       {"the thruster", Vec3(0, 0, 1), Vec3(0, 0, -1), 1e-10, true, 0},
   };
-  for (const PairCase &c : cases) {
+  for (const PairCase& c : cases) {
     // Whatever the material: its atomic volume divides and multiplies.
-    for (const char *material : {"Al", "Cu"}) {
+    for (const char* material : {"Al", "Cu"}) {
       SCOPED_TRACE(std::string(c.name) + " " + material);
       RedepRig rig(2, 2, 1);
       ExampleEmitter(rig);
@@ -105,7 +105,7 @@ TEST(RedepositionPair, GrazingPairsAreDecidedAsThePlainLoopDecidesThem) {
 }
 
 struct SplitCase {
-  const char *name;
+  const char* name;
   double type;
   std::vector<Long> emittingRows;  // rows j of the 1 x 6 emitter that sputter
   bool receivesA, receivesB;
@@ -119,7 +119,7 @@ TEST(RedepositionSplit, TwoSidedRectangleEmitsItsSecondMaterialFromItsUpperHalf)
       {"type 15.5, both halves", 15.5, {3, 4}, true, true}, {"type 16, both halves", 16, {1, 6}, true, false},
       {"type 1, upper half", 1, {4, 5, 6}, true, false},
   };
-  for (const SplitCase &c : cases) {
+  for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
     RedepRig rig(2, 6, 1);
     rig.setMaterials({{"a", 2700, 26.98}, {"b", 8960, 63.55}});
@@ -161,7 +161,7 @@ struct SelfCase {
 // Two cells of one primitive facing each other, and each cell paired with
 // itself (distance 0, skipped).
 TEST(RedepositionSelf, OnlyConesSpheresEllipsoidsAndParaboloidsReceiveTheirOwnMaterial) {
-  for (const SelfCase &c : {SelfCase{1, false}, SelfCase{4, true}, SelfCase{5, true}, SelfCase{7, false},
+  for (const SelfCase& c : {SelfCase{1, false}, SelfCase{4, true}, SelfCase{5, true}, SelfCase{7, false},
                             SelfCase{15, false}, SelfCase{4.5, false}}) {
     SCOPED_TRACE(c.type);
     RedepRig rig(1, 2, 1);
@@ -206,9 +206,9 @@ TEST(RedepositionSelf, RotatingConeIsReportedOncePerPassCall) {
 // materials 1..5; the fields take every cell and primitive.
 TEST(RedepositionBounds, LiveMemoryKeepsCells32Primitives40AndMaterials5) {
   struct Case {
-    const char *name;
+    const char* name;
     Long receiver, nx;
-    const char *material;
+    const char* material;
     bool fields, live;
   };
   const Case cases[] = {
@@ -216,7 +216,7 @@ TEST(RedepositionBounds, LiveMemoryKeepsCells32Primitives40AndMaterials5) {
       {"primitive 41", 41, 4, "Al", true, false},
       {"sixth material", 2, 4, "F", false, false},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RedepRig rig(41, 40, 1);
     rig.setMaterials({{"A", 1, 1}, {"B", 1, 1}, {"C", 1, 1}, {"D", 1, 1}, {"Al", 2700, 26.98}, {"F", 2, 3}});
@@ -361,7 +361,7 @@ TEST(RedepositionMaterial, EmitterMaterialMissingFromTheModelListIsReportedOnce)
 TEST(RedepositionMaterial, MaterialStepReadsBothMaterialsTables) {
   RedepRig rig;
   rig.setMaterials({{"Al", 2700, 26.98}, {"Cu", 8960, 63.55}});
-  VbArray<Variant, 2> &prop = rig.materials.matProp;
+  VbArray<Variant, 2>& prop = rig.materials.matProp;
   prop(1, 8) = 1.0;  // Al: one row for gas 1, tables-in-cell for gas 2
   prop(1, 48) = -1.0;
   prop(2, 8) = 3.0;  // Cu: three rows for gas 1, two for gas 2
@@ -371,7 +371,7 @@ TEST(RedepositionMaterial, MaterialStepReadsBothMaterialsTables) {
     prop(1, c) = 1000.0 + c;
     prop(2, c) = 2000.0 + c;
   }
-  MaterialData &d = rig.material;
+  MaterialData& d = rig.material;
   MaterialStep(rig.port, rig.handler, rig.materials, " Al | Cu ", d);
   EXPECT_EQ(d.matText, "Al");
   EXPECT_EQ(d.matText2, "Cu");
@@ -389,9 +389,9 @@ TEST(RedepositionMaterial, MaterialStepReadsBothMaterialsTables) {
     int table, g, r, c;
     double expected;  // 0: left empty
   };
-  for (const Cell &x : {Cell{1, 1, 1, 1, 1009}, Cell{1, 1, 1, 5, 1013}, Cell{1, 2, 1, 3, 1051}, Cell{1, 1, 2, 1, 0},
+  for (const Cell& x : {Cell{1, 1, 1, 1, 1009}, Cell{1, 1, 1, 5, 1013}, Cell{1, 2, 1, 3, 1051}, Cell{1, 1, 2, 1, 0},
                         Cell{1, 2, 2, 1, 0}, Cell{2, 1, 3, 5, 2023}, Cell{2, 2, 2, 5, 2058}, Cell{2, 2, 3, 1, 0}}) {
-    const VbArray<Variant, 3> &t = x.table == 1 ? d.yieldTable1 : d.yieldTable2;
+    const VbArray<Variant, 3>& t = x.table == 1 ? d.yieldTable1 : d.yieldTable2;
     EXPECT_EQ(t(x.g, x.r, x.c).toDouble(), x.expected) << x.table << " " << x.g << " " << x.r << " " << x.c;
   }
   // One material: no second, its row counts kept from the last second material.
