@@ -1,9 +1,11 @@
 #include "numerics/general_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -16,12 +18,14 @@ Text GeneralNumberText(double v, bool isSingle, char decimalMark) {
   const int digits = isSingle ? 7 : 15;
   if (isSingle) v = CSng(v);
 
-  // Round to the significant digits first; the exponent is that of the rounded value.
+  // Round to the significant digits first (exactly, as printf's "%.*E" does);
+  // the exponent is that of the rounded value.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", digits - 1, std::fabs(v));
-  std::string s(buf);
-  const auto epos = s.find('E');
-  int exponent = std::atoi(s.c_str() + epos + 1);
+  const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, digits - 1);
+  *res.ptr = '\0';
+  const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+  const auto epos = s.find('e');
+  int exponent = std::atoi(buf + epos + 1);
   std::string mantissa;  // the significant digits without the point
   for (std::size_t i = 0; i < epos; ++i)
     if (s[i] != '.') mantissa += s[i];

@@ -10,37 +10,71 @@
 namespace qel {
 
 namespace {
-Text Hashes(double count) { return Text(static_cast<std::size_t>(std::max(count, 0.0)), '#'); }
+
+std::size_t Places(double count) { return static_cast<std::size_t>(std::max(count, 0.0)); }
+
 }  // namespace
 
-Text FormatSig(Env& env, double v, double n) {
-  // No picture holds a value that is not a number; show it as it is.
-  if (!std::isfinite(v)) return " " + GeneralNumberText(v) + " ";
-
-  Text result;
-  if (v == 0) {
-    result = FormatPicture(env.port, 0.0, " 0. ");
-  } else {
-    // The exponent from natural logarithms: an exact power of ten may come
-    // out one below its own exponent (1000 gives 2), which the pictures
-    // below absorb.
-    const double e = std::floor(std::log(std::fabs(v)) / std::log(10.0));
-    const double unit = std::pow(10.0, e - n);
-    const double w = (v < 0 ? -1.0 : 1.0) * std::floor(std::fabs(v) / unit + 0.5) * unit;
-
-    Text p;
-    if (-(n / 2 + 1) <= e && e - n <= n / 2) {
-      p = Hashes(e) + "0." + Hashes(n - e);
-    } else {
-      const double e3 = std::fmod(std::fmod(e, 3.0) + 3.0, 3.0);
-      p = Hashes(e3) + "0." + Hashes(n - e3) + "E+00";
-    }
-    result = FormatPicture(env.port, w, " " + p + " ; -" + p + " ");
-  }
-  // The workbook reads points unless it writes decimal commas itself.
-  if (env.state.excelDecimalComma != 1) result = Replace(result, ",", ".");
-  return result;
+SigFormat::SigFormat(const Text& localeMark, Integer excelDecimalComma) : mark_(localeMark.empty() ? "." : localeMark) {
+  // The workbook reads points unless it writes decimal commas itself (no
+  // picture character is a comma: only the mark can bring one).
+  if (excelDecimalComma != 1) mark_ = Replace(mark_, ",", ".");
 }
+
+SigFormat::SigFormat(Env& env) : SigFormat(LocaleDecimalMark(env.port), env.state.excelDecimalComma) {}
+
+const NumberPicture& SigFormat::picture(Shape shape, std::size_t before, std::size_t after) {
+  for (const Entry& e : pictures_)
+    if (e.shape == shape && e.before == before && e.after == after) return e.picture;
+  Text picture;
+  if (shape == Shape::Zero) {
+    picture = " 0. ";
+  } else {
+    const Text p = Text(before, '#') + "0." + Text(after, '#') + (shape == Shape::Exponent ? "E+00" : "");
+    picture = " " + p + " ; -" + p + " ";
+  }
+  pictures_.push_back({shape, before, after, NumberPicture(picture)});
+  return pictures_.back().picture;
+}
+
+void SigFormat::append(Text& out, double v, double n) {
+  // No picture holds a value that is not a number; show it as it is.
+  if (!std::isfinite(v)) {
+    out += ' ';
+    out += GeneralNumberText(v);
+    out += ' ';
+    return;
+  }
+  if (v == 0) {
+    picture(Shape::Zero, 0, 0).append(out, 0.0, mark_);
+    return;
+  }
+  // The exponent from natural logarithms: an exact power of ten may come
+  // out one below its own exponent (1000 gives 2), which the pictures
+  // absorb.
+  const double e = std::floor(std::log(std::fabs(v)) / std::log(10.0));
+  // The neighbouring values of a table mostly share their power of ten.
+  if (!(e - n == unitPower_)) {
+    unitPower_ = e - n;
+    unit_ = std::pow(10.0, unitPower_);
+  }
+  const double unit = unit_;
+  const double w = (v < 0 ? -1.0 : 1.0) * std::floor(std::fabs(v) / unit + 0.5) * unit;
+  if (-(n / 2 + 1) <= e && e - n <= n / 2) {
+    picture(Shape::Plain, Places(e), Places(n - e)).append(out, w, mark_);
+  } else {
+    const double e3 = std::fmod(std::fmod(e, 3.0) + 3.0, 3.0);
+    picture(Shape::Exponent, Places(e3), Places(n - e3)).append(out, w, mark_);
+  }
+}
+
+Text SigFormat::operator()(double v, double n) {
+  Text out;
+  append(out, v, n);
+  return out;
+}
+
+Text FormatSig(Env& env, double v, double n) { return SigFormat(env)(v, n); }
 
 Text FormatSigR4(Env& env, Single v, Single n) {
   return FormatSig(env, static_cast<double>(v), static_cast<double>(n));

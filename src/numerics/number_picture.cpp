@@ -1,8 +1,8 @@
 #include "numerics/number_picture.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,16 +34,18 @@ void Normalise(Decimal& d) {
 Decimal ToDecimal(double a, bool isSingle) {
   Decimal d;
   if (a == 0) return d;
+  // The exact value rounded to 15 (7) significant digits, as printf's "%.14e" ("%.6e") writes it.
   char buf[64];
-  if (isSingle)
-    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(CSng(a)));
-  else
-    std::snprintf(buf, sizeof buf, "%.14e", a);
-  const std::string s(buf);
-  const std::size_t epos = s.find('e');
-  for (std::size_t i = 0; i < epos; ++i)
-    if (s[i] != '.') d.digits += s[i];
-  d.point = std::atoi(s.c_str() + epos + 1) + 1;
+  const double x = isSingle ? static_cast<double>(CSng(a)) : a;
+  const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, isSingle ? 6 : 14);
+  const char* epos = std::find(buf, res.ptr, 'e');
+  for (const char* c = buf; c != epos; ++c)
+    if (*c != '.') d.digits += *c;
+  int exponent = 0;
+  const char* e = epos + 1;
+  if (*e == '+') ++e;
+  std::from_chars(e, res.ptr, exponent);
+  d.point = exponent + 1;
   Normalise(d);
   return d;
 }
@@ -70,18 +72,13 @@ void RoundDigits(Decimal& d, int keep) {
   Normalise(d);
 }
 
-enum class Role { Literal, IntPlace, FracPlace, Point, ExpMark, ExpPlace };
-
-struct Token {
-  Role role;
-  char c;             // the picture character (for an exponent mark: 'E' or 'e')
-  bool plus = false;  // exponent mark "E+" rather than "E-"
-};
-
 bool IsPlace(char c) { return c == '0' || c == '#'; }
 
-std::vector<Token> Parse(const Text& pic) {
-  std::vector<Token> tokens;
+}  // namespace
+
+NumberPicture::Section NumberPicture::Parse(std::string_view pic) {
+  Section s;
+  std::vector<Token>& tokens = s.tokens;
   bool seenPoint = false, seenExp = false, expDone = false;
   for (std::size_t i = 0; i < pic.size(); ++i) {
     const char c = pic[i];
@@ -106,19 +103,19 @@ std::vector<Token> Parse(const Text& pic) {
       tokens.push_back({Role::Literal, c});
     }
   }
-  return tokens;
+  for (const Token& t : tokens) {
+    if (t.role == Role::IntPlace) ++s.intPlaces;
+    if (t.role == Role::FracPlace) ++s.fracPlaces;
+    if (t.role == Role::ExpMark) s.hasExp = true;
+    if (t.role == Role::ExpPlace && t.c == '0') ++s.expZeros;
+  }
+  return s;
 }
 
-Text FormatSection(double a, const Text& pic, const Text& mark, bool isSingle) {
-  const std::vector<Token> tokens = Parse(pic);
-  int intPlaces = 0, fracPlaces = 0, expZeros = 0;
-  bool hasExp = false;
-  for (const Token& t : tokens) {
-    if (t.role == Role::IntPlace) ++intPlaces;
-    if (t.role == Role::FracPlace) ++fracPlaces;
-    if (t.role == Role::ExpMark) hasExp = true;
-    if (t.role == Role::ExpPlace && t.c == '0') ++expZeros;
-  }
+void NumberPicture::AppendSection(Text& out, double a, const Section& s, std::string_view mark, bool isSingle) {
+  const std::vector<Token>& tokens = s.tokens;
+  const int intPlaces = s.intPlaces, fracPlaces = s.fracPlaces, expZeros = s.expZeros;
+  const bool hasExp = s.hasExp;
 
   Decimal d = ToDecimal(a, isSingle);
   int exponent = 0;
@@ -148,7 +145,6 @@ Text FormatSection(double a, const Text& pic, const Text& mark, bool isSingle) {
     }
   }
 
-  Text out;
   int intSeen = 0, fracSeen = 0;
   // Digits beyond the integer places go to the first place; with no integer
   // place at all they stand just before the decimal mark.
@@ -197,24 +193,53 @@ Text FormatSection(double a, const Text& pic, const Text& mark, bool isSingle) {
         break;  // written with the mark
     }
   }
+}
+
+NumberPicture::NumberPicture(const Text& picture) : empty_(picture.empty()) {
+  const std::size_t semi = picture.find(';');
+  positive_ = Parse(std::string_view(picture).substr(0, semi));
+  if (semi != Text::npos) {
+    const Text negative = picture.substr(semi + 1, picture.find(';', semi + 1) - semi - 1);
+    hasNegative_ = !negative.empty();
+    if (hasNegative_) negative_ = Parse(negative);
+  }
+}
+
+void NumberPicture::append(Text& out, double v, std::string_view decimalMark, bool isSingle) const {
+  const std::size_t start = out.size();
+  try {
+    appendValue(out, v, decimalMark, isSingle);
+  } catch (...) {
+    out.resize(start);  // nothing of a value that failed
+    throw;
+  }
+}
+
+void NumberPicture::appendValue(Text& out, double v, std::string_view decimalMark, bool isSingle) const {
+  if (!std::isfinite(v)) {
+    out += GeneralNumberText(v);
+  } else if (empty_) {
+    out += GeneralNumberText(v, isSingle, decimalMark.empty() ? '.' : decimalMark[0]);
+  } else if (v < 0) {
+    if (hasNegative_) {
+      AppendSection(out, -v, negative_, decimalMark, isSingle);
+    } else {
+      out += '-';
+      AppendSection(out, -v, positive_, decimalMark, isSingle);
+    }
+  } else {
+    AppendSection(out, v, positive_, decimalMark, isSingle);
+  }
+}
+
+Text NumberPicture::format(double v, std::string_view decimalMark, bool isSingle) const {
+  Text out;
+  append(out, v, decimalMark, isSingle);
   return out;
 }
 
-}  // namespace
-
 Text FormatPicture(double v, const Text& picture, const Text& decimalMark, bool isSingle) {
-  if (!std::isfinite(v)) return GeneralNumberText(v);
-  if (picture.empty()) return GeneralNumberText(v, isSingle, decimalMark.empty() ? '.' : decimalMark[0]);
-  const std::size_t semi = picture.find(';');
-  const Text positive = picture.substr(0, semi);
-  if (v < 0) {
-    if (semi != Text::npos) {
-      const Text negative = picture.substr(semi + 1, picture.find(';', semi + 1) - semi - 1);
-      if (!negative.empty()) return FormatSection(-v, negative, decimalMark, isSingle);
-    }
-    return "-" + FormatSection(-v, positive, decimalMark, isSingle);
-  }
-  return FormatSection(v, positive, decimalMark, isSingle);
+  return NumberPicture(picture).format(v, decimalMark, isSingle);
 }
 
 Text LocaleDecimalMark(UserPort& port) {

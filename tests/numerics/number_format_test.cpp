@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "support/param_names.h"
@@ -63,6 +64,24 @@ TEST(FormatSig, SingleAndVariantFormsConvertFirst) {
   Env env{port, state};
   EXPECT_EQ(FormatSigR4(env, 0.1f, 9.0f), " 0.1000000015 ");  // the Single's own digits
   EXPECT_EQ(FormatSigVar(env, Variant("123.456"), Variant(3)), " 123.5 ");
+}
+
+// One SigFormat keeps the pictures it parsed: over values of every size and
+// both digit counts it writes what FormatSig writes value by value.
+TEST(SigFormat, KeptPicturesWriteWhatFormatSigWrites) {
+  test::ScriptedPort port;
+  port.separators = {",", "."};
+  LibraryState state;
+  Env env{port, state};
+  for (Integer comma : {0, 1}) {
+    state.excelDecimalComma = comma;
+    SigFormat format(env);
+    for (int e = -14; e <= 14; ++e)
+      for (double m : {1.0, 1.23456, -9.9996, 5.55, -0.0}) {
+        const double v = m * std::pow(10.0, e);
+        for (double n : {3.0, 4.0}) EXPECT_EQ(FormatSig(env, v, n), format(v, n)) << v << " with n = " << n;
+      }
+  }
 }
 
 TEST(CleanName, DropsTheCharactersAFileNameCannotHold) {

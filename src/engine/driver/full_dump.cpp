@@ -37,7 +37,7 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
   const Text quantity = Replace(run.resultColumnNames(q), " ", "_");
   const CellTable& cells = run.model.cellTable;
   const VbArray<float, 4>* ref = ctx.refGeometry;
-  auto sig = [&](float v) { return FormatSigR4(ctx.env, v, 4); };
+  SigFormat& sig = ResultSig(ctx);
 
   for (Long p = 1; p <= ctx.primCount; ++p) {
     out.line(NewResultLine(ctx).number(static_cast<double>(p)).zone().text(run.model.primNames(p)));
@@ -47,20 +47,21 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
     const bool thruster = p == run.thruster.thrPrim;
     const Long nx = thruster ? 1 : static_cast<Long>(std::floor(cells.header(p, headerfield::Nx)));
     const Long ny = thruster ? 1 : static_cast<Long>(std::floor(cells.header(p, headerfield::Ny)));
-    for (Long i = 1; i <= nx; ++i) {
+    const ResultLine blank = NewResultLine(ctx);
+    WriteRows(out, sig, 1, nx, [&](Long i, SigFormat& format, Text& bytes) {
       for (Long j = 1; j <= ny; ++j) {
-        ResultLine line = NewResultLine(ctx);
+        ResultLine line = blank;
         line.number(static_cast<double>(i)).zone().number(static_cast<double>(j));
         const bool kept =
             ref != nullptr && p <= kRefPrims && i < kRefCells && j < kRefCells && ref->contains(p, i, j, 7);
-        for (int f : {1, 2, 3, 5, 6, 7}) line.zone().text(sig(kept ? (*ref)(p, i, j, f) : 0.0f));
+        for (int f : {1, 2, 3, 5, 6, 7}) line.zone().text(format(kept ? (*ref)(p, i, j, f) : 0.0f, 4));
         for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::NormalX,
                       cellfield::NormalY, cellfield::NormalZ, cellfield::Area, q, cellfield::Incidence,
                       cellfield::Distance, cellfield::AxisAngle, cellfield::Current, cellfield::Energy})
-          line.zone().text(sig(cells(p, i, j, f)));
-        out.line(line);
+          line.zone().text(format(cells(p, i, j, f), 4));
+        bytes += line.str();
       }
-    }
+    });
     if (thruster) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
   file.close();

@@ -44,7 +44,7 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
     for (Long i = 1; i <= nx; ++i) {
       ResultLine row = NewResultLine(ctx);
       row.number(cells(s, 0, 0, 0)).zone().number(static_cast<double>(i)).zone();
-      for (Long j = 1; j <= ny; ++j) row.text(FormatSigR4(ctx.env, cells(s, i, j, 0), 3)).zone();
+      for (Long j = 1; j <= ny; ++j) row.text(ResultSig(ctx)(cells(s, i, j, 0), 3)).zone();
       out.line(row.text(""));
     }
   }

@@ -1,6 +1,8 @@
 #include "engine/driver/quantity_listing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/cell_fields.h"
 #include "engine/driver/summary_statistics.h"
@@ -38,8 +40,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
   auto& r = run.results;
   const CellTable& cells = run.model.cellTable;
   const int q = static_cast<int>(r.summaryQuantity);
-  Env& env = ctx.env;
-  auto sig = [&](double v, double n) { return FormatSigVar(env, Variant(v), Variant(n)); };
+  SigFormat& sig = ResultSig(ctx);
   const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
 
   for (Long p = 1; p <= r.tableLastPrim; ++p) {
@@ -103,8 +104,11 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
     out.line(coords);
 
     const double digits = q == cellfield::Hidden ? 4 : 3;
+    // The thruster lists its first cell only.
+    const Long lastRow = thruster ? std::min<Long>(nx, 1) : nx;
+    std::vector<double> rowCoords(static_cast<std::size_t>(std::max<Long>(lastRow, 0)));
     running = 0;
-    for (Long j = 1; j <= nx; ++j) {
+    for (Long j = 1; j <= lastRow; ++j) {
       double rowCoord;
       if (twoSided) {
         running = j == 1 ? first1 : running - Distance(cells, p, j - 1, 1, j, 1);
@@ -114,15 +118,23 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
       } else {
         rowCoord = first1 + (j - 1) * step1;
       }
-      ResultLine row = NewResultLine(ctx);
-      row.number(static_cast<double>(j)).join().text(" ").join().text(sig(rowCoord, 4)).join().text(" ").join();
-      for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(sig(cells(p, j, k, q), digits)).zone();
-      out.line(row.text(""));
-      if (thruster) {
-        out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
-        break;
-      }
+      rowCoords[static_cast<std::size_t>(j - 1)] = rowCoord;
     }
+    const ResultLine blank = NewResultLine(ctx);
+    WriteRows(out, sig, 1, lastRow, [&](Long j, SigFormat& format, Text& bytes) {
+      ResultLine row = blank;
+      row.number(static_cast<double>(j))
+          .join()
+          .text(" ")
+          .join()
+          .text(format(rowCoords[static_cast<std::size_t>(j - 1)], 4))
+          .join()
+          .text(" ")
+          .join();
+      for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(format(cells(p, j, k, q), digits)).zone();
+      bytes += row.text("").str();
+    });
+    if (thruster && lastRow >= 1) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
 }
 

@@ -4,8 +4,18 @@
 
 namespace qel {
 
+const Text& ResultDecimalMark(ResultFilesContext& ctx) {
+  if (!ctx.decimalMark) ctx.decimalMark = LocaleDecimalMark(ctx.env.port);
+  return *ctx.decimalMark;
+}
+
+SigFormat& ResultSig(ResultFilesContext& ctx) {
+  if (!ctx.sigFormat) ctx.sigFormat.emplace(ResultDecimalMark(ctx), ctx.env.state.excelDecimalComma);
+  return *ctx.sigFormat;
+}
+
 ResultLine NewResultLine(ResultFilesContext& ctx) {
-  const Text mark = LocaleDecimalMark(ctx.env.port);
+  const Text& mark = ResultDecimalMark(ctx);
   return ResultLine(mark.empty() ? '.' : mark[0]);
 }
 

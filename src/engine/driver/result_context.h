@@ -4,8 +4,17 @@
 // handed over, and the file system. The driver fills it once per run and
 // hands it to every writer; the writers change only the working values of
 // run.results and the file names of the process state.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "engine/driver/run_state.h"
 #include "numerics/library_state.h"
+#include "numerics/number_format.h"
 #include "numerics/result_file.h"
 #include "numerics/result_line.h"
 #include "numerics/variant.h"
@@ -41,6 +50,12 @@ struct ResultFilesContext {
 
   Text programName = "QelOmbix";
   Text programVersion = "030080064";  // major, minor, revision as "000" each
+
+  // The locale's decimal mark and the significant-digit pictures, taken once
+  // per run (ResultDecimalMark, ResultSig): asking the port per number item
+  // cost more than writing it.
+  std::optional<Text> decimalMark{};
+  std::optional<SigFormat> sigFormat{};
 };
 
 // Where a result file's lines go: a file written anew, or the new block of
@@ -74,6 +89,53 @@ class NewestFirstSink : public ResultSink {
 // A line of the result files with the user locale's decimal mark for its
 // number items.
 ResultLine NewResultLine(ResultFilesContext& ctx);
+
+// The user locale's decimal mark ("." when it gives none).
+const Text& ResultDecimalMark(ResultFilesContext& ctx);
+
+// FormatSig with the run's decimal mark and workbook convention.
+SigFormat& ResultSig(ResultFilesContext& ctx);
+
+// The rows first..last of a table, each formatted by row(i, sig, bytes)
+// appending its complete lines to bytes, written to out in row order. Blocks
+// of rows are formatted in parallel, each with its own copy of sig, so row
+// must only read what it shares. The bytes are those of parallel = false,
+// which writes one row after the other; a row that fails leaves the rows
+// before it and its complete lines written, as the plain order does.
+template <class Row>
+void WriteRows(ResultSink& out, SigFormat& sig, Long first, Long last, Row row, bool parallel = true) {
+  constexpr Long kBlock = 4;
+  auto plain = [&] {
+    for (Long i = first; i <= last; ++i) {
+      Text bytes;
+      try {
+        row(i, sig, bytes);
+      } catch (...) {
+        if (!bytes.empty()) out.write(bytes);
+        throw;
+      }
+      if (!bytes.empty()) out.write(bytes);
+    }
+  };
+  if (!parallel || last - first < kBlock) return plain();
+  const std::size_t blocks = static_cast<std::size_t>((last - first) / kBlock + 1);
+  std::vector<Text> texts(blocks);
+  try {
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks), [&](const tbb::blocked_range<std::size_t>& range) {
+      SigFormat own = sig;
+      for (std::size_t b = range.begin(); b != range.end(); ++b) {
+        const Long from = first + static_cast<Long>(b) * kBlock;
+        for (Long i = from; i <= std::min(last, from + kBlock - 1); ++i) row(i, own, texts[b]);
+      }
+    });
+  } catch (...) {
+    // Rows only read: the plain order writes what it would have, then fails
+    // at the first failing row.
+    return plain();
+  }
+  for (const Text& t : texts)
+    if (!t.empty()) out.write(t);
+}
 
 // The blanks of s written as character 160.
 Text WithNbsp(const Text& s);

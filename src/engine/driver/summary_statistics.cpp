@@ -24,7 +24,7 @@ Text StepList(ResultFilesContext& ctx, MinMax minMax) {
   for (Long step = 1; step <= steps; ++step) {
     const auto [lo, hi] = minMax(step);
     list += " " + Replace(GeneralNumberText(rot.rotCellResults(step, 0, 0, 0), true), ",", ".") + " " +
-            FormatSigR4(ctx.env, lo, 3) + " " + FormatSigR4(ctx.env, hi, 3) + " ";
+            ResultSig(ctx)(lo, 3) + " " + ResultSig(ctx)(hi, 3) + " ";
   }
   return list;
 }
@@ -111,8 +111,8 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
   const bool forceLayout = r.forceLayout == 1;
   const Text& name = run.resultColumnNames(q);
   const double rotPrim = ctx.process.opt.rotPrim;
-  Env& env = ctx.env;
-  auto sig = [&](double v) { return FormatSigVar(env, Variant(v), Variant(3.0)); };
+  SigFormat& format = ResultSig(ctx);
+  auto sig = [&](double v) { return format(v, 3.0); };
 
   if (!grouped) out.line(name + " Summary_parameters " + " " + Text(32, '='));
   Text tail = " ";
@@ -161,7 +161,7 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
     line.text(sig(s.minimum)).zone().text(sig(s.maximum)).zone().text(sig(s.area)).zone();
     if (forceLayout) {
       const int o = q <= 28 ? 0 : 7;
-      auto sums = [&](int f) { return FormatSigVar(env, r.primQuantitySums(p, f), Variant(3.0)); };
+      auto sums = [&](int f) { return format(r.primQuantitySums(p, f).toDouble(), 3.0); };
       line.text(sig(s.sum)).zone().text(sums(q + 16 - o)).zone().text(sums(q + 25 - o)).zone();
       if (q < 26) {
         line.text(sums(q + 41)).zone().text(sums(q + 44));

@@ -1,6 +1,10 @@
 // The tables the result files are made of, case by case.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include "engine/driver/corner_table.h"
 #include "engine/driver/primitive_parameters.h"
 #include "engine/driver/quantity_listing.h"
@@ -217,6 +221,54 @@ TEST(SyntheticParameters, TranslationTextAndItsDecimalMark) {
   EXPECT_EQ("0.5 1 -0.25", MomentTranslationText(m.ctx));
   m.state.excelDecimalComma = 1;
   EXPECT_EQ("0,5 1 -0,25", MomentTranslationText(m.ctx));
+}
+
+
+// A listing's rows formatted in parallel blocks: the same bytes as one row
+// after the other, over many blocks, every notation and the odd values; a
+// row that fails leaves what the plain order leaves.
+TEST(WriteRows, ParallelBlocksGiveThePlainBytes) {
+  const double odd[] = {0.0, -0.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  auto value = [&](Long i, Long k) {
+    if ((i * 31 + k) % 97 == 0) return odd[static_cast<std::size_t>((i + k) % 4)];
+    const double sign = (i + k) % 3 == 0 ? -1.0 : 1.0;
+    return sign * (1.0 + 0.123456789 * k) * std::pow(10.0, static_cast<double>((i * 7 + k) % 31 - 15));
+  };
+  struct Range {
+    Long first, last, failing;  // failing: the row that fails after its first line (0: none)
+  };
+  for (const Range& r : {Range{1, 1000, 0}, Range{3, 5, 0}, Range{1, 0, 0}, Range{2, 21, 0}, Range{1, 400, 321},
+                         Range{1, 400, 1}}) {
+    SCOPED_TRACE(testing::Message() << r.first << ".." << r.last << " failing " << r.failing);
+    auto row = [&](Long i, SigFormat& format, Text& bytes) {
+      for (int half = 0; half < 2; ++half) {
+        if (half == 1 && i == r.failing) throw std::out_of_range("row");
+        ResultLine line(',');
+        line.number(static_cast<double>(i)).join().text(" ").join();
+        for (Long k = 1 + half; k <= 25; k += 2) line.text(format(value(i, k), i % 2 == 0 ? 3 : 4)).zone();
+        bytes += line.str();
+      }
+    };
+    SigFormat plainFormat(",", 1);
+    SigFormat parallelFormat(",", 1);
+    TextSink plain, parallel;
+    bool plainFailed = false, parallelFailed = false;
+    try {
+      WriteRows(plain, plainFormat, r.first, r.last, row, false);
+    } catch (const std::out_of_range&) {
+      plainFailed = true;
+    }
+    try {
+      WriteRows(parallel, parallelFormat, r.first, r.last, row);
+    } catch (const std::out_of_range&) {
+      parallelFailed = true;
+    }
+    EXPECT_EQ(plain.text, parallel.text);
+    EXPECT_EQ(r.failing != 0, plainFailed);
+    EXPECT_EQ(plainFailed, parallelFailed);
+    const Long rows = r.failing != 0 ? r.failing - r.first : std::max<Long>(r.last - r.first + 1, 0);
+    EXPECT_EQ(static_cast<std::size_t>(2 * rows + (r.failing != 0 ? 1 : 0)), parallel.lines().size());
+  }
 }
 
 }  // namespace
