@@ -85,6 +85,12 @@ void SputteringPass::turn(Long p) {
   RotationTables& rt = tables();
   nx_ = RoundedCount(t.header(p, headerfield::Nx));
   ny_ = RoundedCount(t.header(p, headerfield::Ny));
+  // A header beyond the cell table: the cells the table holds, one error.
+  if (nx_ > t.ubound(2) || ny_ > t.ubound(3)) {
+    nx_ = std::min<Long>(nx_, t.ubound(2));
+    ny_ = std::min<Long>(ny_, t.ubound(3));
+    handler_.report(SubscriptError());
+  }
   stepBaseline_.reset(nx_, ny_);
   turnSum_.reset(nx_, ny_);
   limitRotatingCells(nx_, ny_);
@@ -95,21 +101,35 @@ void SputteringPass::turn(Long p) {
   TurningStep placement = turningStep();
   double a = rt.rotStart;
   Long k = 0;
-  for (Long step = 1; step <= steps; ++step, a += rt.rotStep) {
-    k = step;
-    guarded([&] { rt.rotCellResults.set(k, 0, 0, 0, static_cast<float>(a)); });
-    port_.pumpEvents();
-    guarded([&] { checkStepAngle(k, a); });
-    for (Long i = 1; i <= nx_; ++i)
-      for (Long j = 1; j <= ny_; ++j) stepBaseline_(i, j) = k == 1 ? 0.0f : t(p, i, j, field);
-    guarded([&] {
-      if (firstPass())
-        PlaceTurningPrimitive(placement, a + shift);
-      else
-        restoreStep(p, k);
-    });
-    guarded([&] { sputter(p); });
-    storeStep(p, k);
+  try {
+    for (Long step = 1; step <= steps; ++step, a += rt.rotStep) {
+      k = step;
+      guarded([&] { rt.rotCellResults.set(k, 0, 0, 0, static_cast<float>(a)); });
+      port_.pumpEvents();
+      guarded([&] { checkStepAngle(k, a); });
+      guarded([&] {
+        for (Long i = 1; i <= nx_; ++i)
+          for (Long j = 1; j <= ny_; ++j) stepBaseline_(i, j) = k == 1 ? 0.0f : t(p, i, j, field);
+      });
+      guarded([&] {
+        if (firstPass())
+          PlaceTurningPrimitive(placement, a + shift);
+        else
+          restoreStep(p, k);
+      });
+      guarded([&] { sputter(p); });
+      storeStep(p, k);
+    }
+  } catch (...) {
+    // An Abort in a step: the primitive goes back to its nominal position first.
+    if (firstPass()) {
+      try {
+        TurningStep back = turningStep();
+        PlaceTurningPrimitive(back, 0, false, true);
+      } catch (const VbError&) {
+      }
+    }
+    throw;
   }
   if (firstPass()) stepsDone_ = k;
   if (k != steps || rt.nRot != steps) ReportThenAbortPrompt(port_, "Error nb rotation steps");

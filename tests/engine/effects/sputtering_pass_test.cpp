@@ -99,8 +99,10 @@ TEST(SputteringPass, FourStepRotTable) {
   r->prepare();
   const Vec3 nominal = r->rig.cells.centre(kPanel, 1, 1);
   r->plot(19);
+  const int pumpsBefore = r->rig.port.pumps;
   r->sputter();
   EXPECT_TRUE(r->rig.port.prompts.empty());
+  EXPECT_EQ(4, r->rig.port.pumps - pumpsBefore);  // once per step
   const StepCellTable<4>& rc = r->rotationTables.rotCellResults;
   EXPECT_EQ(4, rc(0, 0, 0, 3));
   EXPECT_EQ(3, rc(0, 0, 0, 1));
@@ -265,6 +267,66 @@ TEST(SputteringPass, CellsBeyondTheMemoryAreAveragedButNotStored) {
   const float last = r->f(kPanel, 74, 73, cf::Sputtering);
   EXPECT_GT(last, 0);
   EXPECT_NEAR(r->f(kPanel, 73, 73, cf::Sputtering), last, 0.05 * last);
+}
+
+// A header giving more cells than the cell table holds: the turn keeps to
+// the table with one subscript box, repeats to the log, and the primitive
+// ends at its nominal position; so it does after an Abort in a step.
+TEST(SputteringPass, RotatingPrimitiveGoesBackWhateverAStepMeets) {
+  {
+    auto r = TurningPanel("Panel rect 1 1 cells 8 3 A R X T 0 0 2");
+    r->rotPercent({0, 90, 180, 270}, {0.25, 0.25, 0.25, 0.25});
+    r->prepare();
+    const Vec3 nominal = r->rig.cells.centre(kPanel, 1, 1);
+    // Whole cells for the other readers, one more than the table for the turn.
+    r->rig.cells.set(kPanel, 0, 0, headerfield::Nx, 8.6f);
+    r->plot(19);
+    r->rig.port.answer(MsgAnswer::OK);
+    r->rig.port.answer(MsgAnswer::Ignore);
+    r->sputter();
+    const auto& prompts = r->rig.port.prompts;
+    ASSERT_EQ(2u, prompts.size());
+    EXPECT_EQ("Error fautea_SpaceApplicationEffectSPUTTERING ", prompts[0].prompt);
+    EXPECT_EQ("Subscript out of range", prompts[1].prompt);
+    EXPECT_EQ("Error fautea_SpaceApplicationEffectSPUTTERING", prompts[1].title);
+    EXPECT_TRUE(r->rig.port.warnings.empty());
+    EXPECT_EQ(4, r->rotationTables.rotCellResults(0, 0, 0, 3));
+    EXPECT_EQ(nominal, r->rig.cells.centre(kPanel, 1, 1));
+  }
+  {
+    auto r = TurningPanel();
+    r->rotPercent({0, 90, 181, 271}, {0.25, 0.25, 0.25, 0.25});
+    r->prepare();
+    const Vec3 nominal = r->rig.cells.centre(kPanel, 1, 1);
+    r->plot(19);
+    r->rig.port.answer(MsgAnswer::Abort);
+    EXPECT_THROW(r->sputter(), AbortRequested);
+    EXPECT_EQ(180.0f, r->rotationTables.rotCellResults(3, 0, 0, 0));
+    EXPECT_EQ(nominal, r->rig.cells.centre(kPanel, 1, 1));
+  }
+}
+
+// A step of 0 or less reaches no loop: one line in the log with its
+// small-error box, no event pump.
+TEST(SputteringPass, NoUsableStep) {
+  for (double step : {0.0, -10.0}) {
+    SCOPED_TRACE(step);
+    auto r = TurningPanel();
+    r->rotPercent({0}, {1}, 0);
+    r->rotationTables.rotStep = step;
+    r->prepare();
+    r->plot(19);
+    r->rig.port.answer(MsgAnswer::Ignore);
+    const int pumpsBefore = r->rig.port.pumps;
+    r->sputter();
+    EXPECT_EQ(0, r->rig.port.pumps - pumpsBefore);
+    ASSERT_EQ(1u, r->rig.port.prompts.size());
+    EXPECT_EQ("Petite erreur", r->rig.port.prompts[0].title);
+    EXPECT_EQ(0u, r->rig.port.prompts[0].prompt.find("Rot% steps not usable in Sputtering: no rotation step computed"));
+    EXPECT_EQ(std::vector<Text>{"Rot% steps not usable in Sputtering: no rotation step computed"},
+              r->rig.port.warnings);
+    EXPECT_EQ(0, r->rotationTables.rotCellResults(0, 0, 0, 3));
+  }
 }
 
 }  // namespace
