@@ -199,5 +199,32 @@ TEST(SputteringPassRedeposition, ParallelPassMatchesThePlainLoop) {
   EXPECT_EQ(plain.processText, parallel.processText);
 }
 
+// A rotating panel of more cells a side than the redeposition memory holds:
+// the cleaning pass stores its step rates for the first 32 cells a side only
+// (no error, the truncation box once), and still averages every cell.
+TEST(SputteringPassRedeposition, CleaningPassKeepsTheLiveMemoryTo32Cells) {
+  auto r = TwoPlates("Panel rect 1 1 cells 34 33 A R X T 0 0 2", 34);
+  r->rotPercent({0, 180}, {0.5, 0.5});
+  r->prepare(false);
+  r->plot(95);
+  r->rig.port.answer(MsgAnswer::OK);
+  r->sputter();
+  const auto& prompts = r->rig.port.prompts;
+  ASSERT_EQ(1u, prompts.size());
+  EXPECT_EQ("Wish good luck to see if any", prompts[0].title);
+  const RotationTables& t = r->rotationTables;
+  float cleaned = 0;
+  for (Long k = 1; k <= 2; ++k)
+    for (Long i = 1; i <= 32; ++i)
+      for (Long j = 1; j <= 32; ++j) {
+        EXPECT_FLOAT_EQ(t.rotCellResults(k, i, j, 0), t.redepLive(k, i, j, 6, kPanel));
+        cleaned = std::max(cleaned, t.redepLive(k, i, j, 6, kPanel));
+      }
+  EXPECT_GT(cleaned, 0);
+  EXPECT_EQ(32, t.redepLive.ubound(2));
+  EXPECT_EQ(32, t.redepLive.ubound(3));
+  EXPECT_GT(r->f(kPanel, 34, 33, cf::Cleaning), 0);
+}
+
 }  // namespace
 }  // namespace qel
