@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/cell_fields.h"
@@ -326,6 +327,69 @@ TEST(SputteringPass, NoUsableStep) {
     EXPECT_EQ(std::vector<Text>{"Rot% steps not usable in Sputtering: no rotation step computed"},
               r->rig.port.warnings);
     EXPECT_EQ(0, r->rotationTables.rotCellResults(0, 0, 0, 3));
+  }
+}
+
+// The set-up's boxes on a redeposition plot: 45 primitives, one of 40 x 10
+// cells, six model materials. The two truncation boxes come once, not at the
+// next call, and again after an update is requested; the material box and
+// its abort prompt come at each call, and five materials go on.
+TEST(SputteringPass, SetUpBoxes) {
+  std::vector<std::string> names{"Wide rect 4 1 cells 40 10 T 0 3 4"};
+  for (int n = 2; n <= 44; ++n) names.push_back("P" + std::to_string(n) + " rect 0.1 0.1 cells 1 1 T " +
+                                                std::to_string(0.2 * n - 4.5) + " 0 3");
+  std::vector<const char*> lines;
+  for (const std::string& n : names) lines.push_back(n.c_str());
+  SputterPassRig r(lines, 40, 10);
+  ASSERT_EQ(45, r.rig.nPrim);
+  r.setMaterials({{"Al", 2700, 26.98, 2, 0.5},
+                  {"Cu", 8960, 63.55, 3, 0.25},
+                  {"Ag", 10490, 107.87, 4, 1},
+                  {"Au", 19300, 196.97, 4, 1},
+                  {"Ti", 4500, 47.87, 1, 1},
+                  {"Mo", 10200, 95.95, 2, 1}});
+  r.setModelMaterials({"Al", "Cu", "Ag", "Au", "Ti", "Mo"});
+  r.evenTurn(0, 90);
+  r.prepare(false);
+  r.plot(90);
+  const Text material = "too many material for the redeposition, update needed, see Tavrin";
+  struct Call {
+    double updateRequested;
+    bool truncationShown;
+  } calls[] = {{0, true}, {0, false}, {1, true}};
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.updateRequested);
+    r.rig.port.prompts.clear();
+    r.options.updateRequested = c.updateRequested;
+    if (c.truncationShown) r.rig.port.answer(MsgAnswer::OK);
+    r.rig.port.answer(MsgAnswer::OK);
+    r.rig.port.answer(MsgAnswer::Retry);
+    if (c.truncationShown) r.rig.port.answer(MsgAnswer::OK);
+    r.rig.cells.set(2, 1, 1, cf::NetRedeposition + 5, 7);  // a sixth material's net field
+    r.sputter();
+    const auto& prompts = r.rig.port.prompts;
+    ASSERT_EQ(c.truncationShown ? 4u : 2u, prompts.size());
+    std::size_t n = 0;
+    if (c.truncationShown) {
+      EXPECT_EQ("Wish good luck to see if any", prompts[n].title);
+      EXPECT_EQ("Truncation of redeposition live memory to40 primitives  instead of 45 required by the current model",
+                prompts[n].prompt);
+      EXPECT_EQ(MsgIcon::Information, prompts[n].icon);
+      EXPECT_EQ(MsgButtons::OK, prompts[n++].buttons);
+    }
+    EXPECT_EQ("Can be critical", prompts[n].title);
+    EXPECT_EQ(material, prompts[n].prompt);
+    EXPECT_EQ(MsgIcon::Critical, prompts[n++].icon);
+    EXPECT_EQ("Do you want to abort? See Tavrin if the error cannot be solved ", prompts[n].prompt);
+    EXPECT_EQ(MsgButtons::AbortRetryIgnore, prompts[n++].buttons);
+    if (c.truncationShown) {
+      EXPECT_EQ("Wish good luck to see if any", prompts[n].title);
+      EXPECT_EQ("Truncation of redeposition live memory to32 elements  instead of 40 or 10 required by the current model",
+                prompts[n].prompt);
+      EXPECT_EQ(MsgIcon::Information, prompts[n].icon);
+    }
+    // Five materials: the sixth's fields are left alone.
+    EXPECT_EQ(7, r.f(2, 1, 1, cf::NetRedeposition + 5));
   }
 }
 
