@@ -13,6 +13,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/effects/sputtering_one_primitive.h"
 #include "numerics/number_format.h"
+#include "numerics/vb_text.h"
 #include "sputtering_pass_rig.h"
 
 namespace qel {
@@ -391,6 +392,44 @@ TEST(SputteringPass, SetUpBoxes) {
     // Five materials: the sixth's fields are left alone.
     EXPECT_EQ(7, r.f(2, 1, 1, cf::NetRedeposition + 5));
   }
+}
+
+// A run-time error inside the pass (a Rot% table two steps short) answered
+// Abort: the empty line in the log with its small-error question, whose
+// Ignore lets the pass go on; the repeats only logged, the turn completed.
+TEST(SputteringPass, OwnHandlerAbortGoesOnThroughTheWarning) {
+  auto r = TurningPanel();
+  r->rotPercent({0, 90, 180, 270}, {0.25, 0.25, 0.25, 0.25});
+  VbArray<Variant, 2> shorter{Bounds{-1, 2}, Bounds{1, 2}};
+  for (Long k = -1; k <= 2; ++k)
+    for (Long c = 1; c <= 2; ++c) shorter(k, c) = r->rotTable(k, c);
+  r->rotTable = shorter;
+  r->prepare();
+  const Vec3 nominal = r->rig.cells.centre(kPanel, 1, 1);
+  r->plot(19);
+  r->rig.port.answer(MsgAnswer::OK);      // the subscript notice
+  r->rig.port.answer(MsgAnswer::Abort);   // the error box
+  r->rig.port.answer(MsgAnswer::Ignore);  // the small-error question
+  r->sputter();
+  const auto& prompts = r->rig.port.prompts;
+  ASSERT_EQ(3u, prompts.size());
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectSPUTTERING ", prompts[0].prompt);
+  EXPECT_EQ(MsgIcon::Information, prompts[0].icon);
+  EXPECT_EQ("Subscript out of range", prompts[1].prompt);
+  EXPECT_EQ("Error fautea_SpaceApplicationEffectSPUTTERING", prompts[1].title);
+  EXPECT_EQ(MsgButtons::AbortRetryIgnore, prompts[1].buttons);
+  EXPECT_EQ("Petite erreur", prompts[2].title);
+  EXPECT_EQ(0u, prompts[2].prompt.find(Text(kCrLf) + "Une petite erreur"));
+  const auto& log = r->rig.port.warnings;
+  ASSERT_LT(1u, log.size());
+  EXPECT_EQ("", log[0]);
+  for (std::size_t n = 1; n < log.size(); ++n)
+    EXPECT_EQ("_Error fautea_SpaceApplicationEffectSPUTTERING Subscript out of range", log[n]);
+  const StepCellTable<4>& rc = r->rotationTables.rotCellResults;
+  EXPECT_EQ(4, rc(0, 0, 0, 3));
+  EXPECT_EQ(270.0f, rc(4, 0, 0, 0));
+  EXPECT_GT(r->f(kPanel, 2, 2, cf::Sputtering), 0);
+  EXPECT_EQ(nominal, r->rig.cells.centre(kPanel, 1, 1));
 }
 
 }  // namespace
