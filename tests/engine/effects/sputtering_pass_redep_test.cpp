@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/cell_fields.h"
@@ -224,6 +225,29 @@ TEST(SputteringPassRedeposition, CleaningPassKeepsTheLiveMemoryTo32Cells) {
   EXPECT_EQ(32, t.redepLive.ubound(2));
   EXPECT_EQ(32, t.redepLive.ubound(3));
   EXPECT_GT(r->f(kPanel, 34, 33, cf::Cleaning), 0);
+}
+
+// The step memories store only what a pass writes: a 1-degree Rot% table, a
+// 72 x 72 rotating array and three materials with redeposition and cleaning
+// stay far below the dense tables' 2.5 GiB.
+TEST(SputteringPassRedeposition, StepMemoriesAfterAOneDegreeTurn) {
+  auto r = TwoPlates("Panel rect 1.2 1.2 cells 72 72 A R X T 0.1 0 1.8", 72);
+  r->rig.model(kBox, 1) = "Al|Cu";
+  r->setModelMaterials({"Al", "Cu", "Ag"});
+  r->rig.model(kPanel, 1) = "Ag";
+  r->evenTurn(0, 1);
+  ASSERT_EQ(360, r->rotationTables.nRot);
+  r->prepare(false);
+  r->plot(95);
+  r->rig.port.answer(MsgAnswer::OK);  // the 32-element truncation
+  r->sputter();
+  EXPECT_EQ(1u, r->rig.port.prompts.size());
+  const RotationTables& t = r->rotationTables;
+  EXPECT_EQ(360, t.rotCellResults(0, 0, 0, 3));
+  EXPECT_GT(LiveMax(*r, 0, 1, kPanel, 32), 0);
+  const std::size_t bytes = t.storedBytes();
+  RecordProperty("storedBytes", std::to_string(bytes));
+  EXPECT_LT(bytes, std::size_t{512} << 20);
 }
 
 }  // namespace
