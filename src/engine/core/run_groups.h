@@ -107,6 +107,9 @@ struct RotationTables {
 struct PlumeOutputs {
   double plumeMaxAngle = 0;
   double spectrumAngle = 0;
+  // The spectrum checks came with their boxes in this run: the plume runs at
+  // every rotation step of every spectrum step, so later failures are logged.
+  bool spectrumChecksShown = false;
 };
 
 // The "Rotation" option of the heat-flux pass, in degrees: the turning

@@ -334,6 +334,8 @@ void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
     policy.step(34, [&] {
       run.results.tableLastPrim = run.model.nPrimSurf;
       run.SizeSummaryTables(run.model.nPrimSurf);
+      // The plume's spectrum checks show their boxes once per run.
+      run.plume.spectrumChecksShown = false;
       ResultFilesContext ctx = ResultContext(s, a);
       SpectrumFile file(ctx);
       file.open(MakeRunStamp(s.port.now()));

@@ -29,24 +29,28 @@ void CopyTable(const ThrusterRecord& td, double start, Long n, VbArray<double, 2
 }
 }  // namespace
 
-void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode) {
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode, bool& shown) {
+  const bool quiet = shown;
   bool failed = false;
-  if (modelCode != 1000) {
-    port.messageBox(
+  const auto refuse = [&](const Text& text) {
+    failed = true;
+    if (quiet) {
+      port.prependWarning("_" + text);
+      return;
+    }
+    port.messageBox(text, Text(), MsgButtons::OK, MsgIcon::Critical);
+    shown = true;
+  };
+  if (modelCode != 1000)
+    refuse(
         "Spectrum limit: the thruster model shall be 1000. Please modify the input with a thruster MODEL 1000. The "
-        "program will abort",
-        Text(), MsgButtons::OK, MsgIcon::Critical);
-    failed = true;
-  }
+        "program will abort");
   const Positions pos = ReadPositions(td);
-  if (PairCount(pos.p1, pos.p2) <= 1) {
-    port.messageBox(
+  if (PairCount(pos.p1, pos.p2) <= 1)
+    refuse(
         "Spectrum limit: the thruster model shall use \"table-in-cell\" tables for density, energy, ratioXe+. Please "
-        "modify the input with a thruster defined by tables. The program will abort",
-        Text(), MsgButtons::OK, MsgIcon::Critical);
-    failed = true;
-  }
-  if (failed) ShowAbortPrompt(port);
+        "modify the input with a thruster defined by tables. The program will abort");
+  if (failed && !quiet) ShowAbortPrompt(port);
 }
 
 void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables) {

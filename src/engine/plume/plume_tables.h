@@ -23,8 +23,9 @@ struct PlumeTables {
 
 // The checks of a spectrum computation: the model must be 1000 and its
 // density table must hold more than one pair. Each failure shows its
-// critical box; the abort prompt follows once (Abort throws AbortRequested).
-void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode);
+// critical box; the abort prompt follows once (Abort throws AbortRequested)
+// and shown becomes true. Once shown, failures only go to the log.
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode, bool& shown);
 
 // Fills the working tables from the record. A table with an odd count of values is
 // reported (critical box each, then the abort prompt once) and used with its

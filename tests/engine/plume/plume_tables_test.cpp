@@ -190,8 +190,15 @@ TEST_F(TabulatedPlume, SpectrumNeedsTheTabulatedModel) {
   EXPECT_EQ(-7, spectrumAngle);
   EXPECT_NEAR(1.5 / kPi, f(1, 1, 14), 1e-6);
 
-  // A tabulated model of one pair.
+  // The next step of the same run only logs both refusals.
   port.prompts.clear();
+  run(0, 4);
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(port.warnings, (std::vector<Text>{"_" + Text(kNotTabulated), "_" + Text(kTooFewPairs)}));
+  EXPECT_NEAR(1.5 / kPi, f(1, 1, 14), 1e-6);
+
+  // A tabulated model of one pair, in a new run.
+  out.spectrumChecksShown = false;
   TD = test::XenonRecord(1000);
   TD(15) = 60.0;
   PutTables(TD, {{0, 1.0}, {0, 300, 60, 200}, {}});
