@@ -326,6 +326,22 @@ TEST(DriverSequence, RotationTablesSizedByTheStepsTheLoopTakes) {
   ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 52}, {1, 2}});
 }
 
+TEST(DriverSequence, RotationTableWithoutAPositiveStepKeepsTheDefaultTurn) {
+  for (const char* cell : {"Rot% 0 0.5 0 0.5", "Rot% 10 0.5 0 0.5"}) {
+    SCOPED_TRACE(cell);
+    DriverRig rig;
+    rig.modelTable(3, 3) = cell;
+    rig.window.choose(13);
+    rig.port.answer(MsgAnswer::Ignore);
+    rig.Run();
+    ASSERT_EQ(rig.port.warnings.size(), 1u);
+    EXPECT_EQ(rig.port.warnings[0].substr(0, 10), "Error Rot%");
+    EXPECT_EQ(rig.run.rotation.rotStep, 10);
+    EXPECT_EQ(rig.run.rotation.nRot, 36);
+    ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 36}, {1, 2}});
+  }
+}
+
 TEST(DriverSequence, HugeModelWarnsAndGoesOn) {
   // 150,000 cells take more than the view's 1,048,575 rows at seven per cell.
   DriverRig rig(
