@@ -247,12 +247,7 @@ void ReadThrusterAndMaterials(DriverServices& s, RunArguments& a, StepPolicy& po
                                        mat.modelMatList, s.extras.listMaterialUsed);
   });
   policy.step(25, [&] { SetResultColumnNames(s.extras.listMaterialUsed, run.resultColumnNames); });
-  policy.step(26, [&] {
-    // The rows the thruster record listed stay, however many they are.
-    const Long needed = 4 * mat.nModelMat + 100;
-    const Long held = t.dbLinesUsed.ubound(1);
-    if (needed > held) run.EnlargeDbLinesUsed(mat.nModelMat);
-  });
+  policy.step(26, [&] { run.EnsureDbLinesUsed(mat.nModelMat); });
   policy.step(27, [&] {
     Env env = s.env();
     aSpaceApplicationDataBaseMATERIALS(env, a.databaseTable, mat, t);
