@@ -203,12 +203,23 @@ TEST(DriverSequence, StatusTextNamesThePlotFileAndTheDuration) {
   DriverRig rig;
   rig.window.choose(13);
   rig.window.clockSeconds = 100;
+  // The run passes midnight: the time of day starts again, the monotonic
+  // clock goes on 2.5 s.
+  rig.port.clockNow = 46005.99999;
+  rig.port.clockTimer = 86399.5;
+  rig.window.onChoose = [&] {
+    rig.window.clockSeconds += 2.5;
+    rig.port.clockNow = 46006.00002;
+    rig.port.clockTimer = 2;
+  };
   rig.Run();
   const Text& status = rig.view.statusTexts.at(0);
   EXPECT_EQ(
       status.rfind(" OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
       0u)
       << status;
+  EXPECT_EQ(status.substr(status.find("ProcessDuration:")), "ProcessDuration:2.5 ") << status;
+  EXPECT_EQ(rig.run.results.processSeconds, 2.5);
 }
 
 TEST(DriverSequence, MarkedPrimitivesListedAfreshAtEveryRun) {
