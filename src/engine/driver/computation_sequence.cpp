@@ -259,6 +259,8 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
   RunState& run = s.run;
   ThrusterSetup& t = run.thruster;
   policy.step(28, [&] {
+    // The tabulated plume's count checks show their boxes once per run.
+    run.plume.tableChecksShown = false;
     if (t.thrPrim == 0) {
       run.plume.plumeMaxAngle = 180;
       return;

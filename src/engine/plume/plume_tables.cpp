@@ -53,22 +53,28 @@ void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelC
   if (failed && !quiet) ShowAbortPrompt(port);
 }
 
-void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables) {
+void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables, bool& shown) {
+  const bool quiet = shown;
   const Positions pos = ReadPositions(td);
   tables.n1 = PairCount(pos.p1, pos.p2);
   tables.n2 = PairCount(pos.p2, pos.p3);
   tables.n3 = PairCount(pos.p3, pos.p4);
   bool failed = false;
   auto check = [&](Long n, double from, double to, const char* message) {
-    if (2.0 * n != to - from) {
+    if (2.0 * n == to - from) return;
+    failed = true;
+    if (quiet)
+      port.prependWarning("_" + Text(message));
+    else
       port.messageBox(message, Text(), MsgButtons::OK, MsgIcon::Critical);
-      failed = true;
-    }
   };
   check(tables.n1, pos.p1, pos.p2, "error table density thruster Model 1000 ");
   check(tables.n2, pos.p2, pos.p3, "error table energy thruster Model 1000 ");
   check(tables.n3, pos.p3, pos.p4, "error table IonPlus density ratio  thruster Model 1000 ");
-  if (failed) ShowAbortPrompt(port);
+  if (failed) {
+    shown = true;
+    if (!quiet) ShowAbortPrompt(port);
+  }
   CopyTable(td, pos.p1, tables.n1, tables.density);
   CopyTable(td, pos.p2, tables.n2, tables.energy);
   CopyTable(td, pos.p3, tables.n3, tables.ratio);

@@ -342,7 +342,7 @@ void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const Th
   try {
     if (spectrumStep != -1) PlumeSpectrumChecks(port, td, law.code, out.spectrumChecksShown);
     if (law.code == 1000) {
-      ReadPlumeTables(port, td, law.tables);
+      ReadPlumeTables(port, td, law.tables, out.tableChecksShown);
       if (spectrumStep != -1) out.spectrumAngle = ApplySpectrumWindow(law.tables, spectrumStep);
     }
   } catch (const VbError& e) {

@@ -126,7 +126,17 @@ TEST_F(TabulatedPlume, OddValueCountsReportedThenWholePairsUsed) {
   EXPECT_NEAR(0.75, f(1, 1, 14), 1e-6);
   EXPECT_EQ(300, f(1, 1, 16));
 
+  // The plume runs again at every rotation step of the run: the same
+  // reports only go to the log.
   port.prompts.clear();
+  run();
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(port.warnings, (std::vector<Text>{"_error table density thruster Model 1000 ",
+                                              "_error table energy thruster Model 1000 "}));
+  EXPECT_NEAR(0.75, f(1, 1, 14), 1e-6);
+
+  // A new run shows them again.
+  out.tableChecksShown = false;
   PutTables(TD, {{0, 1.0}, {0, 300}, {0, 1, 2}});
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
   EXPECT_THROW(run(), AbortRequested);
