@@ -19,6 +19,7 @@ ScriptedWindow& ScriptedWindow::choose(double plot, const Text& directive) {
 PlotChoice ScriptedWindow::choosePlot(const Text& caption) {
   calls.push_back("choosePlot");
   captions.push_back(caption);
+  if (onChoose) onChoose();
   if (choices_.empty()) {
     ADD_FAILURE() << "unexpected plot chooser: \"" << FromCp1252(caption) << "\"";
     return {};

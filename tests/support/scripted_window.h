@@ -3,6 +3,7 @@
 // script (a chooser shown with no scripted answer fails the test, and so
 // does an answer left unused), and records every other call in order.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ScriptedWindow : public MainWindowPort {
   double pictureHeight = 3000;
   double pictureWidth = 3000;
   double clockSeconds = 100;
+  // Called as the chooser opens, before its answer: a test may move its clocks there.
+  std::function<void()> onChoose;
 
  private:
   std::deque<PlotChoice> choices_;

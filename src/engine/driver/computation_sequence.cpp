@@ -247,12 +247,7 @@ void ReadThrusterAndMaterials(DriverServices& s, RunArguments& a, StepPolicy& po
                                        mat.modelMatList, s.extras.listMaterialUsed);
   });
   policy.step(25, [&] { SetResultColumnNames(s.extras.listMaterialUsed, run.resultColumnNames); });
-  policy.step(26, [&] {
-    // The rows the thruster record listed stay, however many they are.
-    const Long needed = 4 * mat.nModelMat + 100;
-    const Long held = t.dbLinesUsed.ubound(1);
-    if (needed > held) run.EnlargeDbLinesUsed(mat.nModelMat);
-  });
+  policy.step(26, [&] { run.EnsureDbLinesUsed(mat.nModelMat); });
   policy.step(27, [&] {
     Env env = s.env();
     aSpaceApplicationDataBaseMATERIALS(env, a.databaseTable, mat, t);
@@ -264,6 +259,8 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
   RunState& run = s.run;
   ThrusterSetup& t = run.thruster;
   policy.step(28, [&] {
+    // The tabulated plume's count checks show their boxes once per run.
+    run.plume.tableChecksShown = false;
     if (t.thrPrim == 0) {
       run.plume.plumeMaxAngle = 180;
       return;
@@ -334,6 +331,8 @@ void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
     policy.step(34, [&] {
       run.results.tableLastPrim = run.model.nPrimSurf;
       run.SizeSummaryTables(run.model.nPrimSurf);
+      // The plume's spectrum checks show their boxes once per run.
+      run.plume.spectrumChecksShown = false;
       ResultFilesContext ctx = ResultContext(s, a);
       SpectrumFile file(ctx);
       file.open(MakeRunStamp(s.port.now()));

@@ -62,6 +62,10 @@ void RunState::SizeThrusterRecord() {
 
 void RunState::EnlargeDbLinesUsed(Long nModel) { thruster.dbLinesUsed.redimPreserve(Bounds{0, 4 * nModel + 100}); }
 
+void RunState::EnsureDbLinesUsed(Long nModel) {
+  if (4 * nModel + 100 > thruster.dbLinesUsed.ubound(1)) EnlargeDbLinesUsed(nModel);
+}
+
 void RunState::SizeMaterials(Long n) {
   materials.matName.redim(Bounds{1, n});
   materials.matProp.redim(Bounds{1, n}, Bounds{1, kMatProperties});

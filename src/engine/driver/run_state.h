@@ -124,8 +124,13 @@ struct RunState {
   // TD (-10..300) and DbLinesUsed (0..200), before the thruster record is read.
   void SizeThrusterRecord();
 
-  // DbLinesUsed enlarged to (0..4 x NModelMat + 100), its content kept.
+  // DbLinesUsed re-dimensioned to (0..4 x NModelMat + 100), its content kept
+  // (rows beyond a smaller size are dropped).
   void EnlargeDbLinesUsed(Long nModelMat);
+
+  // DbLinesUsed grown to at least (0..4 x NModelMat + 100), its content kept;
+  // never shrunk, so the rows the thruster record listed stay, however many.
+  void EnsureDbLinesUsed(Long nModelMat);
 
   // MatName (1..NMat), MatProp (1..NMat, 1..80), ModelMatList (0..NMat).
   void SizeMaterials(Long nMat);

@@ -29,42 +29,52 @@ void CopyTable(const ThrusterRecord& td, double start, Long n, VbArray<double, 2
 }
 }  // namespace
 
-void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode) {
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode, bool& shown) {
+  const bool quiet = shown;
   bool failed = false;
-  if (modelCode != 1000) {
-    port.messageBox(
+  const auto refuse = [&](const Text& text) {
+    failed = true;
+    if (quiet) {
+      port.prependWarning("_" + text);
+      return;
+    }
+    port.messageBox(text, Text(), MsgButtons::OK, MsgIcon::Critical);
+    shown = true;
+  };
+  if (modelCode != 1000)
+    refuse(
         "Spectrum limit: the thruster model shall be 1000. Please modify the input with a thruster MODEL 1000. The "
-        "program will abort",
-        Text(), MsgButtons::OK, MsgIcon::Critical);
-    failed = true;
-  }
+        "program will abort");
   const Positions pos = ReadPositions(td);
-  if (PairCount(pos.p1, pos.p2) <= 1) {
-    port.messageBox(
+  if (PairCount(pos.p1, pos.p2) <= 1)
+    refuse(
         "Spectrum limit: the thruster model shall use \"table-in-cell\" tables for density, energy, ratioXe+. Please "
-        "modify the input with a thruster defined by tables. The program will abort",
-        Text(), MsgButtons::OK, MsgIcon::Critical);
-    failed = true;
-  }
-  if (failed) ShowAbortPrompt(port);
+        "modify the input with a thruster defined by tables. The program will abort");
+  if (failed && !quiet) ShowAbortPrompt(port);
 }
 
-void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables) {
+void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables, bool& shown) {
+  const bool quiet = shown;
   const Positions pos = ReadPositions(td);
   tables.n1 = PairCount(pos.p1, pos.p2);
   tables.n2 = PairCount(pos.p2, pos.p3);
   tables.n3 = PairCount(pos.p3, pos.p4);
   bool failed = false;
   auto check = [&](Long n, double from, double to, const char* message) {
-    if (2.0 * n != to - from) {
+    if (2.0 * n == to - from) return;
+    failed = true;
+    if (quiet)
+      port.prependWarning("_" + Text(message));
+    else
       port.messageBox(message, Text(), MsgButtons::OK, MsgIcon::Critical);
-      failed = true;
-    }
   };
   check(tables.n1, pos.p1, pos.p2, "error table density thruster Model 1000 ");
   check(tables.n2, pos.p2, pos.p3, "error table energy thruster Model 1000 ");
   check(tables.n3, pos.p3, pos.p4, "error table IonPlus density ratio  thruster Model 1000 ");
-  if (failed) ShowAbortPrompt(port);
+  if (failed) {
+    shown = true;
+    if (!quiet) ShowAbortPrompt(port);
+  }
   CopyTable(td, pos.p1, tables.n1, tables.density);
   CopyTable(td, pos.p2, tables.n2, tables.energy);
   CopyTable(td, pos.p3, tables.n3, tables.ratio);

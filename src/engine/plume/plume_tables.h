@@ -23,13 +23,16 @@ struct PlumeTables {
 
 // The checks of a spectrum computation: the model must be 1000 and its
 // density table must hold more than one pair. Each failure shows its
-// critical box; the abort prompt follows once (Abort throws AbortRequested).
-void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode);
+// critical box; the abort prompt follows once (Abort throws AbortRequested)
+// and shown becomes true. Once shown, failures only go to the log.
+void PlumeSpectrumChecks(UserPort& port, const ThrusterRecord& td, double modelCode, bool& shown);
 
 // Fills the working tables from the record. A table with an odd count of values is
 // reported (critical box each, then the abort prompt once) and used with its
-// whole pairs. A position beyond the record raises the subscript error.
-void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables);
+// whole pairs; shown then becomes true, and once shown (the plume runs at
+// every rotation step) the reports only go to the log. A position beyond the
+// record raises the subscript error.
+void ReadPlumeTables(UserPort& port, const ThrusterRecord& td, PlumeTables& tables, bool& shown);
 
 // Keeps only the bin of spectrum step s (>= 1, counted from the last pair
 // down) of the density table: rows k = n1 - s and k + 1 keep their values,

@@ -340,9 +340,9 @@ void aSpaceApplicationThrusterPLUME(UserPort& port, ModelTables& model, const Th
     law.c[static_cast<std::size_t>(k)] = Entry([&] { return td.coefficient(k); }, handler);
   law.code = law.c[thrslot::ModelCode];
   try {
-    if (spectrumStep != -1) PlumeSpectrumChecks(port, td, law.code);
+    if (spectrumStep != -1) PlumeSpectrumChecks(port, td, law.code, out.spectrumChecksShown);
     if (law.code == 1000) {
-      ReadPlumeTables(port, td, law.tables);
+      ReadPlumeTables(port, td, law.tables, out.tableChecksShown);
       if (spectrumStep != -1) out.spectrumAngle = ApplySpectrumWindow(law.tables, spectrumStep);
     }
   } catch (const VbError& e) {

@@ -149,6 +149,8 @@ TEST_F(RotationTableTest, UnusableTablesFallBackOnTheDefault) {
       {"Rot% 0 1", 1, nullptr},                             // a single angle
       {"Rot% 90 0.5|0 0.5", 1, nullptr},                    // a step below 0
       {"Rot% 0 0.5|0 0.5", 1, nullptr},                     // a step of 0
+      {"Rot% 0 0.5 0 0.5", 1, nullptr},                     // a step of 0, written without bars
+      {"Rot% 10 0.5 0 0.5", 1, nullptr},                    // a step below 0, written without bars
   };
   for (const auto& c : cases) {
     ScriptedPort local;

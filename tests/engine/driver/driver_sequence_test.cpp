@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/driver/driver_rig.h"
@@ -200,12 +203,23 @@ TEST(DriverSequence, StatusTextNamesThePlotFileAndTheDuration) {
   DriverRig rig;
   rig.window.choose(13);
   rig.window.clockSeconds = 100;
+  // The run passes midnight: the time of day starts again, the monotonic
+  // clock goes on 2.5 s.
+  rig.port.clockNow = 46005.99999;
+  rig.port.clockTimer = 86399.5;
+  rig.window.onChoose = [&] {
+    rig.window.clockSeconds += 2.5;
+    rig.port.clockNow = 46006.00002;
+    rig.port.clockTimer = 2;
+  };
   rig.Run();
   const Text& status = rig.view.statusTexts.at(0);
   EXPECT_EQ(
       status.rfind(" OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
       0u)
       << status;
+  EXPECT_EQ(status.substr(status.find("ProcessDuration:")), "ProcessDuration:2.5 ") << status;
+  EXPECT_EQ(rig.run.results.processSeconds, 2.5);
 }
 
 TEST(DriverSequence, MarkedPrimitivesListedAfreshAtEveryRun) {
@@ -235,6 +249,68 @@ TEST(DriverSequence, SpectrumWithoutRotatingPrimitiveIsNotSupported) {
   EXPECT_EQ(rig.port.prompts[1].prompt, "Do you want to abort? See Tavrin if the error cannot be solved ");
 }
 
+// Every line of the run's spectrum file that starts with "SPECTRUM".
+std::vector<std::string> SpectrumLines(const DriverRig& rig) {
+  std::vector<std::string> lines;
+  for (const auto& entry : std::filesystem::directory_iterator(rig.folder)) {
+    if (entry.path().filename().string().rfind("QelSpectrum", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("SPECTRUM") != std::string::npos) lines.push_back(line.substr(0, line.find('\r')));
+  }
+  return lines;
+}
+
+TEST(DriverSequence, SpectrumOfATabulatedThrusterStepsThroughItsDensityBins) {
+  // The density table's five pairs give the bins at 30, 20, 10 and 0 degrees,
+  // then -1 twice, which ends the spectrum.
+  std::vector<std::string> database = SmallDatabase();
+  database[2] = "HET|x|2|300|0 1;10 0.9;20 0.8;30 0.5;40 0.2|1|0|90|0|0|0 300;90 300|0 0.9;90 0.9|0|0|0|0|1000";
+  DriverRig rig(SmallModel(), database);
+  rig.process.opt.spectrum = 1;
+  rig.window.choose(19);
+  rig.Run();
+  ExpectNoPrompt(rig.port);
+  // The angle as a number item: a blank for its sign, one after it.
+  const std::vector<std::string> expected{
+      "SPECTRUM for angle  30  deg", "SPECTRUM for angle  20  deg", "SPECTRUM for angle  10  deg",
+      "SPECTRUM for angle  0  deg",  "SPECTRUM for angle -1  deg",  "SPECTRUM for angle -1  deg",
+      "SPECTRUM completed at angle -1  deg"};
+  EXPECT_EQ(SpectrumLines(rig), expected);
+}
+
+TEST(DriverSequence, SpectrumRefusalsComeOncePerRun) {
+  // The small model's thruster has no tables: both refusals and the abort
+  // prompt once, though the plume runs at every rotation step of every
+  // spectrum step; the repeats are logged.
+  const Text notTabulated =
+      "Spectrum limit: the thruster model shall be 1000. Please modify the input with a thruster MODEL 1000. The "
+      "program will abort";
+  const Text tooFewPairs =
+      "Spectrum limit: the thruster model shall use \"table-in-cell\" tables for density, energy, ratioXe+. Please "
+      "modify the input with a thruster defined by tables. The program will abort";
+  DriverRig rig;
+  rig.process.opt.spectrum = 1;
+  rig.window.choose(19).choose(19);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    rig.port.prompts.clear();
+    rig.port.warnings.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(rig.folder)) std::filesystem::remove(entry.path());
+    rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+    rig.Run();
+    ASSERT_EQ(rig.port.prompts.size(), 3u);
+    EXPECT_EQ(rig.port.prompts[0].prompt, notTabulated);
+    EXPECT_EQ(rig.port.prompts[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(rig.port.prompts[1].prompt, tooFewPairs);
+    EXPECT_EQ(rig.port.prompts[2].buttons, MsgButtons::AbortRetryIgnore);
+    ASSERT_FALSE(rig.port.warnings.empty());
+    for (const Text& w : rig.port.warnings) EXPECT_TRUE(w == "_" + notTabulated || w == "_" + tooFewPairs) << w;
+    // The analytic law at every step leaves the angle as it was: two steps.
+    EXPECT_EQ(SpectrumLines(rig).size(), 3u);
+  }
+}
+
 TEST(DriverSequence, VolumeLayersGiveTheVolumeReport) {
   DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Tube cyl 1 2 3 cells 4 3 T 0 0 2"}});
   rig.window.choose(13);
@@ -259,6 +335,22 @@ TEST(DriverSequence, RotationTablesSizedByTheStepsTheLoopTakes) {
   EXPECT_EQ(rig.run.rotation.rotStep, 7);
   EXPECT_EQ(rig.run.rotation.nRot, 52);
   ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 52}, {1, 2}});
+}
+
+TEST(DriverSequence, RotationTableWithoutAPositiveStepKeepsTheDefaultTurn) {
+  for (const char* cell : {"Rot% 0 0.5 0 0.5", "Rot% 10 0.5 0 0.5"}) {
+    SCOPED_TRACE(cell);
+    DriverRig rig;
+    rig.modelTable(3, 3) = cell;
+    rig.window.choose(13);
+    rig.port.answer(MsgAnswer::Ignore);
+    rig.Run();
+    ASSERT_EQ(rig.port.warnings.size(), 1u);
+    EXPECT_EQ(rig.port.warnings[0].substr(0, 10), "Error Rot%");
+    EXPECT_EQ(rig.run.rotation.rotStep, 10);
+    EXPECT_EQ(rig.run.rotation.nRot, 36);
+    ExpectBounds(rig.run.rotation.rotStepMinMax, {{-1, 36}, {1, 2}});
+  }
 }
 
 TEST(DriverSequence, HugeModelWarnsAndGoesOn) {

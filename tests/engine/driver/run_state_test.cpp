@@ -114,6 +114,26 @@ TEST(RunState, ThrusterRecordMaterialsAndSummaries) {
   ExpectBounds(run.results.primQuantitySums, {{0, 6}, {0, 120}});
 }
 
+TEST(RunState, DbLinesUsedOnlyGrowsForTheMaterials) {
+  struct Case {
+    Long held, nModelMat, expectedHigh;
+  };
+  // 104 rows needed against 300 held; 220 needed against 200.
+  for (const Case& c : {Case{300, 1, 300}, Case{200, 30, 220}}) {
+    SCOPED_TRACE(c.held);
+    RunState run;
+    run.thruster.dbLinesUsed.redim(Bounds{0, c.held});
+    run.thruster.dbLinesUsed(0) = 2;
+    run.thruster.dbLinesUsed(1) = 17;
+    run.thruster.dbLinesUsed(c.held) = 250;
+    run.EnsureDbLinesUsed(c.nModelMat);
+    ExpectBounds(run.thruster.dbLinesUsed, {{0, c.expectedHigh}});
+    EXPECT_EQ(2, run.thruster.dbLinesUsed(0).toDouble());
+    EXPECT_EQ(17, run.thruster.dbLinesUsed(1).toDouble());
+    EXPECT_EQ(250, run.thruster.dbLinesUsed(c.held).toDouble());
+  }
+}
+
 TEST(DriverProcessState, FixedTablesOfTheProcess) {
   DriverProcessState process;
   ExpectBounds(process.rotTable, {{-1, 360}, {1, 2}});

@@ -126,7 +126,17 @@ TEST_F(TabulatedPlume, OddValueCountsReportedThenWholePairsUsed) {
   EXPECT_NEAR(0.75, f(1, 1, 14), 1e-6);
   EXPECT_EQ(300, f(1, 1, 16));
 
+  // The plume runs again at every rotation step of the run: the same
+  // reports only go to the log.
   port.prompts.clear();
+  run();
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(port.warnings, (std::vector<Text>{"_error table density thruster Model 1000 ",
+                                              "_error table energy thruster Model 1000 "}));
+  EXPECT_NEAR(0.75, f(1, 1, 14), 1e-6);
+
+  // A new run shows them again.
+  out.tableChecksShown = false;
   PutTables(TD, {{0, 1.0}, {0, 300}, {0, 1, 2}});
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
   EXPECT_THROW(run(), AbortRequested);
@@ -190,8 +200,15 @@ TEST_F(TabulatedPlume, SpectrumNeedsTheTabulatedModel) {
   EXPECT_EQ(-7, spectrumAngle);
   EXPECT_NEAR(1.5 / kPi, f(1, 1, 14), 1e-6);
 
-  // A tabulated model of one pair.
+  // The next step of the same run only logs both refusals.
   port.prompts.clear();
+  run(0, 4);
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(port.warnings, (std::vector<Text>{"_" + Text(kNotTabulated), "_" + Text(kTooFewPairs)}));
+  EXPECT_NEAR(1.5 / kPi, f(1, 1, 14), 1e-6);
+
+  // A tabulated model of one pair, in a new run.
+  out.spectrumChecksShown = false;
   TD = test::XenonRecord(1000);
   TD(15) = 60.0;
   PutTables(TD, {{0, 1.0}, {0, 300, 60, 200}, {}});
