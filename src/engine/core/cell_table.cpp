@@ -50,11 +50,6 @@ Long CellTable::ubound(int dim) const {
   return bounds_[dim - 1].hi;
 }
 
-bool CellTable::contains(Long p, Long i, Long j, Long f) const {
-  return dimensioned_ && p >= bounds_[0].lo && p <= bounds_[0].hi && i >= bounds_[1].lo && i <= bounds_[1].hi &&
-         j >= bounds_[2].lo && j <= bounds_[2].hi && f >= bounds_[3].lo && f <= bounds_[3].hi;
-}
-
 void CellTable::shape(Prim& prim, Long lastX, Long lastY) {
   prim.lastX = lastX;
   prim.lastY = lastY;

@@ -43,7 +43,11 @@ class CellTable {
   bool dimensioned() const { return dimensioned_; }
   Long lbound(int dim = 1) const;
   Long ubound(int dim = 1) const;
-  bool contains(Long p, Long i, Long j, Long f) const;
+  // Inline: every checked access goes through it.
+  bool contains(Long p, Long i, Long j, Long f) const {
+    return dimensioned_ && p >= bounds_[0].lo && p <= bounds_[0].hi && i >= bounds_[1].lo && i <= bounds_[1].hi &&
+           j >= bounds_[2].lo && j <= bounds_[2].hi && f >= bounds_[3].lo && f <= bounds_[3].hi;
+  }
 
   float operator()(Long p, Long i, Long j, Long f) const {
     check(p, i, j, f);
