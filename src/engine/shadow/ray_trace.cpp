@@ -46,15 +46,21 @@ void Keep(ShadowMemory& memory, const ShadowWalk& walk, const CellTable& cellTab
   const std::vector<std::size_t> first = KeptOffsets(memory.nx, memory.ny, n);
   memory.zbuffer.resize(first[n + 1]);
   memory.hidden.resize(first[n + 1]);
-  // Reads only: the primitives are copied side by side.
-  tbb::parallel_for(std::size_t{1}, n + 1, [&](std::size_t p) {
-    std::size_t k = first[p];
+  // Reads only: the rows are copied side by side (by rows, not primitives,
+  // so that one large primitive does not hold up the others).
+  std::vector<std::size_t> firstRow(n + 2, 0);
+  for (std::size_t p = 1; p <= n; ++p)
+    firstRow[p + 1] = firstRow[p] + static_cast<std::size_t>(std::max<Long>(memory.nx[p], 0));
+  tbb::parallel_for(std::size_t{0}, firstRow[n + 1], [&](std::size_t row) {
+    const auto p =
+        static_cast<std::size_t>(std::upper_bound(firstRow.begin() + 1, firstRow.end(), row) - firstRow.begin() - 1);
     const auto q = static_cast<Long>(p);
-    for (Long i = 1; i <= memory.nx[p]; ++i)
-      for (Long j = 1; j <= memory.ny[p]; ++j, ++k) {
-        memory.zbuffer[k] = cellTable(q, i, j, cellfield::Zbuffer);
-        memory.hidden[k] = cellTable(q, i, j, cellfield::Hidden);
-      }
+    const auto i = static_cast<Long>(row - firstRow[p]) + 1;
+    std::size_t k = first[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(memory.ny[p]);
+    for (Long j = 1; j <= memory.ny[p]; ++j, ++k) {
+      memory.zbuffer[k] = cellTable(q, i, j, cellfield::Zbuffer);
+      memory.hidden[k] = cellTable(q, i, j, cellfield::Hidden);
+    }
   });
   memory.kept = true;
 }
