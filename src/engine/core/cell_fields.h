@@ -198,6 +198,17 @@ namespace potentialfield {
 constexpr int LocalX = 1, LocalY = 2;  // the cell centre in the rectangle's own axes
 }  // namespace potentialfield
 
+// The step memory of the turning primitive, RotCellResults(s, i, j, f).
+namespace stepfield {
+// (s, i, j, Value): the cell's value of the plot at step s, step 0 the mean
+// over the turn; (s, 0, 0, Value): the step's angle.
+constexpr int Value = 0;
+// (s, i, j, CentreX..Z): the cell's centre at step s.
+constexpr int CentreX = 1, CentreY = 2, CentreZ = 3;
+// (0, 0, 0, f): the cells kept on X and on Y, and the steps recorded.
+constexpr int CellsX = 1, CellsY = 2, Steps = 3;
+}  // namespace stepfield
+
 // Shorter spelling of the corner coordinates, used throughout the geometry.
 constexpr int CornerField(int corner, int axis /*0 x, 1 y, 2 z*/) { return cornerfield::Coordinate(corner, axis); }
 

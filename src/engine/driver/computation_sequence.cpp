@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/cell_fields.h"
 #include "engine/core/pass_scope.h"
 #include "engine/database/database_lookup.h"
 #include "engine/database/materials.h"
@@ -420,13 +421,14 @@ void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy,
     const CellTable& cells = run.model.cellTable;
     std::vector<ViewPoint> points;
     for (Long r = 1; r <= a.L; ++r) {
-      const Long nx = TruncatedCount(cells(r, 0, 0, 1)), ny = TruncatedCount(cells(r, 0, 0, 2));
+      const Long nx = TruncatedCount(cells.header(r, headerfield::Nx));
+      const Long ny = TruncatedCount(cells.header(r, headerfield::Ny));
       for (Long i = 1; i <= nx; ++i)
         for (Long j = 1; j <= ny; ++j) {
           ViewPoint v;
-          v.x = static_cast<Single>(cells(r, i, j, 1) + 0.1 * cells(r, i, j, 5));
-          v.y = static_cast<Single>(cells(r, i, j, 2) + 0.1 * cells(r, i, j, 6));
-          v.z = static_cast<Single>(cells(r, i, j, 3) + 0.1 * cells(r, i, j, 7));
+          v.x = static_cast<Single>(cells(r, i, j, cellfield::CentreX) + 0.1 * cells(r, i, j, cellfield::NormalX));
+          v.y = static_cast<Single>(cells(r, i, j, cellfield::CentreY) + 0.1 * cells(r, i, j, cellfield::NormalY));
+          v.z = static_cast<Single>(cells(r, i, j, cellfield::CentreZ) + 0.1 * cells(r, i, j, cellfield::NormalZ));
           points.push_back(v);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/cell_fields.h"
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/full_dump.h"
 #include "engine/driver/primitive_parameters.h"
@@ -29,8 +30,8 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
   out.line("SputerringSpeed(m/s)");
 
   const auto& cells = rot.rotCellResults;
-  const Long nx = static_cast<Long>(cells(0, 0, 0, 1));
-  const Long ny = static_cast<Long>(cells(0, 0, 0, 2));
+  const Long nx = static_cast<Long>(cells(0, 0, 0, stepfield::CellsX));
+  const Long ny = static_cast<Long>(cells(0, 0, 0, stepfield::CellsY));
   ResultLine heading = NewResultLine(ctx);
   heading.text(" Rot\xB0").zone().text("Index").zone();
   for (Long j = 1; j <= ny; ++j) heading.number(static_cast<double>(j)).zone();
@@ -43,8 +44,8 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
     if (++s > cells.ubound(1)) break;
     for (Long i = 1; i <= nx; ++i) {
       ResultLine row = NewResultLine(ctx);
-      row.number(cells(s, 0, 0, 0)).zone().number(static_cast<double>(i)).zone();
-      for (Long j = 1; j <= ny; ++j) row.text(ResultSig(ctx)(cells(s, i, j, 0), 3)).zone();
+      row.number(cells(s, 0, 0, stepfield::Value)).zone().number(static_cast<double>(i)).zone();
+      for (Long j = 1; j <= ny; ++j) row.text(ResultSig(ctx)(cells(s, i, j, stepfield::Value), 3)).zone();
       out.line(row.text(""));
     }
   }

@@ -19,11 +19,11 @@ Long Count(float v) { return static_cast<Long>(std::floor(v)); }
 template <class MinMax>
 Text StepList(ResultFilesContext& ctx, MinMax minMax) {
   const RotationTables& rot = ctx.run.rotation;
-  const Long steps = std::min<Long>(Count(rot.rotCellResults(0, 0, 0, 3)), rot.rotCellResults.ubound(1));
+  const Long steps = std::min<Long>(Count(rot.rotCellResults(0, 0, 0, stepfield::Steps)), rot.rotCellResults.ubound(1));
   Text list;
   for (Long step = 1; step <= steps; ++step) {
     const auto [lo, hi] = minMax(step);
-    list += " " + Replace(GeneralNumberText(rot.rotCellResults(step, 0, 0, 0), true), ",", ".") + " " +
+    list += " " + Replace(GeneralNumberText(rot.rotCellResults(step, 0, 0, stepfield::Value), true), ",", ".") + " " +
             ResultSig(ctx)(lo, 3) + " " + ResultSig(ctx)(hi, 3) + " ";
   }
   return list;
@@ -205,7 +205,7 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
     // The redeposition memory keeps primitives 0..40 only.
     if (redepSlot < 0 && p <= run.rotation.redepStep.ubound(4)) redepSlot = RedepMaterial(ctx, q, materialName);
     const Long slot = p <= run.rotation.redepStep.ubound(4) ? redepSlot : 0;
-    const Long steps = std::min<Long>(Count(run.rotation.rotCellResults(0, 0, 0, 3)), run.rotation.redepStep.ubound(1));
+    const Long steps = std::min<Long>(Count(run.rotation.rotCellResults(0, 0, 0, stepfield::Steps)), run.rotation.redepStep.ubound(1));
     bool found = false;
     for (Long step = 1; slot > 0 && step <= steps && !found; ++step)
       found = run.rotation.redepStep(step, 2, slot, p) > 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/cell_fields.h"
 #include "engine/effects/sputtering_pass_state.h"
 #include "numerics/general_format.h"
 
@@ -54,7 +55,7 @@ void SputteringPass::checkStepAngle(Long k, double loopAngle) {
     handler_.report(e);
     return;
   }
-  const double stored = tables().rotCellResults(k, 0, 0, 0);
+  const double stored = tables().rotCellResults(k, 0, 0, stepfield::Value);
   if (std::fabs(stored - tableAngle) <= 1e-4) return;
   const Text text = "Rotation step " + GeneralNumberText(k) + ": the Rot% table gives the angle " +
                     GeneralNumberText(tableAngle) + ", the rotation loop " + GeneralNumberText(loopAngle);
