@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/database/database_state.h"
 #include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
