@@ -317,13 +317,7 @@ class PrimitiveCall {
   }
 
   // False when the type's last columns are not computed from column i on.
-  bool columnComputed(Long i) const {
-    const double t = d_.type;
-    if (t >= 8 && t <= 11 && i > d_.nx - 2) return false;
-    if (t >= 12 && t <= 13 && i > d_.nx - 3) return false;
-    if (t == 14 && i > d_.nx - 4) return false;
-    return true;
-  }
+  bool columnComputed(Long i) const { return TypeColumnComputed(d_.type, d_.nx, i); }
 
   void typeCheck() {
     if (!(d_.type > 16)) return;
