@@ -42,7 +42,7 @@ constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
 constexpr double kReachFactor = 100 * kUnitRoundoff;
 constexpr double kMargin = 1e-9;        // of the model's size
 constexpr double kLargestReach = 1e-3;  // of the model's size; beyond, the patch is tried for every cell
-constexpr std::size_t kChunkCells = 256;
+constexpr std::size_t kChunkCells = 64;
 
 struct Patch {
   Long prim = 0, patch = 0;
