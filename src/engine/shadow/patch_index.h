@@ -16,6 +16,7 @@ struct Box3 {
 
 class PatchIndex {
  public:
+  PatchIndex() = default;  // touches nothing
   // Indexes boxes[k] under the number k.
   explicit PatchIndex(const std::vector<Box3>& boxes);
 

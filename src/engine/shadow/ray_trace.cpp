@@ -13,7 +13,13 @@ namespace qel {
 
 namespace {
 
-using FullTracer = void (*)(ProcedureHandler&, const ShadowWalk&, CellTable&, const VbArray<float, 3>&);
+using FullTracer = void (*)(ProcedureHandler&, const ShadowWalk&, CellTable&, const VbArray<float, 3>&, ObstacleCache&);
+
+// The plain walk keeps nothing from call to call.
+void TracePlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
+                const VbArray<float, 3>& primOutline, ObstacleCache&) {
+  TraceShadowsPlain(handler, walk, cellTable, primOutline);
+}
 
 void ClearShadows(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable) {
   for (Long p = walk.first; p <= walk.last; ++p) {
@@ -104,7 +110,7 @@ void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, ModelTables
       return;
     }
     if (notHidden == 0) processText = " Process: With shadow";
-    trace(handler, walk, cellTable, model.primOutline);
+    trace(handler, walk, cellTable, model.primOutline, memory.obstacles);
     Keep(memory, walk, cellTable);
   } catch (const std::exception& e) {
     handler.report(e);
@@ -120,7 +126,7 @@ void aSpaceApplicationRayTrac(UserPort& port, ShadowMemory& memory, ModelTables&
 
 void RayTraceReference(UserPort& port, ShadowMemory& memory, ModelTables& model, const PassScope& scope,
                        const PlumeOutputs& plume, double notHidden, Text& processText) {
-  RayTrac(TraceShadowsPlain, port, memory, model, scope, plume, notHidden, processText);
+  RayTrac(TracePlain, port, memory, model, scope, plume, notHidden, processText);
 }
 
 }  // namespace qel

@@ -10,6 +10,7 @@
 
 #include "engine/core/pass_scope.h"
 #include "engine/core/run_groups.h"
+#include "engine/shadow/obstacles.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 
@@ -22,6 +23,9 @@ struct ShadowMemory {
   bool kept = false;
   std::vector<Long> nx, ny;            // 0..n, element 0 unused
   std::vector<float> zbuffer, hidden;  // cells in order primitive, i, j
+  // The untraced primitives' patches of the last tracing, which the next
+  // call reuses while they still hold (a turning primitive's steps).
+  ObstacleCache obstacles;
 };
 
 // Traces the cells of model.cellTable against the patches of

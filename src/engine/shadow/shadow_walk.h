@@ -15,6 +15,8 @@
 
 namespace qel {
 
+struct ObstacleCache;
+
 struct ShadowWalk {
   Long nPrims = 0;  // primitives 1..nPrims are obstacle candidates
   Long thrPrim = 0;
@@ -67,8 +69,9 @@ Vec3 PatchCorner(const VbArray<float, 3>& primOutline, Long q, Long s, int c);
 void TraceShadowsPlain(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
                        const VbArray<float, 3>& primOutline);
 
-// The same results from an index over the patches, the cells in parallel.
+// The same results from an index over the patches, the cells in parallel;
+// the patches of the primitives it does not trace are kept for the next call.
 void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, CellTable& cellTable,
-                         const VbArray<float, 3>& primOutline);
+                         const VbArray<float, 3>& primOutline, ObstacleCache& kept);
 
 }  // namespace qel

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -140,12 +142,14 @@ std::string Differences(const ShadowScene& ref, const ShadowScene& fast) {
   return out.str();
 }
 
-Long HiddenCells(const ShadowScene& s) {
+Long HiddenCells(const ShadowScene& s, Long only = 0) {
   const CellTable& cells = s.model.cellTable;
   Long n = 0;
-  for (Long p = 1; p <= s.nPrim; ++p)
+  for (Long p = 1; p <= s.nPrim; ++p) {
+    if (only != 0 && p != only) continue;
     for (Long i = 1; i <= cells(p, 0, 0, 1); ++i)
       for (Long j = 1; j <= cells(p, 0, 0, 2); ++j) n += cells(p, i, j, cellfield::Hidden) >= 1;
+  }
   return n;
 }
 
@@ -168,6 +172,11 @@ struct Pair {
   void turnArray(double angle) {
     ref.turnArray(angle);
     fast.turnArray(angle);
+  }
+  // The same change made to both scenes.
+  void change(const std::function<void(Scene&)>& f) {
+    f(ref);
+    f(fast);
   }
 };
 
@@ -204,6 +213,82 @@ TEST(RayTraceCompare, ReuseModeTracesOnceThenRestores) {
   pair.fast = RandomScene(7);
   pair.trace(2, 0, "second call: restored");
   EXPECT_EQ("WARNING: Process with shadow flags from the previous run", pair.fastText);
+}
+
+// The turning array traced alone, step after step, keeps the other
+// primitives' patches from call to call. Every change they must follow is
+// made between two tracings; each gives the plain walk's fields, and the
+// kept patches serve only when nothing they depend on changed.
+TEST(RayTraceCompare, KeptObstaclesServeOnlyWhileTheyHold) {
+  Pair pair(3);
+  const ObstacleCache& kept = pair.fastMemory.obstacles;
+  const ShadowScene& s = pair.ref.s;
+  const Vec3 nearRoot = pair.ref.arrayRoot;
+  const Vec3 middle = 0.5 * (s.source + nearRoot);
+  Vec3 a, b;
+  Across(s.axis, a, b);
+  struct Step {
+    std::string what;
+    std::function<void(Scene&)> change;
+    Long traced;
+    bool reused;
+  };
+  const Step steps[] = {
+      {"first step", [](Scene&) {}, kArray, false},
+      {"array turned", [](Scene& c) { c.turnArray(20); }, kArray, true},
+      {"array turned again", [](Scene& c) { c.turnArray(65); }, kArray, true},
+      {"a plate moved across the rays to the array",
+       [&](Scene& c) {
+         c.s.plate(5, middle - 2.0 * a - 2.0 * b, 4.0 * a, 4.0 * b, 6, 5);
+         c.s.angles(5);
+       },
+       kArray, false},
+      {"array turned with the plate in front", [](Scene& c) { c.turnArray(110); }, kArray, true},
+      {"one corner moved by one Single step",
+       [](Scene& c) {
+         float& x = c.s.model.primOutline(5, 3, 1);
+         x = std::nextafter(x, 1e9f);
+       },
+       kArray, false},
+      {"a plate made again with more columns",
+       [&](Scene& c) {
+         c.s.plate(5, middle - 2.0 * a - 2.0 * b, 4.0 * a, 4.0 * b, 7, 5);
+         c.s.angles(5);
+       },
+       kArray, false},
+      {"array moved five times as far: longer rays",
+       [](Scene& c) {
+         c.arrayRoot = c.s.source + 5.0 * (c.arrayRoot - c.s.source);
+         c.turnArray(110);
+       },
+       kArray, false},
+      {"array back near",
+       [&](Scene& c) {
+         c.arrayRoot = nearRoot;
+         c.turnArray(140);
+       },
+       kArray, true},
+      {"thruster moved",
+       [](Scene& c) {
+         c.s.thruster(1, c.s.source + Vec3(0.05, -0.03, 0.02), c.s.axis);
+         c.s.angles();
+       },
+       kArray, false},
+      {"the thruster's face traced instead", [](Scene&) {}, 2, false},
+      {"the array again", [](Scene&) {}, kArray, false},
+      {"the array once more", [](Scene&) {}, kArray, true},
+  };
+  Long hiddenBefore = 0;
+  for (const Step& step : steps) {
+    const std::size_t reuses = kept.reuses;
+    pair.change(step.change);
+    pair.trace(0, step.traced, step.what);
+    EXPECT_EQ(step.reused ? reuses + 1 : reuses, kept.reuses) << step.what;
+    if (step.what == "a plate moved across the rays to the array") {
+      EXPECT_GT(HiddenCells(pair.ref.s, kArray), hiddenBefore + 10) << "the moved plate must shadow the array";
+    }
+    hiddenBefore = HiddenCells(pair.ref.s, kArray);
+  }
 }
 
 }  // namespace

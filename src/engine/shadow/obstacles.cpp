@@ -1,0 +1,248 @@
+// Why no crossing is lost: the index only answers "which boxes may the
+// segment touch", so each patch's box is grown by how far from the patch a
+// segment can pass and still be reported as crossing it. For a triangle the
+// test reports (corner v0, edges e1, e2, w = v0 - o, n = e1 x e2), rounding
+// moves the reported point off the segment by at most
+//   44 u |d| |w| |e1| |e2| / |n . w|       (u = 2^-53)
+// because a hit needs |n . w| < |n . d| as computed, and every term of the
+// solve carries an error below 11 u times those lengths. The box takes 100 u
+// for that, plus a margin of 1e-9 of the model's size for the rounding of
+// corners and of the box test. A triangle whose plane passes through the
+// source (n . w = 0) has no such bound: its patch is tried for every cell, as
+// are patches whose corners are not finite. A triangle whose computed normal
+// is zero is never reported, so a patch of two such triangles is left out.
+// A reach or margin sized for longer rays or a larger model only grows the
+// box, which is why kept patches serve any call within their bounds.
+#include "engine/shadow/obstacles.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/shadow/in_parallel.h"
+#include "engine/shadow/shadow_walk.h"
+#include "numerics/vector_variant.h"
+
+namespace qel {
+
+namespace {
+
+constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
+constexpr double kReachFactor = 100 * kUnitRoundoff;
+constexpr double kMargin = 1e-9;        // of the model's size
+constexpr double kLargestReach = 1e-3;  // of the model's size; beyond, the patch is tried for every cell
+// Kept patches are sized for rays and a model twice the call's, so that the
+// next steps of a turning primitive find them still valid.
+constexpr double kKeptSlack = 2;
+
+bool Finite(const Vec3& v) { return std::isfinite(v(1)) && std::isfinite(v(2)) && std::isfinite(v(3)); }
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+  for (std::size_t k = 0; k < 3; ++k)
+    if (std::bit_cast<std::uint64_t>(a.v[k]) != std::bit_cast<std::uint64_t>(b.v[k])) return false;
+  return true;
+}
+
+// How far from the triangle a reported crossing can lie, for the triangle
+// that RayHitsTriangle builds from corner v0 and edges a - v0, b - v0 with
+// the source o. -1: never reported; infinity: no bound.
+double TriangleReach(const Vec3& v0, const Vec3& a, const Vec3& b, const Vec3& o, double dMax) {
+  const Vec3 w = v0 - o, e1 = a - v0, e2 = b - v0;
+  Vec3 n;
+  CrossV(e1, e2, n);
+  if (n(1) == 0 && n(2) == 0 && n(3) == 0) return -1;
+  const double nw = std::fabs(Dot3V(n, w));
+  if (!(nw > 0)) return std::numeric_limits<double>::infinity();
+  const double reach = kReachFactor * dMax * NormV(w) * NormV(e1) * NormV(e2) / nw;
+  return std::isfinite(reach) ? reach : std::numeric_limits<double>::infinity();
+}
+
+double Distance(const Vec3& a, const Vec3& b) { return NormV(a - b); }
+
+bool Traced(const ShadowWalk& walk, Long q) { return q >= walk.first && q <= walk.last; }
+
+// The patches of prims in their order; each traced primitive's reaches hold
+// for rays up to dMaxTraced, the others' up to dMaxUntraced.
+struct ReadPatches {
+  std::vector<ObstaclePatch> patches;
+  std::vector<PatchBound> bounds;
+  std::vector<std::size_t> firstPatch;  // of each primitive, then the count
+  std::vector<char> failed;             // of each primitive: its read raised an error
+
+  ReadPatches(ProcedureHandler& handler, const ShadowWalk& walk, const VbArray<float, 3>& primOutline,
+              const std::vector<Long>& prims, double dMaxTraced, double dMaxUntraced)
+      : firstPatch{0}, failed(prims.size(), 0) {
+    const Vec3& S = walk.source;
+    for (Long q : prims)
+      firstPatch.push_back(firstPatch.back() + static_cast<std::size_t>(walk.patches[static_cast<std::size_t>(q)]));
+    patches.resize(firstPatch.back());
+    bounds.resize(patches.size());  // Never until read
+    InParallel(handler, prims.size(), [&](std::size_t c) {
+      const Long q = prims[c];
+      const double dMax = Traced(walk, q) ? dMaxTraced : dMaxUntraced;
+      try {
+        for (std::size_t k = firstPatch[c]; k < firstPatch[c + 1]; ++k) {
+          const auto s = static_cast<Long>(k - firstPatch[c]) + 1;
+          ObstaclePatch& pt = patches[k];
+          pt = ObstaclePatch{q,
+                             s,
+                             PatchCorner(primOutline, q, s, 1),
+                             PatchCorner(primOutline, q, s, 2),
+                             PatchCorner(primOutline, q, s, 3),
+                             PatchCorner(primOutline, q, s, 4)};
+          PatchBound& b = bounds[k];
+          if (!Finite(pt.p1) || !Finite(pt.p2) || !Finite(pt.p3) || !Finite(pt.p4) || !std::isfinite(dMax)) {
+            b.kind = PatchBound::Kind::EveryCell;
+            continue;
+          }
+          for (const Vec3* v : {&pt.p1, &pt.p2, &pt.p3, &pt.p4}) b.farthest = std::max(b.farthest, Distance(*v, S));
+          b.reach = std::max(TriangleReach(pt.p4, pt.p1, pt.p3, S, dMax), TriangleReach(pt.p2, pt.p3, pt.p1, S, dMax));
+          b.kind = b.reach < 0 ? PatchBound::Kind::Never : PatchBound::Kind::Indexed;
+        }
+      } catch (...) {
+        failed[c] = 1;
+        throw;
+      }
+    });
+  }
+
+  // The patches of the primitives traced (or not) moved into lookup.
+  void moveInto(PatchLookup& lookup, const ShadowWalk& walk, const std::vector<Long>& prims, bool traced) {
+    for (std::size_t c = 0; c < prims.size(); ++c) {
+      if (Traced(walk, prims[c]) != traced) continue;
+      for (std::size_t k = firstPatch[c]; k < firstPatch[c + 1]; ++k) {
+        lookup.patches.push_back(std::move(patches[k]));
+        lookup.bounds.push_back(bounds[k]);
+      }
+    }
+  }
+};
+
+double Farthest(const std::vector<PatchBound>& bounds) {
+  double farthest = 0;
+  for (const PatchBound& b : bounds) farthest = std::max(farthest, b.farthest);
+  return farthest;
+}
+
+// Each patch's box grows by its reach and a margin of the model's size; a
+// patch whose reach is too large for a useful box is tried for every cell.
+void IndexPatches(PatchLookup& lookup, double size) {
+  const double margin = kMargin * size;
+  std::vector<Box3> boxes;
+  lookup.boxPatch.clear();
+  lookup.everyCell.clear();
+  for (std::size_t k = 0; k < lookup.patches.size(); ++k) {
+    const ObstaclePatch& pt = lookup.patches[k];
+    const PatchBound& b = lookup.bounds[k];
+    const auto id = static_cast<std::int32_t>(k);
+    if (b.kind == PatchBound::Kind::Never) continue;
+    if (b.kind == PatchBound::Kind::EveryCell || !(b.reach <= kLargestReach * size)) {
+      lookup.everyCell.push_back(id);
+      continue;
+    }
+    Box3 box;
+    for (int a = 0; a < 3; ++a) {
+      const int c = a + 1;
+      const double lo = std::min({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
+      const double hi = std::max({pt.p1(c), pt.p2(c), pt.p3(c), pt.p4(c)});
+      box.lo[static_cast<std::size_t>(a)] = lo - b.reach - margin;
+      box.hi[static_cast<std::size_t>(a)] = hi + b.reach + margin;
+    }
+    boxes.push_back(box);
+    lookup.boxPatch.push_back(id);
+  }
+  lookup.index = PatchIndex(boxes);
+}
+
+// The kept patches serve this call: same source, range and counts, rays no
+// longer than they were sized for.
+bool StillValid(const ObstacleCache& cache, const ShadowWalk& walk, double dMax) {
+  return cache.valid && cache.nPrims == walk.nPrims && cache.thrPrim == walk.thrPrim && cache.first == walk.first &&
+         cache.last == walk.last && SameBits(cache.source, walk.source) && cache.patchCounts == walk.patches &&
+         dMax <= cache.dMaxBound;
+}
+
+// Every kept corner as the outline holds it now, to the bit.
+bool KeptCornersUnchanged(const std::vector<ObstaclePatch>& kept, const VbArray<float, 3>& primOutline) {
+  std::atomic<bool> same{true};
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, kept.size()), [&](const tbb::blocked_range<std::size_t>& r) {
+    for (std::size_t k = r.begin(); k != r.end() && same.load(std::memory_order_relaxed); ++k) {
+      const ObstaclePatch& pt = kept[k];
+      try {
+        if (!SameBits(PatchCorner(primOutline, pt.prim, pt.patch, 1), pt.p1) ||
+            !SameBits(PatchCorner(primOutline, pt.prim, pt.patch, 2), pt.p2) ||
+            !SameBits(PatchCorner(primOutline, pt.prim, pt.patch, 3), pt.p3) ||
+            !SameBits(PatchCorner(primOutline, pt.prim, pt.patch, 4), pt.p4))
+          same.store(false, std::memory_order_relaxed);
+      } catch (const std::exception&) {
+        same.store(false, std::memory_order_relaxed);
+      }
+    }
+  });
+  return same.load();
+}
+
+}  // namespace
+
+CallObstacles ReadObstacles(ProcedureHandler& handler, const ShadowWalk& walk, const VbArray<float, 3>& primOutline,
+                            double dMax, ObstacleCache& cache) {
+  CallObstacles out;
+  std::vector<Long> prims, tracedPrims;
+  for (Long q = 1; q <= walk.nPrims; ++q) {
+    if (q == walk.thrPrim) continue;
+    prims.push_back(q);
+    if (Traced(walk, q)) tracedPrims.push_back(q);
+  }
+  const bool keepable = prims.size() > tracedPrims.size() && std::isfinite(dMax);
+  if (!keepable) cache.valid = false;
+
+  if (keepable && StillValid(cache, walk, dMax) && KeptCornersUnchanged(cache.lookup.patches, primOutline)) {
+    ++cache.reuses;
+    ReadPatches read(handler, walk, primOutline, tracedPrims, dMax, dMax);
+    read.moveInto(out.traced, walk, tracedPrims, true);
+    const double size = std::max({dMax, cache.farthest, Farthest(out.traced.bounds)});
+    if (!(size <= cache.sizeBound)) {
+      cache.sizeBound = kKeptSlack * size;
+      IndexPatches(cache.lookup, cache.sizeBound);
+    }
+    IndexPatches(out.traced, size);
+    out.kept = &cache.lookup;
+    return out;
+  }
+
+  const double dMaxUntraced = keepable ? kKeptSlack * dMax : dMax;
+  ReadPatches read(handler, walk, primOutline, prims, dMax, dMaxUntraced);
+  const double size = std::max(dMax, Farthest(read.bounds));
+  bool untracedFailed = false;
+  for (std::size_t c = 0; c < prims.size(); ++c) untracedFailed |= read.failed[c] != 0 && !Traced(walk, prims[c]);
+  read.moveInto(out.traced, walk, prims, true);
+  read.moveInto(out.untracedNow, walk, prims, false);
+  IndexPatches(out.traced, size);
+  if (!keepable || untracedFailed) {
+    cache.valid = false;
+    IndexPatches(out.untracedNow, size);
+    return out;
+  }
+  cache.nPrims = walk.nPrims;
+  cache.thrPrim = walk.thrPrim;
+  cache.first = walk.first;
+  cache.last = walk.last;
+  cache.source = walk.source;
+  cache.patchCounts = walk.patches;
+  cache.dMaxBound = dMaxUntraced;
+  cache.sizeBound = kKeptSlack * size;
+  cache.farthest = Farthest(out.untracedNow.bounds);
+  cache.lookup = std::move(out.untracedNow);
+  IndexPatches(cache.lookup, cache.sizeBound);
+  cache.valid = true;
+  out.kept = &cache.lookup;
+  return out;
+}
+
+}  // namespace qel
