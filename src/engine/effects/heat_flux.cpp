@@ -583,18 +583,27 @@ class HeatFluxPass {
       if (f >= cf::Column && f <= cf::SolidAngle) return;
       sums(k, f) = StepSum(t, p, n, f);
     };
-    if (options_.plainLoop || !inside) {
-      for (int f = kFirstResult; f <= kLastResult; ++f) field(f);
-    } else {
-      tbb::parallel_for(kFirstResult, kLastResult + 1, field);
-    }
-    // Each coordinate of the centres is a plane of its own.
-    if (!options_.plainLoop && inside && cells.contains(k, 1, 1, 1) && cells.contains(k, n.nx, n.ny, 3)) {
-      tbb::parallel_for(1, 4, [&](int c) {
-        for (Long i = 1; i <= n.nx; ++i)
+    const bool sumsInParallel = !options_.plainLoop && inside;
+    if (sumsInParallel && cells.contains(k, 1, 1, 1) && cells.contains(k, n.nx, n.ny, 3)) {
+      // One parallel region: the fields' sums, and the centres copied a
+      // coordinate and a block of columns per task into planes made first.
+      for (int c = 1; c <= 3; ++c) cells.makePlane(k, n.nx, n.ny, c);
+      constexpr Long kCopyColumns = 8;
+      const int fields = kLastResult - kFirstResult + 1;
+      const auto blocks = static_cast<int>((n.nx + kCopyColumns - 1) / kCopyColumns);
+      tbb::parallel_for(0, fields + 3 * blocks, [&](int task) {
+        if (task < fields) return field(kFirstResult + task);
+        const int c = (task - fields) % 3 + 1;
+        const Long first = static_cast<Long>((task - fields) / 3) * kCopyColumns + 1;
+        for (Long i = first; i <= std::min(n.nx, first + kCopyColumns - 1); ++i)
           for (Long j = 1; j <= n.ny; ++j) cells.set(k, i, j, c, t(p, i, j, c));
       });
     } else {
+      if (sumsInParallel) {
+        tbb::parallel_for(kFirstResult, kLastResult + 1, field);
+      } else {
+        for (int f = kFirstResult; f <= kLastResult; ++f) field(f);
+      }
       for (Long i = 1; i <= n.nx; ++i)
         for (Long j = 1; j <= n.ny; ++j) {
           if (!cells.contains(k, i, j, 3)) {
