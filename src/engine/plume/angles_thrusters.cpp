@@ -1,5 +1,6 @@
 #include "engine/plume/angles_thrusters.h"
 
+#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,17 +140,18 @@ class AnglesPass {
     if (n.nx < 1 || n.ny < 1 || !writable(p, n)) return false;
     const std::size_t ny = static_cast<std::size_t>(n.ny);
     const std::size_t count = static_cast<std::size_t>(n.nx) * ny;
-    std::vector<CellAngles> out(count);
+    // Every cell of a chunk that is not plain is written before it is read.
+    const auto out = std::make_unique_for_overwrite<CellAngles[]>(count);
     std::vector<Chunk> chunks((count + kChunkCells - 1) / kChunkCells);
     tbb::parallel_for(std::size_t{0}, chunks.size(),
-                      [&](std::size_t c) { chunks[c] = run(p, ny, count, c, Directions{}, out); });
+                      [&](std::size_t c) { chunks[c] = run(p, ny, count, c, Directions{}, out.get()); });
     for (const Chunk& c : chunks)
       if (c.plain) return false;
     // A run that used the direction carried in from before it is computed
     // again with it.
     Directions carried{u_, w_, v_, true};
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-      if (chunks[c].needsCarried) chunks[c] = run(p, ny, count, c, carried, out);
+      if (chunks[c].needsCarried) chunks[c] = run(p, ny, count, c, carried, out.get());
       const Directions& last = chunks[c].last;
       carried.u = last.u;
       carried.w = last.w;
@@ -156,11 +159,19 @@ class AnglesPass {
     }
     for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
     for (int f : kCornerFields) corners_.makePlanes(p, n.nx, n.ny, {f});
-    tbb::parallel_for(std::size_t{0}, count, [&](std::size_t k) {
-      const Long i = static_cast<Long>(k / ny) + 1, j = static_cast<Long>(k % ny) + 1;
-      for (std::size_t f = 0; f < std::size(kCellFields); ++f) cells_.set(p, i, j, kCellFields[f], out[k].cell[f]);
-      for (std::size_t f = 0; f < std::size(kCornerFields); ++f)
-        corners_.set(p, i, j, kCornerFields[f], out[k].corner[f]);
+    // Written a block of columns per task, a field at a time.
+    tbb::parallel_for(tbb::blocked_range<Long>(1, n.nx + 1), [&](const tbb::blocked_range<Long>& columns) {
+      const auto first = static_cast<std::size_t>(columns.begin() - 1) * ny;
+      for (std::size_t f = 0; f < std::size(kCellFields); ++f) {
+        std::size_t k = first;
+        for (Long i = columns.begin(); i != columns.end(); ++i)
+          for (Long j = 1; j <= n.ny; ++j, ++k) cells_.set(p, i, j, kCellFields[f], out[k].cell[f]);
+      }
+      for (std::size_t f = 0; f < std::size(kCornerFields); ++f) {
+        std::size_t k = first;
+        for (Long i = columns.begin(); i != columns.end(); ++i)
+          for (Long j = 1; j <= n.ny; ++j, ++k) corners_.set(p, i, j, kCornerFields[f], out[k].corner[f]);
+      }
     });
     u_ = carried.u;
     w_ = carried.w;
@@ -179,8 +190,7 @@ class AnglesPass {
   }
 
   // Cells c * kChunkCells onwards of p, from the directions dirs, into out.
-  Chunk run(Long p, std::size_t ny, std::size_t count, std::size_t c, Directions dirs,
-            std::vector<CellAngles>& out) const {
+  Chunk run(Long p, std::size_t ny, std::size_t count, std::size_t c, Directions dirs, CellAngles* out) const {
     Chunk chunk;
     const std::size_t end = std::min(count, (c + 1) * kChunkCells);
     try {
