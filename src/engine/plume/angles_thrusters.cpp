@@ -3,6 +3,7 @@
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
-#include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
@@ -288,27 +288,59 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const 
   }
   // One thread runs the plain loop, which the parallel pass must match.
   const bool parallel = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
-  ForEachPrimitive(scope, [&](Long p) {
-    if (parallel && pass.cellsInParallel(p)) return;
-    ForEachCell(PassScope::OnlyPrimitive(scope.modelLines(), scope.thrPrim(), p), model.cellTable, handler,
-                [&](Long q, Long i, Long j) { pass.cell(q, i, j, true); });
-  });
+  const auto cellsPass = [&] {
+    ForEachPrimitive(scope, [&](Long p) {
+      if (parallel && pass.cellsInParallel(p)) return;
+      ForEachCell(PassScope::OnlyPrimitive(scope.modelLines(), scope.thrPrim(), p), model.cellTable, handler,
+                  [&](Long q, Long i, Long j) { pass.cell(q, i, j, true); });
+    });
+  };
 
   // Every primitive's patches, the thruster's included, whatever the scope
-  // says: the primitives side by side (a turning step calls this for one
-  // primitive's cells), their errors reported afterwards in primitive order.
+  // says, their errors reported afterwards in primitive order. The patches of
+  // the primitives the cells pass leaves alone (all but the turning one in a
+  // turning step) are taken while it runs.
   std::vector<Long> prims;
   ForEachPrimitive(PassScope::AllLines(scope.modelLines()), [&](Long p) { prims.push_back(p); });
-  CellsReportingInOrder(prims.size(), !parallel, handler, [&](std::size_t k) {
-    std::exception_ptr error;
+  std::vector<std::exception_ptr> patchErrors(prims.size());
+  const auto patchesOf = [&](std::size_t k) {
     try {
       const CellCounts n = ReadCellCounts(model.cellTable, prims[k]);
       PatchAngles(model.cellCorners, model.primOutline, prims[k], n.nx, n.ny);
     } catch (const VbError&) {
-      error = std::current_exception();
+      patchErrors[k] = std::current_exception();
     }
-    return error;
-  });
+  };
+  const auto covered = [&](std::size_t k) { return prims[k] >= scope.firstPrim() && prims[k] <= scope.lastPrim(); };
+  if (!parallel) {
+    cellsPass();
+    for (std::size_t k = 0; k < prims.size(); ++k) patchesOf(k);
+  } else {
+    tbb::task_group untouched;
+    untouched.run([&] {
+      tbb::parallel_for(std::size_t{0}, prims.size(), [&](std::size_t k) {
+        if (!covered(k)) patchesOf(k);
+      });
+    });
+    try {
+      cellsPass();
+    } catch (...) {
+      untouched.wait();
+      throw;
+    }
+    untouched.wait();
+    tbb::parallel_for(std::size_t{0}, prims.size(), [&](std::size_t k) {
+      if (covered(k)) patchesOf(k);
+    });
+  }
+  for (const std::exception_ptr& e : patchErrors) {
+    if (!e) continue;
+    try {
+      std::rethrow_exception(e);
+    } catch (const VbError& err) {
+      handler.report(err);
+    }
+  }
 }
 
 }  // namespace qel

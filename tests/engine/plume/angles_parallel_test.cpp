@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "engine/plume/angles_thrusters.h"
 #include "support/scripted_port.h"
@@ -54,16 +55,19 @@ std::unique_ptr<Scene> Build(unsigned seed, const std::function<void(CellTables&
   return s;
 }
 
+// onlyPrim 0 computes every line; another the cells of that primitive alone
+// (every primitive's patches still), as a turning step does.
 std::unique_ptr<Scene> RunAngles(unsigned seed, const std::function<void(CellTables&)>& edit, bool plain,
-                                 double compat) {
+                                 double compat, Long onlyPrim) {
   auto s = Build(seed, edit);
   s->port.answerRepeatedly(MsgAnswer::Ignore);
   const ThrusterSetup thruster = FramedThruster({0, 0, 0}, {0.1, 0.2, 1});
+  const PassScope scope = PassScope::OnlyPrimitive(kPrims, 2, onlyPrim);
   if (plain) {
     const tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-    aSpaceApplicationAnglesThrusters(s->port, s->t.model, thruster, PassScope::AllLines(kPrims, 2), compat);
+    aSpaceApplicationAnglesThrusters(s->port, s->t.model, thruster, scope, compat);
   } else {
-    aSpaceApplicationAnglesThrusters(s->port, s->t.model, thruster, PassScope::AllLines(kPrims, 2), compat);
+    aSpaceApplicationAnglesThrusters(s->port, s->t.model, thruster, scope, compat);
   }
   return s;
 }
@@ -126,8 +130,8 @@ TEST(AnglesThrustersParallel, MatchesThePlainLoopToTheBit) {
     for (double compat : {70064.0, 30.0}) {
       for (const ParallelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed << ", release " << compat);
-        const auto plain = RunAngles(seed, c.edit, true, compat);
-        const auto parallel = RunAngles(seed, c.edit, false, compat);
+        const auto plain = RunAngles(seed, c.edit, true, compat, 0);
+        const auto parallel = RunAngles(seed, c.edit, false, compat, 0);
         EXPECT_EQ(0, Mismatches(plain->t.cells, parallel->t.cells));
         EXPECT_EQ(0, Mismatches(plain->t.corners, parallel->t.corners));
         const VbArray<float, 3>& oa = plain->t.outline;
@@ -143,6 +147,31 @@ TEST(AnglesThrustersParallel, MatchesThePlainLoopToTheBit) {
         EXPECT_EQ(c.warnings, plain->port.warnings.size());
         EXPECT_EQ(plain->port.warnings, parallel->port.warnings);
       }
+    }
+  }
+}
+
+// The cells of one primitive alone: the other primitives' patches are taken
+// while its cells are computed, with the same values, boxes and log lines.
+TEST(AnglesThrustersParallel, OnePrimitiveMatchesThePlainLoopToTheBit) {
+  for (const auto& [what, edit] : std::initializer_list<std::pair<const char*, std::function<void(CellTables&)>>>{
+           {"jittered plates", [](CellTables&) {}},
+           {"corners at the source point", CornersAtTheSource},
+           {"a primitive beyond the table", [](CellTables& t) { t.header(4, kMax + 5, 4); }}}) {
+    for (Long onlyPrim : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << what << ", primitive " << onlyPrim);
+      const auto plain = RunAngles(5, edit, true, 70064.0, onlyPrim);
+      const auto parallel = RunAngles(5, edit, false, 70064.0, onlyPrim);
+      EXPECT_EQ(0, Mismatches(plain->t.cells, parallel->t.cells));
+      EXPECT_EQ(0, Mismatches(plain->t.corners, parallel->t.corners));
+      const VbArray<float, 3>& oa = plain->t.outline;
+      const VbArray<float, 3>& ob = parallel->t.outline;
+      ASSERT_EQ(oa.size(), ob.size());
+      EXPECT_EQ(0, std::memcmp(oa.data(), ob.data(), oa.size() * sizeof(float)));
+      ASSERT_EQ(plain->port.prompts.size(), parallel->port.prompts.size());
+      for (std::size_t k = 0; k < plain->port.prompts.size(); ++k)
+        EXPECT_EQ(plain->port.prompts[k].prompt, parallel->port.prompts[k].prompt);
+      EXPECT_EQ(plain->port.warnings, parallel->port.warnings);
     }
   }
 }
