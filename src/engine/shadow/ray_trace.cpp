@@ -1,6 +1,7 @@
 #include "engine/shadow/ray_trace.h"
 
 #include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
 
 #include <algorithm>
 #include <exception>
@@ -44,32 +45,79 @@ std::vector<std::size_t> KeptOffsets(const std::vector<Long>& nx, const std::vec
   return first;
 }
 
-void Keep(ShadowMemory& memory, const ShadowWalk& walk, const CellTable& cellTable) {
-  const auto n = static_cast<std::size_t>(walk.nPrims);
-  memory.kept = false;
-  memory.nx.assign(walk.nx.begin(), walk.nx.begin() + static_cast<std::ptrdiff_t>(n + 1));
-  memory.ny.assign(walk.ny.begin(), walk.ny.begin() + static_cast<std::ptrdiff_t>(n + 1));
-  const std::vector<std::size_t> first = KeptOffsets(memory.nx, memory.ny, n);
-  memory.zbuffer.resize(first[n + 1]);
-  memory.hidden.resize(first[n + 1]);
-  // Reads only: the rows are copied side by side (by rows, not primitives,
-  // so that one large primitive does not hold up the others).
-  std::vector<std::size_t> firstRow(n + 2, 0);
-  for (std::size_t p = 1; p <= n; ++p)
-    firstRow[p + 1] = firstRow[p] + static_cast<std::size_t>(std::max<Long>(memory.nx[p], 0));
-  tbb::parallel_for(std::size_t{0}, firstRow[n + 1], [&](std::size_t row) {
-    const auto p =
-        static_cast<std::size_t>(std::upper_bound(firstRow.begin() + 1, firstRow.end(), row) - firstRow.begin() - 1);
-    const auto q = static_cast<Long>(p);
-    const auto i = static_cast<Long>(row - firstRow[p]) + 1;
-    std::size_t k = first[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(memory.ny[p]);
-    for (Long j = 1; j <= memory.ny[p]; ++j, ++k) {
-      memory.zbuffer[k] = cellTable(q, i, j, cellfield::Zbuffer);
-      memory.hidden[k] = cellTable(q, i, j, cellfield::Hidden);
+// Fields 18 and 20 of primitives 1..n kept for a later run. The rows of the
+// primitives the call does not trace are copied while it traces (the tracer
+// writes none of their cells), the traced ones once it is done; the copy goes
+// into spare buffers, which the memory takes only when the tracing has
+// succeeded, so a tracing that fails leaves what was kept before.
+class Keep {
+ public:
+  Keep(ShadowMemory& memory, const ShadowWalk& walk, const CellTable& cellTable)
+      : memory_(memory), walk_(walk), cellTable_(cellTable), n_(static_cast<std::size_t>(walk.nPrims)) {
+    nx_.assign(walk.nx.begin(), walk.nx.begin() + static_cast<std::ptrdiff_t>(n_ + 1));
+    ny_.assign(walk.ny.begin(), walk.ny.begin() + static_cast<std::ptrdiff_t>(n_ + 1));
+    first_ = KeptOffsets(nx_, ny_, n_);
+    memory_.spareZbuffer.resize(first_[n_ + 1]);
+    memory_.spareHidden.resize(first_[n_ + 1]);
+    // By rows, not primitives, so that one large primitive does not hold up
+    // the others.
+    firstRow_.assign(n_ + 2, 0);
+    for (std::size_t p = 1; p <= n_; ++p)
+      firstRow_[p + 1] = firstRow_[p] + static_cast<std::size_t>(std::max<Long>(nx_[p], 0));
+    untraced_.run([this] { copyRows(false); });
+  }
+  Keep(const Keep&) = delete;
+  Keep& operator=(const Keep&) = delete;
+  // Reached early only when the tracing failed: the copy is waited for and
+  // dropped (its reads cannot fail, the counts being cut to the table).
+  ~Keep() {
+    try {
+      untraced_.wait();
+    } catch (...) {
     }
-  });
-  memory.kept = true;
-}
+  }
+
+  // After a successful tracing: the traced rows, then the memory takes all.
+  void commit() {
+    untraced_.wait();
+    copyRows(true);
+    memory_.nx = std::move(nx_);
+    memory_.ny = std::move(ny_);
+    memory_.zbuffer.swap(memory_.spareZbuffer);
+    memory_.hidden.swap(memory_.spareHidden);
+    memory_.kept = true;
+  }
+
+ private:
+  bool traced(std::size_t p) const {
+    const auto q = static_cast<Long>(p);
+    return q >= walk_.first && q <= walk_.last;
+  }
+
+  // Reads only: the rows of the traced primitives or of the others.
+  void copyRows(bool ofTraced) {
+    tbb::parallel_for(std::size_t{0}, firstRow_[n_ + 1], [&](std::size_t row) {
+      const auto p = static_cast<std::size_t>(std::upper_bound(firstRow_.begin() + 1, firstRow_.end(), row) -
+                                              firstRow_.begin() - 1);
+      if (traced(p) != ofTraced) return;
+      const auto q = static_cast<Long>(p);
+      const auto i = static_cast<Long>(row - firstRow_[p]) + 1;
+      std::size_t k = first_[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(ny_[p]);
+      for (Long j = 1; j <= ny_[p]; ++j, ++k) {
+        memory_.spareZbuffer[k] = cellTable_(q, i, j, cellfield::Zbuffer);
+        memory_.spareHidden[k] = cellTable_(q, i, j, cellfield::Hidden);
+      }
+    });
+  }
+
+  ShadowMemory& memory_;
+  const ShadowWalk& walk_;
+  const CellTable& cellTable_;
+  std::size_t n_;
+  std::vector<Long> nx_, ny_;
+  std::vector<std::size_t> first_, firstRow_;
+  tbb::task_group untraced_;
+};
 
 // Writes the kept fields back into the cells of the range; false, writing
 // nothing, when nothing is kept or the model's counts differ.
@@ -110,8 +158,9 @@ void RayTrac(FullTracer trace, UserPort& port, ShadowMemory& memory, ModelTables
       return;
     }
     if (notHidden == 0) processText = " Process: With shadow";
+    Keep keep(memory, walk, cellTable);
     trace(handler, walk, cellTable, model.primOutline, memory.obstacles);
-    Keep(memory, walk, cellTable);
+    keep.commit();
   } catch (const std::exception& e) {
     handler.report(e);
   }

@@ -23,6 +23,8 @@ struct ShadowMemory {
   bool kept = false;
   std::vector<Long> nx, ny;            // 0..n, element 0 unused
   std::vector<float> zbuffer, hidden;  // cells in order primitive, i, j
+  // What the next tracing fills before the memory takes it.
+  std::vector<float> spareZbuffer, spareHidden;
   // The untraced primitives' patches of the last tracing, which the next
   // call reuses while they still hold (a turning primitive's steps).
   ObstacleCache obstacles;

@@ -367,6 +367,30 @@ TEST_P(RayTrace, ReusedFlagsOnlyWhenTheyExistAndFit) {
   EXPECT_EQ(ShadowHitCode(3, 1), Hidden(odd, 2, 1, 1));
 }
 
+// A tracing of one primitive keeps the fields of every primitive, the
+// others as they stand, for a later case to take back whole.
+TEST_P(RayTrace, OnePrimitiveTracingKeepsEveryPrimitive) {
+  ShadowScene first = Marked();
+  trace(first, 180, 0, 2);
+  ASSERT_EQ(ShadowHitCode(3, 1), Hidden(first, 2, 1, 1));
+
+  ShadowScene later = Marked();
+  for (Long p = 1; p <= 3; ++p)
+    for (Long i = 1; i <= 2; ++i)
+      for (Long j = 1; j <= 2; ++j) {
+        later.model.cellTable.set(p, i, j, cellfield::Zbuffer, 5);
+        later.model.cellTable.set(p, i, j, cellfield::Hidden, 5);
+      }
+  trace(later, 180, 2);
+  EXPECT_EQ("WARNING: Process with shadow flags from the previous run", processText);
+  for (Long p = 1; p <= 3; ++p)
+    for (Long i = 1; i <= later.field(p, 0, 0, 1); ++i)
+      for (Long j = 1; j <= later.field(p, 0, 0, 2); ++j) {
+        EXPECT_EQ(Hidden(first, p, i, j), Hidden(later, p, i, j)) << p << " " << i << " " << j;
+        EXPECT_EQ(Zbuffer(first, p, i, j), Zbuffer(later, p, i, j)) << p << " " << i << " " << j;
+      }
+}
+
 TEST_P(RayTrace, NoShadowKeepsNothingToReuse) {
   ShadowScene s = Marked();
   trace(s, 180, 1);
