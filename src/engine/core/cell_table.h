@@ -67,6 +67,20 @@ class CellTable {
     return plane[prim.offset(i - bounds_[1].lo, j - bounds_[2].lo)];
   }
 
+  // Field f of cells (p, i, firstY..lastY), stored one after the other: one
+  // checked access for a run of a column, made as zeros where nothing was
+  // stored. The run stays valid until the primitive is widened (a later
+  // write beyond what it stores).
+  float* columnRef(Long p, Long i, Long firstY, Long lastY, Long f) {
+    check(p, i, firstY, f);
+    check(p, i, lastY, f);
+    Prim& prim = prims_[index(p)];
+    if (i > prim.lastX || lastY > prim.lastY) grow(prim);
+    auto& plane = prim.planes[static_cast<std::size_t>(f - bounds_[3].lo)];
+    if (!plane) plane = prim.newPlane();
+    return &plane[prim.offset(i - bounds_[1].lo, firstY - bounds_[2].lo)];
+  }
+
   // Sets field f of cells first..lastX, first..lastY of primitive p back to 0.
   // A field never written already reads 0, so nothing is made for it.
   void clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f);

@@ -21,12 +21,19 @@ struct SweptFields {
 
 // Calls column(j) for j = 1..nx; column(j) touches cells (p, j, 1..ny), in
 // the fields of swept only, and may raise no error but the subscript error.
+// True when every cell of such a sweep lies inside the tables, so that a
+// column can be taken as a run (CellTable::columnRef).
+inline bool SweepInside(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept) {
+  bool inside = nx >= 1 && ny >= 1;
+  for (const SweptFields& w : swept)
+    for (int f : w.fields) inside = inside && w.table.contains(p, 1, 1, f) && w.table.contains(p, nx, ny, f);
+  return inside;
+}
+
 template <class Column>
 void ForEachColumn(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept, Column&& column) {
-  bool parallel =
-      nx > 1 && ny >= 1 && tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
-  for (const SweptFields& w : swept)
-    for (int f : w.fields) parallel = parallel && w.table.contains(p, 1, 1, f) && w.table.contains(p, nx, ny, f);
+  const bool parallel = nx > 1 && SweepInside(p, nx, ny, swept) &&
+                        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
   if (!parallel) {
     for (Long j = 1; j <= nx; ++j) column(j);
     return;

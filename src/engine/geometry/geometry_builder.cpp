@@ -108,7 +108,17 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
     ApplyPlacementTerms(call, q, terms, ctx.messagePrefix);
   }
 
+  const bool inside = SweepInside(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}});
   ForEachColumn(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}}, [&](Long j) {
+    if (inside) {
+      float* column = t.columnRef(i, j, 1, ny, cellfield::Column);
+      float* row = t.columnRef(i, j, 1, ny, cellfield::Row);
+      for (Long k = 1; k <= ny; ++k) {
+        column[k - 1] = static_cast<float>(j);
+        row[k - 1] = static_cast<float>(k);
+      }
+      return;
+    }
     for (Long k = 1; k <= ny; ++k) {
       t.set(i, j, k, cellfield::Column, static_cast<float>(j));
       t.set(i, j, k, cellfield::Row, static_cast<float>(k));

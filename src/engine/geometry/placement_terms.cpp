@@ -93,7 +93,23 @@ void Translate(BuilderCall& call, Long q, double xt, double yt, double zt) {
   auto& c = call.cellCorners;
   const double d[3] = {xt, yt, zt};
   const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
+  const bool inside = SweepInside(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}});
+  // A value moved: the same arithmetic whichever way the cells are reached.
+  const auto move = [](float& v, double by) { v = static_cast<float>(v + by); };
   ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
+    if (inside) {
+      // The column as runs of values, one per field.
+      for (int a = 0; a < 3; ++a) {
+        float* centre = t.columnRef(q, j, 1, ny, cellfield::CentreX + a);
+        for (Long k = 0; k < ny; ++k) move(centre[k], d[a]);
+      }
+      for (int corner = 1; corner <= 4; ++corner)
+        for (int a = 0; a < 3; ++a) {
+          float* v = c.columnRef(q, j, 1, ny, CornerField(corner, a));
+          for (Long k = 0; k < ny; ++k) move(v[k], d[a]);
+        }
+      return;
+    }
     for (Long k = 1; k <= ny; ++k) {
       for (int a = 0; a < 3; ++a)
         t.set(q, j, k, cellfield::CentreX + a, static_cast<float>(t(q, j, k, cellfield::CentreX + a) + d[a]));
@@ -124,14 +140,28 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
   const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
+  // Two fields of a column turned as runs of values.
+  const auto turnRuns = [&](CellTable& table, Long j, int fa, int fb) {
+    float* a = table.columnRef(q, j, 1, ny, fa);
+    float* b = table.columnRef(q, j, 1, ny, fb);
+    for (Long k = 0; k < ny; ++k) TurnPair(a[k], b[k], cs, sn);
+  };
+  const bool pointsInside = SweepInside(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}});
   ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
+    if (pointsInside) {
+      turnRuns(t, j, cellfield::CentreX + ia, cellfield::CentreX + ib);
+      for (int corner = 1; corner <= 4; ++corner) turnRuns(c, j, CornerField(corner, ia), CornerField(corner, ib));
+      return;
+    }
     for (Long k = 1; k <= ny; ++k) {
       TurnPair(t.ref(q, j, k, cellfield::CentreX + ia), t.ref(q, j, k, cellfield::CentreX + ib), cs, sn);
       for (int corner = 1; corner <= 4; ++corner)
         TurnPair(c.ref(q, j, k, CornerField(corner, ia)), c.ref(q, j, k, CornerField(corner, ib)), cs, sn);
     }
   });
+  const bool normalsInside = SweepInside(q, nx, ny, {{t, kNormalFields}});
   ForEachColumn(q, nx, ny, {{t, kNormalFields}}, [&](Long j) {
+    if (normalsInside) return turnRuns(t, j, cellfield::NormalX + ia, cellfield::NormalX + ib);
     for (Long k = 1; k <= ny; ++k)
       TurnPair(t.ref(q, j, k, cellfield::NormalX + ia), t.ref(q, j, k, cellfield::NormalX + ib), cs, sn);
   });

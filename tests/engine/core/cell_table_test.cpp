@@ -84,6 +84,35 @@ TEST(CellTable, SubscriptErrorOutsideTheRunsBoundsOnly) {
   EXPECT_THROW(CellTable(Bounds{5, 3}, kXs, kYs, kFields), VbError);
 }
 
+// A column taken as a run: the same cells as single accesses, widening a
+// primitive that stores fewer rows or columns (what it held is kept), and the
+// subscript error when any end of the run is outside the bounds.
+TEST(CellTable, ColumnRunsAreTheCellsOfTheColumn) {
+  CellTable t = Table();
+  t.sizePrimitive(1, 2, 3);
+  t.set(1, 2, 2, 5, 7.5f);
+  float* run = t.columnRef(1, 2, 2, 8, 5);  // rows beyond the 3 stored: widened
+  EXPECT_EQ(7.5f, run[0]);
+  for (Long j = 2; j <= 8; ++j) run[j - 2] = static_cast<float>(10 * j);
+  for (Long j = 2; j <= 8; ++j) EXPECT_EQ(static_cast<float>(10 * j), t(1, 2, j, 5)) << j;
+  EXPECT_EQ(0, t(1, 2, 1, 5));
+  EXPECT_EQ(0, t(1, 3, 2, 5));
+
+  float* other = t.columnRef(1, 9, 1, 8, 6);  // a new plane, all zeros, in the last column
+  for (Long j = 1; j <= 8; ++j) EXPECT_EQ(0, other[j - 1]);
+  other[7] = 3;
+  EXPECT_EQ(3, t(1, 9, 8, 6));
+
+  struct Outside {
+    Long p, i, firstY, lastY, f;
+  };
+  for (const Outside& o : {Outside{1, 10, 1, 8, 5}, Outside{1, 2, 0, 9, 5}, Outside{1, 2, -1, 3, 5},
+                           Outside{1, 2, 1, 8, 121}, Outside{7, 2, 1, 8, 5}}) {
+    SCOPED_TRACE(testing::Message() << o.p << "," << o.i << "," << o.firstY << ".." << o.lastY << "," << o.f);
+    EXPECT_THROW(t.columnRef(o.p, o.i, o.firstY, o.lastY, o.f), VbError);
+  }
+}
+
 TEST(CellTable, MemoryFollowsTheFieldsWritten) {
   CellTable t = Table();
   EXPECT_EQ(0u, t.storedBytes());
