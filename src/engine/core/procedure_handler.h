@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numerics/user_port.h"
+#include "numerics/vb_error.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -41,6 +42,17 @@ class ProcedureHandler {
   // Reports one caught error; the error box shows lead followed by the
   // error's description. Abort throws AbortRequested.
   void report(const std::exception& e, const Text& lead = Text());
+
+  // Runs f; a run-time error it raises is reported here and the caller goes
+  // on with its next step.
+  template <class F>
+  void guard(F&& f) {
+    try {
+      f();
+    } catch (const VbError& e) {
+      report(e);
+    }
+  }
 
   // Ignore's silence, which a procedure may share with a check of its own.
   bool silenced() const { return silenced_; }

@@ -250,36 +250,28 @@ class PrimitiveCall {
   }
 
  private:
-  template <class F>
-  void guarded(F&& f) {
-    try {
-      f();
-    } catch (const VbError& e) {
-      handler_.report(e);
-    }
-  }
 
   Coefficients lookUp(const Text& name) {
     Coefficients co;
     int m = -1;
     FindMaterial(port_, run_.materials.matName, static_cast<int>(run_.materials.nMat), name, m);
     const auto& prop = run_.materials.matProp;
-    guarded([&] { co.sigmaN = prop(m, 4).toDouble(); });
-    guarded([&] { co.sigmaT = prop(m, 5).toDouble(); });
-    guarded([&] { co.alphaE = prop(m, 6).toDouble(); });
+    handler_.guard([&] { co.sigmaN = prop(m, 4).toDouble(); });
+    handler_.guard([&] { co.sigmaT = prop(m, 5).toDouble(); });
+    handler_.guard([&] { co.alphaE = prop(m, 6).toDouble(); });
     return co;
   }
 
   void prepare() {
     const ThrusterRecord td = run_.thruster.record();
-    guarded([&] { d_.m = td.molarMass1() / 1000 / run_.physics.avogadro; });
+    handler_.guard([&] { d_.m = td.molarMass1() / 1000 / run_.physics.avogadro; });
     const double tw = options_.twall > 1E-30 ? options_.twall : 1E-30;
     d_.vw = std::pow(2 * run_.physics.boltzmann * tw / d_.m, 0.5);
     for (int k = 1; k <= 3; ++k) {
-      guarded([&] { d_.posThr(k) = run_.thruster.posThr(k).toDouble(); });
+      handler_.guard([&] { d_.posThr(k) = run_.thruster.posThr(k).toDouble(); });
     }
     d_.refPoint = options_.refPoint;
-    guarded([&] {
+    handler_.guard([&] {
       // A count beyond the record stops at its end (the subscript error).
       const Long n = LoopCount(td.at(thrslot::SpeciesCount));
       for (Long s = 1; s <= n; ++s) {
@@ -294,7 +286,7 @@ class PrimitiveCall {
         d_.species.push_back(species);
       }
     });
-    guarded([&] { d_.cone = PlumeCone::FromRecord(td); });
+    handler_.guard([&] { d_.cone = PlumeCone::FromRecord(td); });
 
     Text first, second;
     ParseCellList(Trim(run_.modelTable(p_, run_.model.materialCol)), first, second);
@@ -366,7 +358,7 @@ class PrimitiveCall {
   void oneCellPass(Long i, Long j, bool vectors) {
     if (!columnComputed(i)) return;
     typeCheck();
-    guarded([&] {
+    handler_.guard([&] {
       CellFields r;
       VectorSink sink{out_.vectorLines, out_.plotVectorsNb};
       bool write = false;

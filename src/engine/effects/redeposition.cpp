@@ -25,15 +25,6 @@ namespace cf = cellfield;
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = 0.017453292519943295;
 
-template <class F>
-void Guarded(ProcedureHandler& handler, F&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    handler.report(e);
-  }
-}
-
 // ---- The material step --------------------------------------------------
 
 // A yield row count as the loops take it: -1 (tables-in-cell) is one row.
@@ -52,12 +43,12 @@ class MaterialReader {
 
   Variant prop(int row, int column) {
     Variant v;
-    Guarded(handler_, [&] { v = prop_(row, column); });
+    handler_.guard([&] { v = prop_(row, column); });
     return v;
   }
   double number(int row, int column) {
     double v = 0;
-    Guarded(handler_, [&] { v = prop_(row, column).toDouble(); });
+    handler_.guard([&] { v = prop_(row, column).toDouble(); });
     return v;
   }
   // The yield rows of both gases of the material in row, counted as the
@@ -65,7 +56,7 @@ class MaterialReader {
   void counts(const VbArray<Variant, 1>& yieldRows, std::array<Long, 2>& n) {
     for (int g = 1; g <= 2; ++g) {
       Long rows = 0;
-      Guarded(handler_, [&] { rows = LoopCount(RowsCounted(yieldRows(g))); });
+      handler_.guard([&] { rows = LoopCount(RowsCounted(yieldRows(g))); });
       const Long held = RowsHeld(prop_.ubound(2), g);
       if (rows > held) {
         rows = held;
@@ -314,7 +305,7 @@ class Redeposition {
 
   Long slotOf(const Text& name) {
     Long found = 0;
-    Guarded(handler_, [&] {
+    handler_.guard([&] {
       const Long n = LoopCount(Variant(model_.modelMatList(0)).toDouble());
       for (Long k = 1; k <= n && found == 0; ++k)
         if (model_.modelMatList(k) == name) found = k;
@@ -476,7 +467,7 @@ class Redeposition {
         }
         for (Long k = 1; k <= steps; ++k) {
           double w = std::nan("");
-          Guarded(handler_, [&] { w = model_.rotTable(k, 2).toDouble(); });
+          handler_.guard([&] { w = model_.rotTable(k, 2).toDouble(); });
           r.weight.push_back(w);
         }
       }
@@ -773,7 +764,7 @@ class Redeposition {
       const Long slot = slots_[n];
       state_.redepSlot = slot;
       if (!Kept(slot)) continue;
-      Guarded(handler_, [&] {
+      handler_.guard([&] {
         for (Long q = 1; q <= nRedepPrim; ++q) {
           if (q == model_.thrPrim) continue;
           if (stepKept_) extremes(emitter_.stepIndex, slot, q);

@@ -171,17 +171,9 @@ class PrimitiveCall {
   }
 
  private:
-  template <class F>
-  void guarded(F&& f) {
-    try {
-      f();
-    } catch (const VbError& e) {
-      handler_.report(e);
-    }
-  }
 
   void prepare() {
-    guarded([&] {
+    handler_.guard([&] {
       // A count beyond the record stops at its end (the subscript error).
       const Long n = LoopCount(td_.at(thrslot::SpeciesCount));
       for (Long s = 1; s <= n; ++s) {
@@ -199,8 +191,8 @@ class PrimitiveCall {
       }
     });
     d_.gases = d_.species.size() < 2 ? 1 : 2;
-    guarded([&] { d_.nRatio = std::floor((td_.tableEnd(3) - td_.tableEnd(2)) / 2); });
-    guarded([&] { d_.cone = PlumeCone::FromRecord(td_); });
+    handler_.guard([&] { d_.nRatio = std::floor((td_.tableEnd(3) - td_.tableEnd(2)) / 2); });
+    handler_.guard([&] { d_.cone = PlumeCone::FromRecord(td_); });
     if (options_.cleaningPass) d_.target = static_cast<int>(prim_.modelMatNumber) + 94;
     d_.type = cells_.header(prim_.p, headerfield::TypeCode);
     d_.nyHeader = cells_.header(prim_.p, headerfield::Ny);

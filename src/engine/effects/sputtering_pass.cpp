@@ -102,7 +102,7 @@ void SputteringPass::zeroRedepMemory() {
   CellTable& t = cells();
   RotationTables& rt = tables();
   for (Long p = 1; p <= nRedepPrim_; ++p) {
-    guarded([&] {
+    handler_.guard([&] {
       const float nx = t.header(p, headerfield::Nx), ny = t.header(p, headerfield::Ny);
       if (options_.redepOn == 1 && (nx > redep::kCells || ny > redep::kCells) && memory_.elemTruncShown != 1) {
         port_.messageBox("Truncation of redeposition live memory to" + NumberText(redep::kCells) +
@@ -119,7 +119,7 @@ void SputteringPass::zeroRedepMemory() {
           if (nxR >= 1 && nyR >= 1) t.clearCells(p, 1, nxR, 1, nyR, f);
         for (Long k = 0; k <= rt.nRot; ++k)
           for (Long s : {m, redep::CleaningSlot(m), redep::NetSlot(m)}) {
-            guarded([&] {
+            handler_.guard([&] {
               rt.redepLive.clearPlane(k, s, p);
               rt.redepStep(k, 1, s, p) = redepMinSeed_;
               rt.redepStep(k, 2, s, p) = 0;

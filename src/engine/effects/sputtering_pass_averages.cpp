@@ -10,12 +10,12 @@ namespace qel::sputtering {
 void SputteringPass::turnAverages(Long p) {
   CellTable& t = cells();
   RotationTables& rt = tables();
-  guarded([&] { rt.rotCellResults.set(0, 0, 0, 3, static_cast<float>(stepCount())); });
+  handler_.guard([&] { rt.rotCellResults.set(0, 0, 0, 3, static_cast<float>(stepCount())); });
   const bool first = firstPass();
   const int field = first ? cf::Sputtering : CleaningField(cleanMat_);
   double lowest = 0, highest = 0;
-  guarded([&] { lowest = t(p, 1, 1, field); });
-  guarded([&] {
+  handler_.guard([&] { lowest = t(p, 1, 1, field); });
+  handler_.guard([&] {
     for (Long i = 1; i <= nx_; ++i)
       for (Long j = 1; j <= ny_; ++j) {
         const float sum = turnSum_(i, j);
@@ -24,7 +24,7 @@ void SputteringPass::turnAverages(Long p) {
         if (lowest > sum) lowest = sum;
       }
   });
-  guarded([&] {
+  handler_.guard([&] {
     const Long slot = redep::CleaningSlot(cleanMat_);
     for (Long i = 1; i <= keptX_; ++i)
       for (Long j = 1; j <= keptY_; ++j) {
@@ -36,11 +36,11 @@ void SputteringPass::turnAverages(Long p) {
       }
   });
   Text shadowText;
-  guarded([&] {
+  handler_.guard([&] {
     TurningStep placement = turningStep();
     shadowText = PlaceTurningPrimitive(placement, 0, false, true);
   });
-  guarded([&] {
+  handler_.guard([&] {
     Env& env = turning_.env;
     turning_.processText = "  (Average/Rotations  R " + FormatSig(env, lowest, 3) + " to " +
                            FormatSig(env, highest, 3) + " i.e. " + FormatSig(env, highest * 1000000 * 3600, 2) +

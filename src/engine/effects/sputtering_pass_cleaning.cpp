@@ -17,7 +17,7 @@ void SputteringPass::fixUpMinima() {
     const Text& name = run_.materials.modelMatList(m);
     for (Long p = 1; p <= nRedepPrim_; ++p) {
       if (redep_.received.contains(p, name)) continue;
-      for (Long k = 0; k <= lastStep; ++k) guarded([&] { rt.redepStep(k, 1, m, p) = 0; });
+      for (Long k = 0; k <= lastStep; ++k) handler_.guard([&] { rt.redepStep(k, 1, m, p) = 0; });
     }
   }
 }
@@ -26,7 +26,7 @@ void SputteringPass::cleaningPass() {
   options_.redepOn = 0;
   options_.cleaningPass = 1;
   for (cleanMat_ = 1; cleanMat_ <= nRedepMat_; ++cleanMat_) {
-    guarded([&] {
+    handler_.guard([&] {
       materialStep(run_.materials.modelMatList(cleanMat_));
       passOverPrimitives();
     });
@@ -44,7 +44,7 @@ void SputteringPass::netRedeposition() {
     const Long sr = m, sc = redep::CleaningSlot(m), sn = redep::NetSlot(m);
     for (Long p = 1; p <= nRedepPrim_; ++p) {
       if (p == run_.thruster.thrPrim) continue;
-      guarded([&] {
+      handler_.guard([&] {
         const CellCounts c = ReadCellCounts(t, p);
         const Long nxR = std::min<Long>(c.nx, redep::kCells), nyR = std::min<Long>(c.ny, redep::kCells);
         for (Long i = 1; i <= nxR; ++i)

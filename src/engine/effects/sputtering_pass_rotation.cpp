@@ -38,8 +38,8 @@ void SputteringPass::limitRotatingCells(Long nx, Long ny) {
   if (shown) ShowAbortPrompt(port_);
   keptX_ = std::clamp<Long>(nx, 0, kRotCells);
   keptY_ = std::clamp<Long>(ny, 0, kRotCells);
-  guarded([&] { results.set(0, 0, 0, 1, static_cast<float>(keptX_)); });
-  guarded([&] { results.set(0, 0, 0, 2, static_cast<float>(keptY_)); });
+  handler_.guard([&] { results.set(0, 0, 0, 1, static_cast<float>(keptX_)); });
+  handler_.guard([&] { results.set(0, 0, 0, 2, static_cast<float>(keptY_)); });
   // The step planes hold the kept cells only.
   for (Long f = results.lbound(4); f <= results.ubound(4); ++f) results.sizeCells(f, keptX_, keptY_);
 }
@@ -105,20 +105,20 @@ void SputteringPass::turn(Long p) {
   try {
     for (Long step = 1; step <= steps; ++step, a += rt.rotStep) {
       k = step;
-      guarded([&] { rt.rotCellResults.set(k, 0, 0, 0, static_cast<float>(a)); });
+      handler_.guard([&] { rt.rotCellResults.set(k, 0, 0, 0, static_cast<float>(a)); });
       port_.pumpEvents();
-      guarded([&] { checkStepAngle(k, a); });
-      guarded([&] {
+      handler_.guard([&] { checkStepAngle(k, a); });
+      handler_.guard([&] {
         for (Long i = 1; i <= nx_; ++i)
           for (Long j = 1; j <= ny_; ++j) stepBaseline_(i, j) = k == 1 ? 0.0f : t(p, i, j, field);
       });
-      guarded([&] {
+      handler_.guard([&] {
         if (firstPass())
           PlaceTurningPrimitive(placement, a + shift);
         else
           restoreStep(p, k);
       });
-      guarded([&] { sputter(p); });
+      handler_.guard([&] { sputter(p); });
       storeStep(p, k);
     }
   } catch (...) {

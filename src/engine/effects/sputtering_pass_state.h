@@ -84,15 +84,6 @@ class SputteringPass {
   void cleaningPass();
   void netRedeposition();
 
-  // Runs f; a run-time error goes to the pass's handler and the pass goes on.
-  template <class F>
-  void guarded(F&& f) {
-    try {
-      f();
-    } catch (const VbError& e) {
-      handler_.report(e);
-    }
-  }
   bool firstPass() const { return options_.cleaningPass != 1; }
   CellTable& cells() { return run_.model.cellTable; }
   RotationTables& tables() { return turning_.rotationTables; }

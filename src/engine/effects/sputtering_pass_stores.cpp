@@ -13,7 +13,7 @@ void SputteringPass::storeStep(Long p, Long k) {
   CellTable& t = cells();
   RotationTables& rt = tables();
   double w = 0;
-  guarded([&] { w = turning_.rotTable(k, 2).toDouble(); });
+  handler_.guard([&] { w = turning_.rotTable(k, 2).toDouble(); });
   const bool first = firstPass();
   const int field = first ? cf::Sputtering : CleaningField(cleanMat_);
   const Long slot = redep::CleaningSlot(cleanMat_);
@@ -24,7 +24,7 @@ void SputteringPass::storeStep(Long p, Long k) {
   for (Long i = 1; i <= nx_; ++i)
     for (Long j = 1; j <= ny_; ++j) {
       float v = 0;
-      guarded([&] {
+      handler_.guard([&] {
         const float rate = t(p, i, j, field) - stepBaseline_(i, j);
         v = static_cast<float>(rate * w);
       });
@@ -32,16 +32,16 @@ void SputteringPass::storeStep(Long p, Long k) {
       if (redepOn) emitRate_(i, j) = v;
       if (first) {
         if (i > keptX_ || j > keptY_) continue;
-        guarded([&] {
+        handler_.guard([&] {
           rt.rotCellResults.set(k, i, j, kStepRate, v);
           for (int f : kSnapshotFields) rt.rotCellResults.set(k, i, j, f, t(p, i, j, f));
         });
       } else if (liveKept && i <= redep::kCells && j <= redep::kCells) {
-        guarded([&] { rt.redepLive.set(k, i, j, slot, p, v); });
+        handler_.guard([&] { rt.redepLive.set(k, i, j, slot, p, v); });
       }
     }
   if (first) keepAutoRotCentres(k);
-  if (redepOn) guarded([&] { redeposit(p, k, false); });
+  if (redepOn) handler_.guard([&] { redeposit(p, k, false); });
 }
 
 // The cell centres of the primitives listed for automatic rotation, at their
@@ -50,7 +50,7 @@ void SputteringPass::keepAutoRotCentres(Long k) {
   const CellTable& t = cells();
   StepCellTable<5>& vec = tables().rotCellVec;
   const VbArray<Long, 1>& list = turning_.geometry.autoRotationList;
-  guarded([&] {
+  handler_.guard([&] {
     const Long count = list(0);
     if (count < 1) return;
     for (Long q = list(1); q <= list(count); ++q) {
@@ -61,7 +61,7 @@ void SputteringPass::keepAutoRotCentres(Long k) {
           break;
         }
       if (n == 0) continue;
-      guarded([&] {
+      handler_.guard([&] {
         const CellCounts c = ReadCellCounts(t, q);
         const Long nx = std::clamp<Long>(c.nx, 0, kRotCells), ny = std::clamp<Long>(c.ny, 0, kRotCells);
         vec.set(0, 0, 0, 1, n, static_cast<float>(nx));
