@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/format_pattern.h"
+#include "numerics/result_lines.h"
 #include "numerics/vb_text.h"
 
 namespace qel {
@@ -16,27 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
-
-fs::path ToPath(const Text& name) { return fs::path(FromCp1252(name)); }
-
-// Lines as a line reader sees them: ended by CR LF, CR or LF; a last line
-// without an end still counts.
-std::vector<Text> SplitLines(const Text& bytes) {
-  std::vector<Text> lines;
-  Text line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 bool IsMissingOrBadName(const std::error_code& ec) {
   return ec == std::errc::no_such_file_or_directory || ec == std::errc::invalid_argument ||
@@ -141,7 +121,7 @@ ResultFileOutput::ResultFileOutput(UserPort& port, const LibraryState& state, Re
 
 bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   close();
-  const fs::path path = ToPath(fileName);
+  const fs::path path = ResultPath(fileName);
   if (SameFile(path, state_.attachedWorkbook)) {
     port_.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
                      Text(), MsgButtons::OK, MsgIcon::Critical);
@@ -203,8 +183,8 @@ bool ResultFileOpenClose::foldLeftover() {
   if (step([&] { return files_.read(path_, current); }) == Outcome::Stop) return false;
   if (step([&] { return files_.read(previous_, leftover); }) != Outcome::Done) return false;
   Text merged;
-  for (const Text& line : SplitLines(current)) merged += line + kCrLf;
-  for (const Text& line : SplitLines(leftover)) merged += line + kCrLf;
+  for (const Text& line : SplitResultLines(current)) merged += line + kCrLf;
+  for (const Text& line : SplitResultLines(leftover)) merged += line + kCrLf;
   if (step([&] { return files_.replace(path_, merged); }) != Outcome::Done) return false;
   return step([&] { return files_.remove(previous_); }) != Outcome::Stop;
 }
@@ -212,8 +192,8 @@ bool ResultFileOpenClose::foldLeftover() {
 void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
   if (out_.is_open()) out_.close();
   name_ = fileName;
-  path_ = ToPath(fileName);
-  previous_ = ToPath(fileName + "previous");
+  path_ = ResultPath(fileName);
+  previous_ = ResultPath(fileName + "previous");
   lineLimit_ = lineLimit;
 
   // The workbook itself would be renamed aside and truncated.
@@ -241,7 +221,7 @@ void ResultFileOpenClose::close(Long lineLimit) {
   Text merged;
   if (step([&] { return files_.read(path_, merged); }) == Outcome::Stop) return;
   Long copied = 0;
-  for (const Text& line : SplitLines(earlier)) {
+  for (const Text& line : SplitResultLines(earlier)) {
     if (lineLimit_ > 0 && copied == lineLimit_) break;
     merged += line + kCrLf;
     ++copied;

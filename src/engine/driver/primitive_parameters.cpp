@@ -4,7 +4,7 @@
 #include "engine/driver/corner_table.h"
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/quantity_listing.h"
-#include "engine/driver/result_lines.h"
+#include "numerics/result_lines.h"
 #include "engine/driver/summary_statistics.h"
 #include "numerics/general_format.h"
 #include "numerics/number_picture.h"

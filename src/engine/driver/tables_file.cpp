@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/cell_fields.h"
-#include "engine/driver/result_lines.h"
+#include "numerics/result_lines.h"
 #include "engine/driver/run_stamp.h"
 #include "numerics/element_tab.h"
 #include "numerics/vb_text.h"

@@ -6,7 +6,7 @@
 #include "engine/driver/full_dump.h"
 #include "engine/driver/plot_file.h"
 #include "engine/driver/result_files_model.h"
-#include "engine/driver/result_lines.h"
+#include "numerics/result_lines.h"
 #include "engine/driver/spectrum_file.h"
 #include "engine/driver/tables_file.h"
 #include "engine/driver/trace_file.h"

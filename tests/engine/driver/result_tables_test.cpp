@@ -9,7 +9,7 @@
 #include "engine/driver/primitive_parameters.h"
 #include "engine/driver/quantity_listing.h"
 #include "engine/driver/result_files_model.h"
-#include "engine/driver/result_lines.h"
+#include "numerics/result_lines.h"
 #include "engine/driver/summary_statistics.h"
 #include "numerics/warning_log.h"
 

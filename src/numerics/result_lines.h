@@ -1,5 +1,5 @@
 #pragma once
-// Reading back the result files the run wrote before.
+// Result files read back: their names on the file system and their lines.
 #include <filesystem>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/driver/result_lines.h"
+#include "numerics/result_lines.h"
 
 #include "numerics/vb_text.h"
 
