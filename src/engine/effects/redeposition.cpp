@@ -95,15 +95,20 @@ void MaterialStep(UserPort& port, ProcedureHandler& handler, const MaterialTable
   FindMaterial(port, materials.matName, nMat, first, data.matIndex1);
   const int m1 = data.matIndex1;
   std::array<Long, 2> rows1{0, 0}, rows2{0, 0};
+  // Material m's density, molar mass and yield-table row counts (nothing
+  // read for a material not found).
+  const auto readMaterial = [&](int m, double& density, double& molarMass, VbArray<Variant, 1>& yieldRows,
+                                std::array<Long, 2>& rows) {
+    yieldRows = VbArray<Variant, 1>(Bounds{1, 2});
+    if (m < 1) return;
+    density = read.number(m, 2);
+    molarMass = read.number(m, 3);
+    yieldRows(1) = read.prop(m, 8);
+    yieldRows(2) = read.prop(m, 48);
+    read.counts(yieldRows, rows);
+  };
   data.matDensityUsed = data.molarMassUsed = 0;
-  data.yieldRows1 = VbArray<Variant, 1>(Bounds{1, 2});
-  if (m1 >= 1) {
-    data.matDensityUsed = read.number(m1, 2);
-    data.molarMassUsed = read.number(m1, 3);
-    data.yieldRows1(1) = read.prop(m1, 8);
-    data.yieldRows1(2) = read.prop(m1, 48);
-    read.counts(data.yieldRows1, rows1);
-  }
+  readMaterial(m1, data.matDensityUsed, data.molarMassUsed, data.yieldRows1, rows1);
   data.matDensity1 = data.matDensityUsed;
   data.molarMass1 = data.molarMassUsed;
 
@@ -111,15 +116,7 @@ void MaterialStep(UserPort& port, ProcedureHandler& handler, const MaterialTable
   data.matDensity2 = data.molarMass2 = 0;
   if (!second.empty()) {
     FindMaterial(port, materials.matName, nMat, second, data.matIndex2);
-    const int m2 = data.matIndex2;
-    data.yieldRows2 = VbArray<Variant, 1>(Bounds{1, 2});
-    if (m2 >= 1) {
-      data.matDensity2 = read.number(m2, 2);
-      data.molarMass2 = read.number(m2, 3);
-      data.yieldRows2(1) = read.prop(m2, 8);
-      data.yieldRows2(2) = read.prop(m2, 48);
-      read.counts(data.yieldRows2, rows2);
-    }
+    readMaterial(data.matIndex2, data.matDensity2, data.molarMass2, data.yieldRows2, rows2);
   }
   // Both tables hold the larger row count of either material, so that the
   // sputtering reads either through the same bounds.
