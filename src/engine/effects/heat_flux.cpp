@@ -534,17 +534,10 @@ class HeatFluxPass {
     computeAt(p, sums(1, 0));
   }
 
-  // The step's angle against the rotation-weight table's, which a Single
-  // cannot always hold exactly.
+  // The step's angle against the rotation-weight table's.
   void checkRotTable(Long k) {
-    double expected = 0;
-    try {
-      expected = turning_.rotTable(k, 1).toDouble();
-    } catch (const VbError& e) {
-      handler_.report(e);
-      return;
-    }
-    if (std::fabs(static_cast<double>(out_.autoRotSums(k, 0)) - expected) <= 1e-4) return;
+    const std::optional<double> expected = RotTableAngle(handler_, turning_.rotTable, k);
+    if (!expected || SameStepAngle(out_.autoRotSums(k, 0), *expected)) return;
     if (!once_.first(kRotMessage)) return;
     port_.messageBox(kRotMessage, Text(), MsgButtons::OK, MsgIcon::Critical);
     PetiteErreur(port_, kRotMessage);

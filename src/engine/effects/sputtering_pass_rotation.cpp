@@ -44,19 +44,14 @@ void SputteringPass::limitRotatingCells(Long nx, Long ny) {
   for (Long f = results.lbound(4); f <= results.ubound(4); ++f) results.sizeCells(f, keptX_, keptY_);
 }
 
-// The loop's angle against the Rot% table's, which a Single cannot always
-// hold exactly: a tolerance of 1e-4 degree. Ignore silences this check and
+// The loop's angle against the Rot% table's. Ignore silences this check and
 // the pass's error box alike.
 void SputteringPass::checkStepAngle(Long k, double loopAngle) {
-  double tableAngle = 0;
-  try {
-    tableAngle = turning_.rotTable(k, 1).toDouble();
-  } catch (const VbError& e) {
-    handler_.report(e);
-    return;
-  }
+  const std::optional<double> angle = RotTableAngle(handler_, turning_.rotTable, k);
+  if (!angle) return;
+  const double tableAngle = *angle;
   const double stored = tables().rotCellResults(k, 0, 0, stepfield::Value);
-  if (std::fabs(stored - tableAngle) <= 1e-4) return;
+  if (SameStepAngle(stored, tableAngle)) return;
   const Text text = "Rotation step " + GeneralNumberText(k) + ": the Rot% table gives the angle " +
                     GeneralNumberText(tableAngle) + ", the rotation loop " + GeneralNumberText(loopAngle);
   if (handler_.silenced() || rotAngleShown_) {

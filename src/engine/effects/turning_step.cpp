@@ -42,4 +42,13 @@ Text PlaceTurningPrimitive(TurningStep &step, double angle, bool withPlume, bool
   return processText;
 }
 
+std::optional<double> RotTableAngle(ProcedureHandler &handler, const VbArray<Variant, 2> &rotTable, Long k) {
+  try {
+    return rotTable(k, 1).toDouble();
+  } catch (const VbError &e) {
+    handler.report(e);
+    return std::nullopt;
+  }
+}
+
 }  // namespace qel

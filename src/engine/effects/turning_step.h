@@ -3,8 +3,12 @@
 // the automatically rotating primitives at the angle, then the thruster
 // geometry, the plume and the shadowing of the rotating primitive's cells
 // alone. Shared by the passes that turn a primitive.
+#include <cmath>
+#include <optional>
+
 #include "engine/core/compat_release.h"
 #include "engine/core/physical_constants.h"
+#include "engine/core/procedure_handler.h"
 #include "engine/core/run_groups.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -63,5 +67,13 @@ struct TurningStep {
 // the shadowing of the rotating primitive. Returns the shadowing's process
 // text.
 Text PlaceTurningPrimitive(TurningStep &step, double angle, bool withPlume = true, bool resetSwitch = false);
+
+// The Rot% table's angle of step k (its row k, column 1); none, the error
+// reported through the handler, when it cannot be read.
+std::optional<double> RotTableAngle(ProcedureHandler &handler, const VbArray<Variant, 2> &rotTable, Long k);
+
+// A step's angle against the table's, which a Single cannot always hold
+// exactly (12.3 is no error): equal within 1e-4 degree.
+inline bool SameStepAngle(double stepAngle, double tableAngle) { return std::fabs(stepAngle - tableAngle) <= 1e-4; }
 
 }  // namespace qel
