@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/database/database_state.h"
-#include "engine/driver/memory_budget.h"
-#include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/effects/mixed_model.h"
-#include "engine/geometry/geometry_builder.h"
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/thruster_plume.h"
 #include "engine/shadow/ray_trace.h"
+#include "mixed_model_build.h"
 #include "silent_port.h"
 
 namespace qel::bench {
@@ -36,18 +34,7 @@ struct MixedModelRun {
   PhysicalConstants physics;
 
   MixedModelRun() {
-    const std::vector<std::string> lines = test::MixedModelLines(11, 40, 60, 72);
-    nPrim = static_cast<Long>(lines.size());
-    model.redim(Bounds{0, nPrim + 10}, Bounds{1, 11});
-    for (Long r = 1; r <= nPrim; ++r) {
-      model(r, 1) = "Al";
-      model(r, 2) = lines[static_cast<std::size_t>(r - 1)];
-    }
-    run.SizeNames(nPrim);
-    MeasureModelLines(env, model, nPrim, run, MachineTableBudget());
-    run.SizeForModel(nPrim, run.model.maxNx, run.model.maxNy);
-    geometry.autoRotationList(0) = 0;
-    aSpaceApplicationGeometry(env, geometry, model, run.model, nPrim, run.autoRotation);
+    nPrim = BuildModel(env, geometry, run, model, test::MixedModelLines(11, 40, 60, 72));
     rotPercent(10);
 
     ThrusterSetup& t = run.thruster;

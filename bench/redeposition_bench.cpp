@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/memory_budget.h"
-#include "engine/driver/model_sizing.h"
 #include "engine/driver/run_state.h"
 #include "engine/effects/mixed_model.h"
 #include "engine/effects/redeposition.h"
-#include "engine/geometry/geometry_builder.h"
+#include "mixed_model_build.h"
 #include "silent_port.h"
 #include "thread_limit.h"
 
@@ -45,18 +43,7 @@ struct RedepRig {
   MaterialData material;
 
   RedepRig() {
-    const std::vector<std::string> lines = test::MixedModelLines(5, 40, 32, 72);
-    nPrim = static_cast<Long>(lines.size());
-    modelTable.redim(Bounds{0, nPrim + 10}, Bounds{1, 11});
-    for (Long r = 1; r <= nPrim; ++r) {
-      modelTable(r, 1) = "Al";
-      modelTable(r, 2) = lines[static_cast<std::size_t>(r - 1)];
-    }
-    run.SizeNames(nPrim);
-    MeasureModelLines(env, modelTable, nPrim, run, MachineTableBudget());
-    run.SizeForModel(nPrim, run.model.maxNx, run.model.maxNy);
-    geometry.autoRotationList(0) = 0;
-    aSpaceApplicationGeometry(env, geometry, modelTable, run.model, nPrim, run.autoRotation);
+    nPrim = bench::BuildModel(env, geometry, run, modelTable, test::MixedModelLines(5, 40, 32, 72));
     rot = run.autoRotation.rotPrimIndex;
 
     run.SizeMaterials(1);
