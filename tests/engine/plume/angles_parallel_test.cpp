@@ -83,6 +83,23 @@ Long Mismatches(const CellTable& a, const CellTable& b) {
   return n;
 }
 
+// The two runs' cells, corners and outline to the bit, and the same boxes
+// and log lines.
+void ExpectSameRun(const Scene& plain, const Scene& parallel) {
+  EXPECT_EQ(0, Mismatches(plain.t.cells, parallel.t.cells));
+  EXPECT_EQ(0, Mismatches(plain.t.corners, parallel.t.corners));
+  const VbArray<float, 3>& oa = plain.t.outline;
+  const VbArray<float, 3>& ob = parallel.t.outline;
+  ASSERT_EQ(oa.size(), ob.size());
+  EXPECT_EQ(0, std::memcmp(oa.data(), ob.data(), oa.size() * sizeof(float)));
+  ASSERT_EQ(plain.port.prompts.size(), parallel.port.prompts.size());
+  for (std::size_t k = 0; k < plain.port.prompts.size(); ++k) {
+    EXPECT_EQ(plain.port.prompts[k].prompt, parallel.port.prompts[k].prompt);
+    EXPECT_EQ(plain.port.prompts[k].title, parallel.port.prompts[k].title);
+  }
+  EXPECT_EQ(plain.port.warnings, parallel.port.warnings);
+}
+
 // The corner at the source point sits where a run of cells starts (cell 128
 // of primitive 1, 20 cells a column), inside a run, and at the first cell of
 // a primitive, so that the direction it keeps comes from before.
@@ -132,20 +149,9 @@ TEST(AnglesThrustersParallel, MatchesThePlainLoopToTheBit) {
         SCOPED_TRACE(testing::Message() << c.what << ", seed " << seed << ", release " << compat);
         const auto plain = RunAngles(seed, c.edit, true, compat, 0);
         const auto parallel = RunAngles(seed, c.edit, false, compat, 0);
-        EXPECT_EQ(0, Mismatches(plain->t.cells, parallel->t.cells));
-        EXPECT_EQ(0, Mismatches(plain->t.corners, parallel->t.corners));
-        const VbArray<float, 3>& oa = plain->t.outline;
-        const VbArray<float, 3>& ob = parallel->t.outline;
-        ASSERT_EQ(oa.size(), ob.size());
-        EXPECT_EQ(0, std::memcmp(oa.data(), ob.data(), oa.size() * sizeof(float)));
         ASSERT_EQ(c.prompts, plain->port.prompts.size());
-        ASSERT_EQ(plain->port.prompts.size(), parallel->port.prompts.size());
-        for (std::size_t k = 0; k < c.prompts; ++k) {
-          EXPECT_EQ(plain->port.prompts[k].prompt, parallel->port.prompts[k].prompt);
-          EXPECT_EQ(plain->port.prompts[k].title, parallel->port.prompts[k].title);
-        }
         EXPECT_EQ(c.warnings, plain->port.warnings.size());
-        EXPECT_EQ(plain->port.warnings, parallel->port.warnings);
+        ExpectSameRun(*plain, *parallel);
       }
     }
   }
@@ -162,16 +168,7 @@ TEST(AnglesThrustersParallel, OnePrimitiveMatchesThePlainLoopToTheBit) {
       SCOPED_TRACE(testing::Message() << what << ", primitive " << onlyPrim);
       const auto plain = RunAngles(5, edit, true, 70064.0, onlyPrim);
       const auto parallel = RunAngles(5, edit, false, 70064.0, onlyPrim);
-      EXPECT_EQ(0, Mismatches(plain->t.cells, parallel->t.cells));
-      EXPECT_EQ(0, Mismatches(plain->t.corners, parallel->t.corners));
-      const VbArray<float, 3>& oa = plain->t.outline;
-      const VbArray<float, 3>& ob = parallel->t.outline;
-      ASSERT_EQ(oa.size(), ob.size());
-      EXPECT_EQ(0, std::memcmp(oa.data(), ob.data(), oa.size() * sizeof(float)));
-      ASSERT_EQ(plain->port.prompts.size(), parallel->port.prompts.size());
-      for (std::size_t k = 0; k < plain->port.prompts.size(); ++k)
-        EXPECT_EQ(plain->port.prompts[k].prompt, parallel->port.prompts[k].prompt);
-      EXPECT_EQ(plain->port.warnings, parallel->port.warnings);
+      ExpectSameRun(*plain, *parallel);
     }
   }
 }
