@@ -11,6 +11,7 @@
 
 #include "engine/database/database_state.h"
 #include "engine/driver/run_state.h"
+#include "engine/effects/flat_yields.h"
 #include "engine/effects/mixed_model.h"
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/thruster_plume.h"
@@ -80,17 +81,7 @@ struct MixedModelRun {
       m.matProp(n, 4) = 0.8;
       m.matProp(n, 5) = 0.9;
       m.matProp(n, 6) = 0.7;
-      for (int g = 0; g < 2; ++g) {
-        m.matProp(n, 8 + 40 * g) = 2;
-        for (int r = 0; r < 2; ++r) {
-          const int at = 8 + 5 * r + 40 * g;
-          m.matProp(n, at + 1) = r == 0 ? 1.0 : 1e6;
-          m.matProp(n, at + 2) = x.yield;
-          m.matProp(n, at + 3) = x.yield;
-          m.matProp(n, at + 4) = 90.0;
-          m.matProp(n, at + 5) = 0.5;
-        }
-      }
+      test::SetFlatYields(m, n, x.yield, 0.5);
     }
     m.modelMatList(0) = "3";
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/effects/flat_yields.h"
 #include "engine/effects/sputtering_pass.h"
 #include "engine/geometry/builder_rig.h"
 #include "engine/plume/angles_thrusters.h"
@@ -55,17 +56,7 @@ class SputterPassRig {
       materials.matName(m) = x.name;
       materials.matProp(m, 2) = x.density;
       materials.matProp(m, 3) = x.molarMass;
-      for (int g = 0; g < 2; ++g) {
-        materials.matProp(m, 8 + 40 * g) = 2;
-        for (int r = 0; r < 2; ++r) {
-          const int at = 8 + 5 * r + 40 * g;
-          materials.matProp(m, at + 1) = r == 0 ? 1.0 : 1e6;
-          materials.matProp(m, at + 2) = x.yield;
-          materials.matProp(m, at + 3) = x.yield;
-          materials.matProp(m, at + 4) = 90.0;
-          materials.matProp(m, at + 5) = x.beta;
-        }
-      }
+      SetFlatYields(materials, m, x.yield, x.beta);
     }
   }
 
