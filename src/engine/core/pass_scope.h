@@ -4,6 +4,8 @@
 // the spectrum step. The passes visit their primitives and cells through
 // ForEachPrimitive and ForEachCell, so that they agree on the order and on
 // how the cell counts are read.
+#include <algorithm>
+
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_table.h"
 #include "engine/core/procedure_handler.h"
@@ -56,6 +58,16 @@ inline CellCounts ReadCellCounts(const CellTable& table, Long p) {
   const Long nx = TruncatedCount(table.header(p, headerfield::Nx));
   const Long ny = TruncatedCount(table.header(p, headerfield::Ny));
   return {nx, ny};
+}
+
+// Counts beyond the table cut to the cells it holds, the cut reported once
+// through the handler as the subscript error.
+inline CellCounts CutToTable(const CellTable& table, CellCounts n, ProcedureHandler& handler) {
+  if (n.nx <= table.ubound(2) && n.ny <= table.ubound(3)) return n;
+  n.nx = std::min<Long>(n.nx, table.ubound(2));
+  n.ny = std::min<Long>(n.ny, table.ubound(3));
+  handler.report(SubscriptError());
+  return n;
 }
 
 // Calls visit(p) for each primitive the scope covers, in number order, the

@@ -297,15 +297,9 @@ class PrimitiveCall {
     }
     d_.type = cells_.header(p_, headerfield::TypeCode);
     d_.nyHeader = cells_.header(p_, headerfield::Ny);
-    const CellCounts n = ReadCellCounts(cells_, p_);
+    const CellCounts n = CutToTable(cells_, ReadCellCounts(cells_, p_), handler_);
     d_.nx = n.nx;
     d_.ny = n.ny;
-    // Counts beyond the table: the cells it holds, and one subscript error.
-    if (d_.nx > cells_.ubound(2) || d_.ny > cells_.ubound(3)) {
-      d_.nx = std::min<Long>(d_.nx, cells_.ubound(2));
-      d_.ny = std::min<Long>(d_.ny, cells_.ubound(3));
-      handler_.report(SubscriptError());
-    }
   }
 
   // False when the type's last columns are not computed from column i on.

@@ -197,15 +197,9 @@ class PrimitiveCall {
     d_.type = cells_.header(prim_.p, headerfield::TypeCode);
     d_.nyHeader = cells_.header(prim_.p, headerfield::Ny);
     d_.split = std::floor(d_.type) == 15 && !options_.cleaningPass && prim_.second.molarMass != 0;
-    const CellCounts n = ReadCellCounts(cells_, prim_.p);
+    const CellCounts n = CutToTable(cells_, ReadCellCounts(cells_, prim_.p), handler_);
     d_.nx = n.nx;
     d_.ny = n.ny;
-    // Counts beyond the table: the cells it holds, and one subscript error.
-    if (d_.nx > cells_.ubound(2) || d_.ny > cells_.ubound(3)) {
-      d_.nx = std::min<Long>(d_.nx, cells_.ubound(2));
-      d_.ny = std::min<Long>(d_.ny, cells_.ubound(3));
-      handler_.report(SubscriptError());
-    }
     // A cleaning field beyond the table fails on the first cell.
     if (!cells_.contains(prim_.p, 0, 0, d_.target)) throw SubscriptError();
   }

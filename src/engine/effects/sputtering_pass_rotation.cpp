@@ -79,14 +79,10 @@ void SputteringPass::restoreStep(Long p, Long k) {
 void SputteringPass::turn(Long p) {
   CellTable& t = cells();
   RotationTables& rt = tables();
-  nx_ = RoundedCount(t.header(p, headerfield::Nx));
-  ny_ = RoundedCount(t.header(p, headerfield::Ny));
-  // A header beyond the cell table: the cells the table holds, one error.
-  if (nx_ > t.ubound(2) || ny_ > t.ubound(3)) {
-    nx_ = std::min<Long>(nx_, t.ubound(2));
-    ny_ = std::min<Long>(ny_, t.ubound(3));
-    handler_.report(SubscriptError());
-  }
+  const CellCounts n = CutToTable(
+      t, CellCounts{RoundedCount(t.header(p, headerfield::Nx)), RoundedCount(t.header(p, headerfield::Ny))}, handler_);
+  nx_ = n.nx;
+  ny_ = n.ny;
   stepBaseline_.reset(nx_, ny_);
   turnSum_.reset(nx_, ny_);
   limitRotatingCells(nx_, ny_);
