@@ -57,10 +57,12 @@ constexpr int kCornerFields[] = {cornerfield::AxisAngle + 1, cornerfield::Azimut
                                  cornerfield::Azimuth + 2,   cornerfield::AxisAngle + 3, cornerfield::Azimuth + 3,
                                  cornerfield::AxisAngle + 4, cornerfield::Azimuth + 4};
 
-// One cell's fields, computed before they are written.
+// One cell's fields, computed before they are written. Left uninitialised:
+// the buffer of a pass is written cell by cell before it is read, and
+// clearing it first would be a serial sweep of its own.
 struct CellAngles {
-  std::array<float, std::size(kCellFields)> cell{};
-  std::array<float, std::size(kCornerFields)> corner{};
+  std::array<float, std::size(kCellFields)> cell;
+  std::array<float, std::size(kCornerFields)> corner;
 };
 
 // The directions a run of cells carries from one cell to the next; carried

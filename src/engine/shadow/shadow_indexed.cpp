@@ -98,7 +98,6 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
   auto cells = std::make_unique_for_overwrite<TracedCell[]>(nCells);
   std::vector<double> longest(prims.size(), 0);
   InParallel(handler, prims.size(), [&](std::size_t k) {
-    for (std::size_t c = firstCell[k]; c < firstCell[k + 1]; ++c) cells[c].p = 0;
     const Long p = prims[k];
     const Long nx = walk.nx[static_cast<std::size_t>(p)], ny = walk.ny[static_cast<std::size_t>(p)];
     // Column i of p read into its cells; gives its longest ray (infinite
@@ -134,6 +133,8 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
       tbb::parallel_for(Long{1}, nx + 1, [&](Long i) { longestOf[static_cast<std::size_t>(i - 1)] = column(i); });
       for (const double m : longestOf) most = std::max(most, m);
     } else {
+      // A read that fails leaves the cells after it unread.
+      for (std::size_t c = firstCell[k]; c < firstCell[k + 1]; ++c) cells[c].p = 0;
       for (Long i = 1; i <= nx; ++i) most = std::max(most, column(i));
     }
     longest[k] = most;
