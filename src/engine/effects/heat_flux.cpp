@@ -47,15 +47,61 @@ void ClearResults(CellTable& t, Long p, Long i, Long j) {
     if (IsResultField(f)) t.set(p, i, j, f, 0);
 }
 
-// Every cell of p; each field is a plane of its own, cleared side by side.
-void ClearResults(CellTable& t, Long p) {
-  const CellCounts n = ReadCellCounts(t, p);
-  if (n.nx < 1 || n.ny < 1) return;
-  if (!t.contains(p, n.nx, n.ny, kLastResult)) throw SubscriptError();
+// Columns firstX..n.nx of p; each field is a plane of its own, cleared side by side.
+void ClearResults(CellTable& t, Long p, const CellCounts& n, Long firstX = 1) {
   tbb::parallel_for(kFirstResult, kLastResult + 1, [&](int f) {
-    if (IsResultField(f)) t.clearCells(p, 1, n.nx, 1, n.ny, f);
+    if (IsResultField(f)) t.clearCells(p, firstX, n.nx, 1, n.ny, f);
   });
 }
+
+// The cells whose results the pass clears before a call of the heat flux
+// computes them. The call may take the clear over: it writes the results of
+// every cell it computes anyway, so it writes the zeros of the others in the
+// same sweep and the planes are written once instead of twice. Otherwise the
+// plain clear runs, at the latest when this goes out of scope.
+class ResultsClear {
+ public:
+  // Raises the subscript error when the cells lie beyond the table.
+  ResultsClear(CellTable& t, Long p) : t_(t), p_(p), n_(ReadCellCounts(t, p)) {
+    if (n_.nx < 1 || n_.ny < 1) return;
+    if (!t.contains(p, n_.nx, n_.ny, kLastResult)) throw SubscriptError();
+    pending_ = true;
+  }
+  ResultsClear(const ResultsClear&) = delete;
+  ResultsClear& operator=(const ResultsClear&) = delete;
+  ~ResultsClear() {
+    try {
+      apply();
+    } catch (...) {
+    }
+  }
+
+  // The plain clear, unless done.
+  void apply() {
+    if (!pending_) return;
+    pending_ = false;
+    ClearResults(t_, p_, n_);
+  }
+
+  // A call that computes columns 1..computedX of nx, ny takes the clear over:
+  // the columns beyond are cleared now. False when the counts differ from
+  // those read at the clear (the plain clear has then run).
+  bool takeOver(Long nx, Long ny, Long computedX) {
+    if (!pending_ || nx != n_.nx || ny != n_.ny) {
+      apply();
+      return false;
+    }
+    pending_ = false;
+    if (computedX < n_.nx) ClearResults(t_, p_, n_, computedX + 1);
+    return true;
+  }
+
+ private:
+  CellTable& t_;
+  Long p_;
+  CellCounts n_;
+  bool pending_ = false;
+};
 
 struct Coefficients {
   double sigmaN = 0, sigmaT = 0, alphaE = 0;
@@ -163,11 +209,13 @@ void CellTerms(CellFields& r, const Vec3& c, const Vec3& T) {
 
 // One cell: reads its own fields only and returns what it writes, so cells
 // may run on any thread. Nothing is written when it is hidden or skipped.
-// A run-time error leaves the fields computed before it.
+// A run-time error leaves the fields computed before it. With fromCleared the
+// cell's results are taken as 0 instead of read: they are being cleared.
 bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, const Coefficients& co, CellFields& r,
-                 VectorSink* vectors) {
+                 VectorSink* vectors, bool fromCleared = false) {
   if (!(t(p, i, j, cf::Hidden) < 0.25)) return false;
-  for (int f = kFirstResult; f <= kLastResult; ++f) r[f] = t(p, i, j, f);
+  if (!fromCleared)
+    for (int f = kFirstResult; f <= kLastResult; ++f) r[f] = t(p, i, j, f);
   const Vec3 c = t.centre(p, i, j);
   if (d.cone) {
     for (std::size_t s = 0; s < d.species.size(); ++s) {
@@ -229,12 +277,14 @@ const Text kTypeMessage = "Type not identified in Heat Flux";
 // The state of one call of the heat flux on a primitive.
 class PrimitiveCall {
  public:
-  PrimitiveCall(UserPort& port, Long p, HeatFluxModel& run, const HeatFluxOptions& options, HeatFluxTables& out)
+  PrimitiveCall(UserPort& port, Long p, HeatFluxModel& run, const HeatFluxOptions& options, HeatFluxTables& out,
+                ResultsClear* clear)
       : port_(port),
         p_(p),
         run_(run),
         options_(options),
         out_(out),
+        clear_(clear),
         cells_(run.model.cellTable),
         once_(port),
         handler_(port,
@@ -246,6 +296,7 @@ class PrimitiveCall {
   void run() {
     prepare();
     cellPass();
+    if (clear_ != nullptr) clear_->apply();
     cornerMaximum();
   }
 
@@ -328,6 +379,10 @@ class PrimitiveCall {
     }
     if (lastColumn == 0 || d_.ny < 1) return;
     const Long ny = d_.ny;
+    // The plain loop, the reference, keeps the clear apart.
+    bool cleared = false;
+    if (clear_ != nullptr && options_.plainLoop) clear_->apply();
+    if (clear_ != nullptr && !options_.plainLoop) cleared = clear_->takeOver(d_.nx, ny, lastColumn);
     for (int f = kFirstResult; f <= kLastResult; ++f)
       if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
     const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
@@ -338,12 +393,18 @@ class PrimitiveCall {
       bool write = false;
       std::exception_ptr error;
       try {
-        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr);
+        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr, cleared);
       } catch (const VbError&) {
         error = std::current_exception();
         write = cells_.contains(p_, i, j, kLastResult);
       }
-      if (write) WriteCell(cells_, p_, i, j, r);
+      if (write) {
+        WriteCell(cells_, p_, i, j, r);
+      } else if (cleared) {
+        // Hidden or skipped: the zeros of the clear (a skipped cell may hold
+        // what earlier species added).
+        WriteCell(cells_, p_, i, j, CellFields{});
+      }
       return error;
     });
   }
@@ -435,25 +496,33 @@ class PrimitiveCall {
   HeatFluxModel& run_;
   const HeatFluxOptions& options_;
   HeatFluxTables& out_;
+  ResultsClear* clear_;  // the clear the call may take over, or null
   CellTable& cells_;
   OncePerCall once_;
   ProcedureHandler handler_;
   CallData d_;
 };
 
-}  // namespace
-
-void aSpaceApplicationEffectHEATFLUXonePrimitive(UserPort& port, Long p, HeatFluxModel& run,
-                                                 const HeatFluxOptions& options, HeatFluxTables& out) {
+// The call on p; clear, when given, is the clear of p's results that the
+// pass has just checked.
+void HeatFluxOnePrimitive(UserPort& port, Long p, HeatFluxModel& run, const HeatFluxOptions& options,
+                          HeatFluxTables& out, ResultsClear* clear) {
   ProcedureHandler handler(
       port, ProcedureHandler::Options{.subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUXonePrimitive ",
                                       .notice = ProcedureHandler::SubscriptNotice::InfoBox,
                                       .title = "Error aSpaceApplicationEffectHEATFLUXonePrimitive"});
   try {
-    PrimitiveCall(port, p, run, options, out).run();
+    PrimitiveCall(port, p, run, options, out, clear).run();
   } catch (const VbError& e) {
     handler.report(e);
   }
+}
+
+}  // namespace
+
+void aSpaceApplicationEffectHEATFLUXonePrimitive(UserPort& port, Long p, HeatFluxModel& run,
+                                                 const HeatFluxOptions& options, HeatFluxTables& out) {
+  HeatFluxOnePrimitive(port, p, run, options, out, nullptr);
 }
 
 namespace {
@@ -485,11 +554,12 @@ class HeatFluxPass {
     const Long thrPrim = run_.thruster.thrPrim;
     ForEachPrimitive(PassScope::AllLines(run_.model.nPrimSurf, thrPrim), [&](Long p) {
       try {
-        ClearResults(t, p);
+        ResultsClear clear(t, p);
         if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
-          aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
+          HeatFluxOnePrimitive(port_, p, run_, options_, out_, &clear);
           return;
         }
+        clear.apply();
         turn(p);
       } catch (const VbError& e) {
         handler_.report(e);
@@ -518,14 +588,14 @@ class HeatFluxPass {
     for (Long step = 1; step <= steps; ++step, a += option.step) {
       k = step;
       sums(k, 0) = static_cast<float>(a);
-      ClearResults(t, p);
+      ResultsClear clear(t, p);
       checkRotTable(k);
-      computeAt(p, shift + a);
+      computeAt(p, shift + a, clear);
       record(p, k);
     }
     sums(0, 0) = static_cast<float>(k);
-    ClearResults(t, p);
-    computeAt(p, sums(1, 0));
+    ResultsClear clear(t, p);
+    computeAt(p, sums(1, 0), clear);
   }
 
   // The step's angle against the rotation-weight table's.
@@ -538,13 +608,14 @@ class HeatFluxPass {
   }
 
   // The turning primitive rebuilt at angle, then its thruster geometry,
-  // plume, shadowing and heat flux.
-  void computeAt(Long p, double angle) {
+  // plume, shadowing and heat flux; its results cleared (clear) on the way.
+  void computeAt(Long p, double angle, ResultsClear& clear) {
     TurningStep step{port_,           rebuildPort_,     turning_.env.state, turning_.geometry, run_.modelTable,
                      run_.model,      run_.nModelLines, turning_.rotation,  run_.thruster,     turning_.plume,
                      turning_.shadow, run_.physics,     run_.compatRelease, options_.notHidden};
     PlaceTurningPrimitive(step, angle);
-    aSpaceApplicationEffectHEATFLUXonePrimitive(port_, p, run_, options_, out_);
+    HeatFluxOnePrimitive(port_, p, run_, options_, out_, &clear);
+    clear.apply();
   }
 
   // The step's sums, the largest flux, the cell centres and the corner maximum.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cell_counts.h"
 #include "heat_pass_rig.h"
 #include "mixed_model.h"
 
@@ -24,6 +25,15 @@ std::unique_ptr<test::PassRig> RunMixedModel(const std::vector<std::string>& lin
   auto r = std::make_unique<test::PassRig>(texts, 24, 24);
   r->rig.port.answerRepeatedly(MsgAnswer::OK);
   r->prepare(3);
+  // Results of an earlier case in every result field: the pass must clear
+  // them, in the columns a type leaves out too.
+  CellTable& cells = r->rig.cells;
+  for (Long p = 1; p <= r->rig.nPrim; ++p) {
+    const CellCounts n = ReadCellCounts(cells, p);
+    for (int f : {22, 28, 36, 56, 64, 81})
+      for (Long i = 1; i <= n.nx; ++i)
+        for (Long j = 1; j <= n.ny; ++j) cells.set(p, i, j, f, 7.5f);
+  }
   r->options.plainLoop = plainLoop;
   r->options.indexPlotShown = plot;
   r->options.rotation = RotationOption{0, 360, 30};
