@@ -44,6 +44,22 @@ constexpr std::initializer_list<int> kCornerWriterFields = {
 void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
                const std::array<Point3, 4>& corners, double marker = 10000.0);
 
+// The cells (p, j, 1..ny) that WriteCell writes, held as runs of values: one
+// checked access per field for the whole column instead of one per cell.
+// Only for a column whose cells all lie inside both tables (SweepInside with
+// the writer's fields); the runs stay valid while the column is written.
+class CellColumn {
+ public:
+  CellColumn(BranchContext& ctx, Long p, Long j, Long ny);
+  // The values WriteCell stores for cell (p, j, k).
+  void write(Long k, const Point3& centre, double area, const Point3& normal, const std::array<Point3, 4>& corners,
+             double marker = 10000.0);
+
+ private:
+  std::array<float*, 8> cell_{};     // kCellWriterFields
+  std::array<float*, 12> corner_{};  // kCornerWriterFields
+};
+
 // Writes one header field of primitive p (cell (p, 0, 0, field)).
 void WriteHeader(BranchContext& ctx, Long p, int field, double value);
 

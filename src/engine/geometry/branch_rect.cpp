@@ -12,12 +12,16 @@ namespace qel {
 
 namespace {
 
+// The corners of a flat cell of width w and height h centred at (x, y, z).
+std::array<Point3, 4> FlatCorners(double x, double y, double z, double w, double h) {
+  return {Point3{x - w / 2, y - h / 2, z}, Point3{x + w / 2, y - h / 2, z}, Point3{x + w / 2, y + h / 2, z},
+          Point3{x - w / 2, y + h / 2, z}};
+}
+
 // A flat cell of width w and height h centred at (x, y, z), normal along z.
 void WriteFlatCell(BranchContext& ctx, Long j, Long k, double x, double y, double z, double w, double h,
                    double normalZ) {
-  const std::array<Point3, 4> corners{Point3{x - w / 2, y - h / 2, z}, Point3{x + w / 2, y - h / 2, z},
-                                      Point3{x + w / 2, y + h / 2, z}, Point3{x - w / 2, y + h / 2, z}};
-  WriteCell(ctx, ctx.prim, j, k, Point3{x, y, z}, w * h, Point3{0, 0, normalZ}, corners);
+  WriteCell(ctx, ctx.prim, j, k, Point3{x, y, z}, w * h, Point3{0, 0, normalZ}, FlatCorners(x, y, z, w, h));
 }
 
 // Shown once per primitive; a repeat for a further column is only logged.
@@ -66,9 +70,19 @@ void BuildRect(BranchContext& ctx) {
 
   // Columns run from +X to -X, rows from -Y to +Y.
   const Long lastJ = LoopCount(nx), lastK = LoopCount(ny);
+  const bool inside =
+      SweepInside(p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}});
   ForEachColumn(p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}},
                 [&](Long j) {
                   const double x = x2 - dx / 2 - (j - 1) * dx;
+                  if (inside) {
+                    CellColumn column(ctx, p, j, lastK);
+                    for (Long k = 1; k <= lastK; ++k) {
+                      const double y = y1 + dy / 2 + (k - 1) * dy;
+                      column.write(k, Point3{x, y, 0}, dx * dy, Point3{0, 0, 1}, FlatCorners(x, y, 0, dx, dy));
+                    }
+                    return;
+                  }
                   for (Long k = 1; k <= lastK; ++k)
                     WriteFlatCell(ctx, j, k, x, y1 + dy / 2 + (k - 1) * dy, 0, dx, dy, 1);
                 });

@@ -21,6 +21,27 @@ void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre,
   }
 }
 
+CellColumn::CellColumn(BranchContext& ctx, Long p, Long j, Long ny) {
+  // Every run is taken before any is written: the first one widens the
+  // primitive if it must, so none taken later moves an earlier one.
+  std::size_t f = 0;
+  for (int field : kCellWriterFields) cell_[f++] = ctx.cellTable.columnRef(p, j, 1, ny, field);
+  f = 0;
+  for (int field : kCornerWriterFields) corner_[f++] = ctx.cellCorners.columnRef(p, j, 1, ny, field);
+}
+
+void CellColumn::write(Long k, const Point3& centre, double area, const Point3& normal,
+                       const std::array<Point3, 4>& corners, double marker) {
+  const auto at = static_cast<std::size_t>(k - 1);
+  const double cellValues[8] = {centre.x, centre.y, centre.z, area, normal.x, normal.y, normal.z, marker};
+  for (std::size_t f = 0; f < 8; ++f) cell_[f][at] = static_cast<float>(cellValues[f]);
+  for (std::size_t c = 0; c < 4; ++c) {
+    corner_[3 * c][at] = static_cast<float>(corners[c].x);
+    corner_[3 * c + 1][at] = static_cast<float>(corners[c].y);
+    corner_[3 * c + 2][at] = static_cast<float>(corners[c].z);
+  }
+}
+
 void WriteHeader(BranchContext& ctx, Long p, int field, double value) {
   ctx.cellTable.set(p, 0, 0, field, static_cast<float>(value));
 }
