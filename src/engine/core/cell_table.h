@@ -81,6 +81,18 @@ class CellTable {
     return &plane[prim.offset(i - bounds_[1].lo, firstY - bounds_[2].lo)];
   }
 
+  // Field f of cells (p, i, firstY..lastY) as stored one after the other,
+  // for reading, with one checked access; null when the field has no plane
+  // or the primitive stores only part of the run (read those one by one).
+  const float* columnRun(Long p, Long i, Long firstY, Long lastY, Long f) const {
+    check(p, i, firstY, f);
+    check(p, i, lastY, f);
+    const Prim& prim = prims_[index(p)];
+    if (i > prim.lastX || lastY > prim.lastY) return nullptr;
+    const float* plane = prim.planes[static_cast<std::size_t>(f - bounds_[3].lo)].get();
+    return plane ? &plane[prim.offset(i - bounds_[1].lo, firstY - bounds_[2].lo)] : nullptr;
+  }
+
   // Sets field f of cells first..lastX, first..lastY of primitive p back to 0.
   // A field never written already reads 0, so nothing is made for it.
   void clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f);

@@ -88,7 +88,16 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   const bool beyond = nx >= 1 && ny >= 1 && (i > kFixedPrimLast || nx >= kRefGeometryCells || ny >= kRefGeometryCells);
   if (i <= kFixedPrimLast) {
     const Long lastJ = std::min<Long>(nx, kRefGeometryCells - 1), lastK = std::min<Long>(ny, kRefGeometryCells - 1);
+    const bool inside = SweepInside(i, lastJ, lastK, {{t, kKept}});
     ForEachColumn(i, lastJ, lastK, {{t, kKept}}, [&](Long j) {
+      if (inside) {
+        // The column's values read as runs where they are stored.
+        for (int f : kKept) {
+          const float* run = t.columnRun(i, j, 1, lastK, f);
+          for (Long k = 1; k <= lastK; ++k) st.refGeometry(i, j, k, f) = run ? run[k - 1] : t(i, j, k, f);
+        }
+        return;
+      }
       for (Long k = 1; k <= lastK; ++k)
         for (int f : kKept) st.refGeometry(i, j, k, f) = t(i, j, k, f);
     });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "numerics/vb_array.h"
 #include "numerics/vb_error.h"
@@ -110,7 +111,24 @@ TEST(CellTable, ColumnRunsAreTheCellsOfTheColumn) {
                            Outside{1, 2, 1, 8, 121}, Outside{7, 2, 1, 8, 5}}) {
     SCOPED_TRACE(testing::Message() << o.p << "," << o.i << "," << o.firstY << ".." << o.lastY << "," << o.f);
     EXPECT_THROW(t.columnRef(o.p, o.i, o.firstY, o.lastY, o.f), VbError);
+    EXPECT_THROW((void)std::as_const(t).columnRun(o.p, o.i, o.firstY, o.lastY, o.f), VbError);
   }
+}
+
+TEST(CellTable, ReadRunsAreStoredCellsOnly) {
+  CellTable t = Table();
+  t.sizePrimitive(1, 2, 3);
+  for (Long j = 1; j <= 3; ++j) t.set(1, 2, j, 5, static_cast<float>(j));
+  const CellTable& read = t;
+  const std::size_t stored = t.storedBytes();
+  const float* run = read.columnRun(1, 2, 2, 3, 5);
+  ASSERT_NE(nullptr, run);
+  EXPECT_EQ(2, run[0]);
+  EXPECT_EQ(3, run[1]);
+  EXPECT_EQ(nullptr, read.columnRun(1, 2, 1, 3, 6)) << "a field with no plane";
+  EXPECT_EQ(nullptr, read.columnRun(1, 2, 1, 4, 5)) << "rows beyond those stored";
+  EXPECT_EQ(nullptr, read.columnRun(1, 3, 1, 3, 5)) << "a column beyond those stored";
+  EXPECT_EQ(stored, t.storedBytes()) << "reads store nothing";
 }
 
 TEST(CellTable, MemoryFollowsTheFieldsWritten) {
