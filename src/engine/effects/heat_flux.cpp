@@ -386,6 +386,7 @@ class PrimitiveCall {
     for (int f = kFirstResult; f <= kLastResult; ++f)
       if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
     const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
+    if (cleared) passFlux_.resize(count);
     CellsReportingInOrder(count, options_.plainLoop, handler_, [&](std::size_t k) {
       const Long i = static_cast<Long>(k / static_cast<std::size_t>(ny)) + 1;
       const Long j = static_cast<Long>(k % static_cast<std::size_t>(ny)) + 1;
@@ -405,6 +406,7 @@ class PrimitiveCall {
         // what earlier species added).
         WriteCell(cells_, p_, i, j, CellFields{});
       }
+      if (cleared) passFlux_[k] = write ? r[cf::HeatFlux] : 0.0f;
       return error;
     });
   }
@@ -446,8 +448,19 @@ class PrimitiveCall {
       }
       return found;
     };
-    if (!options_.plainLoop && d_.nx > 1 && d_.ny >= 1 && cells_.contains(p_, 1, 1, cf::HeatFlux) &&
-        cells_.contains(p_, d_.nx, d_.ny, cf::HeatFlux)) {
+    if (!passFlux_.empty()) {
+      // The fluxes the cell pass wrote, in the same column order; the
+      // columns it left out hold the clear's 0, which never wins.
+      const auto ny = static_cast<std::size_t>(d_.ny);
+      for (std::size_t k = 0; k < passFlux_.size(); ++k) {
+        if (hot < passFlux_[k]) {
+          hot = passFlux_[k];
+          hotI = static_cast<Long>(k / ny) + 1;
+          hotJ = static_cast<Long>(k % ny) + 1;
+        }
+      }
+    } else if (!options_.plainLoop && d_.nx > 1 && d_.ny >= 1 && cells_.contains(p_, 1, 1, cf::HeatFlux) &&
+               cells_.contains(p_, d_.nx, d_.ny, cf::HeatFlux)) {
       std::vector<double> best(static_cast<std::size_t>(d_.nx), 0);
       std::vector<Long> bestJ(static_cast<std::size_t>(d_.nx), 0);
       tbb::parallel_for(Long{1}, d_.nx + 1, [&](Long i) {
@@ -501,6 +514,9 @@ class PrimitiveCall {
   OncePerCall once_;
   ProcedureHandler handler_;
   CallData d_;
+  // The flux of each cell as the pass that took the clear over wrote it, in
+  // cell order; empty otherwise.
+  std::vector<float> passFlux_;
 };
 
 // The call on p; clear, when given, is the clear of p's results that the

@@ -97,5 +97,40 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
   }
 }
 
+// Cells of equal flux: the hottest cell is the first in column order, as the
+// plain loop finds it, which the view vectors drawn from it show.
+TEST(HeatFluxParallel, HottestCellTiesGoToTheFirstInColumnOrder) {
+  const auto run = [](bool plainLoop) {
+    std::optional<tbb::global_control> oneThread;
+    if (plainLoop) oneThread.emplace(tbb::global_control::max_allowed_parallelism, 1);
+    auto r = std::make_unique<test::PassRig>(std::vector<const char*>{"Plate rect 1 1 cells 4 4 T 0 0 1"}, 6, 6);
+    r->prepare();
+    r->options.plainLoop = plainLoop;
+    r->options.indexPlotShown = 57;
+    r->heatFlux();
+    return r;
+  };
+  const auto plain = run(true);
+  const auto parallel = run(false);
+  constexpr Long kPlate = 2;
+  float hottest = 0;
+  int ties = 0;
+  for (Long i = 1; i <= 4; ++i)
+    for (Long j = 1; j <= 4; ++j) {
+      const float q = plain->f(kPlate, i, j, 22);
+      if (q > hottest) {
+        hottest = q;
+        ties = 0;
+      }
+      if (q == hottest) ++ties;
+    }
+  ASSERT_GT(ties, 1) << "the centre cells of the plate share the largest flux";
+  ASSERT_GT(plain->out.plotVectorsNb, 0);
+  EXPECT_EQ(plain->out.plotVectorsNb, parallel->out.plotVectorsNb);
+  EXPECT_EQ(0, std::memcmp(plain->out.vectorLines.data(), parallel->out.vectorLines.data(),
+                           plain->out.vectorLines.size() * sizeof(float)));
+  EXPECT_EQ(plain->out.primMaxTable(kPlate, 57), parallel->out.primMaxTable(kPlate, 57));
+}
+
 }  // namespace
 }  // namespace qel
