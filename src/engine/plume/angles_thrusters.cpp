@@ -331,9 +331,16 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const 
       throw;
     }
     untouched.wait();
-    tbb::parallel_for(std::size_t{0}, prims.size(), [&](std::size_t k) {
-      if (covered(k)) patchesOf(k);
-    });
+    // A turning step covers one primitive: its patches are not worth a
+    // parallel region.
+    std::vector<std::size_t> coveredPrims;
+    for (std::size_t k = 0; k < prims.size(); ++k)
+      if (covered(k)) coveredPrims.push_back(k);
+    if (coveredPrims.size() <= 1) {
+      for (std::size_t k : coveredPrims) patchesOf(k);
+    } else {
+      tbb::parallel_for(std::size_t{0}, coveredPrims.size(), [&](std::size_t c) { patchesOf(coveredPrims[c]); });
+    }
   }
   for (const std::exception_ptr& e : patchErrors) {
     if (!e) continue;
