@@ -686,12 +686,15 @@ class HeatFluxPass {
   // the cells.
   static float StepSum(const CellTable& t, Long p, const CellCounts& n, int f) {
     float sum = 0, largest = 0;
-    for (Long i = 1; i <= n.nx; ++i)
-      for (Long j = 1; j <= n.ny; ++j) {
-        const float v = t(p, i, j, f);
-        sum = sum + v;
-        if (largest < v) largest = v;
-      }
+    const auto add = [&](float v) {
+      sum = sum + v;
+      if (largest < v) largest = v;
+    };
+    for (Long i = 1; i <= n.nx; ++i) {
+      // A column read as a run where it is stored.
+      const float* run = t.contains(p, i, 1, f) && t.contains(p, i, n.ny, f) ? t.columnRun(p, i, 1, n.ny, f) : nullptr;
+      for (Long j = 1; j <= n.ny; ++j) add(run ? run[j - 1] : t(p, i, j, f));
+    }
     return f == cf::HeatFlux ? largest : sum;
   }
 
