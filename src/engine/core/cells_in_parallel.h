@@ -14,6 +14,18 @@
 
 namespace qel {
 
+// The errors caught for cells 0, 1, ... (null for none), reported in that order.
+inline void ReportInOrder(const std::vector<std::exception_ptr>& errors, ProcedureHandler& handler) {
+  for (const std::exception_ptr& e : errors) {
+    if (!e) continue;
+    try {
+      std::rethrow_exception(e);
+    } catch (const VbError& err) {
+      handler.report(err);
+    }
+  }
+}
+
 // Calls cell(k) for k = 0..count-1, in order on this thread when plainLoop,
 // otherwise in parallel; cell(k) returns the error it caught (null for none)
 // and has done with the cell. The errors then go to handler in k order.
@@ -27,14 +39,7 @@ void CellsReportingInOrder(std::size_t count, bool plainLoop, ProcedureHandler& 
       for (std::size_t k = range.begin(); k != range.end(); ++k) errors[k] = cell(k);
     });
   }
-  for (const std::exception_ptr& e : errors) {
-    if (!e) continue;
-    try {
-      std::rethrow_exception(e);
-    } catch (const VbError& err) {
-      handler.report(err);
-    }
-  }
+  ReportInOrder(errors, handler);
 }
 
 }  // namespace qel

@@ -385,8 +385,8 @@ class PrimitiveCall {
     if (clear_ != nullptr && !options_.plainLoop) cleared = clear_->takeOver(d_.nx, ny, lastColumn);
     for (int f = kFirstResult; f <= kLastResult; ++f)
       if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
+    if (cleared) return columnsTakingTheClear(lastColumn, ny);
     const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
-    if (cleared) passFlux_.resize(count);
     CellsReportingInOrder(count, options_.plainLoop, handler_, [&](std::size_t k) {
       const Long i = static_cast<Long>(k / static_cast<std::size_t>(ny)) + 1;
       const Long j = static_cast<Long>(k % static_cast<std::size_t>(ny)) + 1;
@@ -394,21 +394,45 @@ class PrimitiveCall {
       bool write = false;
       std::exception_ptr error;
       try {
-        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr, cleared);
+        write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr);
       } catch (const VbError&) {
         error = std::current_exception();
         write = cells_.contains(p_, i, j, kLastResult);
       }
-      if (write) {
-        WriteCell(cells_, p_, i, j, r);
-      } else if (cleared) {
-        // Hidden or skipped: the zeros of the clear (a skipped cell may hold
-        // what earlier species added).
-        WriteCell(cells_, p_, i, j, CellFields{});
-      }
-      if (cleared) passFlux_[k] = write ? r[cf::HeatFlux] : 0.0f;
+      if (write) WriteCell(cells_, p_, i, j, r);
       return error;
     });
+  }
+
+  // The cell pass that took the clear over, a block of columns per task:
+  // each column's results are cleared as runs, then its cells computed from
+  // 0 and written. Every cell lies inside the table (the clear checked it)
+  // and its planes are made.
+  void columnsTakingTheClear(Long lastColumn, Long ny) {
+    const auto rows = static_cast<std::size_t>(ny);
+    const std::size_t count = static_cast<std::size_t>(lastColumn) * rows;
+    passFlux_.resize(count);
+    std::vector<std::exception_ptr> errors(count);
+    tbb::parallel_for(tbb::blocked_range<Long>(1, lastColumn + 1), [&](const tbb::blocked_range<Long>& columns) {
+      for (Long i = columns.begin(); i != columns.end(); ++i) {
+        for (int f = kFirstResult; f <= kLastResult; ++f)
+          if (IsResultField(f)) std::fill_n(cells_.columnRef(p_, i, 1, ny, f), rows, 0.0f);
+        std::size_t k = static_cast<std::size_t>(i - 1) * rows;
+        for (Long j = 1; j <= ny; ++j, ++k) {
+          CellFields r;
+          bool write = false;
+          try {
+            write = ComputeCell(cells_, p_, i, j, d_, coefficients(j), r, nullptr, true);
+          } catch (const VbError&) {
+            errors[k] = std::current_exception();
+            write = true;
+          }
+          if (write) WriteCell(cells_, p_, i, j, r);
+          passFlux_[k] = write ? r[cf::HeatFlux] : 0.0f;
+        }
+      }
+    });
+    ReportInOrder(errors, handler_);
   }
 
   // The one cell (i, j), as the corner passes compute it.
