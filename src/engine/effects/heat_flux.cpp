@@ -597,6 +597,7 @@ class HeatFluxPass {
         ResultsClear clear(t, p);
         if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
           HeatFluxOnePrimitive(port_, p, run_, options_, out_, &clear);
+          clear.apply();
           return;
         }
         clear.apply();
