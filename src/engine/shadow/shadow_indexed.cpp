@@ -100,16 +100,27 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
   InParallel(handler, prims.size(), [&](std::size_t k) {
     const Long p = prims[k];
     const Long nx = walk.nx[static_cast<std::size_t>(p)], ny = walk.ny[static_cast<std::size_t>(p)];
+    const bool readable = ReadableInParallel(cellTable, p, nx, ny);
     // Column i of p read into its cells; gives its longest ray (infinite
-    // when one is not finite).
+    // when one is not finite). A readable column is read as runs of its
+    // fields where they are stored.
     const auto column = [&](Long i) {
+      constexpr int kFields[] = {cellfield::Distance, cellfield::AxisAngle, cellfield::CentreX, cellfield::CentreY,
+                                 cellfield::CentreZ};
+      const float* runs[std::size(kFields)] = {};
+      if (readable)
+        for (std::size_t f = 0; f < std::size(kFields); ++f)
+          runs[f] = std::as_const(cellTable).columnRun(p, i, 1, ny, kFields[f]);
+      const auto read = [&](std::size_t f, Long j) {
+        return runs[f] != nullptr ? runs[f][j - 1] : cellTable(p, i, j, kFields[f]);
+      };
       std::size_t c = firstCell[k] + static_cast<std::size_t>((i - 1) * ny);
       double most = 0;
       for (Long j = 1; j <= ny; ++j, ++c) {
         TracedCell cell;
-        cell.distance = cellTable(p, i, j, cellfield::Distance);
-        cell.inCone = !(cellTable(p, i, j, cellfield::AxisAngle) > walk.plumeMaxAngle);
-        for (int a = 0; a < 3; ++a) cell.centre[a] = cellTable(p, i, j, a + 1);
+        cell.distance = read(0, j);
+        cell.inCone = !(read(1, j) > walk.plumeMaxAngle);
+        for (std::size_t a = 0; a < 3; ++a) cell.centre[a] = read(2 + a, j);
         cell.p = p;
         cell.i = i;
         cell.j = j;
@@ -128,7 +139,7 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
     // are read side by side when no read can fail; the largest of their
     // longest rays is the one the plain loop finds.
     double most = 0;
-    if (ReadableInParallel(cellTable, p, nx, ny)) {
+    if (readable) {
       std::vector<double> longestOf(static_cast<std::size_t>(nx));
       tbb::parallel_for(Long{1}, nx + 1, [&](Long i) { longestOf[static_cast<std::size_t>(i - 1)] = column(i); });
       for (const double m : longestOf) most = std::max(most, m);
