@@ -154,21 +154,80 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
   return TracedCells{std::move(cells), nCells, dMax};
 }
 
+// Where the walk starts its choice among a cell's crossings: the candidate
+// position and the patch of the last crossing recorded.
+struct WalkStart {
+  Long position = 1;
+  Long patch = 0;
+};
+
+// The walk: of a cell's crossings hits[first..last), the one met first from
+// the start position (candidates) and the start patch (patches of each
+// candidate); start then moves to it.
+const Hit* ChooseCrossing(const ShadowWalk& walk, const std::vector<Hit>& hits, std::uint32_t first,
+                          std::uint32_t last, WalkStart& start) {
+  const Long n = walk.nPrims;
+  const Hit* best = nullptr;
+  Long bestRank = 0, bestPatchRank = 0;
+  for (std::uint32_t h = first; h < last; ++h) {
+    const Hit& hit = hits[h];
+    const ObstaclePatch& pt = *hit.patch;
+    const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
+    const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - start.position + n) % n;
+    const Long patchRank =
+        (start.patch >= 1 && start.patch <= count) ? (pt.patch - start.patch + count) % count : pt.patch - 1;
+    if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
+      best = &hit;
+      bestRank = rank;
+      bestPatchRank = patchRank;
+    }
+  }
+  start.position = walk.position[static_cast<std::size_t>(best->patch->prim)];
+  start.patch = best->patch->patch - 1;
+  return best;
+}
+
+// Fields 18 and 20 of a cell read: the crossing chosen, or lit (0.5 outside
+// the cone) at the cell's own distance.
+void WriteShadowFields(const Vec3& S, const TracedCell& cell, const Hit* chosen, CellTable& cellTable) {
+  if (cell.p == 0) return;
+  if (chosen != nullptr) {
+    const ObstaclePatch& pt = *chosen->patch;
+    RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, chosen->t, Ray(cell, S));
+    return;
+  }
+  cellTable.set(cell.p, cell.i, cell.j, cellfield::Hidden, cell.inCone ? 0.0f : 0.5f);
+  cellTable.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, cell.distance);
+}
+
+// What a chunk's task left to the walk in order: the start is carried from
+// chunk to chunk, and a cell with several crossings needs it. The task
+// chooses and writes every cell from its first cell of a single crossing on
+// (that crossing sets the start) and every cell without crossings; the
+// cells of several crossings before it wait for the start carried in.
+struct ChunkWalk {
+  bool done = false;        // the task ran to its end
+  std::size_t settledFrom = 0;  // the chunk's first cell of a single crossing (its size when none)
+  WalkStart end;            // the start after the chunk's last crossing, when settledFrom is inside the chunk
+  ChunkHits hits;           // kept for the cells that wait
+};
+
 // Every crossing of every cell inside the cone, in parallel, a chunk of
-// cells per task.
-std::vector<ChunkHits> FindCrossings(ProcedureHandler& handler, const ShadowWalk& walk, const TracedCells& traced,
-                                     const CallObstacles& obstacles) {
+// cells per task, each task choosing and writing what it can (ChunkWalk).
+std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& walk, const TracedCells& traced,
+                                   const CallObstacles& obstacles, CellTable& cellTable) {
   const Vec3& S = walk.source;
   const std::size_t nCells = traced.count;
   const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
-  std::vector<ChunkHits> found(chunks);
+  std::vector<ChunkWalk> walked(chunks);
   const std::array<double, 3> o{S(1), S(2), S(3)};
   InParallel(handler, chunks, [&](std::size_t chunk) {
-    ChunkHits out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
+    ChunkWalk out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
+    ChunkHits& found = out.hits;
     const std::size_t begin = chunk * kChunkCells, end = std::min(nCells, begin + kChunkCells);
-    out.offsets.reserve(end - begin + 1);
-    out.hits.reserve(2 * (end - begin));
-    out.offsets.push_back(0);
+    found.offsets.reserve(end - begin + 1);
+    found.hits.reserve(2 * (end - begin));
+    found.offsets.push_back(0);
     for (std::size_t k = begin; k < end; ++k) {
       const TracedCell& cell = traced.cells[k];
       if (cell.p != 0 && cell.inCone) {
@@ -178,81 +237,53 @@ std::vector<ChunkHits> FindCrossings(ProcedureHandler& handler, const ShadowWalk
             const ObstaclePatch& pt = lookup->patches[static_cast<std::size_t>(id)];
             if (Excluded(walk, cell, pt)) return;
             double t = 0;
-            if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) out.hits.push_back(Hit{&pt, t});
+            if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) found.hits.push_back(Hit{&pt, t});
           };
           lookup->index.forEachTouched(
               o, d.v, [&](std::int32_t box) { test(lookup->boxPatch[static_cast<std::size_t>(box)]); });
           for (std::int32_t id : lookup->everyCell) test(id);
         }
       }
-      out.offsets.push_back(static_cast<std::uint32_t>(out.hits.size()));
+      found.offsets.push_back(static_cast<std::uint32_t>(found.hits.size()));
     }
-    found[chunk] = std::move(out);
-  });
-  return found;
-}
-
-// The walk: of a cell's crossings, the one met first from the start
-// position (candidates) and the start patch (patches of each candidate).
-// Only this choice is sequential; the fields are written afterwards. Gives,
-// per cell, the crossing recorded, if any.
-std::vector<const Hit*> ChooseFirstCrossings(const ShadowWalk& walk, const std::vector<ChunkHits>& found,
-                                             std::size_t nCells) {
-  std::vector<const Hit*> choice(nCells, nullptr);
-  const Long n = walk.nPrims;
-  Long startPosition = 1;
-  Long startPatch = 0;
-  for (std::size_t chunk = 0; chunk < found.size(); ++chunk) {
-    const ChunkHits& hits = found[chunk];
-    const std::size_t first = chunk * kChunkCells;
-    // A chunk that failed has fewer offsets than cells.
-    for (std::size_t k = 0; k + 1 < hits.offsets.size(); ++k) {
-      if (hits.offsets[k] == hits.offsets[k + 1]) continue;
-      const Hit* best = nullptr;
-      Long bestRank = 0, bestPatchRank = 0;
-      for (std::uint32_t h = hits.offsets[k]; h < hits.offsets[k + 1]; ++h) {
-        const Hit& hit = hits.hits[h];
-        const ObstaclePatch& pt = *hit.patch;
-        const Long count = walk.patches[static_cast<std::size_t>(pt.prim)];
-        const Long rank = (walk.position[static_cast<std::size_t>(pt.prim)] - startPosition + n) % n;
-        const Long patchRank =
-            (startPatch >= 1 && startPatch <= count) ? (pt.patch - startPatch + count) % count : pt.patch - 1;
-        if (best == nullptr || rank < bestRank || (rank == bestRank && patchRank < bestPatchRank)) {
-          best = &hit;
-          bestRank = rank;
-          bestPatchRank = patchRank;
-        }
+    out.settledFrom = end - begin;
+    for (std::size_t k = 0; k < end - begin; ++k) {
+      const std::uint32_t first = found.offsets[k], last = found.offsets[k + 1];
+      if (last - first == 1 && out.settledFrom == end - begin) out.settledFrom = k;
+      if (first == last) {
+        WriteShadowFields(S, traced.cells[begin + k], nullptr, cellTable);
+      } else if (k >= out.settledFrom) {
+        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, found.hits, first, last, out.end),
+                          cellTable);
       }
-      choice[first + k] = best;
-      const ObstaclePatch& pt = *best->patch;
-      startPosition = walk.position[static_cast<std::size_t>(pt.prim)];
-      startPatch = pt.patch - 1;
     }
-  }
-  return choice;
+    out.done = true;
+    walked[chunk] = std::move(out);
+  });
+  return walked;
 }
 
-// Fields 18 and 20 of every cell read, in parallel: the crossing chosen, or
-// lit (0.5 outside the cone) at the cell's own distance.
-void WriteShadowFields(ProcedureHandler& handler, const ShadowWalk& walk, const TracedCells& traced,
-                       const std::vector<const Hit*>& choice, CellTable& cellTable) {
+// The walk in order over what the tasks left: the cells of several crossings
+// before each chunk's first single one, from the start carried in. A chunk
+// whose task failed leaves all its cells lit.
+void FinishWalk(const ShadowWalk& walk, const TracedCells& traced, const std::vector<ChunkWalk>& walked,
+                CellTable& cellTable) {
   const Vec3& S = walk.source;
-  const std::size_t nCells = traced.count;
-  const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
-  InParallel(handler, chunks, [&](std::size_t chunk) {
-    const std::size_t end = std::min(nCells, (chunk + 1) * kChunkCells);
-    for (std::size_t k = chunk * kChunkCells; k < end; ++k) {
-      const TracedCell& cell = traced.cells[k];
-      if (cell.p == 0) continue;
-      if (choice[k] != nullptr) {
-        const ObstaclePatch& pt = *choice[k]->patch;
-        RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, choice[k]->t, Ray(cell, S));
-      } else {
-        cellTable.set(cell.p, cell.i, cell.j, cellfield::Hidden, cell.inCone ? 0.0f : 0.5f);
-        cellTable.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, cell.distance);
-      }
+  WalkStart start;
+  for (std::size_t chunk = 0; chunk < walked.size(); ++chunk) {
+    const ChunkWalk& w = walked[chunk];
+    const std::size_t begin = chunk * kChunkCells, end = std::min(traced.count, begin + kChunkCells);
+    if (!w.done) {
+      for (std::size_t k = begin; k < end; ++k) WriteShadowFields(S, traced.cells[k], nullptr, cellTable);
+      continue;
     }
-  });
+    for (std::size_t k = 0; k < w.settledFrom; ++k) {
+      const std::uint32_t first = w.hits.offsets[k], last = w.hits.offsets[k + 1];
+      if (first != last)
+        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, w.hits.hits, first, last, start), cellTable);
+    }
+    if (w.settledFrom < end - begin) start = w.end;
+  }
 }
 
 }  // namespace
@@ -261,9 +292,8 @@ void TraceShadowsIndexed(ProcedureHandler& handler, const ShadowWalk& walk, Cell
                          const VbArray<float, 3>& primOutline, ObstacleCache& kept) {
   const TracedCells cells = ReadCells(handler, walk, cellTable);
   const CallObstacles obstacles = ReadObstacles(handler, walk, primOutline, cells.dMax, kept);
-  const std::vector<ChunkHits> found = FindCrossings(handler, walk, cells, obstacles);
-  const std::vector<const Hit*> choice = ChooseFirstCrossings(walk, found, cells.count);
-  WriteShadowFields(handler, walk, cells, choice, cellTable);
+  const std::vector<ChunkWalk> walked = TraceChunks(handler, walk, cells, obstacles, cellTable);
+  FinishWalk(walk, cells, walked, cellTable);
 }
 
 }  // namespace qel
