@@ -147,6 +147,17 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
     for (Long k = 0; k < ny; ++k) TurnPair(a[k], b[k], cs, sn);
   };
   const bool pointsInside = SweepInside(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}});
+  const bool normalsInside = SweepInside(q, nx, ny, {{t, kNormalFields}});
+  // With every cell inside the tables no sweep can stop on an error, and
+  // each column's points and normals are turned in one sweep.
+  if (pointsInside && normalsInside) {
+    ForEachColumn(q, nx, ny, {{t, kCentreFields}, {t, kNormalFields}, {c, kCornerWriterFields}}, [&](Long j) {
+      turnRuns(t, j, cellfield::CentreX + ia, cellfield::CentreX + ib);
+      for (int corner = 1; corner <= 4; ++corner) turnRuns(c, j, CornerField(corner, ia), CornerField(corner, ib));
+      turnRuns(t, j, cellfield::NormalX + ia, cellfield::NormalX + ib);
+    });
+    return;
+  }
   ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
     if (pointsInside) {
       turnRuns(t, j, cellfield::CentreX + ia, cellfield::CentreX + ib);
@@ -159,7 +170,6 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
         TurnPair(c.ref(q, j, k, CornerField(corner, ia)), c.ref(q, j, k, CornerField(corner, ib)), cs, sn);
     }
   });
-  const bool normalsInside = SweepInside(q, nx, ny, {{t, kNormalFields}});
   ForEachColumn(q, nx, ny, {{t, kNormalFields}}, [&](Long j) {
     if (normalsInside) return turnRuns(t, j, cellfield::NormalX + ia, cellfield::NormalX + ib);
     for (Long k = 1; k <= ny; ++k)
