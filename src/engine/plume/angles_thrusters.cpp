@@ -161,18 +161,23 @@ class AnglesPass {
     }
     for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
     for (int f : kCornerFields) corners_.makePlanes(p, n.nx, n.ny, {f});
-    // Written a block of columns per task, a field at a time.
+    // Written a block of columns per task, a field at a time, each column
+    // as a run (the planes are made and every cell lies inside).
     tbb::parallel_for(tbb::blocked_range<Long>(1, n.nx + 1), [&](const tbb::blocked_range<Long>& columns) {
       const auto first = static_cast<std::size_t>(columns.begin() - 1) * ny;
       for (std::size_t f = 0; f < std::size(kCellFields); ++f) {
         std::size_t k = first;
-        for (Long i = columns.begin(); i != columns.end(); ++i)
-          for (Long j = 1; j <= n.ny; ++j, ++k) cells_.set(p, i, j, kCellFields[f], out[k].cell[f]);
+        for (Long i = columns.begin(); i != columns.end(); ++i) {
+          float* run = cells_.columnRef(p, i, 1, n.ny, kCellFields[f]);
+          for (std::size_t j = 0; j < ny; ++j, ++k) run[j] = out[k].cell[f];
+        }
       }
       for (std::size_t f = 0; f < std::size(kCornerFields); ++f) {
         std::size_t k = first;
-        for (Long i = columns.begin(); i != columns.end(); ++i)
-          for (Long j = 1; j <= n.ny; ++j, ++k) corners_.set(p, i, j, kCornerFields[f], out[k].corner[f]);
+        for (Long i = columns.begin(); i != columns.end(); ++i) {
+          float* run = corners_.columnRef(p, i, 1, n.ny, kCornerFields[f]);
+          for (std::size_t j = 0; j < ny; ++j, ++k) run[j] = out[k].corner[f];
+        }
       }
     });
     u_ = carried.u;
