@@ -206,10 +206,10 @@ void WriteShadowFields(const Vec3& S, const TracedCell& cell, const Hit* chosen,
 // (that crossing sets the start) and every cell without crossings; the
 // cells of several crossings before it wait for the start carried in.
 struct ChunkWalk {
-  bool done = false;        // the task ran to its end
+  bool done = false;            // the task ran to its end
   std::size_t settledFrom = 0;  // the chunk's first cell of a single crossing (its size when none)
-  WalkStart end;            // the start after the chunk's last crossing, when settledFrom is inside the chunk
-  ChunkHits hits;           // kept for the cells that wait
+  WalkStart end;                // the start after the chunk's last crossing, when settledFrom is inside the chunk
+  ChunkHits hits;               // kept for the cells that wait
 };
 
 // Every crossing of every cell inside the cone, in parallel, a chunk of
