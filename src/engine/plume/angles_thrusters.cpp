@@ -16,6 +16,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/angles.h"
@@ -347,14 +348,7 @@ void aSpaceApplicationAnglesThrusters(UserPort& port, ModelTables& model, const 
       tbb::parallel_for(std::size_t{0}, coveredPrims.size(), [&](std::size_t c) { patchesOf(coveredPrims[c]); });
     }
   }
-  for (const std::exception_ptr& e : patchErrors) {
-    if (!e) continue;
-    try {
-      std::rethrow_exception(e);
-    } catch (const VbError& err) {
-      handler.report(err);
-    }
-  }
+  ReportInOrder(patchErrors, handler);
 }
 
 }  // namespace qel
