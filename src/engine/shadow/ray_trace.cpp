@@ -102,8 +102,22 @@ class Keep {
       if (traced(p) != ofTraced) return;
       const auto q = static_cast<Long>(p);
       const auto i = static_cast<Long>(row - firstRow_[p]) + 1;
-      std::size_t k = first_[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(ny_[p]);
-      for (Long j = 1; j <= ny_[p]; ++j, ++k) {
+      const Long ny = ny_[p];
+      std::size_t k = first_[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(ny);
+      // A column stored whole is copied as a run; otherwise cell by cell.
+      const auto run = [&](int f) {
+        return ny >= 1 && cellTable_.contains(q, i, 1, f) && cellTable_.contains(q, i, ny, f)
+                   ? cellTable_.columnRun(q, i, 1, ny, f)
+                   : nullptr;
+      };
+      const float* zbuffer = run(cellfield::Zbuffer);
+      const float* hidden = run(cellfield::Hidden);
+      if (zbuffer != nullptr && hidden != nullptr) {
+        std::copy_n(zbuffer, ny, memory_.spareZbuffer.begin() + static_cast<std::ptrdiff_t>(k));
+        std::copy_n(hidden, ny, memory_.spareHidden.begin() + static_cast<std::ptrdiff_t>(k));
+        return;
+      }
+      for (Long j = 1; j <= ny; ++j, ++k) {
         memory_.spareZbuffer[k] = cellTable_(q, i, j, cellfield::Zbuffer);
         memory_.spareHidden[k] = cellTable_(q, i, j, cellfield::Hidden);
       }
