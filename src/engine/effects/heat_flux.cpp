@@ -414,9 +414,15 @@ class PrimitiveCall {
     passFlux_.resize(count);
     std::vector<std::exception_ptr> errors(count);
     tbb::parallel_for(tbb::blocked_range<Long>(1, lastColumn + 1), [&](const tbb::blocked_range<Long>& columns) {
+      // The column's result fields as runs, cleared, then the cells written.
+      std::array<float*, kLastResult - kFirstResult + 1> runs{};
       for (Long i = columns.begin(); i != columns.end(); ++i) {
-        for (int f = kFirstResult; f <= kLastResult; ++f)
-          if (IsResultField(f)) std::fill_n(cells_.columnRef(p_, i, 1, ny, f), rows, 0.0f);
+        for (int f = kFirstResult; f <= kLastResult; ++f) {
+          if (!IsResultField(f)) continue;
+          float* run = cells_.columnRef(p_, i, 1, ny, f);
+          std::fill_n(run, rows, 0.0f);
+          runs[static_cast<std::size_t>(f - kFirstResult)] = run;
+        }
         std::size_t k = static_cast<std::size_t>(i - 1) * rows;
         for (Long j = 1; j <= ny; ++j, ++k) {
           CellFields r;
@@ -427,7 +433,10 @@ class PrimitiveCall {
             errors[k] = std::current_exception();
             write = true;
           }
-          if (write) WriteCell(cells_, p_, i, j, r);
+          if (write) {
+            for (int f = kFirstResult; f <= kLastResult; ++f)
+              if (IsResultField(f)) runs[static_cast<std::size_t>(f - kFirstResult)][j - 1] = r[f];
+          }
           passFlux_[k] = write ? r[cf::HeatFlux] : 0.0f;
         }
       }
