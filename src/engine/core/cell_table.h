@@ -93,6 +93,13 @@ class CellTable {
     return plane ? &plane[prim.offset(i - bounds_[1].lo, firstY - bounds_[2].lo)] : nullptr;
   }
 
+  // columnRun for a run that may lie beyond the bounds: null there too,
+  // without an error.
+  const float* columnRunInside(Long p, Long i, Long firstY, Long lastY, Long f) const {
+    if (lastY < firstY || !contains(p, i, firstY, f) || !contains(p, i, lastY, f)) return nullptr;
+    return columnRun(p, i, firstY, lastY, f);
+  }
+
   // Sets field f of cells first..lastX, first..lastY of primitive p back to 0.
   // A field never written already reads 0, so nothing is made for it.
   void clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f);

@@ -14,13 +14,14 @@
 
 namespace qel {
 
-// The errors caught for cells 0, 1, ... (null for none), reported in that order.
+// The errors caught for cells or tasks 0, 1, ... (null for none), reported
+// in that order.
 inline void ReportInOrder(const std::vector<std::exception_ptr>& errors, ProcedureHandler& handler) {
   for (const std::exception_ptr& e : errors) {
     if (!e) continue;
     try {
       std::rethrow_exception(e);
-    } catch (const VbError& err) {
+    } catch (const std::exception& err) {
       handler.report(err);
     }
   }

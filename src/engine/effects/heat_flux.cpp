@@ -381,8 +381,12 @@ class PrimitiveCall {
     const Long ny = d_.ny;
     // The plain loop, the reference, keeps the clear apart.
     bool cleared = false;
-    if (clear_ != nullptr && options_.plainLoop) clear_->apply();
-    if (clear_ != nullptr && !options_.plainLoop) cleared = clear_->takeOver(d_.nx, ny, lastColumn);
+    if (clear_ != nullptr) {
+      if (options_.plainLoop)
+        clear_->apply();
+      else
+        cleared = clear_->takeOver(d_.nx, ny, lastColumn);
+    }
     for (int f = kFirstResult; f <= kLastResult; ++f)
       if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
     if (cleared) return columnsTakingTheClear(lastColumn, ny);
@@ -726,7 +730,7 @@ class HeatFluxPass {
     };
     for (Long i = 1; i <= n.nx; ++i) {
       // A column read as a run where it is stored.
-      const float* run = t.contains(p, i, 1, f) && t.contains(p, i, n.ny, f) ? t.columnRun(p, i, 1, n.ny, f) : nullptr;
+      const float* run = t.columnRunInside(p, i, 1, n.ny, f);
       for (Long j = 1; j <= n.ny; ++j) add(run ? run[j - 1] : t(p, i, j, f));
     }
     return f == cf::HeatFlux ? largest : sum;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/cells_in_parallel.h"
 #include "engine/core/procedure_handler.h"
 
 namespace qel {
@@ -23,14 +24,7 @@ void InParallel(ProcedureHandler& handler, std::size_t n, Body&& body) {
       errors[k] = std::current_exception();
     }
   });
-  for (const std::exception_ptr& e : errors) {
-    if (!e) continue;
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-      handler.report(x);
-    }
-  }
+  ReportInOrder(errors, handler);
 }
 
 }  // namespace qel

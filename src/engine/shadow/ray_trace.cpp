@@ -105,13 +105,8 @@ class Keep {
       const Long ny = ny_[p];
       std::size_t k = first_[p] + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(ny);
       // A column stored whole is copied as a run; otherwise cell by cell.
-      const auto run = [&](int f) {
-        return ny >= 1 && cellTable_.contains(q, i, 1, f) && cellTable_.contains(q, i, ny, f)
-                   ? cellTable_.columnRun(q, i, 1, ny, f)
-                   : nullptr;
-      };
-      const float* zbuffer = run(cellfield::Zbuffer);
-      const float* hidden = run(cellfield::Hidden);
+      const float* zbuffer = cellTable_.columnRunInside(q, i, 1, ny, cellfield::Zbuffer);
+      const float* hidden = cellTable_.columnRunInside(q, i, 1, ny, cellfield::Hidden);
       if (zbuffer != nullptr && hidden != nullptr) {
         std::copy_n(zbuffer, ny, memory_.spareZbuffer.begin() + static_cast<std::ptrdiff_t>(k));
         std::copy_n(hidden, ny, memory_.spareHidden.begin() + static_cast<std::ptrdiff_t>(k));

@@ -129,6 +129,9 @@ TEST(CellTable, ReadRunsAreStoredCellsOnly) {
   EXPECT_EQ(nullptr, read.columnRun(1, 2, 1, 4, 5)) << "rows beyond those stored";
   EXPECT_EQ(nullptr, read.columnRun(1, 3, 1, 3, 5)) << "a column beyond those stored";
   EXPECT_EQ(stored, t.storedBytes()) << "reads store nothing";
+  EXPECT_EQ(run, read.columnRunInside(1, 2, 2, 3, 5));
+  EXPECT_EQ(nullptr, read.columnRunInside(1, 2, 2, 99, 5)) << "beyond the bounds: no run and no error";
+  EXPECT_EQ(nullptr, read.columnRunInside(1, 2, 3, 2, 5)) << "an empty run";
 }
 
 TEST(CellTable, MemoryFollowsTheFieldsWritten) {
