@@ -76,6 +76,14 @@ void Dispatch(BranchContext& ctx) {
 constexpr std::initializer_list<int> kKept = {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ,
                                               cellfield::NormalX, cellfield::NormalY, cellfield::NormalZ};
 
+// The reference copy's cells (i, j, 1..lastK) as one block, the kept fields
+// of each cell in a row; null when a kept field lies beyond the copy.
+float* RefGeometryBlock(VbArray<float, 4>& copy, Long i, Long j, Long lastK) {
+  for (int f : kKept)
+    if (!copy.contains(i, j, 1, f) || !copy.contains(i, j, lastK, f)) return nullptr;
+  return &copy(i, j, 1, copy.lbound(4));
+}
+
 // After the branch: keep the unmoved centres and normals, place every
 // primitive of the line text by the line's terms, and number the cells.
 void CommonTail(BuilderCall& call, BranchContext& ctx) {
@@ -91,10 +99,20 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
     const bool inside = SweepInside(i, lastJ, lastK, {{t, kKept}});
     ForEachColumn(i, lastJ, lastK, {{t, kKept}}, [&](Long j) {
       if (inside) {
-        // The column's values read as runs where they are stored.
+        // The column's values read as runs where they are stored, written
+        // into its block of the copy, where the fields of a cell follow
+        // each other.
+        VbArray<float, 4>& copy = st.refGeometry;
+        float* block = RefGeometryBlock(copy, i, j, lastK);
         for (int f : kKept) {
           const float* run = t.columnRun(i, j, 1, lastK, f);
-          for (Long k = 1; k <= lastK; ++k) st.refGeometry(i, j, k, f) = run ? run[k - 1] : t(i, j, k, f);
+          if (block == nullptr) {
+            for (Long k = 1; k <= lastK; ++k) copy(i, j, k, f) = run ? run[k - 1] : t(i, j, k, f);
+            continue;
+          }
+          const auto fieldsPerCell = static_cast<std::size_t>(copy.ubound(4) - copy.lbound(4) + 1);
+          float* to = block + (f - copy.lbound(4));
+          for (Long k = 1; k <= lastK; ++k, to += fieldsPerCell) *to = run ? run[k - 1] : t(i, j, k, f);
         }
         return;
       }
