@@ -121,6 +121,21 @@ class StepCellTable<Rank, std::index_sequence<Key...>> {
     return store(checkedPlane(idx), idx);
   }
 
+  // The cells (k, i, firstY..lastY) of these keys, stored one after the
+  // other: one checked access for a run of a column, made as zeros where
+  // nothing was stored. The run stays valid until its plane is widened (a
+  // later write beyond what it holds).
+  template <typename... K, typename = std::enable_if_t<sizeof...(K) == kKeys>>
+  float *columnRef(Long k, Long i, Long firstY, Long lastY, K... keys) {
+    const std::array<Long, Rank> first{k, i, firstY, static_cast<Long>(keys)...};
+    std::array<Long, Rank> last = first;
+    last[2] = lastY;
+    const std::size_t n = checkedPlane(first);
+    (void)checkedPlane(last);
+    (void)store(n, last);
+    return &store(n, first);
+  }
+
   // Planes whose last index is last are made with cells up to lastX, lastY
   // (cut to the bounds); planes made before keep their extent.
   void sizeCells(Long last, Long lastX, Long lastY) {

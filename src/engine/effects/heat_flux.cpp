@@ -699,8 +699,12 @@ class HeatFluxPass {
         if (task < fields) return field(kFirstResult + task);
         const int c = (task - fields) % 3 + 1;
         const Long first = static_cast<Long>((task - fields) / 3) * kCopyColumns + 1;
-        for (Long i = first; i <= std::min(n.nx, first + kCopyColumns - 1); ++i)
-          for (Long j = 1; j <= n.ny; ++j) cells.set(k, i, j, c, t(p, i, j, c));
+        for (Long i = first; i <= std::min(n.nx, first + kCopyColumns - 1); ++i) {
+          // The column copied as a run where the cell table stores it.
+          float* to = cells.columnRef(k, i, 1, n.ny, c);
+          const float* from = t.columnRun(p, i, 1, n.ny, c);
+          for (Long j = 1; j <= n.ny; ++j) to[j - 1] = from ? from[j - 1] : t(p, i, j, c);
+        }
       });
     } else {
       if (sumsInParallel) {

@@ -109,5 +109,26 @@ TEST(StepCellTable, StoresOnlyThePlanesWritten) {
   EXPECT_EQ(0, t(0, 9, 8, 4, 3));
 }
 
+// A column run is the cells set() reaches: it makes or widens the plane as
+// a write at its last cell would, keeps the values stored, and is refused
+// whole when either end lies beyond the bounds.
+TEST(StepCellTable, ColumnRunsAreTheCellsOfTheColumn) {
+  StepCellTable<4> t(kSteps, kXs, kYs, Bounds{0, 120});
+  t.sizeCells(7, 2, 3);
+  t.set(1, 2, 1, 7, 4.0);
+  float* run = t.columnRef(1, 2, 2, 8, 7);  // beyond the sized extent: widened
+  EXPECT_EQ(0, run[0]);
+  for (Long j = 2; j <= 8; ++j) run[j - 2] = static_cast<float>(10 * j);
+  EXPECT_EQ(4.0f, t(1, 2, 1, 7));
+  for (Long j = 2; j <= 8; ++j) EXPECT_EQ(static_cast<float>(10 * j), t(1, 2, j, 7)) << j;
+  EXPECT_EQ(0, t(1, 3, 2, 7));
+  EXPECT_EQ(0, t(2, 2, 2, 7));
+
+  EXPECT_THROW(t.columnRef(1, 2, 0, 9, 7), VbError);
+  EXPECT_THROW(t.columnRef(1, 10, 1, 3, 7), VbError);
+  EXPECT_THROW(t.columnRef(6, 2, 1, 3, 7), VbError);
+  EXPECT_EQ(10 * 9 * sizeof(float), t.storedBytes() - StepCellTable<4>(kSteps, kXs, kYs, Bounds{0, 120}).storedBytes());
+}
+
 }  // namespace
 }  // namespace qel::test
