@@ -7,6 +7,8 @@
 
 namespace qel {
 
+class ColumnSweeps;
+
 struct BuilderCall {
   Env& env;
   GeometryState& state;
@@ -17,6 +19,7 @@ struct BuilderCall {
   Text& rotAxisText;     // out of a full build: the last marking's axis; in for a rebuild
   Long& autoRotSwitch;   // out of a full build: the last marking's insertion form; in for a rebuild
   Long rotPrimOut = 0;   // the out value of RotPrimIndex
+  ColumnSweeps* sweeps = nullptr;  // where the placement holds its sweeps while a line is placed
 };
 
 }  // namespace qel

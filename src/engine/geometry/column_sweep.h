@@ -6,7 +6,11 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "engine/core/cell_table.h"
 #include "numerics/vb_types.h"
@@ -41,6 +45,68 @@ void ForEachColumn(Long p, Long nx, Long ny, std::initializer_list<SweptFields> 
   // Planes are made here: a plane made by a worker would be a shared write.
   for (const SweptFields& w : swept) w.table.makePlanes(p, nx, ny, w.fields);
   tbb::parallel_for(Long{1}, nx + 1, [&](Long j) { column(j); });
+}
+
+// Sweeps of one primitive held and run together: each column takes every
+// held sweep in the order they were given, all in one parallel region, so
+// that a column's values come to a thread once instead of once per sweep.
+// Only a sweep that ForEachColumn would run in parallel is held (it cannot
+// fail); any other sweep, or one of another primitive, first runs those
+// held, as do run() and the end of the object's life. While a sweep is held,
+// nothing else may touch the fields it sweeps.
+class ColumnSweeps {
+ public:
+  ColumnSweeps() = default;
+  ColumnSweeps(const ColumnSweeps&) = delete;
+  ColumnSweeps& operator=(const ColumnSweeps&) = delete;
+  ~ColumnSweeps() {
+    try {
+      run();
+    } catch (...) {
+    }
+  }
+
+  // As ForEachColumn, the column taken by value: it runs later.
+  template <class Column>
+  void add(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept, Column column) {
+    const bool parallel = nx > 1 && SweepInside(p, nx, ny, swept) &&
+                          tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
+    if (!parallel || (!held_.empty() && p != p_)) run();
+    if (!parallel) {
+      for (Long j = 1; j <= nx; ++j) column(j);
+      return;
+    }
+    for (const SweptFields& w : swept) w.table.makePlanes(p, nx, ny, w.fields);
+    p_ = p;
+    held_.push_back(Held{nx, std::move(column)});
+  }
+
+  void run() {
+    if (held_.empty()) return;
+    const std::vector<Held> held = std::exchange(held_, {});
+    Long last = 0;
+    for (const Held& h : held) last = std::max(last, h.nx);
+    tbb::parallel_for(Long{1}, last + 1, [&](Long j) {
+      for (const Held& h : held)
+        if (j <= h.nx) h.column(j);
+    });
+  }
+
+ private:
+  struct Held {
+    Long nx;
+    std::function<void(Long)> column;
+  };
+  Long p_ = 0;
+  std::vector<Held> held_;
+};
+
+// Through sweeps when given, else at once.
+template <class Column>
+void SweepColumns(ColumnSweeps* sweeps, Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept,
+                  Column&& column) {
+  if (sweeps != nullptr) return sweeps->add(p, nx, ny, swept, std::forward<Column>(column));
+  ForEachColumn(p, nx, ny, swept, std::forward<Column>(column));
 }
 
 }  // namespace qel

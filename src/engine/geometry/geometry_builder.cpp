@@ -93,11 +93,21 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   const Long nx = LoopCount(t(i, 0, 0, headerfield::Nx));
   const Long ny = LoopCount(t(i, 0, 0, headerfield::Ny));
 
+  // The copy, the placement and the numbering sweep the primitive's columns
+  // in one parallel region where they can (each column runs them in turn);
+  // what they need of this call is copied into them.
+  ColumnSweeps sweeps;
+  const struct HeldSweeps {
+    BuilderCall& call;
+    ~HeldSweeps() { call.sweeps = nullptr; }
+  } held{call};
+  call.sweeps = &sweeps;
+
   const bool beyond = nx >= 1 && ny >= 1 && (i > kFixedPrimLast || nx >= kRefGeometryCells || ny >= kRefGeometryCells);
   if (i <= kFixedPrimLast) {
     const Long lastJ = std::min<Long>(nx, kRefGeometryCells - 1), lastK = std::min<Long>(ny, kRefGeometryCells - 1);
     const bool inside = SweepInside(i, lastJ, lastK, {{t, kKept}});
-    ForEachColumn(i, lastJ, lastK, {{t, kKept}}, [&](Long j) {
+    sweeps.add(i, lastJ, lastK, {{t, kKept}}, [&st, &t, i, lastK, inside](Long j) {
       if (inside) {
         // The column's values read as runs where they are stored, written
         // into its block of the copy, where the fields of a cell follow
@@ -136,7 +146,7 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   }
 
   const bool inside = SweepInside(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}});
-  ForEachColumn(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}}, [&](Long j) {
+  sweeps.add(i, nx, ny, {{t, {cellfield::Column, cellfield::Row}}}, [&t, i, ny, inside](Long j) {
     if (inside) {
       float* column = t.columnRef(i, j, 1, ny, cellfield::Column);
       float* row = t.columnRef(i, j, 1, ny, cellfield::Row);
@@ -151,6 +161,7 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
       t.set(i, j, k, cellfield::Row, static_cast<float>(k));
     }
   });
+  sweeps.run();
 }
 
 }  // namespace

@@ -96,7 +96,10 @@ void Translate(BuilderCall& call, Long q, double xt, double yt, double zt) {
   const bool inside = SweepInside(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}});
   // A value moved: the same arithmetic whichever way the cells are reached.
   const auto move = [](float& v, double by) { v = static_cast<float>(v + by); };
-  ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
+  // The column may run after this returns (held sweeps): what it needs of
+  // this call is copied.
+  SweepColumns(call.sweeps, q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}},
+               [&t, &c, q, ny, inside, move, d](Long j) {
     if (inside) {
       // The column as runs of values, one per field.
       for (int a = 0; a < 3; ++a) {
@@ -140,8 +143,9 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
   auto& t = call.cellTable;
   auto& c = call.cellCorners;
   const Long nx = LoopCount(t.header(q, headerfield::Nx)), ny = LoopCount(t.header(q, headerfield::Ny));
-  // Two fields of a column turned as runs of values.
-  const auto turnRuns = [&](CellTable& table, Long j, int fa, int fb) {
+  // Two fields of a column turned as runs of values; the columns may run
+  // after this returns (held sweeps), so they copy what they need of it.
+  const auto turnRuns = [q, ny, cs, sn](CellTable& table, Long j, int fa, int fb) {
     float* a = table.columnRef(q, j, 1, ny, fa);
     float* b = table.columnRef(q, j, 1, ny, fb);
     for (Long k = 0; k < ny; ++k) TurnPair(a[k], b[k], cs, sn);
@@ -151,14 +155,16 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
   // With every cell inside the tables no sweep can stop on an error, and
   // each column's points and normals are turned in one sweep.
   if (pointsInside && normalsInside) {
-    ForEachColumn(q, nx, ny, {{t, kCentreFields}, {t, kNormalFields}, {c, kCornerWriterFields}}, [&](Long j) {
+    SweepColumns(call.sweeps, q, nx, ny, {{t, kCentreFields}, {t, kNormalFields}, {c, kCornerWriterFields}},
+                 [&t, &c, turnRuns, ia, ib](Long j) {
       turnRuns(t, j, cellfield::CentreX + ia, cellfield::CentreX + ib);
       for (int corner = 1; corner <= 4; ++corner) turnRuns(c, j, CornerField(corner, ia), CornerField(corner, ib));
       turnRuns(t, j, cellfield::NormalX + ia, cellfield::NormalX + ib);
     });
     return;
   }
-  ForEachColumn(q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}}, [&](Long j) {
+  SweepColumns(call.sweeps, q, nx, ny, {{t, kCentreFields}, {c, kCornerWriterFields}},
+               [&t, &c, turnRuns, q, ny, ia, ib, cs, sn, pointsInside](Long j) {
     if (pointsInside) {
       turnRuns(t, j, cellfield::CentreX + ia, cellfield::CentreX + ib);
       for (int corner = 1; corner <= 4; ++corner) turnRuns(c, j, CornerField(corner, ia), CornerField(corner, ib));
@@ -170,7 +176,7 @@ void Rotate(BuilderCall& call, Long q, char axis, double degrees) {
         TurnPair(c.ref(q, j, k, CornerField(corner, ia)), c.ref(q, j, k, CornerField(corner, ib)), cs, sn);
     }
   });
-  ForEachColumn(q, nx, ny, {{t, kNormalFields}}, [&](Long j) {
+  SweepColumns(call.sweeps, q, nx, ny, {{t, kNormalFields}}, [&t, turnRuns, q, ny, ia, ib, cs, sn, normalsInside](Long j) {
     if (normalsInside) return turnRuns(t, j, cellfield::NormalX + ia, cellfield::NormalX + ib);
     for (Long k = 1; k <= ny; ++k)
       TurnPair(t.ref(q, j, k, cellfield::NormalX + ia), t.ref(q, j, k, cellfield::NormalX + ib), cs, sn);

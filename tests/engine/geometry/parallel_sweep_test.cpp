@@ -54,11 +54,13 @@ Long Mismatches(const CellTable& a, const CellTable& b, Long p, Long nx, Long ny
   return n;
 }
 
-void ExpectSameBits(const BuilderRig& plain, const BuilderRig& parallel) {
+// Primitives 1..lastPrim (the model's lines when 0).
+void ExpectSameBits(const BuilderRig& plain, const BuilderRig& parallel, Long lastPrim = 0) {
   ASSERT_EQ(plain.nPrim, parallel.nPrim);
+  if (lastPrim == 0) lastPrim = plain.nPrim;
   EXPECT_EQ(plain.port.prompts.size(), parallel.port.prompts.size());
   EXPECT_EQ(plain.port.warnings, parallel.port.warnings);
-  for (Long p = 1; p <= plain.nPrim; ++p) {
+  for (Long p = 1; p <= lastPrim; ++p) {
     const auto nx = static_cast<Long>(plain.header(p, headerfield::Nx));
     const auto ny = static_cast<Long>(plain.header(p, headerfield::Ny));
     EXPECT_GT(nx, 1) << p;
@@ -94,6 +96,40 @@ TEST(GeometryParallelSweep, EveryTypeBuildsAndRebuildsToTheBitOfOneThread) {
   parallel.rebuild(37.5);
   SCOPED_TRACE("rebuilt");
   ExpectSameBits(plain, parallel);
+}
+
+// The placement's sweeps of a line run in one region after the line is
+// read: a term that aborts the line still leaves the terms before it applied
+// and the cells unnumbered, and the layers of a cylinder, placed one after
+// the other, are each placed as on one thread.
+TEST(GeometryParallelSweep, HeldSweepsLeaveWhatOneThreadLeaves) {
+  struct Case {
+    const char* line;
+    bool aborts;
+  };
+  for (const Case& c : {Case{"Rect rect 2 1 cells 12 9 R X 30 T 1 2 3 Q T 0 0 1", true},
+                        Case{"Tank cyl 3 1.5 3 cells 12 5 R X 30 T 0 0 1", false}}) {
+    SCOPED_TRACE(c.line);
+    BuilderRig plain({c.line}, 72, 72), parallel({c.line}, 72, 72);
+    plain.port.answerRepeatedly(MsgAnswer::Abort);
+    parallel.port.answerRepeatedly(MsgAnswer::Abort);
+    {
+      const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+      if (c.aborts) {
+        EXPECT_THROW(plain.build(), AbortRequested);
+      } else {
+        plain.build();
+      }
+    }
+    if (c.aborts) {
+      EXPECT_THROW(parallel.build(), AbortRequested);
+    } else {
+      parallel.build();
+      EXPECT_EQ(3, parallel.tables.genCount) << "three layers";
+    }
+    ExpectSameBits(plain, parallel, c.aborts ? 1 : 3);
+    EXPECT_EQ(c.aborts ? 0 : 1, parallel.cells(1, 1, 1, cellfield::Column)) << "numbered only when placed whole";
+  }
 }
 
 }  // namespace
