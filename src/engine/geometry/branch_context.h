@@ -11,6 +11,8 @@
 
 namespace qel {
 
+class ColumnSweeps;
+
 struct Point3 {
   double x = 0, y = 0, z = 0;
 };
@@ -29,6 +31,8 @@ struct BranchContext {
   // The line's terms right after the parse: every message about the line begins
   // with it, followed by " PB at:".
   const Text& messagePrefix;
+  // Where the line's column sweeps are held to run as one, or null.
+  ColumnSweeps* sweeps = nullptr;
 
   Text linePrefix() const { return messagePrefix + " PB at:"; }
 };
@@ -70,5 +74,8 @@ void FillSheetOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Lo
                       Long rowFirst, Long rowLast);
 void FillStripOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
                       Long rowLast);
+// The sheet filling's four points (the corners FillSheetOutline copies),
+// each stored as a Single.
+void SetSheetOutline(VbArray<float, 3>& primOutline, Long p, Long entry, const std::array<Point3, 4>& points);
 
 }  // namespace qel

@@ -72,23 +72,33 @@ void BuildRect(BranchContext& ctx) {
   const Long lastJ = LoopCount(nx), lastK = LoopCount(ny);
   const bool inside =
       SweepInside(p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}});
-  ForEachColumn(p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}},
-                [&](Long j) {
-                  const double x = x2 - dx / 2 - (j - 1) * dx;
+  // The column may run after this returns (held sweeps): it copies what it
+  // needs of this call.
+  const auto cellX = [x2, dx](Long j) { return x2 - dx / 2 - (j - 1) * dx; };
+  const auto cellY = [y1, dy](Long k) { return y1 + dy / 2 + (k - 1) * dy; };
+  SweepColumns(ctx.sweeps, p, lastJ, lastK, {{ctx.cellTable, kCellWriterFields}, {ctx.cellCorners, kCornerWriterFields}},
+                [&ctx, p, lastK, dx, dy, inside, cellX, cellY](Long j) {
+                  const double x = cellX(j);
                   if (inside) {
                     CellColumn column(ctx, p, j, lastK);
                     for (Long k = 1; k <= lastK; ++k) {
-                      const double y = y1 + dy / 2 + (k - 1) * dy;
+                      const double y = cellY(k);
                       column.write(k, Point3{x, y, 0}, dx * dy, Point3{0, 0, 1}, FlatCorners(x, y, 0, dx, dy));
                     }
                     return;
                   }
-                  for (Long k = 1; k <= lastK; ++k)
-                    WriteFlatCell(ctx, j, k, x, y1 + dy / 2 + (k - 1) * dy, 0, dx, dy, 1);
+                  for (Long k = 1; k <= lastK; ++k) WriteFlatCell(ctx, j, k, x, cellY(k), 0, dx, dy, 1);
                 });
 
   SetOutlineCount(ctx, p, 1);
-  FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);
+  if (!inside) return FillSheetOutline(ctx.cellCorners, ctx.primOutline, p, 1, lastJ, 1, lastK);
+  // The sheet's outline from the corners the sweep writes (it may not have
+  // run yet): those of cells (lastJ, 1), (1, 1), (1, lastK) and (lastJ, lastK),
+  // each stored as a Single as there.
+  const std::array<Point3, 4> outline = {
+      FlatCorners(cellX(lastJ), cellY(1), 0, dx, dy)[0], FlatCorners(cellX(1), cellY(1), 0, dx, dy)[1],
+      FlatCorners(cellX(1), cellY(lastK), 0, dx, dy)[2], FlatCorners(cellX(lastJ), cellY(lastK), 0, dx, dy)[3]};
+  SetSheetOutline(ctx.primOutline, p, 1, outline);
 }
 
 void BuildRect2Sides(BranchContext& ctx) {

@@ -63,6 +63,15 @@ void FillSheetOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Lo
   CopyCorner(cellCorners, primOutline, p, entry, 4, nx, rowLast, 4);
 }
 
+void SetSheetOutline(VbArray<float, 3>& primOutline, Long p, Long entry, const std::array<Point3, 4>& points) {
+  for (int point = 1; point <= 4; ++point) {
+    const Point3& q = points[static_cast<std::size_t>(point - 1)];
+    primOutline(p, entry, CornerField(point, 0)) = static_cast<float>(q.x);
+    primOutline(p, entry, CornerField(point, 1)) = static_cast<float>(q.y);
+    primOutline(p, entry, CornerField(point, 2)) = static_cast<float>(q.z);
+  }
+}
+
 void FillStripOutline(CellTable& cellCorners, VbArray<float, 3>& primOutline, Long p, Long column,
                       Long rowLast) {
   CopyCorner(cellCorners, primOutline, p, column, 1, column, 1, 1);

@@ -93,16 +93,7 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   const Long nx = LoopCount(t(i, 0, 0, headerfield::Nx));
   const Long ny = LoopCount(t(i, 0, 0, headerfield::Ny));
 
-  // The copy, the placement and the numbering sweep the primitive's columns
-  // in one parallel region where they can (each column runs them in turn);
-  // what they need of this call is copied into them.
-  ColumnSweeps sweeps;
-  const struct HeldSweeps {
-    BuilderCall& call;
-    ~HeldSweeps() { call.sweeps = nullptr; }
-  } held{call};
-  call.sweeps = &sweeps;
-
+  ColumnSweeps& sweeps = *ctx.sweeps;
   const bool beyond = nx >= 1 && ny >= 1 && (i > kFixedPrimLast || nx >= kRefGeometryCells || ny >= kRefGeometryCells);
   if (i <= kFixedPrimLast) {
     const Long lastJ = std::min<Long>(nx, kRefGeometryCells - 1), lastK = std::min<Long>(ny, kRefGeometryCells - 1);
@@ -246,6 +237,17 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       if (refusal == ModelTables::Refusal::Cells) continue;
       prefix = spec.specRest;
       BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
+      // The branch's, the copy's, the placement's and the numbering's sweeps
+      // of the line's primitive run in one parallel region where they can,
+      // each column taking them in turn; they run before anything reads
+      // their fields, at the latest when the line is left. Held after ctx,
+      // which they use.
+      ColumnSweeps sweeps;
+      const struct HeldSweeps {
+        BuilderCall& call;
+        ~HeldSweeps() { call.sweeps = nullptr; }
+      } held{call};
+      ctx.sweeps = call.sweeps = &sweeps;
       Dispatch(ctx);
       CommonTail(call, ctx);
     } catch (const VbError& e) {

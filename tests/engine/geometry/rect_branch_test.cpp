@@ -37,6 +37,16 @@ TEST(RectBranch, CentredSheetOfEqualCells) {
   ExpectPoint({1, -0.5, 0}, rig.outlinePoint(1, 2));
   ExpectPoint({1, 0.5, 0}, rig.outlinePoint(1, 3));
   ExpectPoint({-1, 0.5, 0}, rig.outlinePoint(1, 4));
+  // To the bit, the corners of the edge cells as the sweep stored them.
+  const struct {
+    int point;
+    Long j, k;
+  } edges[] = {{1, 4, 1}, {2, 1, 1}, {3, 1, 2}, {4, 4, 2}};
+  for (const auto& e : edges) {
+    EXPECT_EQ(rig.corner(e.j, e.k, e.point).x, rig.outlinePoint(1, e.point).x) << e.point;
+    EXPECT_EQ(rig.corner(e.j, e.k, e.point).y, rig.outlinePoint(1, e.point).y) << e.point;
+    EXPECT_EQ(rig.corner(e.j, e.k, e.point).z, rig.outlinePoint(1, e.point).z) << e.point;
+  }
   EXPECT_DOUBLE_EQ(2, rig.spec.sizeX);
 }
 
