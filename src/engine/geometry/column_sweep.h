@@ -34,16 +34,23 @@ inline bool SweepInside(Long p, Long nx, Long ny, std::initializer_list<SweptFie
   return inside;
 }
 
+// True, the swept planes made, when the columns may run in parallel: more
+// than one column and thread, every cell inside the tables. The planes are
+// made here: a plane made by a worker would be a shared write.
+inline bool ReadyForParallelColumns(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept) {
+  if (nx <= 1 || !SweepInside(p, nx, ny, swept) ||
+      tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) <= 1)
+    return false;
+  for (const SweptFields& w : swept) w.table.makePlanes(p, nx, ny, w.fields);
+  return true;
+}
+
 template <class Column>
 void ForEachColumn(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept, Column&& column) {
-  const bool parallel = nx > 1 && SweepInside(p, nx, ny, swept) &&
-                        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
-  if (!parallel) {
+  if (!ReadyForParallelColumns(p, nx, ny, swept)) {
     for (Long j = 1; j <= nx; ++j) column(j);
     return;
   }
-  // Planes are made here: a plane made by a worker would be a shared write.
-  for (const SweptFields& w : swept) w.table.makePlanes(p, nx, ny, w.fields);
   tbb::parallel_for(Long{1}, nx + 1, [&](Long j) { column(j); });
 }
 
@@ -69,14 +76,14 @@ class ColumnSweeps {
   // As ForEachColumn, the column taken by value: it runs later.
   template <class Column>
   void add(Long p, Long nx, Long ny, std::initializer_list<SweptFields> swept, Column column) {
-    const bool parallel = nx > 1 && SweepInside(p, nx, ny, swept) &&
-                          tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1;
+    // The held ones run first when this one cannot join them; making its
+    // planes changes no value they read or write.
+    const bool parallel = ReadyForParallelColumns(p, nx, ny, swept);
     if (!parallel || (!held_.empty() && p != p_)) run();
     if (!parallel) {
       for (Long j = 1; j <= nx; ++j) column(j);
       return;
     }
-    for (const SweptFields& w : swept) w.table.makePlanes(p, nx, ny, w.fields);
     p_ = p;
     held_.push_back(Held{nx, std::move(column)});
   }

@@ -152,7 +152,6 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
       t.set(i, j, k, cellfield::Row, static_cast<float>(k));
     }
   });
-  sweeps.run();
 }
 
 }  // namespace
@@ -239,9 +238,8 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
       // The branch's, the copy's, the placement's and the numbering's sweeps
       // of the line's primitive run in one parallel region where they can,
-      // each column taking them in turn; they run before anything reads
-      // their fields, at the latest when the line is left. Held after ctx,
-      // which they use.
+      // each column taking them in turn, once the line is placed (or when an
+      // error leaves it). Held after ctx, which they use.
       ColumnSweeps sweeps;
       const struct HeldSweeps {
         BuilderCall& call;
@@ -250,6 +248,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       ctx.sweeps = call.sweeps = &sweeps;
       Dispatch(ctx);
       CommonTail(call, ctx);
+      sweeps.run();
     } catch (const VbError& e) {
       handler.report(e, prefix + " PB at:");
     }
