@@ -77,7 +77,7 @@ std::optional<double> DurationDays(std::string_view s) {
 
 class ContentHandler final : public XmlHandler {
  public:
-  ContentHandler(WorkbookModel& model, CellBudget& budget, std::vector<PendingFormula>& pending)
+  ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending)
       : model_(model), budget_(budget), pending_(pending) {}
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
@@ -131,15 +131,15 @@ class ContentHandler final : public XmlHandler {
   }
 
  private:
-  // A cell's text stops at the longest a cell holds, however many blanks
-  // its marks claim.
+  // A cell's text is collected only as far as it can show in the cell,
+  // however long it runs or however many blanks its marks claim.
   void add(std::string_view s, std::size_t repeat = 1) {
-    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCellText; ++k)
-      text_.append(s.substr(0, kMaxCellText - text_.size()));
+    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCollectedText; ++k) AppendCollected(text_, s);
   }
 
+  // A cell of the row being read, once for all its repetitions.
   struct StoredCell {
-    long long column;
+    long long column, repeat;
     CellContent content;
     bool pending;
   };
@@ -253,10 +253,8 @@ class ContentHandler final : public XmlHandler {
     if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
     const bool pending = !cell.formula.empty() && !hasResult;
 
-    if (cell.kind != CellKind::Empty || !cell.formula.empty()) {
-      for (long long k = 0; k < columnRepeat_ && column_ + k <= kSheetColumns; ++k)
-        rowCells_.push_back({column_ + k, cell, pending});
-    }
+    if ((cell.kind != CellKind::Empty || !cell.formula.empty()) && column_ <= kSheetColumns)
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending});
     column_ += columnRepeat_;
   }
 
@@ -267,8 +265,11 @@ class ContentHandler final : public XmlHandler {
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
         for (const StoredCell& c : rowCells_) {
-          budget_.add(model_.sheets[sheet], row, static_cast<Long>(c.column), c.content);
-          if (c.pending) pending_.push_back({sheet, row, static_cast<Long>(c.column)});
+          for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
+            const Long column = static_cast<Long>(c.column + k);
+            budget_.add(model_.sheets[sheet], row, column, c.content);
+            if (c.pending) pending_.add(sheet, row, column);
+          }
         }
       }
     }
@@ -277,7 +278,7 @@ class ContentHandler final : public XmlHandler {
 
   WorkbookModel& model_;
   CellBudget& budget_;
-  std::vector<PendingFormula>& pending_;
+  PendingFormulas& pending_;
   long dayZero_ = kDayZero;
 
   int tableDepth_ = 0;
@@ -306,6 +307,7 @@ class SettingsHandler final : public XmlHandler {
   void start(const XmlName& name, const XmlAttributes& atts) override {
     const char* n = atts.get(kConfig, "name");
     open_.push_back({std::string(name.local), n != nullptr ? n : ""});
+    if (open_.back().configName == "Views") ++viewsOpen_;
     text_.clear();
   }
   void text(std::string_view s) override {
@@ -314,7 +316,10 @@ class SettingsHandler final : public XmlHandler {
   void end(const XmlName& name) override {
     if (name.local == "config-item" && inFirstView()) take(open_.back().configName);
     if (name.local == "config-item-map-entry" && isFirstViewEntry()) firstViewDone_ = true;
-    if (!open_.empty()) open_.pop_back();
+    if (!open_.empty()) {
+      if (open_.back().configName == "Views") --viewsOpen_;
+      open_.pop_back();
+    }
     text_.clear();
   }
 
@@ -327,12 +332,7 @@ class SettingsHandler final : public XmlHandler {
     const std::size_t n = open_.size();
     return n >= 2 && open_[n - 1].element == "config-item-map-entry" && open_[n - 2].configName == "Views";
   }
-  bool inFirstView() const {
-    if (firstViewDone_) return false;
-    for (const Open& o : open_)
-      if (o.configName == "Views") return true;
-    return false;
-  }
+  bool inFirstView() const { return !firstViewDone_ && viewsOpen_ > 0; }
   void take(const std::string& item) {
     const std::size_t n = open_.size();
     // <map-entry (view)> <config-item name="ActiveTable">
@@ -352,6 +352,7 @@ class SettingsHandler final : public XmlHandler {
   }
 
   std::vector<Open> open_;
+  std::size_t viewsOpen_ = 0;  // of the open elements, those named "Views"
   std::string text_;
   bool firstViewDone_ = false;
 };
@@ -425,16 +426,19 @@ std::string OdfFormulaToA1(std::string_view f) {
   return out;
 }
 
-void ReadOds(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending) {
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
   CellBudget budget;
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
+  budget.warnCut(model);
   if (!zip.has("settings.xml")) return;
   SettingsHandler settings;
   try {
     zip.parse("settings.xml", settings);
-  } catch (const BadWorkbook&) {
-    return;  // a damaged settings part costs only the saved view
+  } catch (const BadWorkbook& e) {
+    // A damaged settings part costs only the saved view.
+    model.warnings.push_back(std::string("its saved view is not read: ") + e.what());
+    return;
   }
   for (std::size_t i = 0; i < model.sheets.size(); ++i) {
     const std::string name = FromCp1252(model.sheets[i].name);
