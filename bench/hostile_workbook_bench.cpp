@@ -299,7 +299,7 @@ void BM_DeepNesting(benchmark::State& state) {
   ReadHostile(state, Hostile("nested" + std::to_string(n) + ".xlsx", [&](const auto& f) { DeepNesting(f, n); }));
 }
 
-BENCHMARK(BM_ChainOfFormulas)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedSettings)->Arg(100'000)->Arg(300'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeAttribute)->Arg(16)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

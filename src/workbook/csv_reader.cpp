@@ -14,6 +14,13 @@ namespace {
 CellContent FieldContent(const std::string& field) {
   CellContent cell;
   if (field.empty()) return cell;
+  // A field that ran past what is collected is the text it begins with (cut
+  // to a cell's length), never the number its beginning may look like.
+  if (field.size() >= kMaxCollectedText) {
+    cell.kind = CellKind::Text;
+    cell.text = ToCp1252(field);
+    return cell;
+  }
   std::string_view s(field);
   if (s.front() == '+') s.remove_prefix(1);
   double v = 0;

@@ -308,6 +308,10 @@ class WorksheetHandler final : public XmlHandler {
   }
 
   void finishCell() {
+    // A value that ran past what is collected would read cut: no number,
+    // date or index is that long.
+    if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
+      bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
     CellContent cell;
     bool hasResult = true;
     if (type_ == "inlineStr") {

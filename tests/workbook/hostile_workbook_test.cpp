@@ -156,6 +156,10 @@ TEST(HostileWorkbooks, DeepNestingAndHugeMarkupAreRefused) {
        ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><f>" + Repeated("1+", 16384) + "1</f><v>1</v>"
                             "</c></row></sheetData>")),
        "cell A1 of sheet S holds a formula of more than 32767 characters"},
+      {"value.xlsx",
+       ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>" + std::string(300000, '0') + "1</v></c></row>"
+                            "</sheetData>")),
+       "cell A1 of sheet S holds a value of more than 32767 characters"},
   };
   for (const Case& c : cases) {
     const auto file = dir / c.file;
@@ -248,6 +252,7 @@ TEST(HostileWorkbooks, CellTextsAreCutToWhatACellHolds) {
       {"accents.xlsx", sharedText(accents), Text(20000, '\xE9'), nullptr},
       {"field.csv", "\"" + justBeyond + "\",5\n", Text(limit, 'a'), "cell A1"},
       {"field_far.csv", far + ",5\n", Text(limit, 'b'), "cell A1"},
+      {"zeros.csv", std::string(300000, '0') + "1,5\n", Text(limit, '0'), "cell A1"},  // no number 1
   };
   for (const Case& c : cases) {
     const auto file = dir / c.file;
