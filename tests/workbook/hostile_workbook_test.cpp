@@ -41,7 +41,8 @@ WorkbookModel ReadOnSmallStack(const std::filesystem::path& file) {
   struct Read {
     const std::filesystem::path* file;
     WorkbookModel model;
-  } read{&file, {}};
+    std::string failure;
+  } read{&file, {}, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, std::size_t{128} << 10);
@@ -50,13 +51,18 @@ WorkbookModel ReadOnSmallStack(const std::filesystem::path& file) {
       &thread, &attr,
       [](void* p) -> void* {
         auto* r = static_cast<Read*>(p);
-        r->model = LoadWorkbookFile(*r->file);
+        try {
+          r->model = LoadWorkbookFile(*r->file);
+        } catch (const std::exception& e) {
+          r->failure = e.what();
+        }
         return nullptr;
       },
       &read);
   pthread_attr_destroy(&attr);
   EXPECT_EQ(made, 0);
   if (made == 0) pthread_join(thread, nullptr);
+  EXPECT_EQ(read.failure, "");
   return std::move(read.model);
 }
 
