@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -259,8 +260,12 @@ class ContentHandler final : public XmlHandler {
   }
 
   // A row's cells, once per repetition: repeated empty rows cost nothing.
+  // The cells to be stored are checked against the workbook's budget first,
+  // so that a few bytes repeating one cell millions of times are refused
+  // before any is stored.
   void endRow() {
     if (!rowCells_.empty()) {
+      budget_.checkRoom(cellsStored());
       const std::size_t sheet = model_.sheets.size() - 1;
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
@@ -274,6 +279,18 @@ class ContentHandler final : public XmlHandler {
       }
     }
     row_ += rowRepeat_;
+  }
+
+  // The cells endRow stores: repetitions beyond the sheet's last row or
+  // column have no place. The columns of a row's cells, so cut, add up to at
+  // most the sheet's width: the product stays far within 64 bits.
+  std::uint64_t cellsStored() const {
+    if (row_ > kSheetRows) return 0;
+    const auto rows = static_cast<std::uint64_t>(std::min<long long>(rowRepeat_, kSheetRows - row_ + 1));
+    std::uint64_t columns = 0;
+    for (const StoredCell& c : rowCells_)
+      columns += static_cast<std::uint64_t>(std::min<long long>(c.repeat, kSheetColumns - c.column + 1));
+    return rows * columns;
   }
 
   WorkbookModel& model_;

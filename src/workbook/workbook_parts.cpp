@@ -108,6 +108,14 @@ std::optional<double> IsoDateSerial(std::string_view t, long dayZero) {
   return serial;
 }
 
+void CellBudget::tooManyCells() {
+  throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");
+}
+
+void CellBudget::checkRoom(std::uint64_t cells) const {
+  if (cells > kMaxCells - used_) tooManyCells();
+}
+
 void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent content) {
   if (row < 1 || column < 1 || row > kSheetRows || column > kSheetColumns) return;
   if (content.kind == CellKind::Empty && content.formula.empty()) return;
@@ -121,8 +129,8 @@ void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent conte
     content.text.resize(kMaxCellText);
     if (cut_++ == 0) firstCut_ = where();
   }
-  if (++used_ > kMaxCells)
-    throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");
+  if (used_ == kMaxCells) tooManyCells();
+  ++used_;
   textBytes_ += content.text.size() + content.formula.size();
   if (textBytes_ > kMaxTextBytes)
     throw BadWorkbook("its cells hold more than " + std::to_string(kMaxTextBytes >> 20) +

@@ -25,8 +25,9 @@ class BadWorkbook : public std::runtime_error {
 // A part bigger than this, once unpacked, is not read at all.
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
-// the bytes of their texts and formulas together.
-inline constexpr std::size_t kMaxCells = 4'000'000;
+// the bytes of their texts and formulas together. A model workbook holds a
+// few thousand cells; each stored one costs some 125 bytes.
+inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
 // The longest text a cell holds, as the spreadsheet programs have it; a
 // longer one is cut to it (said once per read).
@@ -112,11 +113,16 @@ class ZipPackage {
 class CellBudget {
  public:
   void add(SheetModel& sheet, Long row, Long column, CellContent content);
+  // Refuses at once, as add would, that many cells more beyond the limit: a
+  // reader checks a block of repeated cells before it expands them. add
+  // still counts each cell it stores.
+  void checkRoom(std::uint64_t cells) const;
   // The warning on the texts cut, once per read, naming the first.
   void warnCut(WorkbookModel& model) const;
 
  private:
-  std::size_t used_ = 0;
+  [[noreturn]] static void tooManyCells();
+  std::size_t used_ = 0;  // never beyond kMaxCells
   std::size_t textBytes_ = 0;
   std::size_t cut_ = 0;
   std::string firstCut_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,95 @@ TEST(HostileWorkbooks, FormulasWithoutResultAreCalculatedUpToTheBound) {
                                  "program calculates")
         << c.file;
   }
+}
+
+// A few hundred bytes of .ods can repeat one cell millions of times. The
+// cells a row repeats are counted against the workbook's bound before any
+// is stored, so that such a file is refused at once; empty cells and
+// repetitions beyond the sheet's end count nothing. (A file of exactly the
+// bound takes a second to read: bench/hostile_workbook_bench.cpp reads it,
+// the next test checks the reckoning at the bound.)
+TEST(HostileWorkbooks, RepeatedCellsBeyondTheBoundAreRefusedBeforeAnyIsStored) {
+  constexpr std::size_t kBound = wbfile::kMaxCells;
+  ASSERT_EQ(kBound, 1048576u);
+  // `rows` rows from row `top` of one number cell repeated over `columns`
+  // columns from column `left`; A1 a number when top > 1; then, when the
+  // rows end inside the sheet, its empty rest as a spreadsheet saves it.
+  auto numbers = [](long top, long rows, long left, long columns) {
+    std::string t = "<table:table table:name=\"T\">";
+    if (top > 1)
+      t += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+    if (top > 2)
+      t += "<table:table-row table:number-rows-repeated=\"" + std::to_string(top - 2) +
+           "\"><table:table-cell/></table:table-row>";
+    t += "<table:table-row table:number-rows-repeated=\"" + std::to_string(rows) + "\">";
+    if (left > 1) t += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(left - 1) + "\"/>";
+    t += "<table:table-cell office:value-type=\"float\" office:value=\"2\" table:number-columns-repeated=\"" +
+         std::to_string(columns) + "\"/></table:table-row>";
+    if (top + rows <= kSheetRows)
+      t += "<table:table-row table:number-rows-repeated=\"" + std::to_string(kSheetRows - (top + rows) + 1) +
+           "\"><table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>";
+    return t + "</table:table>";
+  };
+  struct Case {
+    const char* file;
+    std::string tables;
+    bool refused;
+    std::size_t stored;  // cells in the sheet after the read, or when refused
+  };
+  const Case cases[] = {
+      // 3,900,001 cells from a few hundred bytes: none of the repeated kept.
+      {"formula.ods", RepeatedFormula(3900, 1000), true, 1},
+      {"one_beyond.ods", numbers(2, 1024, 1, 1024), true, 1},
+      // 2^20 rows of the sheet's whole width from its sixth row from the
+      // end, and 2^20 columns from its last but two, then the empty rest:
+      // only the cells inside the sheet count.
+      {"sheet_end.ods", numbers(kSheetRows - 5, kSheetRows, 1, kSheetColumns), false, 1 + 6 * 16384},
+      {"right_edge.ods", numbers(2, 200, kSheetColumns - 2, kSheetRows), false, 1 + 200 * 3},
+  };
+  const std::string message = "it holds more than 1048576 cells, more than this program reads";
+  for (const Case& c : cases) {
+    WorkbookModel m;
+    wbfile::PendingFormulas pending;
+    std::string failure;
+    const std::string bytes = ZipBytes(OdsEntries(c.tables));
+    try {
+      wbfile::ReadOds(wbfile::ZipPackage::FromBytes(bytes.data(), bytes.size(), ".ods"), m, pending);
+    } catch (const wbfile::BadWorkbook& e) {
+      failure = e.what();
+    }
+    EXPECT_EQ(failure, c.refused ? message : "") << c.file;
+    ASSERT_EQ(m.sheets.size(), 1u) << c.file;
+    EXPECT_EQ(m.sheets[0].cells.size(), c.stored) << c.file;
+  }
+
+  // The message names the file.
+  TempFolder dir;
+  const auto file = dir / "formula.ods";
+  WriteBytes(file, ZipBytes(OdsEntries(RepeatedFormula(3900, 1000))));
+  std::string refused;
+  try {
+    LoadWorkbookFile(file);
+  } catch (const WorkbookFileError& e) {
+    refused = e.what();
+  }
+  EXPECT_EQ(refused, "cannot read the workbook " + file.string() + ": " + message);
+}
+
+// Cells up to the bound fit, one more does not; the room left is reckoned
+// without wrapping around, whatever a count claims.
+TEST(HostileWorkbooks, CellBudgetRefusesWhatPassesTheBound) {
+  constexpr std::uint64_t kBound = wbfile::kMaxCells;
+  wbfile::CellBudget budget;
+  EXPECT_NO_THROW(budget.checkRoom(kBound));
+  SheetModel sheet;
+  CellContent one;
+  one.kind = CellKind::Number;
+  budget.add(sheet, 1, 1, one);
+  EXPECT_NO_THROW(budget.checkRoom(kBound - 1));
+  for (const std::uint64_t cells : {kBound, std::uint64_t{1} << 40, ~std::uint64_t{0}})
+    EXPECT_THROW(budget.checkRoom(cells), wbfile::BadWorkbook) << cells;
+  EXPECT_EQ(sheet.cells.size(), 1u);
 }
 
 // Refused files: one message naming the file and the fault, before the
