@@ -1,8 +1,9 @@
 // Reading hostile workbooks through the link: a long chain of formulas saved
 // without results (and one as long as the bound on them), one formula cell
-// repeated millions of times (and a number cell so, for comparison), deeply
-// nested settings, one huge attribute, one huge cell text (.xlsx shared
-// text, .ods cell, .csv field) and elements nested ten million deep.
+// repeated millions of times (and a file of numbers at the bound of cells,
+// the worst one admitted), deeply nested settings, one huge attribute, one
+// huge cell text (.xlsx shared text, .ods cell, .csv field) and elements
+// nested ten million deep.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -111,15 +112,23 @@ void ChainOfFormulas(const std::filesystem::path& file, std::size_t length) {
 }
 
 // A1 a number, then one formula cell on A1 repeated over 3,900 rows of
-// 1,000 columns; or, for what the cells alone cost, a number cell.
-void RepeatedCell(const std::filesystem::path& file, bool formula) {
+// 1,000 columns: far beyond the bound of cells, in a few hundred bytes.
+void RepeatedFormula(const std::filesystem::path& file) {
   WriteOdsContent(file, [&](std::ostream& out) {
     out << "<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"float\" "
            "office:value=\"1\"/></table:table-row><table:table-row table:number-rows-repeated=\"3900\">"
-        << (formula ? "<table:table-cell table:formula=\"of:=[.A1]+1\" table:number-columns-repeated=\"1000\"/>"
-                    : "<table:table-cell office:value-type=\"float\" office:value=\"2\" "
-                      "table:number-columns-repeated=\"1000\"/>")
-        << "</table:table-row></table:table>";
+           "<table:table-cell table:formula=\"of:=[.A1]+1\" table:number-columns-repeated=\"1000\"/>"
+           "</table:table-row></table:table>";
+  });
+}
+
+// One number cell repeated over 1,024 rows of 1,024 columns: as many cells
+// as are read, the worst file admitted.
+void NumbersAtTheBound(const std::filesystem::path& file) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"1024\">"
+           "<table:table-cell office:value-type=\"float\" office:value=\"2\" "
+           "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
   });
 }
 
@@ -277,10 +286,10 @@ void BM_ChainOfFormulas(benchmark::State& state) {
   ReadHostile(state, Hostile("chain" + std::to_string(n) + ".xlsx", [&](const auto& f) { ChainOfFormulas(f, n); }));
 }
 void BM_RepeatedFormula(benchmark::State& state) {
-  ReadHostile(state, Hostile("repeated.ods", [](const auto& f) { RepeatedCell(f, true); }));
+  ReadHostile(state, Hostile("repeated.ods", [](const auto& f) { RepeatedFormula(f); }));
 }
-void BM_RepeatedNumber(benchmark::State& state) {
-  ReadHostile(state, Hostile("numbers.ods", [](const auto& f) { RepeatedCell(f, false); }));
+void BM_NumbersAtTheBound(benchmark::State& state) {
+  ReadHostile(state, Hostile("numbers.ods", [](const auto& f) { NumbersAtTheBound(f); }));
 }
 void BM_NestedSettings(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -307,7 +316,7 @@ void BM_DeepNesting(benchmark::State& state) {
 
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepeatedNumber)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedSettings)->Arg(100'000)->Arg(300'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeAttribute)->Arg(16)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeSharedText)->UseManualTime()->Unit(benchmark::kMillisecond);
