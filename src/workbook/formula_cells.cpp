@@ -2,6 +2,8 @@
 // calculated, and a shared formula's text is written for each of its cells.
 // Only these run on the calculation library; every saved value is read by
 // the readers themselves.
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -25,6 +27,42 @@ Long ModelColumns(const WorkbookModel& model) {
   for (const SheetModel& sheet : model.sheets)
     for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
   return columns;
+}
+
+// The calculation library sorts the formulas by recursing once per formula
+// along a chain of them (some hundred bytes of stack a level): it runs on a
+// thread of its own with room for the longest chain within the bound, on
+// whichever thread the workbook is read.
+constexpr std::size_t kCalculationStack = std::size_t{16} << 20;
+
+template <class F>
+void OnLargeStack(F&& f) {
+  struct Call {
+    F* f;
+    std::exception_ptr failure;
+  } call{&f, nullptr};
+  pthread_attr_t attr;
+  pthread_t thread;
+  const bool made = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kCalculationStack) == 0 &&
+                    pthread_create(
+                        &thread, &attr,
+                        [](void* p) -> void* {
+                          auto* c = static_cast<Call*>(p);
+                          try {
+                            (*c->f)();
+                          } catch (...) {
+                            c->failure = std::current_exception();
+                          }
+                          return nullptr;
+                        },
+                        &call) == 0;
+  pthread_attr_destroy(&attr);
+  if (!made) {  // no thread to be had: the bound keeps the depth within an ordinary stack
+    f();
+    return;
+  }
+  pthread_join(thread, nullptr);
+  if (call.failure) std::rethrow_exception(call.failure);
 }
 
 }  // namespace
@@ -66,8 +104,22 @@ std::optional<std::string> FormulaModel::moveFormula(std::size_t sheet, Long row
   }
 }
 
-void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
-  if (pending.empty()) return;
+void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormulas) {
+  if (pendingFormulas.count() == 0) return;
+  if (pendingFormulas.beyondBound()) {
+    // Their places were not kept: each is a formula cell still without a value.
+    for (SheetModel& sheet : model.sheets)
+      for (auto& [place, cell] : sheet.cells)
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) {
+          cell.kind = CellKind::Error;
+          cell.text = "#VALUE!";
+        }
+    model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
+                             " formulas saved without a result are not calculated, more than the " +
+                             std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
+    return;
+  }
+  const std::vector<PendingFormula>& pending = pendingFormulas.list();
   if (!FormulaModel::Fits(model)) {
     for (const PendingFormula& p : pending) {
       auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
@@ -79,92 +131,95 @@ void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& p
                              std::to_string(FormulaModel::kMaxSheets) + " sheets");
     return;
   }
-  std::vector<bool> calculated(pending.size(), false);
-  try {
-    FormulaModel formulas(model);
-    ixion::model_context& cxt = formulas.impl_->cxt;
-    // Every other cell stands with its value, saved results included.
-    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
-      for (const auto& [place, cell] : model.sheets[s].cells) {
-        const ixion::abs_address_t a = formulas.impl_->at(s, place.first, place.second);
-        switch (cell.kind) {
-          case CellKind::Number:
-            cxt.set_numeric_cell(a, cell.number);
-            break;
-          case CellKind::Boolean:
-            cxt.set_boolean_cell(a, cell.number != 0);
-            break;
-          case CellKind::Text:
-            cxt.set_string_cell(a, FromCp1252(cell.text));
-            break;
-          case CellKind::Empty:
-          case CellKind::Error:
-            break;
+  // The dependency sort recurses once per formula along a chain of them.
+  OnLargeStack([&] {
+    std::vector<bool> calculated(pending.size(), false);
+    try {
+      FormulaModel formulas(model);
+      ixion::model_context& cxt = formulas.impl_->cxt;
+      // Every other cell stands with its value, saved results included.
+      for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+        for (const auto& [place, cell] : model.sheets[s].cells) {
+          const ixion::abs_address_t a = formulas.impl_->at(s, place.first, place.second);
+          switch (cell.kind) {
+            case CellKind::Number:
+              cxt.set_numeric_cell(a, cell.number);
+              break;
+            case CellKind::Boolean:
+              cxt.set_boolean_cell(a, cell.number != 0);
+              break;
+            case CellKind::Text:
+              cxt.set_string_cell(a, FromCp1252(cell.text));
+              break;
+            case CellKind::Empty:
+            case CellKind::Error:
+              break;
+          }
+        }
+      }
+      ixion::abs_range_set_t dirty;
+      for (std::size_t k = 0; k < pending.size(); ++k) {
+        const PendingFormula& p = pending[k];
+        const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
+        if (cell == nullptr || cell->formula.size() < 2) continue;
+        const ixion::abs_address_t a = formulas.impl_->at(p.sheet, p.row, p.column);
+        try {
+          ixion::formula_tokens_t tokens =
+              ixion::parse_formula_string(cxt, a, *formulas.impl_->resolver, FromCp1252(cell->formula.substr(1)));
+          cxt.set_formula_cell(a, std::move(tokens));
+          ixion::register_formula_cell(cxt, a);
+          dirty.insert(ixion::abs_range_t(a));
+          calculated[k] = true;
+        } catch (const std::exception&) {
+        }
+      }
+      const std::vector<ixion::abs_range_t> order =
+          ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
+      ixion::calculate_sorted_cells(cxt, order, 0);
+      for (std::size_t k = 0; k < pending.size(); ++k) {
+        const PendingFormula& p = pending[k];
+        auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+        if (it == model.sheets[p.sheet].cells.end()) continue;
+        CellContent& cell = it->second;
+        cell.kind = CellKind::Error;
+        cell.text = "#VALUE!";
+        if (!calculated[k]) continue;
+        const ixion::formula_cell* fc = cxt.get_formula_cell(formulas.impl_->at(p.sheet, p.row, p.column));
+        if (fc == nullptr) continue;
+        try {
+          const ixion::formula_result& r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+          switch (r.get_type()) {
+            case ixion::formula_result::result_type::value:
+              if (std::isfinite(r.get_value())) {
+                cell.kind = CellKind::Number;
+                cell.number = r.get_value();
+              } else {
+                cell.text = "#NUM!";
+              }
+              break;
+            case ixion::formula_result::result_type::string:
+              cell.kind = CellKind::Text;
+              cell.text = ToCp1252(r.get_string());
+              break;
+            case ixion::formula_result::result_type::error:
+              cell.text = std::string(ixion::get_formula_error_name(r.get_error()));
+              break;
+            case ixion::formula_result::result_type::matrix:
+              break;
+          }
+        } catch (const std::exception&) {
+        }
+      }
+    } catch (const std::exception&) {
+      for (const PendingFormula& p : pending) {
+        auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
+        if (it != model.sheets[p.sheet].cells.end() && it->second.kind == CellKind::Empty) {
+          it->second.kind = CellKind::Error;
+          it->second.text = "#VALUE!";
         }
       }
     }
-    ixion::abs_range_set_t dirty;
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-      const PendingFormula& p = pending[k];
-      const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
-      if (cell == nullptr || cell->formula.size() < 2) continue;
-      const ixion::abs_address_t a = formulas.impl_->at(p.sheet, p.row, p.column);
-      try {
-        ixion::formula_tokens_t tokens =
-            ixion::parse_formula_string(cxt, a, *formulas.impl_->resolver, FromCp1252(cell->formula.substr(1)));
-        cxt.set_formula_cell(a, std::move(tokens));
-        ixion::register_formula_cell(cxt, a);
-        dirty.insert(ixion::abs_range_t(a));
-        calculated[k] = true;
-      } catch (const std::exception&) {
-      }
-    }
-    const std::vector<ixion::abs_range_t> order =
-        ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
-    ixion::calculate_sorted_cells(cxt, order, 0);
-    for (std::size_t k = 0; k < pending.size(); ++k) {
-      const PendingFormula& p = pending[k];
-      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-      if (it == model.sheets[p.sheet].cells.end()) continue;
-      CellContent& cell = it->second;
-      cell.kind = CellKind::Error;
-      cell.text = "#VALUE!";
-      if (!calculated[k]) continue;
-      const ixion::formula_cell* fc = cxt.get_formula_cell(formulas.impl_->at(p.sheet, p.row, p.column));
-      if (fc == nullptr) continue;
-      try {
-        const ixion::formula_result& r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
-        switch (r.get_type()) {
-          case ixion::formula_result::result_type::value:
-            if (std::isfinite(r.get_value())) {
-              cell.kind = CellKind::Number;
-              cell.number = r.get_value();
-            } else {
-              cell.text = "#NUM!";
-            }
-            break;
-          case ixion::formula_result::result_type::string:
-            cell.kind = CellKind::Text;
-            cell.text = ToCp1252(r.get_string());
-            break;
-          case ixion::formula_result::result_type::error:
-            cell.text = std::string(ixion::get_formula_error_name(r.get_error()));
-            break;
-          case ixion::formula_result::result_type::matrix:
-            break;
-        }
-      } catch (const std::exception&) {
-      }
-    }
-  } catch (const std::exception&) {
-    for (const PendingFormula& p : pending) {
-      auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-      if (it != model.sheets[p.sheet].cells.end() && it->second.kind == CellKind::Empty) {
-        it->second.kind = CellKind::Error;
-        it->second.text = "#VALUE!";
-      }
-    }
-  }
+  });
 }
 
 }  // namespace qel::wbfile

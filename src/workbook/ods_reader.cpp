@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ std::optional<double> DurationDays(std::string_view s) {
 
 class ContentHandler final : public XmlHandler {
  public:
-  ContentHandler(WorkbookModel& model, CellBudget& budget, std::vector<PendingFormula>& pending)
+  ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending)
       : model_(model), budget_(budget), pending_(pending) {}
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
@@ -131,15 +132,15 @@ class ContentHandler final : public XmlHandler {
   }
 
  private:
-  // A cell's text stops at the longest a cell holds, however many blanks
-  // its marks claim.
+  // A cell's text is collected only as far as it can show in the cell,
+  // however long it runs or however many blanks its marks claim.
   void add(std::string_view s, std::size_t repeat = 1) {
-    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCellText; ++k)
-      text_.append(s.substr(0, kMaxCellText - text_.size()));
+    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCollectedText; ++k) AppendCollected(text_, s);
   }
 
+  // A cell of the row being read, once for all its repetitions.
   struct StoredCell {
-    long long column;
+    long long column, repeat;
     CellContent content;
     bool pending;
   };
@@ -253,31 +254,48 @@ class ContentHandler final : public XmlHandler {
     if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
     const bool pending = !cell.formula.empty() && !hasResult;
 
-    if (cell.kind != CellKind::Empty || !cell.formula.empty()) {
-      for (long long k = 0; k < columnRepeat_ && column_ + k <= kSheetColumns; ++k)
-        rowCells_.push_back({column_ + k, cell, pending});
-    }
+    if ((cell.kind != CellKind::Empty || !cell.formula.empty()) && column_ <= kSheetColumns)
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending});
     column_ += columnRepeat_;
   }
 
   // A row's cells, once per repetition: repeated empty rows cost nothing.
+  // The cells to be stored are checked against the workbook's budget first,
+  // so that a few bytes repeating one cell millions of times are refused
+  // before any is stored.
   void endRow() {
     if (!rowCells_.empty()) {
+      budget_.checkRoom(cellsStored());
       const std::size_t sheet = model_.sheets.size() - 1;
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
         for (const StoredCell& c : rowCells_) {
-          budget_.add(model_.sheets[sheet], row, static_cast<Long>(c.column), c.content);
-          if (c.pending) pending_.push_back({sheet, row, static_cast<Long>(c.column)});
+          for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
+            const Long column = static_cast<Long>(c.column + k);
+            budget_.add(model_.sheets[sheet], row, column, c.content);
+            if (c.pending) pending_.add(sheet, row, column);
+          }
         }
       }
     }
     row_ += rowRepeat_;
   }
 
+  // The cells endRow stores: repetitions beyond the sheet's last row or
+  // column have no place. The columns of a row's cells, so cut, add up to at
+  // most the sheet's width: the product stays far within 64 bits.
+  std::uint64_t cellsStored() const {
+    if (row_ > kSheetRows) return 0;
+    const auto rows = static_cast<std::uint64_t>(std::min<long long>(rowRepeat_, kSheetRows - row_ + 1));
+    std::uint64_t columns = 0;
+    for (const StoredCell& c : rowCells_)
+      columns += static_cast<std::uint64_t>(std::min<long long>(c.repeat, kSheetColumns - c.column + 1));
+    return rows * columns;
+  }
+
   WorkbookModel& model_;
   CellBudget& budget_;
-  std::vector<PendingFormula>& pending_;
+  PendingFormulas& pending_;
   long dayZero_ = kDayZero;
 
   int tableDepth_ = 0;
@@ -306,6 +324,7 @@ class SettingsHandler final : public XmlHandler {
   void start(const XmlName& name, const XmlAttributes& atts) override {
     const char* n = atts.get(kConfig, "name");
     open_.push_back({std::string(name.local), n != nullptr ? n : ""});
+    if (open_.back().configName == "Views") ++viewsOpen_;
     text_.clear();
   }
   void text(std::string_view s) override {
@@ -314,7 +333,10 @@ class SettingsHandler final : public XmlHandler {
   void end(const XmlName& name) override {
     if (name.local == "config-item" && inFirstView()) take(open_.back().configName);
     if (name.local == "config-item-map-entry" && isFirstViewEntry()) firstViewDone_ = true;
-    if (!open_.empty()) open_.pop_back();
+    if (!open_.empty()) {
+      if (open_.back().configName == "Views") --viewsOpen_;
+      open_.pop_back();
+    }
     text_.clear();
   }
 
@@ -327,12 +349,7 @@ class SettingsHandler final : public XmlHandler {
     const std::size_t n = open_.size();
     return n >= 2 && open_[n - 1].element == "config-item-map-entry" && open_[n - 2].configName == "Views";
   }
-  bool inFirstView() const {
-    if (firstViewDone_) return false;
-    for (const Open& o : open_)
-      if (o.configName == "Views") return true;
-    return false;
-  }
+  bool inFirstView() const { return !firstViewDone_ && viewsOpen_ > 0; }
   void take(const std::string& item) {
     const std::size_t n = open_.size();
     // <map-entry (view)> <config-item name="ActiveTable">
@@ -352,6 +369,7 @@ class SettingsHandler final : public XmlHandler {
   }
 
   std::vector<Open> open_;
+  std::size_t viewsOpen_ = 0;  // of the open elements, those named "Views"
   std::string text_;
   bool firstViewDone_ = false;
 };
@@ -425,16 +443,19 @@ std::string OdfFormulaToA1(std::string_view f) {
   return out;
 }
 
-void ReadOds(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending) {
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
   CellBudget budget;
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
+  budget.warnCut(model);
   if (!zip.has("settings.xml")) return;
   SettingsHandler settings;
   try {
     zip.parse("settings.xml", settings);
-  } catch (const BadWorkbook&) {
-    return;  // a damaged settings part costs only the saved view
+  } catch (const BadWorkbook& e) {
+    // A damaged settings part costs only the saved view.
+    model.warnings.push_back(std::string("its saved view is not read: ") + e.what());
+    return;
   }
   for (std::size_t i = 0; i < model.sheets.size(); ++i) {
     const std::string name = FromCp1252(model.sheets[i].name);

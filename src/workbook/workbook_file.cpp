@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "numerics/vb_text.h"
 #include "workbook/workbook_parts.h"
@@ -28,7 +29,7 @@ WorkbookFileError Unreadable(const std::filesystem::path& file, const std::strin
 
 // The zipped formats, from the archive opened.
 void ReadZipped(const wbfile::ZipPackage& zip, FileFormat format, WorkbookModel& model) {
-  std::vector<wbfile::PendingFormula> pending;
+  wbfile::PendingFormulas pending;
   if (format == FileFormat::Xlsx)
     wbfile::ReadXlsx(zip, model, pending);
   else
@@ -59,9 +60,13 @@ WorkbookModel LoadWorkbookFile(const std::filesystem::path& file) {
       const std::uintmax_t size = std::filesystem::file_size(file, ec);
       if (ec) throw wbfile::BadWorkbook("the file cannot be read");
       if (size > wbfile::kMaxPartBytes) throw wbfile::BadWorkbook("it is bigger than this program reads");
+      // Read in pieces: a file is never held whole.
       std::ifstream in(file, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      wbfile::ReadCsv(bytes, model);
+      wbfile::CsvReader reader(model);
+      std::vector<char> piece(1 << 20);
+      while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+      reader.finish();
     } else {
       ReadZipped(wbfile::ZipPackage::FromFile(file, KindOf(format)), format, model);
     }

@@ -23,9 +23,13 @@ class WorkbookFileError : public std::runtime_error {
 //
 // A file that is no readable workbook (empty, not a zip archive, cut short,
 // a part missing or not well-formed, a part declared bigger than the reader
-// takes, a number cell that is not finite) throws WorkbookFileError with one
-// message naming the file and what is wrong. The cost of a read follows the
-// cells stored in the file, never the area they span.
+// takes, elements nested deeper or markup longer than any workbook writes, a
+// number cell that is not finite, a formula longer than a cell holds) throws
+// WorkbookFileError with one message naming the file and what is wrong. A
+// text longer than a cell holds is cut to it, and formulas saved without a
+// result are calculated only up to a bound on their number; both are said in
+// the model's warnings. The cost of a read follows the cells stored in the
+// file, never the area they span.
 WorkbookModel LoadWorkbookFile(const std::filesystem::path& file);
 
 // The same from the bytes of a file whose name (its extension chooses the

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/vb_text.h"
+
 namespace qel::wbfile {
 
 std::string CellName(Long row, Long column) {
@@ -106,11 +108,29 @@ std::optional<double> IsoDateSerial(std::string_view t, long dayZero) {
   return serial;
 }
 
+void CellBudget::tooManyCells() {
+  throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");
+}
+
+void CellBudget::checkRoom(std::uint64_t cells) const {
+  if (cells > kMaxCells - used_) tooManyCells();
+}
+
 void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent content) {
   if (row < 1 || column < 1 || row > kSheetRows || column > kSheetColumns) return;
   if (content.kind == CellKind::Empty && content.formula.empty()) return;
-  if (++used_ > kMaxCells)
-    throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");
+  // A .csv file's one sheet is named after the file only once it is read.
+  auto where = [&] {
+    return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + FromCp1252(sheet.name));
+  };
+  if (content.formula.size() > kMaxCellText + 1)
+    throw BadWorkbook(where() + " holds a formula of more than " + std::to_string(kMaxCellText) + " characters");
+  if (content.text.size() > kMaxCellText) {
+    content.text.resize(kMaxCellText);
+    if (cut_++ == 0) firstCut_ = where();
+  }
+  if (used_ == kMaxCells) tooManyCells();
+  ++used_;
   textBytes_ += content.text.size() + content.formula.size();
   if (textBytes_ > kMaxTextBytes)
     throw BadWorkbook("its cells hold more than " + std::to_string(kMaxTextBytes >> 20) +
@@ -121,6 +141,16 @@ void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent conte
   } else {
     if (!sheet.cells.insert_or_assign(key, std::move(content)).second) --used_;
   }
+}
+
+void CellBudget::warnCut(WorkbookModel& model) const {
+  if (cut_ == 0) return;
+  const std::string limit = " cut to the " + std::to_string(kMaxCellText) + " characters a cell holds";
+  if (cut_ == 1)
+    model.warnings.push_back("the text of " + firstCut_ + " is" + limit);
+  else
+    model.warnings.push_back("the texts of " + std::to_string(cut_) + " cells (the first " + firstCut_ + ") are" +
+                             limit);
 }
 
 }  // namespace qel::wbfile

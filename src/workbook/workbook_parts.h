@@ -25,11 +25,26 @@ class BadWorkbook : public std::runtime_error {
 // A part bigger than this, once unpacked, is not read at all.
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
-// the bytes of their texts and formulas together.
-inline constexpr std::size_t kMaxCells = 4'000'000;
+// the bytes of their texts and formulas together. A model workbook holds a
+// few thousand cells; each stored one costs some 125 bytes.
+inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
-// The longest text a cell holds, as the spreadsheet programs have it.
+// The longest text a cell holds, as the spreadsheet programs have it; a
+// longer one is cut to it (said once per read).
 inline constexpr std::size_t kMaxCellText = 32767;
+// A cell's text as a file writes it is collected up to this many bytes:
+// room for its longest text in UTF-8 and escapes ("_x000D_"); beyond it
+// the text runs past what a cell holds anyway.
+inline constexpr std::size_t kMaxCollectedText = 8 * kMaxCellText;
+// Appends s to a cell's text being collected, up to kMaxCollectedText.
+inline void AppendCollected(std::string& to, std::string_view s) {
+  if (to.size() < kMaxCollectedText) to.append(s.substr(0, kMaxCollectedText - to.size()));
+}
+// Elements nested deeper than this, or one piece of markup (a tag with its
+// attributes, a comment) longer than this, is no workbook part: the parser
+// would keep them whole.
+inline constexpr std::size_t kMaxXmlDepth = 256;
+inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
 
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(Long row, Long column);
@@ -93,13 +108,24 @@ class ZipPackage {
 
 // Cells added as a reader meets them, kept within the sheet limits and the
 // workbook's cell budget. Adding in row-major order costs no search.
+// A text longer than a cell holds is cut to it; a formula that long is no
+// formula of a workbook.
 class CellBudget {
  public:
   void add(SheetModel& sheet, Long row, Long column, CellContent content);
+  // Refuses at once, as add would, that many cells more beyond the limit: a
+  // reader checks a block of repeated cells before it expands them. add
+  // still counts each cell it stores.
+  void checkRoom(std::uint64_t cells) const;
+  // The warning on the texts cut, once per read, naming the first.
+  void warnCut(WorkbookModel& model) const;
 
  private:
-  std::size_t used_ = 0;
+  [[noreturn]] static void tooManyCells();
+  std::size_t used_ = 0;  // never beyond kMaxCells
   std::size_t textBytes_ = 0;
+  std::size_t cut_ = 0;
+  std::string firstCut_;
 };
 
 // The calculation of formulas saved without a result, and formula texts
@@ -119,7 +145,7 @@ class FormulaModel {
                                          Long toRow, Long toColumn);
 
  private:
-  friend void CalculatePending(WorkbookModel& model, const std::vector<struct PendingFormula>& pending);
+  friend void CalculatePending(WorkbookModel& model, const class PendingFormulas& pending);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -129,20 +155,63 @@ struct PendingFormula {
   std::size_t sheet;
   Long row, column;
 };
+// The formula cells saved without a result, as the readers meet them. The
+// calculation's cost (and its depth, along a chain of formulas) grows with
+// their number: beyond kMaxCalculated none is calculated, and their places
+// are no longer kept (each is a formula cell still without a value).
+class PendingFormulas {
+ public:
+  static constexpr std::size_t kMaxCalculated = 10'000;
+  void add(std::size_t sheet, Long row, Long column) {
+    if (++count_ <= kMaxCalculated) list_.push_back({sheet, row, column});
+  }
+  std::size_t count() const { return count_; }
+  bool beyondBound() const { return count_ > kMaxCalculated; }
+  // Every pending formula while within the bound.
+  const std::vector<PendingFormula>& list() const { return list_; }
+
+ private:
+  std::vector<PendingFormula> list_;
+  std::size_t count_ = 0;
+};
 // Calculates the pending formulas from the values of every other cell (saved
 // results stand as they were saved) and stores their results; a formula
 // that cannot be calculated reads "#VALUE!", and so do all of them in a
-// workbook too big for the model (said in model.warnings).
-void CalculatePending(WorkbookModel& model, const std::vector<PendingFormula>& pending);
+// workbook too big for the model or beyond the bound of pending formulas
+// (said in model.warnings).
+void CalculatePending(WorkbookModel& model, const PendingFormulas& pending);
 
 // The readers of the three formats. Texts are turned into engine text here.
 // Formula cells saved without a result are added to pending.
-void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending);
-void ReadOds(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending);
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending);
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending);
 // An OpenDocument formula ("of:=SUM([.A1:.B2];[Sheet2.C3])") in the A1
 // notation of the workbook's formula texts ("=SUM(A1:B2,Sheet2!C3)").
 std::string OdfFormulaToA1(std::string_view formula);
-// The .csv reader adds what it left out to model.warnings.
+// The .csv reader, fed the file in pieces of any size; it adds what it
+// left out to model.warnings.
+class CsvReader {
+ public:
+  explicit CsvReader(WorkbookModel& model);
+  void feed(std::string_view piece);
+  void finish();
+
+ private:
+  void consume(std::string_view bytes);
+  void put();
+  void endLine();
+  enum class State { Plain, Quoted, QuoteInQuoted, AfterCr };
+  WorkbookModel& model_;
+  SheetModel& sheet_;
+  CellBudget budget_;
+  long long row_ = 1, column_ = 1;
+  bool rowsCut_ = false, columnsCut_ = false;
+  bool fieldStarted_ = false;
+  std::size_t markSeen_ = 0;  // bytes of a byte order mark at the start
+  State state_ = State::Plain;
+  std::string field_;
+};
+// The whole file at once.
 void ReadCsv(std::string_view bytes, WorkbookModel& model);
 
 // Days from 1970-01-01 to a day of the Gregorian calendar.

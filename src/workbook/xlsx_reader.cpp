@@ -141,7 +141,7 @@ class RichText {
     if (local == "t") inText_ = false;
   }
   void text(std::string_view s) {
-    if (inText_) value_ += s;
+    if (inText_) AppendCollected(value_, s);
   }
   std::string take() {
     inText_ = false;
@@ -201,7 +201,7 @@ struct SharedMaster {
 class WorksheetHandler final : public XmlHandler {
  public:
   WorksheetHandler(SheetModel& sheet, std::size_t index, const std::vector<Text>& strings, long dayZero,
-                   CellBudget& budget, std::vector<PendingFormula>& pending)
+                   CellBudget& budget, PendingFormulas& pending)
       : sheet_(sheet),
         index_(index),
         strings_(strings),
@@ -296,7 +296,7 @@ class WorksheetHandler final : public XmlHandler {
 
   void text(std::string_view s) override {
     if (collect_ != nullptr) {
-      *collect_ += s;
+      AppendCollected(*collect_, s);
     } else if (inInline_) {
       inline_.text(s);
     }
@@ -308,6 +308,10 @@ class WorksheetHandler final : public XmlHandler {
   }
 
   void finishCell() {
+    // A value that ran past what is collected would read cut: no number,
+    // date or index is that long.
+    if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
+      bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
     CellContent cell;
     bool hasResult = true;
     if (type_ == "inlineStr") {
@@ -356,7 +360,7 @@ class WorksheetHandler final : public XmlHandler {
       }
     }
     if (!cell.formula.empty() && !hasResult) {
-      pending_.push_back({index_, cellRow_, cellColumn_});
+      pending_.add(index_, cellRow_, cellColumn_);
     } else if (!hasResult) {
       return;
     }
@@ -380,7 +384,7 @@ class WorksheetHandler final : public XmlHandler {
   const std::vector<Text>& strings_;
   long dayZero_;
   CellBudget& budget_;
-  std::vector<PendingFormula>& pending_;
+  PendingFormulas& pending_;
   std::string sheetName_;
 
   Long row_ = 0, column_ = 0;
@@ -400,7 +404,7 @@ class WorksheetHandler final : public XmlHandler {
 
 }  // namespace
 
-void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFormula>& pending) {
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
   std::string workbookPart = "xl/workbook.xml";
   for (const Relationship& r : ReadRels(zip, ""))
     if (EndsWith(r.type, "/officeDocument")) workbookPart = ResolveTarget("", r.target);
@@ -449,6 +453,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, std::vector<PendingFo
       if (cell != model.sheets[i].cells.end()) cell->second.formula = "=" + ToCp1252(*moved);
     }
   }
+  budget.warnCut(model);
 }
 
 }  // namespace qel::wbfile

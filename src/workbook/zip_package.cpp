@@ -38,8 +38,10 @@ struct ParserFree {
 struct ParseRun {
   XML_Parser parser;
   XmlHandler& handler;
+  const std::string& part;
   std::exception_ptr failure;
   bool doctype = false;
+  std::size_t depth = 0;
 
   template <class F>
   void guarded(F f) {
@@ -53,11 +55,20 @@ struct ParseRun {
   }
   static void OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
     auto* run = static_cast<ParseRun*>(self);
-    run->guarded([&] { run->handler.start(SplitName(name), XmlAttributes(atts)); });
+    run->guarded([&] {
+      // The parser keeps every open element: a bound on them bounds its memory.
+      if (++run->depth > kMaxXmlDepth)
+        throw BadWorkbook("the part " + run->part + " nests its elements more than " + std::to_string(kMaxXmlDepth) +
+                          " levels deep");
+      run->handler.start(SplitName(name), XmlAttributes(atts));
+    });
   }
   static void OnEnd(void* self, const XML_Char* name) {
     auto* run = static_cast<ParseRun*>(self);
-    run->guarded([&] { run->handler.end(SplitName(name)); });
+    run->guarded([&] {
+      --run->depth;
+      run->handler.end(SplitName(name));
+    });
   }
   static void OnText(void* self, const XML_Char* s, int len) {
     auto* run = static_cast<ParseRun*>(self);
@@ -180,7 +191,7 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
 
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
   if (parser == nullptr) throw std::bad_alloc();
-  ParseRun run{parser.get(), handler, nullptr};
+  ParseRun run{parser.get(), handler, part, nullptr};
   XML_SetUserData(parser.get(), &run);
   XML_SetElementHandler(parser.get(), &ParseRun::OnStart, &ParseRun::OnEnd);
   XML_SetCharacterDataHandler(parser.get(), &ParseRun::OnText);
@@ -206,6 +217,13 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
       throw fail();
     if (run.failure) std::rethrow_exception(run.failure);
     if (last) break;
+    // The parser reads an unfinished piece of markup anew with every piece
+    // fed to it (this expat has no deferral of that): one longer than any
+    // workbook writes is refused before that costs.
+    const XML_Index done = XML_GetCurrentByteIndex(parser.get());
+    if (total - static_cast<std::uint64_t>(done > 0 ? done : 0) > kMaxMarkupBytes)
+      throw BadWorkbook("the part " + part + " holds a tag or other markup of more than " + MiB(kMaxMarkupBytes) +
+                        ", longer than any workbook writes");
   }
   if (total != st.size) throw BadWorkbook(impl_->incomplete());
 }
