@@ -43,7 +43,8 @@ ReadFlow ReadOnce(LinkContext& cx, LinkTables& tables) {
   bool confirmed = true;
   Statement(cx, [&] {
     Env env = cx.env();
-    confirmed = ReadOptionLine(env, optionCell, cx.out.options, tables.OptionValues, tables.OptionLineText);
+    confirmed = ReadOptionLine(env, optionCell, cx.out.options, tables.OptionValues, tables.OptionLineText,
+                               s.WindowCaption + "\\" + s.SheetName);
   });
   if (!confirmed) return ReadFlow::Ended;
 

@@ -13,6 +13,11 @@ namespace {
 
 const Text kFirstTable = "Table      1";
 
+// The rows under "Table      9" scanned for the end of the block, and the
+// most a block may have: beyond them the block is cut, with a message.
+constexpr Long kRowsUnderTable9 = 1000;
+constexpr Long kMaxBlockRows = 10000;
+
 // A keyword the database needs is nowhere in the sheet: no cell that merely
 // happens to be active is taken in its place.
 ReadFlow DatabaseKeywordMissing(LinkContext& cx, const Text& keyword) {
@@ -44,6 +49,32 @@ Text CopyToText(LinkContext& cx, const Text& address) {
   cx.layer.SetClipboard(Text());
   Statement(cx, [&] { cx.comm.ExcelApp.Range(address).Copy(); });
   return cx.layer.Clipboard();
+}
+
+// The title of the last table that starts in a copied column ("Table     10
+// Thruster ion species"), "" when none does.
+Text LastTableTitle(const std::vector<Text>& cells) {
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    const Text cell = Trim(Replace(*it, Text(1, kNbsp), " "));
+    if (InStr(cell, "Table ") > 0) return cell;
+  }
+  return Text();
+}
+
+Text CellText(LinkContext& cx, Long row, Long column) {
+  Text v;
+  if (row <= kSheetRows) Statement(cx, [&] { v = cx.comm.ExcelApp.Cells(row, column).Value(); });
+  return v;
+}
+
+// The block is cut after lastRow: names the table whose rows further down
+// are not read.
+void ReportCutBlock(LinkContext& cx, Long lastRow, const Text& title, const Text& why) {
+  const CommExcelState& s = cx.comm;
+  cx.port.messageBox("The database block of \"" + s.WindowCaption + "\\" + s.SheetName + "\" is cut after row " +
+                         std::to_string(lastRow) + ", " + why + ": the rows of \"" + title +
+                         "\" further down are not read",
+                     "Database block cut", MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 }  // namespace
@@ -111,7 +142,8 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables) {
   s.BlockFirstRow = row;
 
   // End of the block: two empty cells in a row in the 1000 under "Table      9".
-  const Text column = RangeAddress(cx.port, s.Table9Row + 1, s.DbKeyCol, s.Table9Row + 1000, s.DbKeyCol);
+  const Text column =
+      RangeAddress(cx.port, s.Table9Row + 1, s.DbKeyCol, s.Table9Row + kRowsUnderTable9, s.DbKeyCol);
   cx.port.pumpEvents();
   Text text = CopyToText(cx, column);
   cx.port.pumpEvents();
@@ -128,6 +160,27 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables) {
   Statement(cx, [&] { app.Cells(s.StartRow, s.StartCol).Activate(); });
 
   s.BlockLastRow = BlockLastRowOf(text, s.Table9Row);
+  if (s.BlockLastRow == s.Table9Row + kRowsUnderTable9) {
+    // No end in the rows scanned: the block is cut unless it ends right there.
+    const Text next = CellText(cx, s.BlockLastRow + 1, s.DbKeyCol);
+    const Text after = CellText(cx, s.BlockLastRow + 2, s.DbKeyCol);
+    const std::vector<Text> under = CopiedLines(text);
+    const bool ends = next.empty() && (after.empty() || (!under.empty() && under.back().empty()));
+    if (!ends) {
+      Text title = LastTableTitle(under);
+      if (title.empty()) title = Trim(Replace(CellText(cx, s.Table9Row, s.DbKeyCol), Text(1, kNbsp), " "));
+      ReportCutBlock(cx, s.BlockLastRow, title,
+                     std::to_string(kRowsUnderTable9) + " rows under \"" + kLastTableKeyword + "\"");
+    }
+  }
+  if (s.BlockLastRow - s.BlockFirstRow + 1 > kMaxBlockRows) {
+    // Only as much as a block may hold is read; the column tells which table is cut.
+    s.BlockLastRow = s.BlockFirstRow + kMaxBlockRows - 1;
+    const Text keys = CopyToText(cx, RangeAddress(cx.port, s.BlockFirstRow, s.DbKeyCol, s.BlockLastRow, s.DbKeyCol));
+    Statement(cx, [&] { app.Cells(s.StartRow, s.StartCol).Activate(); });
+    ReportCutBlock(cx, s.BlockLastRow, LastTableTitle(CopiedLines(keys)),
+                   "the " + std::to_string(kMaxBlockRows) + " rows a database block may have");
+  }
   s.DbRowCount = s.BlockLastRow - s.BlockFirstRow + 1;
   if (s.DbRowCount <= 0) {
     cx.port.messageBox("The database block is empty: its first row (" + std::to_string(s.BlockFirstRow) +
@@ -146,18 +199,19 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables) {
 }
 
 void SplitDatabaseBlock(const Text& copiedBlock, Long rowCount, LinkTables& tables) {
-  Text text = copiedBlock;
+  const Text& text = copiedBlock;
+  std::size_t from = 0;  // where the text not yet split starts
   for (Long k = 1; k <= rowCount; ++k) {
     Text line;
-    const std::size_t cr = InStr(text, "\r");
-    if (cr > 0) {
-      line = Left(text, cr - 1);
-      text = Mid(text, cr + 2);
+    const std::size_t cr = from < text.size() ? text.find('\r', from) : Text::npos;
+    if (cr != Text::npos) {
+      line = text.substr(from, cr - from);
+      from = cr + 2;
     } else {
       // A last line without CR LF loses its last character, as the copy
       // always ends its lines with CR LF.
-      line = text.empty() ? Text() : Left(text, text.size() - 1);
-      text.clear();
+      if (from < text.size()) line = text.substr(from, text.size() - from - 1);
+      from = text.size();
     }
     tables.DatabaseLines(k) = line;
     for (int j = 1; j <= 21; ++j) {

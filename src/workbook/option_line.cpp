@@ -1,5 +1,7 @@
 #include "workbook/option_line.h"
 
+#include <vector>
+
 #include "numerics/cell_tokens.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -9,6 +11,66 @@ namespace qel {
 namespace {
 
 constexpr int kMaxListNumbers = 100;
+
+const Text kNoticeTitle = "Option line";
+
+// The values a sheet shows for a formula it could not calculate.
+bool IsErrorValue(const Text& line) {
+  for (const char* e : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"})
+    if (line == e) return true;
+  return false;
+}
+
+// "nan", "-inf", "Infinity": what a program writes for a number that is none.
+bool IsNonFiniteWord(Text word) {
+  word = LCase(word);
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.erase(0, 1);
+  return word == "nan" || word == "inf" || word == "infinity";
+}
+
+// The words of a keyword's tail its numbers were read from (count of them,
+// and for a list the word that ended it), as ReadOptionValue splits them.
+std::vector<Text> WordsRead(const Text& keyword, const Text& tail, int count, bool isList) {
+  std::vector<Text> words;
+  if (tail.empty() || UTrim(Left(tail, 2)) != UTrim(Left(keyword, 2))) return words;
+  const std::size_t blank = InStr(tail, " ");
+  if (blank == 0) return words;
+  const Text values = Mid(tail, blank + 1);
+  const std::size_t wanted = static_cast<std::size_t>(count) + (isList ? 1 : 0);
+  Text word;
+  for (std::size_t i = 0; i <= values.size() && words.size() < wanted; ++i) {
+    const char ch = i < values.size() ? values[i] : ' ';
+    if (ch == ' ' || ch == kNbsp || ch == ';' || ch == ',') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  return words;
+}
+
+// The words that are no numbers among those a keyword read ("Twall "nan"").
+class NonNumbers {
+ public:
+  void check(const Text& name, const Text& keyword, const Text& tail, int count, bool isList) {
+    for (const Text& w : WordsRead(keyword, tail, count, isList))
+      if (IsNonFiniteWord(w)) found_.push_back(name + " \"" + w + "\"");
+  }
+  // One message for all of them.
+  void report(UserPort& port, const Text& place) const {
+    if (found_.empty()) return;
+    Text list;
+    for (const Text& f : found_) list += (list.empty() ? "" : ", ") + f;
+    const bool one = found_.size() == 1;
+    port.messageBox("The option line of \"" + place + "\" gives " + list +
+                        (one ? ", which is not a number: it reads as 0" : ", which are not numbers: they read as 0"),
+                    kNoticeTitle, MsgButtons::OK, MsgIcon::Exclamation);
+  }
+
+ private:
+  std::vector<Text> found_;
+};
 
 }  // namespace
 
@@ -54,20 +116,32 @@ double ReadOptionValue(Env& env, const Text& keyword, const Text& tail, double d
 }
 
 bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, VbArray<Variant, 1>& OptionValues,
-                    Text& OptionLineText) {
+                    Text& OptionLineText, const Text& place) {
   OptionLineText = Trim(Replace(optionCellText, Text(1, kNbsp), " "));
   const Text& line = OptionLineText;
+  // An error value holds no keyword, so every option keeps its default.
+  if (IsErrorValue(line))
+    env.port.messageBox("The option line of \"" + place + "\" holds the error value " + line +
+                            ": every option keeps its default",
+                        kNoticeTitle, MsgButtons::OK, MsgIcon::Exclamation);
+  NonNumbers nonNumbers;
   VbArray<Variant, 1> numbers;
   int count = 0;
+  // One keyword: its value, its numbers checked for words that are none.
+  const auto read = [&](const Text& name, const Text& prefix, double defaultValue, int wanted) {
+    count = wanted;
+    const Text tail = OptionTail(line, prefix);
+    const double value = ReadOptionValue(env, name, tail, defaultValue, count, numbers);
+    nonNumbers.check(Trim(name), name, tail, count, wanted == 0);
+    return value;
+  };
 
-  count = 3;
-  ReadOptionValue(env, "T ", OptionTail(line, "T "), 0, count, numbers);
+  read("T ", "T ", 0, 3);
   if (!OptionValues.dimensioned()) OptionValues.redim(Bounds(0, 3));
   for (int i = 1; i <= 3; ++i) OptionValues(i) = numbers(i);
   OptionValues(0) = 2;
 
-  count = 3;
-  const double rotation = ReadOptionValue(env, "Rotation", OptionTail(line, "Ro"), -1, count, numbers);
+  const double rotation = read("Rotation", "Ro", -1, 3);
   options.AutoRotStart = 0;
   options.AutoRotEnd = 360;
   options.AutoRotStep = 10;
@@ -77,28 +151,20 @@ bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, V
     options.AutoRotStep = numbers(3).toDouble();
   }
 
-  count = 1;
-  options.NotHidden = ReadOptionValue(env, "NotHidden", OptionTail(line, "No"), 0, count, numbers);
-  count = 1;
-  options.Twall = ReadOptionValue(env, "Twall", OptionTail(line, "Tw"), 300, count, numbers);
+  options.NotHidden = read("NotHidden", "No", 0, 1);
+  options.Twall = read("Twall", "Tw", 300, 1);
 
-  count = 0;
-  ReadOptionValue(env, "Table", OptionTail(line, "Ta"), 0, count, numbers);
+  read("Table", "Ta", 0, 0);
   for (int i = 1; i <= count; ++i) options.TableList(i) = static_cast<Single>(numbers(i).toDouble());
   options.TableList(0) = static_cast<Single>(count);
 
-  count = 1;
-  options.LogScale = ReadOptionValue(env, "Log", OptionTail(line, "Lo"), 0, count, numbers);
-  count = 1;
-  options.Recto = ReadOptionValue(env, "Recto", OptionTail(line, "Re"), 0, count, numbers);
-  count = 1;
-  options.Spectrum = ReadOptionValue(env, "Spectrum", OptionTail(line, "Sp"), -1, count, numbers);
-  count = 1;
-  options.Silent = ReadOptionValue(env, "Silent", OptionTail(line, "Si"), 0, count, numbers);
-  count = 1;
-  const double haccuracy = ReadOptionValue(env, "Haccuracy", OptionTail(line, "Ha"), 0, count, numbers);
-  count = 1;
-  options.MomentWC = ReadOptionValue(env, "MomentWC", OptionTail(line, "Mo"), 0, count, numbers);
+  options.LogScale = read("Log", "Lo", 0, 1);
+  options.Recto = read("Recto", "Re", 0, 1);
+  options.Spectrum = read("Spectrum", "Sp", -1, 1);
+  options.Silent = read("Silent", "Si", 0, 1);
+  const double haccuracy = read("Haccuracy", "Ha", 0, 1);
+  options.MomentWC = read("MomentWC", "Mo", 0, 1);
+  nonNumbers.report(env.port, place);
 
   if (options.Spectrum == 1) {
     const MsgAnswer answer =

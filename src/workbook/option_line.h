@@ -28,7 +28,13 @@ double ReadOptionValue(Env& env, const Text& keyword, const Text& tail, double d
 // sets the run options, the physical constants and OptionValues (0 is 2,
 // 1 to 3 the numbers of "T", 0 when not given). A spectrum-only run is
 // confirmed first: false when the person cancels it.
+//
+// What would change the options without a word is told in one box naming
+// place (the workbook and sheet, "case.xlsx\Case"): an error value in place
+// of the line (a formula the sheet could not calculate), after which every
+// option keeps its default; or words such as "nan" and "inf" where a keyword
+// reads its numbers, which read as 0 like any other word.
 bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, VbArray<Variant, 1>& OptionValues,
-                    Text& OptionLineText);
+                    Text& OptionLineText, const Text& place);
 
 }  // namespace qel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "link_fixture.h"
 #include "numerics/vb_text.h"
@@ -84,19 +85,23 @@ TEST(DatabaseBlockText, ALastLineWithoutCrLfLosesItsLastCharacter) {
   EXPECT_EQ(t.DatabaseLines(1), "abc\tde");
 }
 
-// The start and end rows a read finds in a sheet.
+// The start and end rows a read finds in a sheet, the rows the driver gets
+// and the boxes of the read (each answered OK).
 struct BlockRows {
   Long first, last;
+  double rowCount = 0;
+  std::vector<test::RecordedPrompt> prompts = {};
 };
 
-BlockRows ReadBlockRows(const FixtureSheet& sheet) {
+BlockRows ReadBlockRows(const FixtureSheet& sheet, int boxes = 0) {
   TempFolder dir;
   const auto file = dir / "case.xlsx";
   WriteXlsx(file, {sheet});
   LinkFixture f(file.string());
+  for (int k = 0; k < boxes; ++k) f.port.answer(MsgAnswer::OK);
   CommExcel(f.cx);
   EXPECT_EQ(f.driver.calls, 1);
-  return {f.comm.BlockFirstRow, f.comm.BlockLastRow};
+  return {f.comm.BlockFirstRow, f.comm.BlockLastRow, f.driver.last.DbRowCount.toDouble(), f.port.prompts};
 }
 
 TEST(FindDatabaseBlock, StartsAtTableOneWithinFiftyRowsElseAtName) {
@@ -117,7 +122,50 @@ TEST(FindDatabaseBlock, EndsAtTwoEmptyCellsOrAThousandRowsUnderTableNine) {
 
   FixtureSheet longBlock = CaseSheet(1).text(7, 14, "").text(9, 14, "");
   for (int r = 7; r <= 1010; ++r) longBlock.text(r, 14, "row");
-  EXPECT_EQ(ReadBlockRows(longBlock).last, 1006);  // cut 1000 rows under "Table      9"
+  EXPECT_EQ(ReadBlockRows(longBlock, 1).last, 1006);  // cut 1000 rows under "Table      9"
+}
+
+// A block cut at the 1000 rows under "Table      9", or at the 10000 rows a
+// block may have, is told in one box naming the table cut; a block that ends
+// right at the 1000th row is not cut.
+TEST(FindDatabaseBlock, ACutBlockIsToldNamingTheTableCut) {
+  const Text cutUnder9 =
+      "The database block of \"case.xlsx\\Case\" is cut after row 1006, 1000 rows under \"Table      9\": the rows of ";
+  FixtureSheet table10 = CaseSheet(1).text(7, 14, "").text(9, 14, "");
+  for (int r = 7; r <= 1500; ++r) table10.text(r, 14, "row");
+  table10.text(300, 14, "Table     10 Ion species");
+  BlockRows b = ReadBlockRows(table10, 1);
+  EXPECT_EQ(b.last, 1006);
+  ASSERT_EQ(b.prompts.size(), 1u);
+  EXPECT_EQ(b.prompts[0].prompt, cutUnder9 + "\"Table     10 Ion species\" further down are not read");
+  EXPECT_EQ(b.prompts[0].title, "Database block cut");
+  EXPECT_EQ(b.prompts[0].icon, MsgIcon::Exclamation);
+
+  FixtureSheet table9 = CaseSheet(1).text(7, 14, "").text(9, 14, "").text(6, 14, "Table      9 Yields");
+  for (int r = 7; r <= 1007; ++r) table9.text(r, 14, "row");
+  b = ReadBlockRows(table9, 1);
+  ASSERT_EQ(b.prompts.size(), 1u);
+  EXPECT_EQ(b.prompts[0].prompt, cutUnder9 + "\"Table      9 Yields\" further down are not read");
+
+  FixtureSheet endsThere = CaseSheet(1).text(7, 14, "").text(9, 14, "");
+  for (int r = 7; r <= 1006; ++r) endsThere.text(r, 14, "row");
+  b = ReadBlockRows(endsThere);
+  EXPECT_EQ(b.last, 1006);
+  EXPECT_TRUE(b.prompts.empty());
+
+  // 20000 rows between "Table      1" and "Table      9": only the first
+  // 10000 rows of the block are read.
+  FixtureSheet tall = CaseSheet(1).text(6, 14, "").text(7, 14, "").text(9, 14, "");
+  for (int r = 5; r <= 20004; ++r) tall.text(r, 14, "r");
+  tall.text(20, 14, "Table      3 Big").text(20005, 14, "Table      9").text(20006, 14, "a");
+  b = ReadBlockRows(tall, 1);
+  EXPECT_EQ(b.first, 4);
+  EXPECT_EQ(b.last, 10003);
+  EXPECT_EQ(b.rowCount, 10000);
+  ASSERT_EQ(b.prompts.size(), 1u);
+  EXPECT_EQ(b.prompts[0].prompt,
+            "The database block of \"case.xlsx\\Case\" is cut after row 10003, the 10000 rows a database block may "
+            "have: the rows of \"Table      3 Big\" further down are not read");
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "link_fixture.h"
 #include "numerics/vb_text.h"
 #include "support/scripted_port.h"
+#include "workbook/workbook_link.h"
 
 namespace qel {
 namespace {
@@ -66,7 +68,7 @@ TEST(ReadOptionLine, SetsTheRunOptionsOfEachKeyword) {
     VbArray<Variant, 1> values(Bounds(0, 3));
     values(1) = 9.0;  // a stale value from an earlier read
     Text lineText;
-    ASSERT_TRUE(ReadOptionLine(env, e.line, o, values, lineText)) << e.line;
+    ASSERT_TRUE(ReadOptionLine(env, e.line, o, values, lineText, "case.xlsx\\Case")) << e.line;
     EXPECT_EQ(lineText, Trim(Replace(e.line, "\xA0", " ")));
     EXPECT_EQ(o.AutoRotStart, e.rotStart) << e.line;
     EXPECT_EQ(o.AutoRotEnd, e.rotEnd) << e.line;
@@ -97,7 +99,7 @@ TEST(ReadOptionLine, ATableListStopsAtAHundredNumbers) {
   RunOptions o;
   VbArray<Variant, 1> values(Bounds(0, 3));
   Text lineText;
-  ASSERT_TRUE(ReadOptionLine(env, line, o, values, lineText));
+  ASSERT_TRUE(ReadOptionLine(env, line, o, values, lineText, "case.xlsx\\Case"));
   EXPECT_EQ(o.TableList(0), 100);
   EXPECT_EQ(o.TableList(100), 100);
 }
@@ -111,13 +113,74 @@ TEST(ReadOptionLine, ASpectrumOnlyRunIsConfirmedAndItsCancelStopsTheRun) {
     RunOptions o;
     VbArray<Variant, 1> values(Bounds(0, 3));
     Text lineText;
-    EXPECT_EQ(ReadOptionLine(env, "Spectrum", o, values, lineText), answer == MsgAnswer::OK);
+    EXPECT_EQ(ReadOptionLine(env, "Spectrum", o, values, lineText, "case.xlsx\\Case"), answer == MsgAnswer::OK);
     ASSERT_EQ(port.prompts.size(), 1u);
     EXPECT_EQ(port.prompts[0].prompt, "Warning for special case:  Spectrum computations only Do you want to continue?");
     EXPECT_EQ(port.prompts[0].title, "Warning for special case");
     EXPECT_EQ(port.prompts[0].buttons, MsgButtons::OKCancel);
     EXPECT_EQ(o.Spectrum, 1);
   }
+}
+
+// Values that would change the options without a word are told in one box
+// naming the workbook; the options are read as before.
+TEST(ReadOptionLine, NonNumbersAndErrorValuesAreToldOnce) {
+  struct Case {
+    const char* line;
+    const char* message;  // after "The option line of "case.xlsx\Case" "
+    double twall = 300, rotStart = 0;
+  };
+  const Case cases[] = {
+      {"Twall nan", "gives Twall \"nan\", which is not a number: it reads as 0", 1},
+      {"Rotation NaN 360 10 Twall -inf", "gives Rotation \"NaN\", Twall \"-inf\", which are not numbers: they read as 0",
+       1},
+      {"T 1 Infinity 2", "gives T \"Infinity\", which is not a number: it reads as 0"},
+      {"Table 5 nan 7", "gives Table \"nan\", which is not a number: it reads as 0"},
+      {"#REF!", "holds the error value #REF!: every option keeps its default"},
+      {"#DIV/0!", "holds the error value #DIV/0!: every option keeps its default"},
+      // Words the keywords do not read, and other words, stay unremarked.
+      {"Rotation 0 360 10 nan", nullptr},
+      {"Twall 350 Silent 1", nullptr, 350},
+      {"Twall abc", nullptr, 1},
+      {"Rotation 5 360 10 nanometre", nullptr, 300, 5},
+  };
+  for (const Case& c : cases) {
+    ScriptedPort port;
+    LibraryState library;
+    Env env{port, library};
+    if (c.message != nullptr) port.answer(MsgAnswer::OK);
+    RunOptions o;
+    VbArray<Variant, 1> values(Bounds(0, 3));
+    Text lineText;
+    ASSERT_TRUE(ReadOptionLine(env, c.line, o, values, lineText, "case.xlsx\\Case")) << c.line;
+    EXPECT_EQ(lineText, c.line);
+    EXPECT_EQ(o.Twall, c.twall) << c.line;
+    EXPECT_EQ(o.AutoRotStart, c.rotStart) << c.line;
+    if (c.message == nullptr) {
+      EXPECT_TRUE(port.prompts.empty()) << c.line;
+      continue;
+    }
+    ASSERT_EQ(port.prompts.size(), 1u) << c.line;
+    EXPECT_EQ(port.prompts[0].prompt, Text("The option line of \"case.xlsx\\Case\" ") + c.message);
+    EXPECT_EQ(port.prompts[0].title, "Option line");
+    EXPECT_EQ(port.prompts[0].icon, MsgIcon::Exclamation);
+  }
+}
+
+// A whole read names the workbook and the sheet of the option line.
+TEST(ReadOptionLine, AReadNamesTheWorkbookAndSheet) {
+  test::TempFolder dir;
+  const auto file = dir / "case.xlsx";
+  test::WriteXlsx(file, {test::CaseSheet(2, "Rotation 0 180 5 Twall nan")});
+  test::LinkFixture f(file.string());
+  f.port.answer(MsgAnswer::OK);
+  CommExcel(f.cx);
+  ASSERT_EQ(f.driver.calls, 1);
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.port.prompts[0].prompt,
+            "The option line of \"case.xlsx\\Case\" gives Twall \"nan\", which is not a number: it reads as 0");
+  EXPECT_EQ(f.driver.last.OptionLineText, "Rotation 0 180 5 Twall nan");
+  EXPECT_EQ(f.out.options.Twall, 1);
 }
 
 }  // namespace

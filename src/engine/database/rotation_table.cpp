@@ -1,6 +1,9 @@
 #include "engine/database/rotation_table.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 
 #include "numerics/cell_tables.h"
 #include "numerics/cell_tokens.h"
@@ -13,6 +16,16 @@ namespace qel {
 namespace {
 constexpr Long kLastColumn = 11;
 constexpr int kMaxSteps = 360;
+constexpr Long kSpecColumn = 2;  // the primitive's text, its name first
+
+const Text kRefusedTitle = "Rot% table not used";
+
+// "line 7 (WingPlusY)": the model line and the name its text starts with.
+Text LineLabel(const VbArray<Text, 2>& modelTable, Long row) {
+  const Text spec = Trim(modelTable(row, kSpecColumn));
+  const Text name = spec.substr(0, spec.find(' '));
+  return "line " + std::to_string(row) + " (" + (name.size() > 40 ? name.substr(0, 40) + "..." : name) + ")";
+}
 
 Long FirstEmptyColumn(const VbArray<Text, 2>& modelTable, Long row, Long fromCol) {
   for (Long c = fromCol; c <= kLastColumn; ++c)
@@ -45,9 +58,22 @@ double ReadRotationCell(Env& env, VbArray<Text, 2>& modelTable, Integer& rotTabl
     rotTableCol = static_cast<Integer>(col);
   }
 
-  VbArray<Variant, 2> pairs(Bounds{0, kMaxSteps}, Bounds{0, 2});
-  int n = kMaxSteps;
-  TableToXY(env, Trim(Mid(t, p + 4)), pairs, n);
+  // Room for every pair the text can hold (each takes a blank at least), so
+  // that a longer table is counted and refused, not stored past the table.
+  const Text list = Trim(Mid(t, p + 4));
+  const auto blanks = std::count_if(list.begin(), list.end(), [](char ch) { return ch == ' ' || ch == kNbsp; });
+  const int room =
+      static_cast<int>(std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(blanks + 1, kMaxSteps), INT_MAX / 2));
+  VbArray<Variant, 2> pairs(Bounds{0, room}, Bounds{0, 2});
+  int n = room;
+  TableToXY(env, list, pairs, n);
+  if (n > kMaxSteps) {
+    env.port.messageBox("The Rot% table of " + LineLabel(modelTable, row) + " has " + std::to_string(n) +
+                            " pairs, more than the " + std::to_string(kMaxSteps) +
+                            " allowed: the default table of 36 steps of 10 degrees is used",
+                        kRefusedTitle, MsgButtons::OK, MsgIcon::Exclamation);
+    return 0;
+  }
   rotTable(-1, 2) = n;
   double sum = 0;
   for (int k = 1; k <= n; ++k) {

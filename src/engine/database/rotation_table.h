@@ -18,8 +18,9 @@ namespace qel {
 // cell, weights adding up to 0.1 or less, fewer than two angles, or a second
 // angle not above the first) the default table of 36 steps of 10 degrees is
 // used, and with autoRotMarked its text is written into the model table.
-// rotTableCol returns the column of the rotation text. More than 360 pairs
-// raise the subscript error to the caller.
+// rotTableCol returns the column of the rotation text. A table of more than
+// 360 pairs is refused with a message naming its model line, and the default
+// table is used.
 void ReadRotPercentShiftTable(Env& env, VbArray<Text, 2>& modelTable, Integer& rotTableCol, Long nModelLines,
                               VbArray<Variant, 2>& rotTable, bool autoRotMarked);
 

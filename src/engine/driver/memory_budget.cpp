@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -28,10 +29,12 @@ std::uint64_t AvailableBytes() {
 
 }  // namespace
 
-std::uint64_t MachineTableBudget() {
+std::uint64_t TableBudget(std::uint64_t availableBytes) {
   // The rest is left to the views, the result files and the other programs.
-  const std::uint64_t available = AvailableBytes();
-  return available > 0 ? available / 2 : std::uint64_t{1} << 30;
+  if (availableBytes == 0) return std::uint64_t{1} << 30;
+  return std::min(availableBytes / 2, kTableCeiling);
 }
+
+std::uint64_t MachineTableBudget() { return TableBudget(AvailableBytes()); }
 
 }  // namespace qel

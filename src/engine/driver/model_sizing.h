@@ -23,8 +23,10 @@ namespace qel {
 // runlimits::kMaxLineCells, and the cells of the lines kept so far (every
 // field of both cell tables, with the outline table) within tableBudget
 // bytes (MachineTableBudget at the start of a run). A line that fails is
-// refused: it is named in one message (the first of the pass in a box, the
-// others in the warning log), counts no cells and is not built. Returns false,
+// refused: it counts no cells and is not built, and it is named in one
+// message once every line has been measured (the first of the pass in a box,
+// the others in the warning log); a line refused for memory also says what
+// the whole model (every line with allowed counts) would need. Returns false,
 // after a message that the run stops, when every line was refused or could
 // not be split and at least one was refused.
 bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, RunState& run,

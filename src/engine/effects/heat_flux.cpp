@@ -594,7 +594,6 @@ class HeatFluxPass {
         turning_(turning),
         options_(options),
         out_(out),
-        once_(port_),
         rebuildPort_(port_),
         handler_(port_, ProcedureHandler::Options{.subscriptText = "Error fautea_SpaceApplicationEffectHEATFLUX ",
                                                   .notice = ProcedureHandler::SubscriptNotice::InfoBox,
@@ -656,7 +655,8 @@ class HeatFluxPass {
   void checkRotTable(Long k) {
     const std::optional<double> expected = RotTableAngle(handler_, turning_.rotTable, k);
     if (!expected || SameStepAngle(out_.autoRotSums(k, 0), *expected)) return;
-    if (!once_.first(kRotMessage)) return;
+    if (rotMismatchTold_) return;
+    rotMismatchTold_ = true;
     port_.messageBox(kRotMessage, Text(), MsgButtons::OK, MsgIcon::Critical);
     PetiteErreur(port_, kRotMessage);
   }
@@ -715,7 +715,8 @@ class HeatFluxPass {
       for (Long i = 1; i <= n.nx; ++i)
         for (Long j = 1; j <= n.ny; ++j) {
           if (!cells.contains(k, i, j, 3)) {
-            if (once_.first(kRotResultsMessage)) PetiteErreur(port_, kRotResultsMessage);
+            if (!rotResultsTold_) PetiteErreur(port_, kRotResultsMessage);
+            rotResultsTold_ = true;
             continue;
           }
           for (int c = 1; c <= 3; ++c) cells.set(k, i, j, c, t(p, i, j, c));
@@ -745,9 +746,13 @@ class HeatFluxPass {
   HeatFluxTurning& turning_;
   const HeatFluxOptions& options_;
   HeatFluxTables& out_;
-  OncePerCall once_;
   RebuildPort rebuildPort_;
   ProcedureHandler handler_;
+  // The pass runs once per run: a rotation option whose steps are not the
+  // Rot% table's would repeat these at every step and cell, so they are told
+  // the first time only, and their repeats are not logged either.
+  bool rotMismatchTold_ = false;
+  bool rotResultsTold_ = false;
 };
 
 }  // namespace

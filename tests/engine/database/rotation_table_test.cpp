@@ -170,5 +170,40 @@ TEST_F(RotationTableTest, UnusableTablesFallBackOnTheDefault) {
   }
 }
 
+// A table of more pairs than the rotation tables hold is refused, named by
+// its line, and the default table used; 360 pairs still fit.
+TEST_F(RotationTableTest, TablesBeyond360PairsAreRefused) {
+  struct Case {
+    int pairs;
+    const char* separator;  // between two pairs
+  };
+  for (const Case c : {Case{361, " "}, Case{50000, " "}, Case{50000, "|"}}) {
+    ScriptedPort local;
+    local.separators = {".", ""};
+    local.answer(MsgAnswer::OK);
+    Env localEnv{local, state};
+    Text cell = "Shift 5 Rot%";
+    for (int k = 0; k < c.pairs; ++k) cell += (k == 0 ? " " : c.separator) + std::to_string(k) + " 0.5";
+    model(2, 3) = cell;
+    ReadRotPercentShiftTable(localEnv, model, col, 3, rot, false);
+    ASSERT_EQ(local.prompts.size(), 1u) << c.pairs;
+    EXPECT_EQ(local.prompts[0].prompt, "The Rot% table of line 2 (p2) has " + std::to_string(c.pairs) +
+                                           " pairs, more than the 360 allowed: the default table of 36 steps of 10 "
+                                           "degrees is used");
+    EXPECT_EQ(local.prompts[0].title, "Rot% table not used");
+    EXPECT_EQ(local.prompts[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(local.warnings.empty());
+    ExpectDefaultTable();
+  }
+  Text cell = "Rot%";
+  for (int k = 0; k < 360; ++k) cell += " " + std::to_string(k) + " 0.0027778";
+  model(2, 3) = cell;
+  Read();
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(At(-1, 2), 360);
+  EXPECT_EQ(At(360, 1), 359);
+  EXPECT_EQ(At(360, 2), 1.0 / 360);
+}
+
 }  // namespace
 }  // namespace qel

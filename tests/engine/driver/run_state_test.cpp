@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/geometry/geometry_builder.h"
 #include "numerics/vb_error.h"
@@ -340,12 +341,49 @@ TEST(ModelSizing, LinesMustFitTheMemoryBudget) {
     rig.sizeAndBuild();
     ASSERT_EQ(1u, rig.port.prompts.size());
     EXPECT_EQ("line 2 (Array): cells 600 x 600 is more than the memory allowed: the model's tables would take 341 MB "
-              "of the 256 MB a run may use",
+              "of the 256 MB a run may use; the whole model would need 341 MB",
               rig.port.prompts[0].prompt);
     EXPECT_EQ(0, rig.header(2, headerfield::Nx));
     EXPECT_EQ(8, rig.header(3, headerfield::Nx));
     EXPECT_EQ(8, rig.run.model.cellTable.ubound(2));
   }
+}
+
+// However much memory the machine has free, a run's tables stay under the
+// ceiling.
+TEST(ModelSizing, TheBudgetIsHalfTheFreeMemoryUnderAFixedCeiling) {
+  constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+  struct Case {
+    std::uint64_t available, budget;
+  };
+  const Case cases[] = {{0, GiB}, {2 * GiB, GiB}, {6 * GiB, 3 * GiB}, {10 * GiB, 4 * GiB}, {512 * GiB, 4 * GiB}};
+  for (const Case& c : cases) EXPECT_EQ(c.budget, TableBudget(c.available)) << c.available;
+  EXPECT_LE(MachineTableBudget(), kTableCeiling);
+}
+
+// Fifty lines of a million cells on a machine with 10 GB free: the lines
+// that fit the ceiling are kept, the others refused before anything is
+// allocated, the first refusal in a box that says what the whole model
+// would need, the others in the warning log.
+TEST(ModelSizing, FiftyMillionCellLinesAreRefusedBeyondTheCeiling) {
+  std::vector<Text> lines;
+  for (int k = 1; k <= 50; ++k) lines.push_back("L" + std::to_string(k) + " rect 1 1 cells 1000 1000");
+  ModelRunRig rig(lines);
+  rig.port.answer(MsgAnswer::OK);
+  rig.run.SizeNames(rig.L);
+  EXPECT_TRUE(MeasureModelLines(rig.env, rig.model, rig.L, rig.run, TableBudget(std::uint64_t{10} << 30)));
+  ASSERT_EQ(1u, rig.port.prompts.size());
+  EXPECT_EQ("line 5 (L5): cells 1000 x 1000 is more than the memory allowed: the model's tables would take 4658 MB "
+            "of the 4096 MB a run may use; the whole model would need 45.2 GB",
+            rig.port.prompts[0].prompt);
+  EXPECT_EQ("Model line not built", rig.port.prompts[0].title);
+  ASSERT_EQ(45u, rig.port.warnings.size());
+  EXPECT_EQ("_line 50 (L50): cells 1000 x 1000 is more than the memory allowed: the model's tables would take "
+            "4658 MB of the 4096 MB a run may use; the whole model would need 45.2 GB",
+            rig.port.warnings.back());
+  EXPECT_EQ(4 * 1000 * 1000, rig.run.model.cellCount);
+  EXPECT_EQ(1000, rig.run.model.lineCells[4].nx);
+  EXPECT_EQ(0, rig.run.model.lineCells[5].nx);
 }
 
 // A line text beyond 64 KB is refused before it is read; the others build.

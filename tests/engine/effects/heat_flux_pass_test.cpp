@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/cell_fields.h"
 #include "heat_pass_rig.h"
@@ -171,10 +172,34 @@ TEST(HeatFluxPass, RotTableAnglesAreCheckedOncePerPass) {
   ASSERT_EQ(2u, wrong.rig.port.prompts.size());
   EXPECT_EQ("Error Rot% in Heat Flux", wrong.rig.port.prompts[0].prompt);
   EXPECT_EQ(MsgIcon::Critical, wrong.rig.port.prompts[0].icon);
-  ASSERT_EQ(3u, wrong.rig.port.warnings.size());
+  // The later steps that differ too are not logged again.
+  ASSERT_EQ(1u, wrong.rig.port.warnings.size());
   EXPECT_EQ("Error Rot% in Heat Flux", wrong.rig.port.warnings[0]);
-  EXPECT_EQ("_Error Rot% in Heat Flux", wrong.rig.port.warnings[2]);
   EXPECT_EQ(4, wrong.out.autoRotSums(0, 0));  // computed all the same
+}
+
+// A "Rotation" option that cannot run falls back on 0 360 10 while the Rot%
+// table steps by 30 degrees (12 steps kept): the other angles and the 24
+// steps beyond the results are told once, not at every step and cell.
+TEST(HeatFluxPass, AFallbackRotationAgainstAnotherRotTableIsToldOnce) {
+  PassRig r = TurningPanel(12);
+  r.prepare();
+  for (Long k = 1; k <= 360; ++k) r.rotTable(k, 1) = k <= 12 ? 30.0 * (k - 1) : 0.0;
+  r.options.indexPlotShown = 22;
+  r.options.rotation = RotationOption{0, 360, 0};
+  r.rig.port.answerRepeatedly(MsgAnswer::Ignore);
+  r.heatFlux();
+  EXPECT_EQ(36, r.out.autoRotSums(0, 0));
+  EXPECT_GT(r.out.autoRotSums(36, cf::Force + 2), 0);
+  const std::vector<Text> log{"Rotation option not usable in Heat Flux (start, end, step): 0 360 10 used",
+                              "Error Rot% in Heat Flux",
+                              "Rotation step or cell beyond the rotation results table in Heat Flux: not kept"};
+  EXPECT_EQ(log, r.rig.port.warnings);
+  // Each shown once: the warnings in their boxes, the angles' box besides.
+  std::vector<Text> boxes;
+  for (const auto& p : r.rig.port.prompts) boxes.push_back(p.prompt.substr(0, p.prompt.find('\r')));
+  const std::vector<Text> shown{log[0], "Error Rot% in Heat Flux", log[1], log[2]};
+  EXPECT_EQ(shown, boxes);
 }
 
 TEST(HeatFluxPass, StepsBeyondTheRotationResultsAreNotKept) {
