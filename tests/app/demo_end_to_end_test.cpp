@@ -210,9 +210,9 @@ TEST_F(DemoEndToEnd, LevelLinesOfTheWingDrawnAsAPicture) {
 }
 
 // Primitives standing out of the XY plane: the radiator (in YZ, one X for
-// every cell) and the bus's +Y face (in XZ, one Y). Their plume density is
-// drawn over the distances along their first row and column, saved beside
-// the test program to look at.
+// every cell) and the bus's +Y face (in XZ, one Y), drawn over the distances
+// along their first row and column and saved beside the test program to
+// look at.
 TEST_F(DemoEndToEnd, LevelLinesOfPrimitivesOutOfTheXYPlane) {
   static int argc = 1;
   static char name[] = "app_tests";
@@ -223,12 +223,16 @@ TEST_F(DemoEndToEnd, LevelLinesOfPrimitivesOutOfTheXYPlane) {
   }
   const struct {
     const char* directive;
+    double quantity;
     const char* file;
-  } cases[] = {{"L 10", "demo_level_lines_radiator.png"}, {"L 3", "demo_level_lines_bus_plus_y.png"}};
+  } cases[] = {{"L 10", cellfield::Density, "demo_level_lines_radiator.png"},
+               {"L 3", cellfield::Distance, "demo_level_lines_bus_plus_y.png"},
+               // The plume does not reach this face: nothing to draw.
+               {"L 3", cellfield::Density, "demo_level_lines_bus_plus_y_density.png"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.directive);
+    SCOPED_TRACE(c.file);
     window.drawings.clear();
-    Compute(13, c.directive);
+    Compute(c.quantity, c.directive);
     ASSERT_EQ(window.drawings.size(), 1u);
     const LevelLineGrid& grid = window.drawings[0];
     EXPECT_EQ(grid.xTitle, " Distance along the first row (m) ");
