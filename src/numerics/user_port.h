@@ -54,9 +54,9 @@ struct PlotChoice {
 };
 
 // The level-line plot of one primitive as the driver hands it to the main
-// window's picture: X (1..Nx), Y (1..Ny), Z (1..Nx, 1..Ny), the axes' titles, the quantity's
-// name and the label picture " #.# " followed by its unit; Z holds decimal
-// logarithms when logScale is 1 or more.
+// window's picture: X (1..Nx), Y (1..Ny), Z (1..Nx, 1..Ny), the quantity's
+// name and the label picture " #.# " followed by its unit, the axes' titles;
+// Z holds decimal logarithms when logScale is 1 or more.
 struct LevelLineGrid {
   VbArray<double, 1> X;
   VbArray<double, 1> Y;

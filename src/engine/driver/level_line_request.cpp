@@ -72,9 +72,10 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
   grid.Y.redim(Bounds{1, ny});
   for (Long i = 1; i <= nx; ++i) grid.X(i) = m.cellTable(p, i, 1, 1);
   for (Long j = 1; j <= ny; ++j) grid.Y(j) = m.cellTable(p, 1, j, 2);
-  // A primitive standing out of the XY plane (a radiator in XZ) has one X or
-  // one Y for all its cells, and its lines would fall on one edge: it is
-  // drawn over the distances along its first row and first column instead.
+  // A primitive standing out of the XY plane (a radiator in YZ) has one X or
+  // one Y for all its cells, and its lines would fall on one edge of the
+  // picture: it is drawn over the distances along its first row and first
+  // column instead.
   const VbArray<double, 1> alongRow = DistancesAlong(m.cellTable, p, nx, true);
   const VbArray<double, 1> alongColumn = DistancesAlong(m.cellTable, p, ny, false);
   const bool inPlane = !StaysPut(grid.X, alongRow(nx)) && !StaysPut(grid.Y, alongColumn(ny));
