@@ -55,8 +55,8 @@ struct PlotChoice {
 
 // The level-line plot of one primitive as the driver hands it to the main
 // window's picture: X (1..Nx), Y (1..Ny), Z (1..Nx, 1..Ny), the quantity's
-// name and the label picture " #.# " followed by its unit; Z holds decimal
-// logarithms when logScale is 1 or more.
+// name and the label picture " #.# " followed by its unit, the axes' titles;
+// Z holds decimal logarithms when logScale is 1 or more.
 struct LevelLineGrid {
   VbArray<double, 1> X;
   VbArray<double, 1> Y;
@@ -64,6 +64,10 @@ struct LevelLineGrid {
   Text title;
   Text labelPicture;
   double logScale = 0;
+  // The axes' titles: X and Y, or the distances along the primitive's first
+  // row and column when it does not lie in the XY plane.
+  Text xTitle = " X ";
+  Text yTitle = " Y ";
 };
 
 // What the computation driver needs of the main window and its plot chooser.

@@ -126,8 +126,16 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
         b.RectBottom = static_cast<Single>(y2 - b.LabelHeight);
         b.RectTop = static_cast<Single>(y2);
 
+        // The text, in the level's font, sits inside its frame: the frame
+        // is at least as wide as the text and a blank, and the text is
+        // centred on its height, descenders included.
+        pic.setFontSize(level.LabelFontSize);
+        const Text shown = " " + level.LabelText;
+        const double textHigh = std::fabs(pic.textHeight(shown));
         const double XRight = X(nx) > X(1) ? X(nx) : X(1);
-        const double left = XRight - BoxWidth / 2;
+        double frameWidth = BoxWidth / 2;
+        if (pic.textWidth(shown) > frameWidth) frameWidth = pic.textWidth(shown + " ");
+        const double left = XRight - frameWidth;
         const double RowY = Y(1) + RowHeight * (k + 1);
         const double rowTop = RowY + 0.75 * RowHeight;
         PicLine(pic, left, RowY, XRight, RowY, level.LineColor);
@@ -137,8 +145,8 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
         PicPSet(pic, left, RowY + RowHeight / 2, level.LineColor);
         b.LabelWidth = 0;
         pic.setForeColor(level.LabelColor);
-        pic.setFontSize(level.LabelFontSize);
-        pic.print(" " + level.LabelText);
+        pic.setCurrent(left, (RowY + rowTop) / 2 + (pic.scaleHeight() < 0 ? textHigh : -textHigh) / 2);
+        pic.print(shown);
       };
 
       auto segment = [&](double x1, double y1, double x2, double y2) {

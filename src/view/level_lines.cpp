@@ -51,6 +51,16 @@ double ReadFormatSig(Env& env, const Text& shown) {
   return v;
 }
 
+void PrintNothingToDraw(PictureSurface& pic, double xMin, double xMax, double yMin, double yMax) {
+  const Long savedColour = pic.foreColor();
+  pic.setForeColor(RGB(0, 0, 0));
+  const double w = pic.textWidth(kNothingToDraw);
+  const double h = pic.textHeight(kNothingToDraw);  // signed as the scale
+  pic.setCurrent((xMin + xMax) / 2 - w / 2, (yMin + yMax) / 2 - h / 2);
+  pic.print(kNothingToDraw);
+  pic.setForeColor(savedColour);
+}
+
 }  // namespace
 
 Variant FormatSigV(Env& env, const Variant& value, const Variant& digits) {
@@ -134,17 +144,31 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
   VbArray<Long, 1> Palette;
   Skipping([&] { Palette = ColorPalette(kPaletteSize); });
 
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  bool framed = false;
   Skipping([&] {
-    double xMin = XGrid(1), xMax = XGrid(XGrid.ubound());
-    double yMin = YGrid(1), yMax = YGrid(YGrid.ubound());
+    xMin = XGrid(1), xMax = XGrid(XGrid.ubound());
+    yMin = YGrid(1), yMax = YGrid(YGrid.ubound());
     Text xFormat, yFormat;
     Single pixelWidth = 0, pixelHeight = 0;
     PlotFrame(env, Pic, xMin, xMax, yMin, yMax, xFormat, yFormat, 1, pixelWidth, pixelHeight, PlotTitle, hTitle, vTitle,
               true);
+    framed = true;
   });
 
   double ZMin = 0, ZMax = 0;
-  Skipping([&] { MinMax2D(XGrid, YGrid, ZGrid, ZMin, ZMax); });
+  bool ranged = false;
+  Skipping([&] {
+    MinMax2D(XGrid, YGrid, ZGrid, ZMin, ZMax);
+    ranged = true;
+  });
+  // A quantity that is 0 on every cell has no level to trace: the frame
+  // says so in one line, in its middle.
+  if (ranged && ZMin == 0 && ZMax == 0) {
+    if (framed) Skipping([&] { PrintNothingToDraw(Pic, xMin, xMax, yMin, yMax); });
+    env.port.pumpEvents();
+    return;
+  }
 
   const double lo = ZMin * MinFactor, hi = ZMax * MaxFactor;
   if (lo < hi) {
@@ -166,7 +190,7 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
 }
 
 void DrawLevelLineRequest(Env& env, PictureSurface& pic, const LevelLineRequest& request) {
-  LevelLines(env, pic, request.X, request.Y, request.Z, 10, 1.0, 1.0, " X ", " Y ", request.title, 0,
+  LevelLines(env, pic, request.X, request.Y, request.Z, 10, 1.0, 1.0, request.xTitle, request.yTitle, request.title, 0,
              request.labelPicture, request.logScale);
 }
 

@@ -11,12 +11,16 @@
 
 namespace qel::view {
 
+// The one line a plot of a quantity that is 0 on every cell shows in its frame.
+inline constexpr const char* kNothingToDraw = "Nothing to draw: the quantity is 0 on every cell";
+
 // Draws Z(i, j) at (X(i), Y(j)), all indexed from 1, with LevelCount levels
 // spread over the field's range (its ends multiplied by MinFactor and
 // MaxFactor). Transpose not 0 exchanges the axes. LabelFormat is the number
 // pattern of the legend labels (" #.# W/m2"); with logScale 1 or more the
 // field holds decimal logarithms and the labels show the values themselves.
-// Nothing is reported: a failing step is skipped and the rest drawn.
+// Nothing is reported: a failing step is skipped and the rest drawn. A
+// quantity 0 on every cell draws the frame and the line kNothingToDraw.
 void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
                 const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor, const Text& XTitle,
                 const Text& YTitle, const Text& PlotTitle, double Transpose, const Text& LabelFormat, double logScale);
@@ -40,7 +44,7 @@ void MinMax2D(const VbArray<double, 1>& XGrid, const VbArray<double, 1>& YGrid, 
 // quantity's name and the label pattern " #.# " & its unit.
 using LevelLineRequest = qel::LevelLineGrid;
 
-// The driver's plot: ten levels, the whole range, axes " X " and " Y ".
+// The driver's plot: ten levels, the whole range, the request's axis titles.
 void DrawLevelLineRequest(Env& env, PictureSurface& pic, const LevelLineRequest& request);
 
 }  // namespace qel::view

@@ -209,5 +209,42 @@ TEST_F(DemoEndToEnd, LevelLinesOfTheWingDrawnAsAPicture) {
   EXPECT_TRUE(pic.savePng("demo_level_lines_wing.png"));
 }
 
+// Primitives standing out of the XY plane: the radiator (in YZ, one X for
+// every cell) and the bus's +Y face (in XZ, one Y), drawn over the distances
+// along their first row and column and saved beside the test program to
+// look at.
+TEST_F(DemoEndToEnd, LevelLinesOfPrimitivesOutOfTheXYPlane) {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+  }
+  const struct {
+    const char* directive;
+    double quantity;
+    const char* file;
+  } cases[] = {{"L 10", cellfield::Density, "demo_level_lines_radiator.png"},
+               {"L 3", cellfield::Distance, "demo_level_lines_bus_plus_y.png"},
+               // The plume does not reach this face: nothing to draw.
+               {"L 3", cellfield::Density, "demo_level_lines_bus_plus_y_density.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    window.drawings.clear();
+    Compute(c.quantity, c.directive);
+    ASSERT_EQ(window.drawings.size(), 1u);
+    const LevelLineGrid& grid = window.drawings[0];
+    EXPECT_EQ(grid.xTitle, " Distance along the first row (m) ");
+    // Both axes run: the lines spread over the picture.
+    EXPECT_GT(grid.X(grid.X.ubound(1)), grid.X(1));
+    EXPECT_GT(grid.Y(grid.Y.ubound(1)), grid.Y(1));
+    view::ImageSurface pic(800, 600);
+    Env env{link.port, link.library};
+    view::DrawLevelLineRequest(env, pic, grid);
+    EXPECT_TRUE(pic.savePng(c.file));
+  }
+}
+
 }  // namespace
 }  // namespace qel::test

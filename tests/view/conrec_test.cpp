@@ -205,7 +205,11 @@ TEST(CONREC, LegendEntryStacksAtTheRightEnd) {
   const DrawnItem* label = FindText(r.pic, "  A ");
   ASSERT_NE(label, nullptr);
   EXPECT_FLOAT_EQ(static_cast<float>(label->x1), l);
-  EXPECT_FLOAT_EQ(static_cast<float>(label->y1), static_cast<Single>(rowY + rowHeight / 2));
+  // The text (7 points high) centred on the frame's height, inside it.
+  const double textHigh = 7 * 4.0 / 720;
+  EXPECT_FLOAT_EQ(static_cast<float>(label->y1), static_cast<Single>((rowY + top) / 2 + textHigh / 2));
+  EXPECT_LE(label->y1, top);
+  EXPECT_GE(label->y1 - textHigh, rowY);
   EXPECT_EQ(label->colour, RGB(1, 2, 3));
   EXPECT_EQ(label->fontName, "MS Serif");
   EXPECT_EQ(label->fontSize, 7);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -216,6 +217,89 @@ TEST(DrawLevelLineRequest, TenLevelsOverTheWholeRange) {
   EXPECT_NE(FindText(pic, " Y "), nullptr);
   // Levels 0 to 1.5 by 1/6: the second (0.1667) is drawn with its label.
   EXPECT_NE(FindText(pic, "  .2 W/m2"), nullptr) << ::testing::PrintToString(TextsOf(pic.texts()));
+}
+
+// Each legend entry is four frame lines, the point at its left side and its
+// text: the text's box (recorded metrics) lies inside the frame, on every
+// side, for small and large user scales.
+TEST(LevelLines, LegendTextsLieInsideTheirFrames) {
+  for (double scale : {1.0, 1000.0}) {
+    ViewFixture f;
+    RecordingSurface pic(800, 600);
+    Grid g;
+    for (int i = 1; i <= 3; ++i) g.x(i) *= scale;
+    for (int j = 1; j <= 2; ++j) g.y(j) *= scale;
+    LevelLines(f.env, pic, g.x, g.y, g.z, 10, 1, 1, " X ", " Y ", "Heatflux (W/m2)", 0, kPattern, 0);
+    int entries = 0;
+    for (std::size_t n = 5; n < pic.items.size(); ++n) {
+      const DrawnItem& t = pic.items[n];
+      if (t.kind != DrawnItem::Kind::Text || pic.items[n - 1].kind != DrawnItem::Kind::Point) continue;
+      double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+      for (std::size_t m = n - 5; m < n - 1; ++m) {
+        const DrawnItem& l = pic.items[m];
+        ASSERT_EQ(l.kind, DrawnItem::Kind::Line);
+        ASSERT_EQ(l.colour, t.colour);
+        left = std::min({left, l.x1, l.x2});
+        right = std::max({right, l.x1, l.x2});
+        bottom = std::min({bottom, l.y1, l.y2});
+        top = std::max({top, l.y1, l.y2});
+      }
+      pic.setFontSize(t.fontSize);
+      const double w = pic.textWidth(t.text), h = std::fabs(pic.textHeight(t.text));
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " '" << t.text << "'");
+      EXPECT_GE(t.x1, left);
+      EXPECT_LE(t.x1 + w, right);
+      EXPECT_LE(t.y1, top);
+      EXPECT_GE(t.y1 - h, bottom);
+      ++entries;
+    }
+    EXPECT_GE(entries, 3) << "scale " << scale;
+  }
+}
+
+// A quantity that is 0 on every cell: the frame and one line inside it that
+// says there is nothing to draw; no level lines, no legend. A constant field
+// that is not 0 keeps the plain frame.
+TEST(LevelLines, AnAllZeroQuantitySaysThereIsNothingToDraw) {
+  for (double value : {0.0, 2.5}) {
+    ViewFixture f;
+    RecordingSurface pic;
+    Grid g;
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 2; ++j) g.z(i, j) = value;
+    LevelLines(f.env, pic, g.x, g.y, g.z, 10, 1, 1, " X ", " Y ", "Sputtering (m/s)", 0, kPattern, 0);
+    EXPECT_NE(FindText(pic, "Sputtering (m/s)"), nullptr);
+    for (const DrawnItem& l : pic.lines()) EXPECT_EQ(l.colour, RGB(100, 100, 100)) << value;
+    const DrawnItem* note = FindText(pic, kNothingToDraw);
+    EXPECT_EQ(f.port.pumps, 1);
+    if (value != 0) {
+      EXPECT_EQ(note, nullptr);
+      continue;
+    }
+    ASSERT_NE(note, nullptr) << ::testing::PrintToString(TextsOf(pic.texts()));
+    const double left = pic.scaleLeft(), right = left + pic.scaleWidth();
+    const double top = pic.scaleTop(), bottom = top + pic.scaleHeight();
+    EXPECT_GT(note->x1, left);
+    EXPECT_LT(note->x1 + pic.textWidth(kNothingToDraw), right);
+    EXPECT_LT(note->y1, top);
+    EXPECT_GT(note->y1 + pic.textHeight(kNothingToDraw), bottom);
+    // Centred on the grid's middle (x 0..2, y 0..10).
+    EXPECT_NEAR(note->x1 + pic.textWidth(kNothingToDraw) / 2, 1, 1e-9);
+    EXPECT_NEAR(note->y1 + pic.textHeight(kNothingToDraw) / 2, 5, 1e-9);
+  }
+}
+
+TEST(DrawLevelLineRequest, TheRequestsAxisTitles) {
+  ViewFixture f;
+  RecordingSurface pic;
+  Grid g;
+  LevelLineRequest request{g.x, g.y, g.z, "Heatflux (W/m2)", kPattern, 0};
+  request.xTitle = " Distance along the first row (m) ";
+  request.yTitle = " Distance along the first column (m) ";
+  DrawLevelLineRequest(f.env, pic, request);
+  EXPECT_NE(FindText(pic, request.xTitle), nullptr);
+  EXPECT_NE(FindText(pic, request.yTitle), nullptr);
+  EXPECT_EQ(FindText(pic, " X "), nullptr);
 }
 
 }  // namespace

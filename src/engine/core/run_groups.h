@@ -4,6 +4,7 @@
 // sizes them; a pass takes the groups it reads or writes.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "engine/core/cell_table.h"
@@ -82,6 +83,11 @@ struct MaterialTables {
   VbArray<Text, 1> modelMatList;  // 0..NMat
   Long nModelMat = 0;
 };
+
+// RedepStep's mark of a step at which a primitive received nothing of a slot:
+// no minimum and no maximum (readers leave such a step out of a range).
+inline float NoRedepExtreme() { return std::numeric_limits<float>::quiet_NaN(); }
+inline bool HasRedepExtremes(float minimum, float maximum) { return !std::isnan(minimum) && !std::isnan(maximum); }
 
 // Rotation data of the sputtering pass. The per-cell memories store only
 // the planes written (engine/core/step_cell_table.h): dense, they would take

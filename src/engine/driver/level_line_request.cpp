@@ -1,11 +1,13 @@
 #include "engine/driver/level_line_request.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
 #include "numerics/vb_text.h"
+#include "numerics/vector_double.h"
 #include "numerics/warning_log.h"
 
 namespace qel {
@@ -15,6 +17,35 @@ Text QuantityUnitText(const Text& name) {
   const Text after = k > 0 ? Mid(name, k + 1) : name;
   return after.empty() ? after : after.substr(0, after.size() - 1);
 }
+
+namespace {
+
+// Whether the coordinates stay put along a row or column of the given
+// length: within a millionth of it, the rounding of a turn by a right angle.
+bool StaysPut(const VbArray<double, 1>& v, double length) {
+  double lo = v(v.lbound(1)), hi = lo;
+  for (Long i = v.lbound(1); i <= v.ubound(1); ++i) {
+    lo = std::min(lo, v(i));
+    hi = std::max(hi, v(i));
+  }
+  return hi - lo <= 1e-6 * length;
+}
+
+// The distance from cell (1, 1) along the centres of the first row (cells
+// (i, 1)) or the first column (cells (1, j)), cell to cell: it grows along a
+// curved row too.
+VbArray<double, 1> DistancesAlong(const CellTable& t, Long p, Long n, bool row) {
+  VbArray<double, 1> d(Bounds{1, n});
+  d(1) = 0;
+  for (Long k = 2; k <= n; ++k) {
+    const Vec3 from = row ? t.centre(p, k - 1, 1) : t.centre(p, 1, k - 1);
+    const Vec3 to = row ? t.centre(p, k, 1) : t.centre(p, 1, k);
+    d(k) = d(k - 1) + normseule(to - from);
+  }
+  return d;
+}
+
+}  // namespace
 
 void RequestLevelLines(DriverServices& s, Long primCount) {
   s.window.setLevelLinePictureVisible(false);
@@ -36,10 +67,37 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
   }
   s.window.setLevelLinePictureVisible(true);
 
-  // The picture keeps its height and takes the primitive's X-to-Y proportions.
+  LevelLineGrid grid;
+  grid.X.redim(Bounds{1, nx});
+  grid.Y.redim(Bounds{1, ny});
+  for (Long i = 1; i <= nx; ++i) grid.X(i) = m.cellTable(p, i, 1, 1);
+  for (Long j = 1; j <= ny; ++j) grid.Y(j) = m.cellTable(p, 1, j, 2);
+  // A primitive standing out of the XY plane (a radiator in YZ) has one X or
+  // one Y for all its cells, and its lines would fall on one edge of the
+  // picture: it is drawn over the distances along its first row and first
+  // column instead.
+  const VbArray<double, 1> alongRow = DistancesAlong(m.cellTable, p, nx, true);
+  const VbArray<double, 1> alongColumn = DistancesAlong(m.cellTable, p, ny, false);
+  const bool inPlane = !StaysPut(grid.X, alongRow(nx)) && !StaysPut(grid.Y, alongColumn(ny));
+  if (!inPlane) {
+    grid.X = alongRow;
+    grid.Y = alongColumn;
+    grid.xTitle = " Distance along the first row (m) ";
+    grid.yTitle = " Distance along the first column (m) ";
+  }
+
+  // The picture keeps its height and takes the primitive's X-to-Y proportions
+  // (in its own plane when it stands out of XY).
   if (m.primOutline(p, 0, 0) > 0) {
-    double dx = m.primOutline(p, 1, 4) - m.primOutline(p, 1, 1);
-    const double dy = m.primOutline(p, 1, 8) - m.primOutline(p, 1, 5);
+    const auto point = [&](int n) {
+      return Vec3(m.primOutline(p, 1, 3 * n - 2), m.primOutline(p, 1, 3 * n - 1), m.primOutline(p, 1, 3 * n));
+    };
+    double dx = point(2)(1) - point(1)(1);
+    double dy = point(3)(2) - point(2)(2);
+    if (!inPlane) {
+      dx = normseule(point(2) - point(1));
+      dy = normseule(point(3) - point(2));
+    }
     if (dx == 0) dx = dy;
     if (dx == 0) dx = 1;
     const double r = dy / dx;
@@ -48,12 +106,7 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
 
   const auto q = static_cast<Long>(s.run.indexPlotArg);
   const bool logScale = s.process.opt.logScale >= 1;
-  LevelLineGrid grid;
-  grid.X.redim(Bounds{1, nx});
-  grid.Y.redim(Bounds{1, ny});
   grid.Z.redim(Bounds{1, nx}, Bounds{1, ny});
-  for (Long i = 1; i <= nx; ++i) grid.X(i) = m.cellTable(p, i, 1, 1);
-  for (Long j = 1; j <= ny; ++j) grid.Y(j) = m.cellTable(p, 1, j, 2);
   for (Long i = 1; i <= nx; ++i)
     for (Long j = 1; j <= ny; ++j) {
       double v = m.cellTable(p, i, j, q);

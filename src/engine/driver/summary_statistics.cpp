@@ -220,9 +220,11 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
       } else if (lists >= 3) {
         line.text(Text("  ") + kNbsp + " ").zone();
       }
+      // A step at which the primitive received nothing lists 0 and 0.
       const Text list = StepList(ctx, [&](Long step) {
-        return std::pair<float, float>{run.rotation.redepStep(step, 1, slot, p),
-                                       run.rotation.redepStep(step, 2, slot, p)};
+        const float lo = run.rotation.redepStep(step, 1, slot, p), hi = run.rotation.redepStep(step, 2, slot, p);
+        if (!HasRedepExtremes(lo, hi)) return std::pair<float, float>{0, 0};
+        return std::pair<float, float>{lo, hi};
       });
       line.text(WithNbsp(materialName)).zone().text(WithNbsp(list)).zone();
     }

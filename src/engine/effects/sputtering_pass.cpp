@@ -67,9 +67,11 @@ void SputteringPass::run() {
   options_.cleaningPass = 0;
   passOverPrimitives();
   if (options_.redepOn == 1) fixUpMinima();
-  if (options_.cleaningOn != 1) return;
-  cleaningPass();
-  netRedeposition();
+  if (options_.cleaningOn == 1) {
+    cleaningPass();
+    netRedeposition();
+  }
+  if (options_.redepOn == 1) markStepsWithoutExtremes();
 }
 
 void SputteringPass::setUp() {

@@ -2,7 +2,8 @@
 // received set to 0; on request the cleaning pass, which sputters the
 // redeposited material off again material by material, and the net
 // redeposition (redeposition less cleaning, never below 0) per cell and per
-// stored step.
+// stored step; last, the steps at which a primitive received nothing of a
+// slot lose the seed of their extremes.
 #include <algorithm>
 
 #include "engine/core/cell_counts.h"
@@ -71,6 +72,23 @@ void SputteringPass::netRedeposition() {
       });
     }
   }
+}
+
+// A minimum still at the seed was never met by a cell value: the primitive
+// received nothing of that slot at that step, and the step has no extremes.
+// Left at the seed it would start every range read from it at 1E+31.
+void SputteringPass::markStepsWithoutExtremes() {
+  RotationTables& rt = tables();
+  const Long lastStep = std::min<Long>(rt.nRot, rt.redepStep.ubound(1));
+  for (Long p = 1; p <= nRedepPrim_; ++p)
+    for (Long m = 1; m <= nRedepMat_; ++m)
+      for (Long s : {m, redep::CleaningSlot(m), redep::NetSlot(m)})
+        for (Long k = 0; k <= lastStep; ++k)
+          handler_.guard([&] {
+            if (rt.redepStep(k, 1, s, p) != redepMinSeed_) return;
+            rt.redepStep(k, 1, s, p) = NoRedepExtreme();
+            rt.redepStep(k, 2, s, p) = NoRedepExtreme();
+          });
 }
 
 }  // namespace qel::sputtering

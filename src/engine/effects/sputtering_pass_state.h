@@ -83,6 +83,7 @@ class SputteringPass {
   void fixUpMinima();
   void cleaningPass();
   void netRedeposition();
+  void markStepsWithoutExtremes();
 
   bool firstPass() const { return options_.cleaningPass != 1; }
   CellTable& cells() { return run_.model.cellTable; }

@@ -15,7 +15,8 @@ namespace qel {
 
 namespace {
 
-// The cap cells are checked tighter than the cones.
+// The cap cells are checked tighter than the cones, as far as the Single
+// values allow (CapNormalTolerance).
 constexpr double kCapNormalTolerance = 0.000001;
 // Heights this close to the pole count as their magnitude.
 constexpr double kPoleHeight = 0.000001;
@@ -117,7 +118,9 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
         normal = bodyCentre - centre;
         if (!NormaliseInPlace(normal)) normal = Vec3(0, 0, 1);
       }
-      if (checkable) CheckNormalPerpendicular(ctx, q[0], centre, normal, kCapNormalTolerance, "faute x13 ");
+      if (checkable)
+        CheckNormalPerpendicular(ctx, q[0], centre, normal, CapNormalTolerance(q, centre, kCapNormalTolerance),
+                                 "faute x13 ");
 
       WriteCell(ctx, p, j, k, ToPoint(centre), 0, ToPoint(normal), ToPoints(q));
       if (j == 1) firstCorners = q;

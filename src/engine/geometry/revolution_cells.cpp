@@ -1,5 +1,6 @@
 #include "engine/geometry/revolution_cells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/general_format.h"
@@ -43,6 +44,27 @@ void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec
                       GeneralNumberText(c, false, mark.empty() ? '.' : mark[0]) + "  that should be very small or null";
   if (port.messageBox(prompt, "Error rounding", MsgButtons::OKCancel, MsgIcon::None) != MsgAnswer::OK)
     PetiteErreur(port, fault);
+}
+
+double CapNormalTolerance(const std::array<Vec3, 4>& q, const Vec3& centre, double nominal) {
+  // Half an ulp of a Single, relative; twice the bound is kept for the
+  // double-precision steps around it.
+  constexpr double kHalfUlp = 0x1p-24;
+  constexpr double kMargin = 2;
+  const double lowEdge = normseule(q[1] - q[0]);
+  // Corner 4 is corner 3 plus the lower edge scaled by the ratio of the
+  // edges: the errors of corners 1 and 2 reach it scaled the same way. On a
+  // pole cell corners 1 and 2 are one point and add nothing.
+  const double ratio = lowEdge > 0 ? normseule(q[3] - q[2]) / lowEdge : 0;
+  const double cornersOff = (normseule(q[2]) + normseule(q[3]) + ratio * (normseule(q[0]) + normseule(q[1]))) / 4;
+  double largest = 0;
+  for (const Vec3& c : q) largest = std::max(largest, normseule(c));
+  // Three rounded sums per coordinate, none larger than the largest corner.
+  const double centreOff = 3 * std::sqrt(3.0) * largest;
+  const double off = kMargin * kHalfUlp * (cornersOff + centreOff);
+  const double reach = normseule(q[0] - centre);
+  if (reach == 0) return nominal;
+  return std::max(nominal, off / reach);
 }
 
 void RequireRoom(const BranchContext& ctx, Long first, Long last, double nx, double ny) {

@@ -46,6 +46,17 @@ Point3 ToPoint(const Vec3& v);
 void CheckNormalPerpendicular(BranchContext& ctx, const Vec3& corner1, const Vec3& centre, const Vec3& normal,
                               double tolerance, const Text& fault);
 
+// The tolerance of that check for a cap cell (corners 1, 2 on the lower
+// ring, 3, 4 on the upper, the normal taken from corners 1, 2 and 3, the
+// centre summed in Single): the nominal one, or what the Single values
+// allow when that is more. Each stored corner may be half an ulp off its
+// true place and each of the centre's sums half an ulp off; the centre then
+// lies off the plane of the stored corners by up to the bound below, which
+// over |corner 1 - centre| is the cosine rounding alone can give. A fine
+// cap (small cells far from the origin) needs more than the nominal
+// tolerance; a cell off its plane by more than rounding still fails.
+double CapNormalTolerance(const std::array<Vec3, 4>& corners, const Vec3& centre, double nominal);
+
 // Raises the subscript error, before anything is written, when the tables
 // cannot hold primitives first..last with nx x ny cells and an outline of nx
 // entries: a primitive is written whole or not at all.

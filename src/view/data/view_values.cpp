@@ -177,4 +177,13 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
   }
 }
 
+std::optional<StepRange> TurningStepRange(const ViewCase& c, double indexPlotShown, Long step) {
+  if (indexPlotShown < 90) return StepRange{c.rotStepMinMax(step, 1), c.rotStepMinMax(step, 2)};
+  const Long slot = WholeIndex(indexPlotShown) - 89;
+  const Long p = WholeIndex(c.opt.rotPrim);
+  const float lo = c.rotation.redepStep(step, 1, slot, p), hi = c.rotation.redepStep(step, 2, slot, p);
+  if (!HasRedepExtremes(lo, hi)) return std::nullopt;
+  return StepRange{lo, hi};
+}
+
 }  // namespace qel::view

@@ -74,5 +74,47 @@ TEST(DriverLevelLines, RequestsWithNothingToDrawAreSkippedWithOneWarning) {
   }
 }
 
+// A panel turned out of the XY plane has one X (or one Y) for all its cells:
+// its grid runs over the distances from its first cell along its first row
+// and first column, with axis titles that say so, and the picture takes the
+// panel's own proportions. A panel in the XY plane keeps X and Y.
+TEST(DriverLevelLines, APrimitiveOutOfTheXYPlaneIsDrawnOverItsOwnDistances) {
+  struct Case {
+    const char* line;
+    bool inPlane;
+  };
+  for (const Case& c : {Case{"Panel rect 1 0.5 cells 4 3 R X 180 T 0.5 0 1", true},
+                        Case{"Panel rect 1 0.5 cells 4 3 R X 90 T 0.5 0 1", false},
+                        Case{"Panel rect 1 0.5 cells 4 3 R Y 90 T 0.5 0 1", false},
+                        Case{"Panel rect 1 0.5 cells 4 3 R X 30 R Y 70 T 0.5 0 1", true}}) {
+    SCOPED_TRACE(c.line);
+    ModelLines lines = SmallModel();
+    lines[1].second = c.line;
+    DriverRig rig(lines);
+    rig.window.choose(22, "L 2");
+    rig.Run();
+    ASSERT_EQ(rig.window.drawings.size(), 1u);
+    const LevelLineGrid& g = rig.window.drawings[0];
+    const CellTable& t = rig.run.model.cellTable;
+    ASSERT_EQ(g.X.ubound(1), 4);
+    ASSERT_EQ(g.Y.ubound(1), 3);
+    if (c.inPlane) {
+      for (Long i = 1; i <= 4; ++i) EXPECT_EQ(g.X(i), t(2, i, 1, 1));
+      for (Long j = 1; j <= 3; ++j) EXPECT_EQ(g.Y(j), t(2, 1, j, 2));
+      EXPECT_EQ(g.xTitle, " X ");
+      EXPECT_EQ(g.yTitle, " Y ");
+    } else {
+      // Cells 0.25 m apart along the row, 1/6 m along the column.
+      for (Long i = 1; i <= 4; ++i) EXPECT_NEAR(g.X(i), 0.25 * (i - 1), 1e-6) << i;
+      for (Long j = 1; j <= 3; ++j) EXPECT_NEAR(g.Y(j), (j - 1) / 6.0, 1e-6) << j;
+      EXPECT_EQ(g.xTitle, " Distance along the first row (m) ");
+      EXPECT_EQ(g.yTitle, " Distance along the first column (m) ");
+      EXPECT_NEAR(rig.window.pictureWidth, 2 * rig.window.pictureHeight, 1e-6);
+    }
+    for (Long i = 1; i <= 4; ++i)
+      for (Long j = 1; j <= 3; ++j) EXPECT_EQ(g.Z(i, j), t(2, i, j, 22));
+  }
+}
+
 }  // namespace
 }  // namespace qel::test

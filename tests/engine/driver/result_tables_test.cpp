@@ -131,6 +131,30 @@ TEST(SummaryTable, NoListBeyondTheRedepositionMemory) {
   EXPECT_EQ("", lines[7]);
 }
 
+// A step at which the panel received nothing has no extremes: its list
+// shows 0 and 0 there, as for extremes of 0, and the other steps as stored.
+TEST(SummaryTable, AStepWithoutExtremesListsZeros) {
+  Text shown[2];
+  for (int n = 0; n < 2; ++n) {
+    ResultFilesModel m;
+    m.Plot(90);
+    m.run.SizeSummaryTables(4);
+    const float mark = n == 0 ? NoRedepExtreme() : 0.0f;
+    m.run.rotation.redepStep(1, 1, 1, ResultFilesModel::kPanel) = mark;
+    m.run.rotation.redepStep(1, 2, 1, ResultFilesModel::kPanel) = mark;
+    auto& r = m.run.results;
+    r.tableLastPrim = 3;
+    r.summaryQuantity = 90;
+    TextSink out;
+    SummaryTable(m.ctx, out);
+    for (const Text& line : out.lines())
+      if (Contains(line, "Panel")) shown[n] = line;
+  }
+  EXPECT_TRUE(Contains(shown[0], "AverageDeposition")) << shown[0];
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_FALSE(Contains(shown[0], "nan") || Contains(shown[0], "NaN") || Contains(shown[0], "E+31")) << shown[0];
+}
+
 TEST(QuantityListing, AxisUnitTexts) {
   EXPECT_EQ("(m)", AxisUnitText(1));
   EXPECT_EQ("(deg)", AxisUnitText(2));

@@ -8,7 +8,9 @@
 
 #include "engine/core/cell_fields.h"
 #include "heat_pass_rig.h"
+#include "engine/effects/turning_step.h"
 #include "numerics/vb_text.h"
+#include "support/scripted_port.h"
 
 namespace qel {
 namespace {
@@ -239,24 +241,36 @@ TEST(HeatFluxPass, CornerMaximaStartAfreshAtEveryPass) {
 namespace qel {
 namespace {
 
-TEST(HeatFluxPass, GeometryRoundingBoxComesOncePerPass) {
-  // A fine sphere marked for rotation: every rebuild meets the rounding check.
+TEST(HeatFluxPass, AFineTurningSphereBringsNoRoundingBox) {
+  // A fine sphere marked for rotation: the full build and every rebuild of
+  // the turn meet the rounding check, and a correct sphere passes it.
   test::PassRig r({"Ball sph 1 2 1 cells 60 60 A R X T 0 0 3"}, 60, 60);
-  r.rig.port.answer(MsgAnswer::OK);  // the full build's box
   r.prepare();
-  ASSERT_EQ(1u, r.rig.port.prompts.size());
-  ASSERT_EQ("Error rounding", r.rig.port.prompts[0].title);
-  r.rig.port.warnings.clear();
+  EXPECT_TRUE(r.rig.port.prompts.empty());
   r.options.indexPlotShown = 22;
   r.options.rotation = RotationOption{0, 40, 10};
-  r.rig.port.answer(MsgAnswer::OK);
   r.heatFlux();
-  ASSERT_EQ(2u, r.rig.port.prompts.size());
-  EXPECT_EQ("Error rounding", r.rig.port.prompts[1].title);
-  // The four later rebuilds only log it.
-  Long logged = 0;
-  for (const Text& w : r.rig.port.warnings) logged += w.rfind("_small error rounding in Geometry", 0) == 0;
-  EXPECT_EQ(4, logged);
+  EXPECT_TRUE(r.rig.port.prompts.empty());
+  for (const Text& w : r.rig.port.warnings) EXPECT_EQ(Text::npos, w.find("error rounding")) << w;
+}
+
+TEST(HeatFluxPass, TheRebuildsRoundingBoxComesOncePerPass) {
+  // A faulty cell met at every rebuild: the first box is shown, the later
+  // ones only logged; other boxes pass through each time.
+  test::ScriptedPort inner;
+  inner.answer(MsgAnswer::OK).answer(MsgAnswer::OK).answer(MsgAnswer::OK);
+  RebuildPort port(inner);
+  const Text rounding = "small error rounding in Geometry, see Tavrin 0.1  that should be very small or null";
+  for (int step = 0; step < 3; ++step)
+    EXPECT_EQ(MsgAnswer::OK, port.messageBox(rounding, "Error rounding", MsgButtons::OKCancel, MsgIcon::None));
+  port.messageBox("Height truncated", "WARNING", MsgButtons::OK, MsgIcon::Information);
+  port.messageBox("Height truncated", "WARNING", MsgButtons::OK, MsgIcon::Information);
+  ASSERT_EQ(3u, inner.prompts.size());
+  EXPECT_EQ("Error rounding", inner.prompts[0].title);
+  EXPECT_EQ("WARNING", inner.prompts[1].title);
+  EXPECT_EQ("WARNING", inner.prompts[2].title);
+  ASSERT_EQ(2u, inner.warnings.size());
+  for (const Text& w : inner.warnings) EXPECT_EQ("_" + rounding, w);
 }
 
 TEST(HeatFluxPass, StepsBeyondTheRotationWeightTableAreReportedOnce) {

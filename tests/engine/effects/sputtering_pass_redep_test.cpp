@@ -42,8 +42,10 @@ float LiveMax(const SputterPassRig& r, Long k, Long s, Long p, Long n) {
 TEST(SputteringPassRedeposition, SeedsAndTheFixUpOfTheMinima) {
   struct Case {
     double plot;
-    float cleaningMinimum;  // the seed the cleaning slots keep without a cleaning pass
-  } cases[] = {{19, 0}, {90, 1E+31f}};
+    // Without a cleaning pass the cleaning slots met no value: with
+    // redeposition they have no extremes (not the seed), without it 0.
+    bool cleaningExtremes;
+  } cases[] = {{19, true}, {90, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plot);
     auto r = TwoPlates();
@@ -56,7 +58,11 @@ TEST(SputteringPassRedeposition, SeedsAndTheFixUpOfTheMinima) {
       for (Long p : {kBox, kPanel}) {
         // Copper reached no primitive: its minima are 0, not the seed.
         EXPECT_EQ(0, t.redepStep(k, 1, 2, p)) << k << " " << p;
-        EXPECT_EQ(c.cleaningMinimum, t.redepStep(k, 1, 6, p)) << k << " " << p;
+        EXPECT_EQ(c.cleaningExtremes, HasRedepExtremes(t.redepStep(k, 1, 6, p), t.redepStep(k, 2, 6, p)))
+            << k << " " << p;
+        if (c.cleaningExtremes) {
+          EXPECT_EQ(0, t.redepStep(k, 1, 6, p));
+        }
         EXPECT_EQ(0, t.redepStep(k, 2, 2, p));
       }
     if (c.plot < 90) {
@@ -74,6 +80,40 @@ TEST(SputteringPassRedeposition, SeedsAndTheFixUpOfTheMinima) {
     EXPECT_EQ(lowest, t.redepStep(0, 1, 1, kPanel));
     for (Long k = 1; k <= 4; ++k) EXPECT_EQ(LiveMax(*r, k, 1, kPanel, 3), t.redepStep(k, 2, 1, kPanel)) << k;
   }
+}
+
+// The box receives copper only from the turning panel, at its rotation
+// steps: at the nominal position (step 0) it received none, and that step
+// has no extremes rather than the minimum's seed; the steps that received
+// copper keep the extremes of what they hold.
+TEST(SputteringPassRedeposition, AStepThatReceivedNothingHasNoExtremes) {
+  auto r = TwoPlates();
+  r->rig.model(kPanel, 1) = "Cu";
+  r->evenTurn(0, 90);
+  r->prepare();
+  r->plot(90);
+  r->sputter();
+  const RotationTables& t = r->rotationTables;
+  const Long cu = 2;
+  EXPECT_EQ(0, LiveMax(*r, 0, cu, kBox, 2));
+  EXPECT_FALSE(HasRedepExtremes(t.redepStep(0, 1, cu, kBox), t.redepStep(0, 2, cu, kBox)))
+      << t.redepStep(0, 1, cu, kBox) << " " << t.redepStep(0, 2, cu, kBox);
+  Long received = 0;
+  for (Long k = 1; k <= 4; ++k) {
+    const float hi = LiveMax(*r, k, cu, kBox, 2);
+    if (hi == 0) continue;
+    ++received;
+    float lo = 1E+31f;
+    for (Long i = 1; i <= 2; ++i)
+      for (Long j = 1; j <= 2; ++j) lo = std::min(lo, t.redepLive(k, i, j, cu, kBox));
+    EXPECT_EQ(lo, t.redepStep(k, 1, cu, kBox)) << k;
+    EXPECT_EQ(hi, t.redepStep(k, 2, cu, kBox)) << k;
+  }
+  EXPECT_GT(received, 0) << "the panel's copper reaches the box at some step";
+  // No minimum anywhere is left at the seed.
+  for (Long k = 0; k <= 4; ++k)
+    for (Long s = 1; s <= 15; ++s)
+      for (Long p : {kBox, kPanel}) EXPECT_NE(1E+31f, t.redepStep(k, 1, s, p)) << k << " " << s << " " << p;
 }
 
 // With a rotating primitive shown (RotFirst) the panel is turned before the

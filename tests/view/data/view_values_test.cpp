@@ -228,5 +228,31 @@ TEST(StepRanges, MissingStepTablesReportedThenTheRangeGoesOn) {
   EXPECT_THROW(g.Run(), AbortRequested);
 }
 
+// The range the scene shows a rotation step on: the plot's per-step
+// extremes, and for a redeposition plot those of the shown material on the
+// turning primitive, none where that step received nothing of it.
+TEST(StepRanges, TurningStepRangeLeavesOutAStepThatReceivedNothing) {
+  StepFixture f;
+  f.Run();
+  const StepRange plot19 = TurningStepRange(f.Case(), 19, 1).value();
+  EXPECT_EQ(plot19.min, 0.5f);
+  EXPECT_EQ(plot19.max, 9);
+
+  f.rotation.redepStep.redim(Bounds{-1, 3}, Bounds{1, 2}, Bounds{0, 15}, Bounds{0, 40});
+  const Long slot = 2, p = 1;
+  f.rotation.redepStep(1, 1, slot, p) = 1e-14f;
+  f.rotation.redepStep(1, 2, slot, p) = 3e-13f;
+  f.rotation.redepStep(2, 1, slot, p) = NoRedepExtreme();
+  f.rotation.redepStep(2, 2, slot, p) = NoRedepExtreme();
+  const StepRange first = TurningStepRange(f.Case(), 91, 1).value();
+  EXPECT_EQ(first.min, 1e-14f);
+  EXPECT_EQ(first.max, 3e-13f);
+  EXPECT_FALSE(TurningStepRange(f.Case(), 91, 2).has_value());
+  // Step 3 received nothing but had its extremes taken over zeros.
+  const StepRange third = TurningStepRange(f.Case(), 91, 3).value();
+  EXPECT_EQ(third.min, 0);
+  EXPECT_EQ(third.max, 0);
+}
+
 }  // namespace
 }  // namespace qel::view
