@@ -186,8 +186,7 @@ TEST_F(ResultFileOutputTest, ReadOnlyPlaceIsSaidSoWithoutAQuestion) {
       {WriteAccess::FolderReadOnly, {}, "its folder is read-only"},
       {WriteAccess::FileReadOnly, {}, "the file is read-only"},
       {WriteAccess::Writable, std::make_error_code(std::errc::read_only_file_system), "its folder is read-only"},
-      {WriteAccess::Writable, std::make_error_code(std::errc::no_such_file_or_directory),
-       "its folder does not exist"},
+      {WriteAccess::Writable, std::make_error_code(std::errc::no_such_file_or_directory), "its folder does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -213,8 +212,7 @@ TEST_F(ResultFileOutputTest, ReadOnlyPlaceIsSaidSoWithoutAQuestion) {
 TEST_F(ResultFileOutputTest, ReadOnlyFolderOnDisk) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
   std::ofstream(name, std::ios::binary) << "old";
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   ScriptedPort port;
   port.answer(MsgAnswer::OK);
   ResultFileOutput file(port, state);

@@ -68,7 +68,6 @@ TEST(VbArray, NegativeLowerBoundsAndEmptyRange) {
   EXPECT_THROW((VbArray<float, 1>(Bounds{3, 1})), VbError);
 }
 
-
 // Bounds at the ends of the 32-bit range: the lowest lower bound, the highest
 // upper bound, empty ranges one below the lower bound, and reversed ranges.
 TEST(VbArray, BoundsAtTheEndsOfTheIntegerRange) {
@@ -80,10 +79,10 @@ TEST(VbArray, BoundsAtTheEndsOfTheIntegerRange) {
     std::size_t size;
   };
   const Case cases[] = {
-      {{kMin, kMin}, false, 1},     {{kMin, kMin + 2}, false, 3}, {{kMin + 1, kMin}, false, 0},
-      {{kMax, kMax}, false, 1},     {{kMax - 2, kMax}, false, 3}, {{kMax, kMax - 1}, false, 0},
-      {{kMax, kMax - 2}, true, 0},  {{kMax, kMin}, true, 0},      {{0, -1}, false, 0},
-      {{0, -2}, true, 0},           {{kMin + 2, kMin}, true, 0},
+      {{kMin, kMin}, false, 1},    {{kMin, kMin + 2}, false, 3}, {{kMin + 1, kMin}, false, 0},
+      {{kMax, kMax}, false, 1},    {{kMax - 2, kMax}, false, 3}, {{kMax, kMax - 1}, false, 0},
+      {{kMax, kMax - 2}, true, 0}, {{kMax, kMin}, true, 0},      {{0, -1}, false, 0},
+      {{0, -2}, true, 0},          {{kMin + 2, kMin}, true, 0},
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.bounds.lo) + " To " + std::to_string(c.bounds.hi);
@@ -117,7 +116,6 @@ TEST(VbArray, BoundsAtTheEndsOfTheIntegerRange) {
   EXPECT_EQ(4, edge(kMax - 1, kMin));
   EXPECT_EQ(0, edge(kMax, kMin + 2));
 }
-
 
 // A shape whose element count overflows, or that cannot be allocated, raises
 // "Out of memory" (7) and leaves the table, bounds and contents, as it was.
