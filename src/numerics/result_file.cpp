@@ -168,8 +168,7 @@ Text ResultFileFailureText(ResultFileSystem& files, const Text& fileName, const 
   return text;
 }
 
-void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName,
-                             const std::error_code& ec) {
+void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName, const std::error_code& ec) {
   port.messageBox(ResultFileFailureText(files, fileName, ec), Text(), MsgButtons::OK, MsgIcon::Critical);
 }
 

@@ -61,8 +61,7 @@ void RefuseWorkbookAsResultFile(UserPort& port, const Text& fileName);
 Text ResultFileFailureText(ResultFileSystem& files, const Text& fileName, const std::error_code& ec);
 
 // That text in a message box (OK, critical icon), as the workbook's refusal.
-void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName,
-                             const std::error_code& ec);
+void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName, const std::error_code& ec);
 
 // A result file written anew, the workbook the link attached refused. The
 // bytes go to a temporary beside the file, which replaces the file only when
