@@ -47,7 +47,7 @@ Text FailureReason(ResultFileSystem& files, const fs::path& p, const std::error_
       case WriteAccess::Writable:
         break;
     }
-    return "no permission to write it";
+    return "access to it is denied";
   }
   if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy) return "another program holds it";
   if (ec == std::errc::no_such_file_or_directory) return "its folder does not exist";

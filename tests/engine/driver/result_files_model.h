@@ -24,11 +24,15 @@ namespace qel::test {
 
 // The real file system, with the modification day of the files the test
 // writes taken from the test's clock; the disk may fill up while one file is
-// written (fullAt, or the temporary beside it).
+// written (fullAt, or the temporary beside it), and reading may fail.
 class ClockedFiles : public ResultFileSystem {
  public:
   explicit ClockedFiles(const double& clock) : clock_(clock) {}
   std::filesystem::path fullAt;
+  std::error_code readError;
+  std::error_code read(const std::filesystem::path& p, Text& bytes) override {
+    return readError ? readError : ResultFileSystem::read(p, bytes);
+  }
   std::error_code create(const std::filesystem::path& p, std::ofstream& out) override {
     if (!fullAt.empty() && (p == fullAt || p == TemporaryPath(fullAt))) return CreateOnFullDisk(p, out);
     return ResultFileSystem::create(p, out);

@@ -261,6 +261,23 @@ TEST(ResultFilesOnAFullDisk, TheEarlierFileIsKeptAndNamed) {
   }
 }
 
+// An earlier tables file that is there but cannot be read is not replaced by
+// the run's lines alone: its history would be lost.
+TEST(TablesFile, AnEarlierFileThatCannotBeReadIsKept) {
+  ResultFilesModel m;
+  m.Plot(22);
+  const Text name = TablesFileName(m.ctx.workbookPath);
+  std::ofstream(ResultPath(name), std::ios::binary) << "old 1\r\nold 2\r\n";
+  m.files.readError = std::make_error_code(std::errc::io_error);
+  m.port.answer(MsgAnswer::OK);
+  WriteAccumulatingTables(m.ctx);
+  EXPECT_EQ("old 1\r\nold 2\r\n", m.Read(name));
+  ASSERT_EQ(1u, m.port.prompts.size());
+  EXPECT_EQ("The result file " + name + " could not be written: " + std::generic_category().message(EIO) +
+                ". Its earlier content is kept.",
+            m.port.prompts[0].prompt);
+}
+
 // Every result file refuses to write over the workbook the link attached,
 // and says so.
 TEST(ResultFiles, TheWorkbookIsRefusedWithItsMessage) {
