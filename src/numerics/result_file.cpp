@@ -179,6 +179,7 @@ ResultFileOutput::~ResultFileOutput() { finish(true); }
 
 bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   close();
+  if (fileName.empty()) return false;  // no file named, none written
   const fs::path path = ResultPath(fileName);
   const fs::path temp = TemporaryPath(path);
   if (SameFile(path, state_.attachedWorkbook) || SameFile(temp, state_.attachedWorkbook)) {
@@ -320,6 +321,11 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
   failed_ = false;
   error_.clear();
   blockError_.clear();
+  if (fileName.empty()) {
+    // No file named: nothing is written, nothing to tell.
+    refused_ = true;
+    return;
+  }
 
   // The workbook itself would be renamed aside, truncated or replaced.
   refused_ = SameFile(path_, state_.attachedWorkbook) || SameFile(previous_, state_.attachedWorkbook) ||

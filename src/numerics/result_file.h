@@ -79,7 +79,8 @@ class ResultFileOutput {
   ResultFileOutput& operator=(const ResultFileOutput&) = delete;
 
   // askWhenInUse: the question "The file ... seems to be open" before the
-  // second try; without it a held file is simply not written.
+  // second try; without it a held file is simply not written. An empty name
+  // writes nothing and says nothing.
   bool open(const Text& fileName, bool askWhenInUse = true);
   // Bytes that cannot be written (no space left) end the writing; close()
   // tells it.
@@ -119,7 +120,8 @@ class ResultFileOpenClose {
 
   // Keeps name and limit, moves the file's content aside and starts the file
   // anew for the block. A "previous" file left by a run that ended before its
-  // close is first folded back (the file's lines, then the leftover's).
+  // close is first folded back (the file's lines, then the leftover's). An
+  // empty name writes nothing and says nothing.
   void open(const Text& fileName, Long lineLimit);
   // Puts the earlier lines after the block (at most the limit; 0 or below
   // keeps all) and removes the "previous" file. A limit above 0 given here

@@ -279,6 +279,22 @@ TEST_F(ResultFileTest, ReadOnlyFolderOnDisk) {
   EXPECT_EQ(failure("its folder is read-only", true), port.prompts[0].prompt);
 }
 
+// No file named (a run without a working folder): nothing is written and
+// nothing is said, by either writer.
+TEST_F(ResultFileTest, AnEmptyNameWritesNothingAndSaysNothing) {
+  ScriptedPort port;
+  ResultFileOpenClose growing(port, state);
+  growing.command("OPEN", "", 10);
+  growing.writeLine("lost");
+  growing.command("CLOSE", "", 10);
+  ResultFileOutput file(port, state);
+  EXPECT_FALSE(file.open(""));
+  file.write("lost");
+  EXPECT_TRUE(file.close());
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_TRUE(listing().empty());
+}
+
 TEST(UserFolder, PathComesBackUnchanged) {
   EXPECT_EQ(UserFolder("/home/user/QelOmbix/images/"), "/home/user/QelOmbix/images/");
 }
