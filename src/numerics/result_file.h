@@ -41,6 +41,8 @@ class ResultFileSystem {
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
   virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
+  // Asked only to tell a read-only place from a file held elsewhere (the
+  // superuser may write anywhere: Writable).
   virtual WriteAccess writeAccess(const std::filesystem::path& p);
 };
 
@@ -56,7 +58,7 @@ bool IsAttachedWorkbook(const LibraryState& state, const std::filesystem::path& 
 void RefuseWorkbookAsResultFile(UserPort& port, const Text& fileName);
 
 // Why the result file fileName could not be written, from the system's
-// error: no space left, a read-only folder or file, no permission... The
+// error: no space left, a read-only folder or file, access denied... The
 // text names the file and says whether its earlier content is kept.
 Text ResultFileFailureText(ResultFileSystem& files, const Text& fileName, const std::error_code& ec);
 
