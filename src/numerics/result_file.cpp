@@ -1,5 +1,7 @@
 #include "numerics/result_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -23,11 +25,33 @@ bool IsMissingOrBadName(const std::error_code& ec) {
          ec == std::errc::filename_too_long || ec == std::errc::bad_file_descriptor;
 }
 
-// What another program holding the file, or a folder we may not write in, gives.
-bool IsAccessError(const std::error_code& ec) {
-  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-         ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy ||
-         ec == std::errc::read_only_file_system;
+// A file another program holds: busy, or access denied although its folder
+// and the file itself may be written (a read-only place is said so instead).
+bool IsHeldElsewhere(ResultFileSystem& files, const fs::path& p, const std::error_code& ec) {
+  if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy) return true;
+  if (ec != std::errc::permission_denied && ec != std::errc::operation_not_permitted) return false;
+  return files.writeAccess(p) == WriteAccess::Writable;
+}
+
+// Why p could not be written, as the message says it.
+Text FailureReason(ResultFileSystem& files, const fs::path& p, const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device || ec == std::error_condition(EDQUOT, std::generic_category()))
+    return "no space is left on the disk";
+  if (ec == std::errc::read_only_file_system) return "its folder is read-only";
+  if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) {
+    switch (files.writeAccess(p)) {
+      case WriteAccess::FolderReadOnly:
+        return "its folder is read-only";
+      case WriteAccess::FileReadOnly:
+        return "the file is read-only";
+      case WriteAccess::Writable:
+        break;
+    }
+    return "access to it is denied";
+  }
+  if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy) return "another program holds it";
+  if (ec == std::errc::no_such_file_or_directory) return "its folder does not exist";
+  return ec.message();
 }
 
 // Whether two names reach the same file (links and relative names included).
@@ -73,22 +97,21 @@ std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
 }
 
 std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) {
-  fs::path temp = p;
-  temp += ".qeltmp";
-  {
+  const fs::path temp = TemporaryPath(p);
+  std::ofstream out;
+  std::error_code ec = create(temp, out);
+  if (!ec) {
     errno = 0;
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return LastError();
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ec = LastError();
+    // The close writes what the stream still buffers: check it too.
+    errno = 0;
     out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return std::make_error_code(std::errc::io_error);
-    }
+    if (!ec && out.fail()) ec = LastError();
   }
-  std::error_code ec;
-  fs::rename(temp, p, ec);
+  // Not the overridable rename: a test that holds the file holds it for the
+  // caller's own steps.
+  if (!ec) ec = ResultFileSystem::rename(temp, p);
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
@@ -114,35 +137,110 @@ std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
   return {};
 }
 
+WriteAccess ResultFileSystem::writeAccess(const fs::path& p) {
+  const auto denied = [](const fs::path& q) {
+    if (::access(q.c_str(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+  };
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (denied(folder)) return WriteAccess::FolderReadOnly;
+  if (::access(p.c_str(), F_OK) == 0 && denied(p)) return WriteAccess::FileReadOnly;
+  return WriteAccess::Writable;
+}
+
+fs::path TemporaryPath(const fs::path& p) {
+  fs::path temp = p;
+  temp += ".qeltmp";
+  return temp;
+}
+
 bool IsAttachedWorkbook(const LibraryState& state, const fs::path& p) { return SameFile(p, state.attachedWorkbook); }
+
+void RefuseWorkbookAsResultFile(UserPort& port, const Text& fileName) {
+  port.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
+                  Text(), MsgButtons::OK, MsgIcon::Critical);
+}
+
+Text ResultFileFailureText(ResultFileSystem& files, const Text& fileName, const std::error_code& ec) {
+  const fs::path path = ResultPath(fileName);
+  Text text = "The result file " + fileName + " could not be written: " + FailureReason(files, path, ec) + ".";
+  if (files.exists(path)) text += " Its earlier content is kept.";
+  return text;
+}
+
+void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName, const std::error_code& ec) {
+  port.messageBox(ResultFileFailureText(files, fileName, ec), Text(), MsgButtons::OK, MsgIcon::Critical);
+}
 
 ResultFileOutput::ResultFileOutput(UserPort& port, const LibraryState& state, ResultFileSystem* files)
     : port_(port), state_(state), files_(files != nullptr ? *files : ownFiles_) {}
 
+ResultFileOutput::~ResultFileOutput() { finish(true); }
+
 bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   close();
+  if (fileName.empty()) return false;  // no file named, none written
   const fs::path path = ResultPath(fileName);
-  if (SameFile(path, state_.attachedWorkbook)) {
-    port_.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
-                     Text(), MsgButtons::OK, MsgIcon::Critical);
+  const fs::path temp = TemporaryPath(path);
+  if (SameFile(path, state_.attachedWorkbook) || SameFile(temp, state_.attachedWorkbook)) {
+    RefuseWorkbookAsResultFile(port_, fileName);
     return false;
   }
-  std::error_code ec = files_.create(path, out_);
-  if (ec && IsAccessError(ec) && askWhenInUse) {
+  // A read-only folder or file is not a file held elsewhere: closing it
+  // would not help. (The rename at the close would replace a read-only file.)
+  if (files_.writeAccess(path) != WriteAccess::Writable) {
+    ReportResultFileFailure(port_, files_, fileName, std::make_error_code(std::errc::permission_denied));
+    return false;
+  }
+  std::error_code ec = files_.create(temp, out_);
+  if (ec && IsHeldElsewhere(files_, path, ec)) {
+    if (!askWhenInUse) return false;
     const MsgAnswer a =
         port_.messageBox("The file " + fileName + " seems to be open. It should be closed now. Then you click on OK.",
                          "File open", MsgButtons::OKCancel, MsgIcon::None);
-    if (a == MsgAnswer::OK) ec = files_.create(path, out_);
+    if (a != MsgAnswer::OK) return false;
+    ec = files_.create(temp, out_);
+    if (ec && IsHeldElsewhere(files_, path, ec)) return false;
   }
-  return !ec && out_.is_open();
+  if (ec) {
+    if (out_.is_open()) out_.close();
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    ReportResultFileFailure(port_, files_, fileName, ec);
+    return false;
+  }
+  name_ = fileName;
+  path_ = path;
+  temp_ = temp;
+  writeError_.clear();
+  return out_.is_open();
 }
 
 void ResultFileOutput::write(const Text& bytes) {
-  if (out_.is_open()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out_.is_open() || writeError_) return;
+  errno = 0;
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out_) writeError_ = LastError();
 }
 
-void ResultFileOutput::close() {
-  if (out_.is_open()) out_.close();
+bool ResultFileOutput::close() { return finish(false); }
+
+// The stream is checked after its last write and after its close (which
+// writes what it still buffers): only a whole file replaces the earlier one.
+bool ResultFileOutput::finish(bool toLog) {
+  if (!out_.is_open()) return true;
+  std::error_code ec = writeError_;
+  errno = 0;
+  out_.close();
+  if (!ec && out_.fail()) ec = LastError();
+  if (!ec) ec = files_.rename(temp_, path_);
+  if (!ec) return true;
+  files_.remove(temp_);
+  if (toLog)
+    port_.prependWarning(ResultFileFailureText(files_, name_, ec));
+  else
+    ReportResultFileFailure(port_, files_, name_, ec);
+  return false;
 }
 
 ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files)
@@ -151,19 +249,30 @@ ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& sta
 ResultFileOpenClose::~ResultFileOpenClose() = default;
 
 // Runs one file step. A missing file or a bad name passes (the caller goes
-// on); a file held elsewhere asks the person, and Retry runs the step again;
-// anything else, or Abort or Ignore, stops the call.
+// on); a file held elsewhere asks the person, and Retry runs the step again
+// (Abort or Ignore stop the call); any other error fails the call.
 template <class Op>
 ResultFileOpenClose::Outcome ResultFileOpenClose::step(Op op) {
   for (;;) {
     const std::error_code ec = op();
     if (!ec) return Outcome::Done;
+    error_ = ec;
     if (IsMissingOrBadName(ec)) return Outcome::Skipped;
-    if (!IsAccessError(ec)) return Outcome::Stop;
+    if (!IsHeldElsewhere(files_, path_, ec)) return Outcome::Failed;
     const MsgAnswer a = port_.messageBox("Error file " + name_ + " is maybe open, please close it and Retry", Text(),
                                          MsgButtons::AbortRetryIgnore, MsgIcon::None);
     if (a != MsgAnswer::Retry) return Outcome::Stop;
   }
+}
+
+void ResultFileOpenClose::giveUp() {
+  failed_ = true;
+  if (out_.is_open()) out_.close();
+  if (files_.exists(previous_))
+    files_.rename(previous_, path_);
+  else
+    files_.remove(path_);
+  ReportResultFileFailure(port_, files_, name_, error_);
 }
 
 void ResultFileOpenClose::command(const Text& command, const Text& fileName, Long lineLimit) {
@@ -176,17 +285,31 @@ void ResultFileOpenClose::command(const Text& command, const Text& fileName, Lon
 
 // A run that ended between open and close left its earlier content in the
 // "previous" file: put it back under the file's own lines before anything
-// is moved aside again, so no history is overwritten.
+// is moved aside again, so no history is overwritten. A fold that fails
+// leaves both files as they were, for the next open.
 bool ResultFileOpenClose::foldLeftover() {
   if (!files_.exists(previous_)) return true;
+  const auto failed = [&] {
+    failed_ = true;
+    ReportResultFileFailure(port_, files_, name_, error_);
+    return false;
+  };
   Text current, leftover;
-  if (step([&] { return files_.read(path_, current); }) == Outcome::Stop) return false;
-  if (step([&] { return files_.read(previous_, leftover); }) != Outcome::Done) return false;
+  Outcome o = step([&] { return files_.read(path_, current); });
+  if (o == Outcome::Failed) return failed();
+  if (o == Outcome::Stop) return false;
+  o = step([&] { return files_.read(previous_, leftover); });
+  if (o == Outcome::Failed) return failed();
+  if (o != Outcome::Done) return false;
   Text merged;
   for (const Text& line : SplitResultLines(current)) merged += line + kCrLf;
   for (const Text& line : SplitResultLines(leftover)) merged += line + kCrLf;
-  if (step([&] { return files_.replace(path_, merged); }) != Outcome::Done) return false;
-  return step([&] { return files_.remove(previous_); }) != Outcome::Stop;
+  o = step([&] { return files_.replace(path_, merged); });
+  if (o == Outcome::Failed) return failed();
+  if (o != Outcome::Done) return false;
+  o = step([&] { return files_.remove(previous_); });
+  if (o == Outcome::Failed) return failed();
+  return o != Outcome::Stop;
 }
 
 void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
@@ -195,43 +318,95 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
   path_ = ResultPath(fileName);
   previous_ = ResultPath(fileName + "previous");
   lineLimit_ = lineLimit;
+  failed_ = false;
+  error_.clear();
+  blockError_.clear();
+  if (fileName.empty()) {
+    // No file named: nothing is written, nothing to tell.
+    refused_ = true;
+    return;
+  }
 
-  // The workbook itself would be renamed aside and truncated.
-  refused_ = SameFile(path_, state_.attachedWorkbook) || SameFile(previous_, state_.attachedWorkbook);
+  // The workbook itself would be renamed aside, truncated or replaced.
+  refused_ = SameFile(path_, state_.attachedWorkbook) || SameFile(previous_, state_.attachedWorkbook) ||
+             SameFile(TemporaryPath(path_), state_.attachedWorkbook);
   if (refused_) {
-    port_.messageBox("The result file " + fileName + " is the workbook the program reads: nothing is written to it.",
-                     Text(), MsgButtons::OK, MsgIcon::Critical);
+    RefuseWorkbookAsResultFile(port_, fileName);
     return;
   }
   if (!foldLeftover()) return;
   const Outcome moved = step([&] { return files_.rename(path_, previous_); });
-  if (moved == Outcome::Stop) return;  // a missing file simply has no earlier content
-  step([&] { return files_.create(path_, out_); });
+  if (moved == Outcome::Stop) return;
+  if (moved == Outcome::Failed) {
+    // Nothing moved: the file stays as it was.
+    failed_ = true;
+    ReportResultFileFailure(port_, files_, name_, error_);
+    return;
+  }
+  // A missing file (Skipped) simply has no earlier content.
+  const Outcome created = step([&] { return files_.create(path_, out_); });
+  if (created == Outcome::Done) return;
+  if (created == Outcome::Stop) {
+    // Held and not retried: the earlier content keeps the file's name.
+    if (out_.is_open()) out_.close();
+    if (moved == Outcome::Done) files_.rename(previous_, path_);
+    return;
+  }
+  giveUp();
 }
 
 void ResultFileOpenClose::close(Long lineLimit) {
   if (lineLimit > 0) lineLimit_ = lineLimit;
-  if (out_.is_open()) out_.close();
-  if (refused_) return;
+  const bool wasOpen = out_.is_open();
+  std::error_code blockError = blockError_;
+  if (wasOpen) {
+    // The close writes what the stream still buffers: check it too.
+    errno = 0;
+    out_.close();
+    if (!blockError && out_.fail()) blockError = LastError();
+  }
+  if (refused_ || failed_) return;
+  if (blockError) {
+    // The block is not whole: it goes, the earlier content comes back.
+    error_ = blockError;
+    giveUp();
+    return;
+  }
 
+  // Without a block of this call's own (its open stopped) the files are
+  // only told about, never put back.
+  const auto failed = [&] {
+    if (wasOpen) return giveUp();
+    failed_ = true;
+    ReportResultFileFailure(port_, files_, name_, error_);
+  };
   Text earlier;
   // No "previous" file: the file had no earlier content.
-  if (step([&] { return files_.read(previous_, earlier); }) != Outcome::Done) return;
+  Outcome o = step([&] { return files_.read(previous_, earlier); });
+  if (o == Outcome::Failed) return failed();
+  if (o != Outcome::Done) return;
 
   Text merged;
-  if (step([&] { return files_.read(path_, merged); }) == Outcome::Stop) return;
+  o = step([&] { return files_.read(path_, merged); });
+  if (o == Outcome::Failed) return failed();
+  if (o == Outcome::Stop) return;
   Long copied = 0;
   for (const Text& line : SplitResultLines(earlier)) {
     if (lineLimit_ > 0 && copied == lineLimit_) break;
     merged += line + kCrLf;
     ++copied;
   }
-  if (step([&] { return files_.replace(path_, merged); }) != Outcome::Done) return;
+  o = step([&] { return files_.replace(path_, merged); });
+  if (o == Outcome::Failed) return failed();
+  if (o != Outcome::Done) return;
   step([&] { return files_.remove(previous_); });
 }
 
 void ResultFileOpenClose::write(const Text& bytes) {
-  if (out_.is_open()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out_.is_open() || blockError_) return;
+  errno = 0;
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out_) blockError_ = LastError();
 }
 
 void ResultFileOpenClose::writeLine(const Text& line) { write(line + kCrLf); }

@@ -17,8 +17,13 @@
 
 namespace qel {
 
-// The file operations of the merge. The real file system by default; tests
-// put a file "in use" by failing an operation.
+// Whether a file may be written where it stands: its folder takes new files
+// and the file, when it exists, is not read-only.
+enum class WriteAccess { Writable, FolderReadOnly, FileReadOnly };
+
+// The file operations of the result files. The real file system by default;
+// tests put a file "in use" by failing an operation, or fill the disk by
+// opening a created file on a full device.
 class ResultFileSystem {
  public:
   virtual ~ResultFileSystem() = default;
@@ -26,41 +31,77 @@ class ResultFileSystem {
   virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual std::error_code remove(const std::filesystem::path& p);
   virtual std::error_code read(const std::filesystem::path& p, Text& bytes);
-  // Replaces p as a whole: a temporary beside it, then a rename over it.
+  // Replaces p as a whole: its bytes go to TemporaryPath(p) (made by
+  // create), which is renamed over p once written and closed without error.
+  // On any failure the temporary is removed and p stays as it was; the error
+  // is the system's (no space left, read-only...).
   virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
   // Creates p empty (truncating it) and opens it for writing.
   virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
   virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
+  // Asked only to tell a read-only place from a file held elsewhere (the
+  // superuser may write anywhere: Writable).
+  virtual WriteAccess writeAccess(const std::filesystem::path& p);
 };
+
+// The name a result file is written under until it is complete, beside it.
+std::filesystem::path TemporaryPath(const std::filesystem::path& p);
 
 // Whether the name reaches the workbook the link attached (links and
 // relative names included): result files never write it.
 bool IsAttachedWorkbook(const LibraryState& state, const std::filesystem::path& p);
 
-// A result file written anew (the old content replaced), the workbook the
-// link attached refused. A file held by another program gets one question;
-// OK tries once more. A file that cannot be opened takes no writes: its
-// content is lost and the caller goes on.
+// The message that refuses to write the attached workbook as the result file
+// fileName (OK, critical icon).
+void RefuseWorkbookAsResultFile(UserPort& port, const Text& fileName);
+
+// Why the result file fileName could not be written, from the system's
+// error: no space left, a read-only folder or file, access denied... The
+// text names the file and says whether its earlier content is kept.
+Text ResultFileFailureText(ResultFileSystem& files, const Text& fileName, const std::error_code& ec);
+
+// That text in a message box (OK, critical icon), as the workbook's refusal.
+void ReportResultFileFailure(UserPort& port, ResultFileSystem& files, const Text& fileName, const std::error_code& ec);
+
+// A result file written anew, the workbook the link attached refused. The
+// bytes go to a temporary beside the file, which replaces the file only when
+// every byte was written: a file that could not be written whole (a full
+// disk) is removed, the earlier file kept, and the person told which file and
+// why. A file held by another program gets one question; OK tries once more.
+// A read-only folder or file is said so, without a question.
 class ResultFileOutput {
  public:
   ResultFileOutput(UserPort& port, const LibraryState& state, ResultFileSystem* files = nullptr);
+  // A file left open is finished as close() does; a failure then goes to the
+  // warning log (the caller is unwinding from an error of its own).
+  ~ResultFileOutput();
   ResultFileOutput(const ResultFileOutput&) = delete;
   ResultFileOutput& operator=(const ResultFileOutput&) = delete;
 
   // askWhenInUse: the question "The file ... seems to be open" before the
-  // second try; without it a held file is simply not written.
+  // second try; without it a held file is simply not written. An empty name
+  // writes nothing and says nothing.
   bool open(const Text& fileName, bool askWhenInUse = true);
+  // Bytes that cannot be written (no space left) end the writing; close()
+  // tells it.
   void write(const Text& bytes);
-  void close();
+  // True when the file now holds every byte written.
+  bool close();
   bool isOpen() const { return out_.is_open(); }
 
  private:
+  bool finish(bool toLog);
+
   UserPort& port_;
   const LibraryState& state_;
   ResultFileSystem ownFiles_;
   ResultFileSystem& files_;
+  Text name_;
+  std::filesystem::path path_;
+  std::filesystem::path temp_;
+  std::error_code writeError_;
   std::ofstream out_;
 };
 
@@ -81,11 +122,17 @@ class ResultFileOpenClose {
 
   // Keeps name and limit, moves the file's content aside and starts the file
   // anew for the block. A "previous" file left by a run that ended before its
-  // close is first folded back (the file's lines, then the leftover's).
+  // close is first folded back (the file's lines, then the leftover's). An
+  // empty name writes nothing and says nothing.
   void open(const Text& fileName, Long lineLimit);
   // Puts the earlier lines after the block (at most the limit; 0 or below
   // keeps all) and removes the "previous" file. A limit above 0 given here
   // replaces the one given to open().
+  //
+  // A block or merge that cannot be written (no space left, a read-only
+  // folder) puts the earlier content back under the file's name, removes
+  // what was written, and tells the person which file and why. A file held
+  // by another program asks "maybe open" with Abort, Retry and Ignore.
   void close(Long lineLimit = 0);
 
   // The block: bytes as they stand, or a line ended here with CR LF.
@@ -95,10 +142,15 @@ class ResultFileOpenClose {
   bool isOpen() const { return out_.is_open(); }
 
  private:
-  enum class Outcome { Done, Skipped, Stop };
+  // Skipped: a missing file or bad name; Stop: held elsewhere and not
+  // retried; Failed: any other error, kept in error_.
+  enum class Outcome { Done, Skipped, Stop, Failed };
   template <class Op>
   Outcome step(Op op);
   bool foldLeftover();
+  // The earlier content back under the file's name, the block removed; the
+  // person told why (error_).
+  void giveUp();
 
   UserPort& port_;
   const LibraryState& state_;
@@ -109,6 +161,9 @@ class ResultFileOpenClose {
   std::filesystem::path previous_;
   Long lineLimit_ = 0;
   bool refused_ = false;
+  bool failed_ = false;
+  std::error_code error_;
+  std::error_code blockError_;
   std::ofstream out_;
 };
 

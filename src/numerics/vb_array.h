@@ -108,11 +108,13 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   const T* data() const { return data_.data(); }
 
  private:
-  // Storage for the shape b, all default values. "(5 To 3)" is refused.
+  // Storage for the shape b, all default values. "(5 To 3)" is refused;
+  // "(5 To 4)" is empty. Compared in 64 bits: lo - 1 of the lowest 32-bit
+  // bound would overflow.
   static std::vector<T> allocate(const std::array<Bounds, Rank>& b) {
     std::size_t n = 1;
     for (int d = 0; d < Rank; ++d) {
-      if (b[d].hi < b[d].lo - 1) throw SubscriptError();
+      if (static_cast<std::int64_t>(b[d].hi) < static_cast<std::int64_t>(b[d].lo) - 1) throw SubscriptError();
       const std::size_t e = b[d].extent();
       if (e != 0 && n > std::numeric_limits<std::size_t>::max() / e) throw OutOfMemoryError();
       n *= e;
@@ -135,12 +137,15 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
     }
     for (;;) {
       data_[offsetOf(idx)] = std::move(old.data_[old.offsetOf(idx)]);
+      // The last index of a dimension may be the highest 32-bit value: test
+      // before stepping past it.
       int d = Rank - 1;
-      while (d >= 0 && ++idx[d] > common[d].hi) {
+      while (d >= 0 && idx[d] == common[d].hi) {
         idx[d] = common[d].lo;
         --d;
       }
       if (d < 0) break;
+      ++idx[d];
     }
   }
   const Bounds& checkedDim(int dim) const {
@@ -149,7 +154,9 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   }
   std::size_t offsetOf(const std::array<std::int32_t, Rank>& idx) const {
     std::size_t off = 0;
-    for (int d = 0; d < Rank; ++d) off = off * bounds_[d].extent() + static_cast<std::size_t>(idx[d] - bounds_[d].lo);
+    for (int d = 0; d < Rank; ++d)
+      off = off * bounds_[d].extent() +
+            static_cast<std::size_t>(static_cast<std::int64_t>(idx[d]) - static_cast<std::int64_t>(bounds_[d].lo));
     return off;
   }
   std::size_t checkedOffset(const std::array<std::int32_t, Rank>& idx) const {

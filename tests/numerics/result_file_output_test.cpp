@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "numerics/format_pattern.h"
 #include "numerics/result_file.h"
+#include "support/full_disk.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -28,6 +31,19 @@ class HeldOnCreate : public ResultFileSystem {
   }
 };
 
+// The disk fills up while the file is written; the place may be read-only.
+class FullDisk : public ResultFileSystem {
+ public:
+  bool full = true;
+  std::error_code refusal;  // what creating a file gives instead, when set
+  WriteAccess access = WriteAccess::Writable;
+  std::error_code create(const fs::path& p, std::ofstream& out) override {
+    if (refusal) return refusal;
+    return full ? test::CreateOnFullDisk(p, out) : ResultFileSystem::create(p, out);
+  }
+  WriteAccess writeAccess(const fs::path&) override { return access; }
+};
+
 class ResultFileOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,6 +59,24 @@ class ResultFileOutputTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
+  // The names in the folder.
+  std::set<std::string> listing() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+  Text failure(const std::string& why, bool kept) const {
+    return "The result file " + name + " could not be written: " + why + "." +
+           (kept ? " Its earlier content is kept." : "");
+  }
+  void expectOneFailureBox(const ScriptedPort& port, const Text& text) const {
+    ASSERT_EQ(1u, port.prompts.size());
+    EXPECT_EQ(text, port.prompts[0].prompt);
+    EXPECT_EQ("", port.prompts[0].title);
+    EXPECT_EQ(MsgButtons::OK, port.prompts[0].buttons);
+    EXPECT_EQ(MsgIcon::Critical, port.prompts[0].icon);
+  }
+
   fs::path dir;
   std::string name;
   LibraryState state;
@@ -54,8 +88,9 @@ TEST_F(ResultFileOutputTest, ReplacesTheEarlierContent) {
   ResultFileOutput file(port, state);
   EXPECT_TRUE(file.open(name));
   file.write("new\r\n");
-  file.close();
+  EXPECT_TRUE(file.close());
   EXPECT_EQ("new\r\n", contents());
+  EXPECT_EQ(std::set<std::string>{"Qelplot.xls"}, listing());  // no temporary left
   EXPECT_TRUE(port.prompts.empty());
 }
 
@@ -100,7 +135,117 @@ TEST_F(ResultFileOutputTest, TheAttachedWorkbookIsNeverWritten) {
   file.write("block");
   file.close();
   EXPECT_EQ("workbook", contents());
+  ASSERT_EQ(1u, port.prompts.size());
+  EXPECT_EQ("The result file " + name + " is the workbook the program reads: nothing is written to it.",
+            port.prompts[0].prompt);
   EXPECT_TRUE(IsAttachedWorkbook(state, dir / "." / "Qelplot.xls"));
+}
+
+// The disk fills up while the file is written: a few bytes that wait in the
+// stream's buffer until the close, or a plot file's worth that fails on the
+// way. The partial file goes, the earlier file stays byte for byte, and the
+// box names the file and the reason.
+TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
+  struct Case {
+    bool earlier;
+    std::size_t bytes;
+  };
+  const std::string old = "old\r\nlines\r\n\xB0\r\n";
+  for (const Case& c : {Case{true, 20}, Case{true, 164 * 1024}, Case{false, 20}, Case{false, 164 * 1024}}) {
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.earlier ? " over an earlier file" : " as a new file"));
+    fs::remove(name);
+    if (c.earlier) std::ofstream(name, std::ios::binary) << old;
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    FullDisk files;
+    ResultFileOutput file(port, state, &files);
+    ASSERT_TRUE(file.open(name));
+    EXPECT_TRUE(fs::exists(name + ".qeltmp"));  // the partial file, as the disk filled
+    for (std::size_t n = 0; n < c.bytes; n += 10) file.write("0123456789");
+    EXPECT_FALSE(file.close());
+    EXPECT_FALSE(file.isOpen());
+    if (c.earlier) {
+      EXPECT_EQ(old, contents());
+      EXPECT_EQ(std::set<std::string>{"Qelplot.xls"}, listing());
+    } else {
+      EXPECT_TRUE(listing().empty());
+    }
+    expectOneFailureBox(port, failure("no space is left on the disk", c.earlier));
+  }
+}
+
+// A read-only folder or file is no file "seems to be open": it is said so,
+// without a question, and nothing is written.
+TEST_F(ResultFileOutputTest, ReadOnlyPlaceIsSaidSoWithoutAQuestion) {
+  struct Case {
+    WriteAccess access;
+    std::error_code refusal;
+    const char* why;
+  };
+  const Case cases[] = {
+      {WriteAccess::FolderReadOnly, {}, "its folder is read-only"},
+      {WriteAccess::FileReadOnly, {}, "the file is read-only"},
+      {WriteAccess::Writable, std::make_error_code(std::errc::read_only_file_system), "its folder is read-only"},
+      {WriteAccess::Writable, std::make_error_code(std::errc::no_such_file_or_directory), "its folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(name, std::ios::binary) << "old";
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    FullDisk files;
+    files.full = false;
+    files.access = c.access;
+    files.refusal = c.refusal;
+    ResultFileOutput file(port, state, &files);
+    EXPECT_FALSE(file.open(name));
+    file.write("new");
+    EXPECT_TRUE(file.close());  // nothing open, nothing to finish
+    EXPECT_EQ("old", contents());
+    EXPECT_EQ(std::set<std::string>{"Qelplot.xls"}, listing());
+    expectOneFailureBox(port, failure(c.why, true));
+  }
+}
+
+// The same with a folder the file system itself refuses (mode 0555). The
+// superuser writes there all the same, so the case says nothing under root.
+TEST_F(ResultFileOutputTest, ReadOnlyFolderOnDisk) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  std::ofstream(name, std::ios::binary) << "old";
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  ScriptedPort port;
+  port.answer(MsgAnswer::OK);
+  ResultFileOutput file(port, state);
+  EXPECT_FALSE(file.open(name));
+  file.close();
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ("old", contents());
+  expectOneFailureBox(port, failure("its folder is read-only", true));
+}
+
+// A file left open when the writer ends (the caller unwinds from an error)
+// is finished as the close does; a failure then goes to the warning log
+// only, no box.
+TEST_F(ResultFileOutputTest, FinishedWhenTheWriterEnds) {
+  {
+    ScriptedPort port;
+    ResultFileOutput file(port, state);
+    ASSERT_TRUE(file.open(name));
+    file.write("whole\r\n");
+  }
+  EXPECT_EQ("whole\r\n", contents());
+  ScriptedPort port;
+  {
+    FullDisk files;
+    ResultFileOutput file(port, state, &files);
+    ASSERT_TRUE(file.open(name));
+    file.write("lost\r\n");
+  }
+  EXPECT_EQ("whole\r\n", contents());
+  EXPECT_EQ(std::set<std::string>{"Qelplot.xls"}, listing());
+  EXPECT_TRUE(port.prompts.empty());
+  ASSERT_EQ(1u, port.warnings.size());
+  EXPECT_EQ(failure("no space is left on the disk", true), port.warnings[0]);
 }
 
 TEST_F(ResultFileOutputTest, ModificationDayIsTheLocalCalendarDay) {

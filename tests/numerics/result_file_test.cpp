@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "numerics/vb_text.h"
+#include "support/full_disk.h"
 #include "support/scripted_port.h"
 
 namespace qel {
@@ -30,6 +33,22 @@ class HeldFiles : public ResultFileSystem {
     if (replaceRefusals > 0 && replaceRefusals--) return std::make_error_code(std::errc::permission_denied);
     return ResultFileSystem::replace(p, bytes);
   }
+};
+
+// The disk fills up while one file is written (the file itself, or the
+// temporary its merge goes to); the place may be read-only.
+class FullDisk : public ResultFileSystem {
+ public:
+  fs::path fullAt;
+  std::error_code renameRefusal;
+  WriteAccess access = WriteAccess::Writable;
+  std::error_code create(const fs::path& p, std::ofstream& out) override {
+    return p == fullAt ? test::CreateOnFullDisk(p, out) : ResultFileSystem::create(p, out);
+  }
+  std::error_code rename(const fs::path& from, const fs::path& to) override {
+    return renameRefusal ? renameRefusal : ResultFileSystem::rename(from, to);
+  }
+  WriteAccess writeAccess(const fs::path&) override { return access; }
 };
 
 class ResultFileTest : public ::testing::Test {
@@ -56,6 +75,16 @@ class ResultFileTest : public ::testing::Test {
     file.command(" open ", name, openLimit);
     file.write(block);
     file.command("Close", name, closeLimit);
+  }
+
+  std::set<std::string> listing() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  }
+  Text failure(const std::string& why, bool kept) const {
+    return "The result file " + name + " could not be written: " + why + "." +
+           (kept ? " Its earlier content is kept." : "");
   }
 
   fs::path dir;
@@ -163,6 +192,107 @@ TEST_F(ResultFileTest, AbortOrIgnoreEndTheCallAndTheNextOpenRecovers) {
   EXPECT_EQ(contents(name), "next\r\nkept\r\nold\r\n");
   EXPECT_FALSE(leftover());
   EXPECT_EQ(port.prompts.size(), 2u);
+}
+
+// The disk fills up while the block or the merged file is written: the file
+// keeps its earlier content byte for byte under its own name, the partial
+// file and the "previous" file are gone, the box says which file and why,
+// and the next run goes on from the earlier content.
+TEST_F(ResultFileTest, FullDiskPutsTheEarlierContentBack) {
+  struct Case {
+    const char* where;
+    std::string fullAt;
+    bool earlier;
+  };
+  const Case cases[] = {{"block", name, true}, {"merge", name + ".qeltmp", true}, {"block of a new file", name, false}};
+  const std::string old = "old1\r\nold2 \xB0\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    fs::remove(name);
+    if (c.earlier) put(name, old);
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    FullDisk files;
+    files.fullAt = c.fullAt;
+    ResultFileOpenClose file(port, state, &files);
+    file.open(name, 10);
+    file.writeLine("new");
+    file.close();
+    if (c.earlier) {
+      EXPECT_EQ(old, contents(name));
+      EXPECT_EQ(std::set<std::string>{"QelTraceResults.txt"}, listing());
+    } else {
+      EXPECT_TRUE(listing().empty());
+    }
+    ASSERT_EQ(1u, port.prompts.size());
+    EXPECT_EQ(failure("no space is left on the disk", c.earlier), port.prompts[0].prompt);
+    EXPECT_EQ("", port.prompts[0].title);
+    EXPECT_EQ(MsgButtons::OK, port.prompts[0].buttons);
+    EXPECT_EQ(MsgIcon::Critical, port.prompts[0].icon);
+
+    run(port, "next\r\n", 10);
+    EXPECT_EQ("next\r\n" + (c.earlier ? old : ""), contents(name));
+  }
+}
+
+// A folder that cannot be written is no file "maybe open": the box says it
+// is read-only, nothing is asked, nothing is moved.
+TEST_F(ResultFileTest, ReadOnlyFolderIsSaidSoWithoutAQuestion) {
+  struct Case {
+    std::error_code refusal;
+    WriteAccess access;
+  };
+  const Case cases[] = {{std::make_error_code(std::errc::read_only_file_system), WriteAccess::Writable},
+                        {std::make_error_code(std::errc::permission_denied), WriteAccess::FolderReadOnly}};
+  for (const Case& c : cases) {
+    put(name, "old\r\n");
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    FullDisk files;
+    files.renameRefusal = c.refusal;
+    files.access = c.access;
+    ResultFileOpenClose file(port, state, &files);
+    file.open(name, 10);
+    EXPECT_FALSE(file.isOpen());
+    file.writeLine("new");
+    file.close();
+    EXPECT_EQ("old\r\n", contents(name));
+    EXPECT_EQ(std::set<std::string>{"QelTraceResults.txt"}, listing());
+    ASSERT_EQ(1u, port.prompts.size());
+    EXPECT_EQ(failure("its folder is read-only", true), port.prompts[0].prompt);
+    EXPECT_EQ(MsgButtons::OK, port.prompts[0].buttons);
+  }
+}
+
+// The same with a folder of mode 0555 on disk (the superuser writes there
+// all the same).
+TEST_F(ResultFileTest, ReadOnlyFolderOnDisk) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  put(name, "old\r\n");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  ScriptedPort port;
+  port.answer(MsgAnswer::OK);
+  run(port, "new\r\n", 10);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ("old\r\n", contents(name));
+  ASSERT_EQ(1u, port.prompts.size());
+  EXPECT_EQ(failure("its folder is read-only", true), port.prompts[0].prompt);
+}
+
+// No file named (a run without a working folder): nothing is written and
+// nothing is said, by either writer.
+TEST_F(ResultFileTest, AnEmptyNameWritesNothingAndSaysNothing) {
+  ScriptedPort port;
+  ResultFileOpenClose growing(port, state);
+  growing.command("OPEN", "", 10);
+  growing.writeLine("lost");
+  growing.command("CLOSE", "", 10);
+  ResultFileOutput file(port, state);
+  EXPECT_FALSE(file.open(""));
+  file.write("lost");
+  EXPECT_TRUE(file.close());
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_TRUE(listing().empty());
 }
 
 TEST(UserFolder, PathComesBackUnchanged) {

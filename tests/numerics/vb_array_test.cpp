@@ -68,6 +68,54 @@ TEST(VbArray, NegativeLowerBoundsAndEmptyRange) {
   EXPECT_THROW((VbArray<float, 1>(Bounds{3, 1})), VbError);
 }
 
+// Bounds at the ends of the 32-bit range: the lowest lower bound, the highest
+// upper bound, empty ranges one below the lower bound, and reversed ranges.
+TEST(VbArray, BoundsAtTheEndsOfTheIntegerRange) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    Bounds bounds;
+    bool refused;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {{kMin, kMin}, false, 1},    {{kMin, kMin + 2}, false, 3}, {{kMin + 1, kMin}, false, 0},
+      {{kMax, kMax}, false, 1},    {{kMax - 2, kMax}, false, 3}, {{kMax, kMax - 1}, false, 0},
+      {{kMax, kMax - 2}, true, 0}, {{kMax, kMin}, true, 0},      {{0, -1}, false, 0},
+      {{0, -2}, true, 0},          {{kMin + 2, kMin}, true, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.bounds.lo) + " To " + std::to_string(c.bounds.hi);
+    if (c.refused) {
+      EXPECT_THROW((VbArray<int, 1>(c.bounds)), VbError) << what;
+      continue;
+    }
+    VbArray<int, 1> t(c.bounds);
+    EXPECT_EQ(c.size, t.size()) << what;
+    EXPECT_EQ(c.bounds.lo, t.lbound()) << what;
+    EXPECT_EQ(c.bounds.hi, t.ubound()) << what;
+    if (c.size == 0) continue;
+    t(c.bounds.lo) = 1;
+    t(c.bounds.hi) = 2;
+    EXPECT_EQ(c.size == 1 ? 2 : 1, t(c.bounds.lo)) << what;
+    EXPECT_EQ(2, t(c.bounds.hi)) << what;
+    if (c.bounds.lo > kMin) {
+      EXPECT_THROW((void)t(c.bounds.lo - 1), VbError) << what;
+    }
+    if (c.bounds.hi < kMax) {
+      EXPECT_THROW((void)t(c.bounds.hi + 1), VbError) << what;
+    }
+  }
+
+  // Keeping contents walks the common indices up to the highest one.
+  VbArray<int, 2> edge({kMax - 2, kMax}, {kMin, kMin + 1});
+  edge(kMax, kMin + 1) = 5;
+  edge(kMax - 1, kMin) = 4;
+  edge.redimPreserve(Bounds{kMax - 1, kMax}, Bounds{kMin, kMin + 2});
+  EXPECT_EQ(5, edge(kMax, kMin + 1));
+  EXPECT_EQ(4, edge(kMax - 1, kMin));
+  EXPECT_EQ(0, edge(kMax, kMin + 2));
+}
 
 // A shape whose element count overflows, or that cannot be allocated, raises
 // "Out of memory" (7) and leaves the table, bounds and contents, as it was.

@@ -6,6 +6,7 @@
 #include "numerics/result_lines.h"
 #include "engine/driver/run_stamp.h"
 #include "numerics/element_tab.h"
+#include "numerics/result_file.h"
 #include "numerics/vb_text.h"
 
 namespace qel {
@@ -33,7 +34,8 @@ void WriteAccumulatingTables(ResultFilesContext& ctx) {
 
   Text old;
   std::vector<Text> earlier;
-  if (!ctx.files.read(path, old)) earlier = SplitResultLines(old, static_cast<std::size_t>(kTablesFileOldLines));
+  const std::error_code readError = ctx.files.read(path, old);
+  if (!readError) earlier = SplitResultLines(old, static_cast<std::size_t>(kTablesFileOldLines));
 
   const auto& list = ctx.tableList;
   const Long listed = static_cast<Long>(list(0));
@@ -74,9 +76,16 @@ void WriteAccumulatingTables(ResultFilesContext& ctx) {
   }
   for (const Text& l : earlier) content += l + kCrLf;
 
-  // Replaced whole: a run that fails half-way leaves the earlier file.
-  if (IsAttachedWorkbook(ctx.env.state, path)) return;
-  ctx.files.replace(path, content);
+  if (IsAttachedWorkbook(ctx.env.state, path) || IsAttachedWorkbook(ctx.env.state, TemporaryPath(path))) {
+    RefuseWorkbookAsResultFile(ctx.env.port, name);
+    return;
+  }
+  // A file that is there but could not be read would lose its earlier lines.
+  std::error_code ec = readError == std::errc::no_such_file_or_directory ? std::error_code() : readError;
+  // Replaced whole: a run that fails half-way, or a full disk, leaves the
+  // earlier file.
+  if (!ec) ec = ctx.files.replace(path, content);
+  if (ec) ReportResultFileFailure(ctx.env.port, ctx.files, name, ec);
 }
 
 }  // namespace qel

@@ -7,6 +7,9 @@ namespace qel {
 
 // Today comes from the port's clock, the file's last day from the file
 // system; the file is replaced whole (a temporary beside it, then a rename).
+// A file that cannot be written (no space left, a read-only folder) keeps its
+// earlier content and the person is told which and why; the workbook the
+// link attached is refused with its message.
 void WriteAccumulatingTables(ResultFilesContext& ctx);
 
 // The number of earlier lines carried over.

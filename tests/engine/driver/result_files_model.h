@@ -17,15 +17,26 @@
 #include "engine/driver/run_stamp.h"
 #include "numerics/format_pattern.h"
 #include "numerics/vb_text.h"
+#include "support/full_disk.h"
 #include "support/scripted_port.h"
 
 namespace qel::test {
 
 // The real file system, with the modification day of the files the test
-// writes taken from the test's clock.
+// writes taken from the test's clock; the disk may fill up while one file is
+// written (fullAt, or the temporary beside it), and reading may fail.
 class ClockedFiles : public ResultFileSystem {
  public:
   explicit ClockedFiles(const double& clock) : clock_(clock) {}
+  std::filesystem::path fullAt;
+  std::error_code readError;
+  std::error_code read(const std::filesystem::path& p, Text& bytes) override {
+    return readError ? readError : ResultFileSystem::read(p, bytes);
+  }
+  std::error_code create(const std::filesystem::path& p, std::ofstream& out) override {
+    if (!fullAt.empty() && (p == fullAt || p == TemporaryPath(fullAt))) return CreateOnFullDisk(p, out);
+    return ResultFileSystem::create(p, out);
+  }
   std::error_code replace(const std::filesystem::path& p, const Text& bytes) override {
     const std::error_code ec = ResultFileSystem::replace(p, bytes);
     if (!ec) days_[p] = clock_;

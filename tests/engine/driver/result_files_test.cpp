@@ -2,6 +2,10 @@
 // tests/data/driver; QEL_UPDATE_GOLDEN=1 rewrites them, to be read by eye).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/full_dump.h"
 #include "engine/driver/plot_file.h"
@@ -191,6 +195,108 @@ TEST(TraceFile, GoldenNewestFirstOverThreeRunsWithALeftover) {
   EXPECT_EQ(m.ctx.traceResultsFile, m.process.tableFileName);
   EXPECT_FALSE(std::filesystem::exists(m.dir / "QelTraceResults.txtprevious"));
   m.ExpectGolden(m.Read(m.ctx.traceResultsFile), "trace.txt");
+}
+
+// The files a writer may leave in the model's folder.
+std::set<std::string> Listing(const ResultFilesModel& m) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(m.dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct FileWriter {
+  const char* what;
+  double plot;
+  std::function<Text(ResultFilesModel&)> name;
+  std::function<void(ResultFilesModel&)> write;
+};
+
+// The writers of a run's files that are written anew or grow newest first.
+std::vector<FileWriter> Writers() {
+  return {
+      {"plot file", 19, [](ResultFilesModel& m) { return m.run.results.currentFileName; },
+       [](ResultFilesModel& m) { WritePlotFile(m.ctx, m.Stamp()); }},
+      {"full dump", 5,
+       [](ResultFilesModel& m) { return FullDumpFileName(m.ctx.workbookPath, m.process.opt.modelName); },
+       [](ResultFilesModel& m) {
+         m.process.fullDumpFlag = 1;
+         WriteFullDump(m.ctx, m.Stamp());
+       }},
+      {"tables file", 22, [](ResultFilesModel& m) { return TablesFileName(m.ctx.workbookPath); },
+       [](ResultFilesModel& m) { WriteAccumulatingTables(m.ctx); }},
+      {"trace file", 19, [](ResultFilesModel& m) { return m.ctx.traceResultsFile; },
+       [](ResultFilesModel& m) { WriteTraceFile(m.ctx); }},
+      {"forces file", 23, [](ResultFilesModel& m) { return ForcesAndMomentsFileName(m.ctx.workbookPath); },
+       [](ResultFilesModel& m) { WriteForcesAndMomentsFile(m.ctx, m.Stamp()); }},
+  };
+}
+
+// A second run on a disk that fills up while the file is written: the file
+// of the first run stays byte for byte, no partial or set-aside file
+// remains, and one box names the file and the reason.
+TEST(ResultFilesOnAFullDisk, TheEarlierFileIsKeptAndNamed) {
+  for (const FileWriter& w : Writers()) {
+    SCOPED_TRACE(w.what);
+    ResultFilesModel m;
+    m.Plot(w.plot);
+    FormPlotFileNames(m.ctx, m.Stamp());
+    const Text name = w.name(m);
+    w.write(m);
+    const Text first = m.Read(name);
+    ASSERT_FALSE(first.empty());
+    const std::set<std::string> files = Listing(m);
+
+    m.process.traceLine = "Run 2";
+    m.files.fullAt = ResultPath(name);
+    m.port.answer(MsgAnswer::OK);
+    w.write(m);
+    EXPECT_EQ(first, m.Read(name));
+    EXPECT_EQ(files, Listing(m));
+    ASSERT_EQ(1u, m.port.prompts.size());
+    EXPECT_EQ(
+        "The result file " + name + " could not be written: no space is left on the disk. Its earlier content is kept.",
+        m.port.prompts[0].prompt);
+    EXPECT_EQ(MsgButtons::OK, m.port.prompts[0].buttons);
+    EXPECT_EQ(MsgIcon::Critical, m.port.prompts[0].icon);
+  }
+}
+
+// An earlier tables file that is there but cannot be read is not replaced by
+// the run's lines alone: its history would be lost.
+TEST(TablesFile, AnEarlierFileThatCannotBeReadIsKept) {
+  ResultFilesModel m;
+  m.Plot(22);
+  const Text name = TablesFileName(m.ctx.workbookPath);
+  std::ofstream(ResultPath(name), std::ios::binary) << "old 1\r\nold 2\r\n";
+  m.files.readError = std::make_error_code(std::errc::io_error);
+  m.port.answer(MsgAnswer::OK);
+  WriteAccumulatingTables(m.ctx);
+  EXPECT_EQ("old 1\r\nold 2\r\n", m.Read(name));
+  ASSERT_EQ(1u, m.port.prompts.size());
+  EXPECT_EQ("The result file " + name + " could not be written: " + std::generic_category().message(EIO) +
+                ". Its earlier content is kept.",
+            m.port.prompts[0].prompt);
+}
+
+// Every result file refuses to write over the workbook the link attached,
+// and says so.
+TEST(ResultFiles, TheWorkbookIsRefusedWithItsMessage) {
+  for (const FileWriter& w : Writers()) {
+    SCOPED_TRACE(w.what);
+    ResultFilesModel m;
+    m.Plot(w.plot);
+    FormPlotFileNames(m.ctx, m.Stamp());
+    const Text name = w.name(m);
+    std::ofstream(ResultPath(name), std::ios::binary) << "PK workbook";
+    m.state.attachedWorkbook = ResultPath(name);
+    m.port.answer(MsgAnswer::OK);
+    w.write(m);
+    EXPECT_EQ("PK workbook", m.Read(name));
+    ASSERT_EQ(1u, m.port.prompts.size());
+    EXPECT_EQ("The result file " + name + " is the workbook the program reads: nothing is written to it.",
+              m.port.prompts[0].prompt);
+    EXPECT_EQ(MsgIcon::Critical, m.port.prompts[0].icon);
+  }
 }
 
 }  // namespace

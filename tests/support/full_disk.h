@@ -1,0 +1,20 @@
+#pragma once
+// A disk that fills up part-way through a file, for the result-file tests:
+// the file is made on disk with a few bytes in it, as a writer that ran out
+// of space leaves it, and the stream writes to /dev/full, where every write
+// that reaches the device fails with "No space left on device".
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace qel::test {
+
+constexpr char kPartialBytes[] = "partial";
+
+inline std::error_code CreateOnFullDisk(const std::filesystem::path& p, std::ofstream& out) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << kPartialBytes;
+  out.open("/dev/full", std::ios::binary);
+  return out.is_open() ? std::error_code() : std::make_error_code(std::errc::io_error);
+}
+
+}  // namespace qel::test
