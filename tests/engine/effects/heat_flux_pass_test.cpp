@@ -230,7 +230,9 @@ TEST(HeatFluxPass, GeometryRoundingBoxComesOncePerPass) {
   EXPECT_EQ("Error rounding", r.rig.port.prompts[1].title);
   // The four later rebuilds only log it.
   Long logged = 0;
-  for (const Text& w : r.rig.port.warnings) logged += w.rfind("_small error rounding in Geometry", 0) == 0;
+  // The log names the line (the rig's thruster is line 1) as the box does.
+  for (const Text& w : r.rig.port.warnings)
+    logged += w.rfind("_line 2 (Ball): small error rounding in Geometry", 0) == 0;
   EXPECT_EQ(4, logged);
 }
 
