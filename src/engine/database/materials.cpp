@@ -113,8 +113,8 @@ void CheckModelMaterials(UserPort& port, const VbArray<Text, 2>& modelTable, con
   }
   if (materials.skippedLines.size() > kLinesShown)
     text += "\r... and " + std::to_string(materials.skippedLines.size() - kLinesShown) + " more lines";
-  text += "\rThe material-dependent values of " + Text(materials.skippedLines.size() == 1 ? "this line" : "these lines") +
-          " are not computed.";
+  const bool one = materials.skippedLines.size() == 1;
+  text += "\rThe material-dependent values of " + Text(one ? "this line" : "these lines") + " are not computed.";
   port.messageBox(text, Text(), MsgButtons::OK, MsgIcon::Critical);
 }
 

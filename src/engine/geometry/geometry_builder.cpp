@@ -245,7 +245,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       } catch (const VbError& e) {
         if (e.number() != err::InvalidProcedureCall) throw;
         // No blank after the name or the type: nothing is built for the line.
-        lineEnv.port.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
+        linePort.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
                             Text(), MsgButtons::OK, MsgIcon::Critical);
         genCount = 1;
         ShowAbortPrompt(linePort);
@@ -255,7 +255,8 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       linePort.setLead(LineLead(modelTable, specCol, primNames, i));
       if (refusal == ModelTables::Refusal::Cells) continue;
       prefix = spec.specRest;
-      BranchContext ctx{lineEnv, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
+      BranchContext ctx{lineEnv,     state, primNames, cellTable,  cellCorners, primOutline,
+                        spec,        i,     genCount,  modelLines, prefix};
       // The branch's, the copy's, the placement's and the numbering's sweeps
       // of the line's primitive run in one parallel region where they can,
       // each column taking them in turn, once the line is placed (or when an
