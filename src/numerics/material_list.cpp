@@ -20,17 +20,16 @@ void ParseCellList(const Text& text, Text& first, Text& rest) {
   }
 }
 
-void FindMaterial(UserPort& port, const VbArray<Text, 1>& names, int count, const Text& name, int& index) {
-  index = -1;
+int MaterialIndex(const VbArray<Text, 1>& names, int count, const Text& name) {
   const Text key = UTrim(name);
-  for (int i = 1; i <= count; ++i) {
-    if (UTrim(names(i)) == key) {
-      index = i;
-      return;
-    }
-  }
-  ReportThenAbortPrompt(
-      port, "Database wrong: material not found. Note in case of 2 materials, please separate with a pipe | " + name);
+  for (int i = 1; i <= count; ++i)
+    if (UTrim(names(i)) == key) return i;
+  return -1;
+}
+
+void FindMaterial(UserPort& port, const VbArray<Text, 1>& names, int count, const Text& name, int& index) {
+  index = MaterialIndex(names, count, name);
+  if (index < 0) ReportThenAbortPrompt(port, kMaterialNotFound + name);
 }
 
 }  // namespace qel

@@ -12,8 +12,16 @@ namespace qel {
 // separator). first may be the same variable as text.
 void ParseCellList(const Text& text, Text& first, Text& rest);
 
-// index receives the first i in 1..count whose name equals name, both trimmed
-// and upper-cased; -1 when none, after a critical box and the abort prompt.
+// The box's text for a material the list lacks, before the material's name.
+inline constexpr const char* kMaterialNotFound =
+    "Database wrong: material not found. Note in case of 2 materials, please separate with a pipe | ";
+
+// The first i in 1..count whose name equals name, both trimmed and
+// upper-cased; -1 when none. Shows nothing.
+int MaterialIndex(const VbArray<Text, 1>& names, int count, const Text& name);
+
+// index receives MaterialIndex; -1 when none, after a critical box and the
+// abort prompt.
 void FindMaterial(UserPort& port, const VbArray<Text, 1>& names, int count, const Text& name, int& index);
 
 }  // namespace qel

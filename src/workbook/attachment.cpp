@@ -4,8 +4,9 @@
 
 namespace qel {
 
-void AttachApplication(LinkContext& cx) {
+ReadFlow AttachApplication(LinkContext& cx) {
   CommExcelState& s = cx.comm;
+  ReadFlow flow = ReadFlow::Go;
   for (;;) {
     try {
       s.ExcelApp = cx.layer.Attach();
@@ -13,20 +14,24 @@ void AttachApplication(LinkContext& cx) {
       break;
     } catch (const VbError&) {
       // The workbook of an earlier read may be gone with its file: nothing
-      // of it is used again, and the next call meets the no-workbook path.
+      // of it is used again. The link reads files, so the person is told
+      // which file and what is wrong with it: Retry reads it again, Cancel
+      // ends the read and the tables of the last good read stay.
       s.ExcelApp = ExcelApplication();
-      if (++s.AttachAttempts >= 2) break;
+      ++s.AttachAttempts;
       cx.host.SetProgressVisible(false);
-      const MsgAnswer answer =
-          cx.port.messageBox(Text("You can open your Excel speadsheet now, and after click on OK.  ") + "\n" +
-                                 "Else, click on Cancel to show, if exist, the previous plot, or the original demo.",
-                             "Excel not running!", MsgButtons::OKCancel, MsgIcon::None);
+      const MsgAnswer answer = cx.port.messageBox(ToCp1252(cx.layer.AttachFailure()), "Workbook not read",
+                                                  MsgButtons::RetryCancel, MsgIcon::Exclamation);
       cx.host.SetProgressVisible(true);
-      if (answer != MsgAnswer::OK) break;
+      if (answer != MsgAnswer::Retry) {
+        flow = ReadFlow::Ended;
+        break;
+      }
     }
   }
   cx.shared.ExcelLinkState = 1;
   cx.out.RunStartTime = TimeOfDay(cx.port);
+  return flow;
 }
 
 }  // namespace qel

@@ -25,10 +25,10 @@ ReadFlow ReadOnce(LinkContext& cx, LinkTables& tables) {
     throw AbortRequested{};
   }
 
-  AttachApplication(cx);
-  ExcelWorkbook wb;
-  ReadFlow flow = ReadWorkbookState(cx, wb);
+  ReadFlow flow = AttachApplication(cx);
   if (flow != ReadFlow::Go) return flow;
+  ExcelWorkbook wb;
+  if ((flow = ReadWorkbookState(cx, wb)) != ReadFlow::Go) return flow;
   if ((flow = FindModelKeyword(cx, wb)) != ReadFlow::Go) return flow;
   if ((flow = FindDatabaseCells(cx, wb)) != ReadFlow::Go) return flow;
   ReadModelName(cx);

@@ -106,7 +106,9 @@ ReadFlow KeywordNotFound(LinkContext& cx) {
   CommExcelState& s = cx.comm;
   s.LastErrorNumber = 0;
   s.ExcelApp = ExcelApplication();
-  const Text prompt = "Keyword not found in the current Excel sheet: \r\"" + s.WindowCaption + "\\" + s.SheetName +
+  // The keyword looked for, then the sheet as file\sheet.
+  const Text prompt = "Keyword not found in the current Excel sheet: \"" + cx.shared.MainKeyword + "\"\r\"" +
+                      s.WindowCaption + "\\" + s.SheetName +
                       "\"\rPlease select an other sheet or other workbook, and click on OK, or End the program";
   if (cx.port.messageBox(prompt, Text(), MsgButtons::RetryCancel, MsgIcon::None) == MsgAnswer::Retry)
     return ReadFlow::Retry;

@@ -14,9 +14,10 @@ inline constexpr const char* kModelKeyword = "Qeldata";
 inline constexpr const char* kDatabaseKeyword = "DatabaseQelOmbix";
 inline constexpr const char* kLastTableKeyword = "Table      9";
 
-// Attaches to the running application (a failed attachment asks once in the
-// life of the process; OK tries again) and records the start time.
-void AttachApplication(LinkContext& cx);
+// Attaches to the running application and records the start time. When no
+// workbook can be had, the person is told the file and what is wrong with
+// it: Retry attaches again (the file is read anew), Cancel ends the read.
+ReadFlow AttachApplication(LinkContext& cx);
 
 // The active workbook's caption, sheet, folder and active cell; the
 // no-workbook path (the keyword-not-found prompt) when there is none.

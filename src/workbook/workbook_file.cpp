@@ -14,17 +14,17 @@ namespace {
 
 enum class FileFormat { Xlsx, Ods, Csv };
 
+WorkbookFileError Unreadable(const std::filesystem::path& file, const std::string& reason) {
+  return WorkbookFileError("cannot read the workbook " + file.string() + ": " + reason);
+}
+
 FileFormat FormatOf(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (ext == ".xlsx") return FileFormat::Xlsx;
   if (ext == ".ods") return FileFormat::Ods;
   if (ext == ".csv") return FileFormat::Csv;
-  throw WorkbookFileError("not a workbook format this program reads (.xlsx, .ods, .csv): " + file.string());
-}
-
-WorkbookFileError Unreadable(const std::filesystem::path& file, const std::string& reason) {
-  return WorkbookFileError("cannot read the workbook " + file.string() + ": " + reason);
+  throw Unreadable(file, "not a workbook format this program reads (.xlsx, .ods, .csv)");
 }
 
 // The zipped formats, from the archive opened.
@@ -53,7 +53,10 @@ const char* KindOf(FileFormat format) { return format == FileFormat::Xlsx ? ".xl
 WorkbookModel LoadWorkbookFile(const std::filesystem::path& file) {
   const FileFormat format = FormatOf(file);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw WorkbookFileError("no workbook file: " + file.string());
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) throw Unreadable(file, "no such file");
+  if (ec) throw Unreadable(file, "the file cannot be read");
+  if (status.type() != std::filesystem::file_type::regular) throw Unreadable(file, "it is not a file");
   WorkbookModel model;
   try {
     if (format == FileFormat::Csv) {

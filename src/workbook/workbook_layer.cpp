@@ -35,6 +35,7 @@ ExcelApplication WorkbookLayer::Attach() {
   const std::optional<std::filesystem::path> file = LocateWorkbookFile(environment_(), settings_);
   if (!file) {
     current_.reset();
+    attachFailure_ = std::string("no workbook named: set ") + kWorkbookEnvironmentVariable + " or open one";
     throw CannotAttachError();
   }
   const Text stamp = FileChangeStamp(*file);
@@ -47,8 +48,10 @@ ExcelApplication WorkbookLayer::Attach() {
       for (const std::string& w : book->model.warnings) port_.prependWarning("_" + ToCp1252(w));
       current_ = std::move(book);
       lastFailure_.clear();
+      attachFailure_.clear();
     } catch (const WorkbookFileError& e) {
       current_.reset();
+      attachFailure_ = e.what();
       // Attachment is retried by the watch; the reason is logged once.
       if (lastFailure_ != e.what()) {
         lastFailure_ = e.what();

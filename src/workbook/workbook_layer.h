@@ -42,6 +42,10 @@ class WorkbookLayer final : public WorkbookSession {
   // goes to the warning log once).
   ExcelApplication Attach();
 
+  // Why the last attachment failed, for the person (UTF-8): the file and
+  // what is wrong with it, or that no workbook is named.
+  const std::string& AttachFailure() const { return attachFailure_; }
+
   // The file of the workbook held, empty when none.
   std::filesystem::path AttachedFile() const {
     return current_ != nullptr ? current_->model.file : std::filesystem::path();
@@ -60,6 +64,7 @@ class WorkbookLayer final : public WorkbookSession {
   std::shared_ptr<OpenWorkbook> current_;
   Text clipboard_;
   std::string lastFailure_;
+  std::string attachFailure_;
 };
 
 // The stamp that changes whenever the file is written (time and size).

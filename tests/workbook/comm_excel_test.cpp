@@ -25,9 +25,10 @@ std::string FileBytes(const std::filesystem::path& file) {
 
 int CountTabs(const Text& t) { return static_cast<int>(std::count(t.begin(), t.end(), '\t')); }
 
+// The keyword looked for, then the sheet as file\sheet.
 const Text kKeywordNotFound =
-    "Keyword not found in the current Excel sheet: \r\"case.xlsx\\Case\"\rPlease select an other sheet or other "
-    "workbook, and click on OK, or End the program";
+    "Keyword not found in the current Excel sheet: \"Qeldata\"\r\"case.xlsx\\Case\"\rPlease select an other sheet "
+    "or other workbook, and click on OK, or End the program";
 
 TEST(CommExcel, ReadsASheetOfTwelveModelLinesAndCallsTheDriverOnce) {
   TempFolder dir;
@@ -191,35 +192,94 @@ TEST(CommExcel, KeywordNotFoundAsksRetryOrCancel) {
   EXPECT_EQ(f.driver.calls, 0);
 }
 
-TEST(CommExcel, WithoutAWorkbookTheAttachmentAsksOnceThenTheKeywordPromptFollows) {
-  LinkFixture f;  // no workbook file anywhere
-  f.host.keywordBox = "  Model key ";
-  f.port.answer(MsgAnswer::OK).answer(MsgAnswer::Cancel);
-  EXPECT_THROW(CommExcel(f.cx), AbortRequested);
-  EXPECT_EQ(f.shared.MainKeyword, "Model key");  // the keyword box's text, trimmed
-  ASSERT_EQ(f.port.prompts.size(), 2u);
-  EXPECT_EQ(f.port.prompts[0].title, "Excel not running!");
-  EXPECT_EQ(f.port.prompts[0].buttons, MsgButtons::OKCancel);
-  EXPECT_EQ(Left(f.port.prompts[1].prompt, 45), "Keyword not found in the current Excel sheet:");
-  EXPECT_EQ(f.host.progressChanges, (std::vector<bool>{true, false, true}));
-
-  // The next read in the same state: no attachment prompt.
+TEST(CommExcel, KeywordNotFoundNamesTheKeywordAndTheSheetWithItsBlanks) {
+  TempFolder dir;
+  const auto file = dir / "my case.xlsx";
+  WriteXlsx(file, {FixtureSheet(" Case  B ").text(3, 3, "no keyword here")});
+  LinkFixture f(file.string());
   f.port.answer(MsgAnswer::Cancel);
   EXPECT_THROW(CommExcel(f.cx), AbortRequested);
-  EXPECT_EQ(f.port.prompts.size(), 3u);
-  EXPECT_EQ(f.driver.calls, 0);
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.port.prompts[0].prompt,
+            "Keyword not found in the current Excel sheet: \"Qeldata\"\r\"my case.xlsx\\ Case  B \"\rPlease select an "
+            "other sheet or other workbook, and click on OK, or End the program");
+  EXPECT_EQ(f.port.prompts[0].title, "");
 }
 
-TEST(CommExcel, AWorkbookOpenedDuringTheAttachmentPromptIsRead) {
+// No workbook to read: one box says which file and what is wrong with it
+// (or that none is named), with Retry and Cancel; no keyword prompt follows.
+TEST(CommExcel, WithoutAWorkbookOneBoxSaysTheFileAndWhatIsWrong) {
+  TempFolder dir;
+  std::ofstream(dir / "empty.xlsx").close();
+  std::filesystem::create_directories(dir / "folder.xlsx");
+  struct Case {
+    const char* what;
+    std::optional<std::string> workbook;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"none named", std::nullopt, "no workbook named: set QELOMBIX_WORKBOOK or open one"},
+      {"missing", (dir / "gone.xlsx").string(),
+       "cannot read the workbook " + (dir / "gone.xlsx").string() + ": no such file"},
+      {"empty", (dir / "empty.xlsx").string(),
+       "cannot read the workbook " + (dir / "empty.xlsx").string() + ": the file is empty"},
+      {"a folder", (dir / "folder.xlsx").string(),
+       "cannot read the workbook " + (dir / "folder.xlsx").string() + ": it is not a file"},
+  };
+  for (const Case& c : cases) {
+    LinkFixture f(c.workbook);
+    f.host.keywordBox = "  Model key ";
+    // Cancel twice: the next read in the same state asks again.
+    f.port.answer(MsgAnswer::Cancel).answer(MsgAnswer::Cancel);
+    CommExcel(f.cx);
+    CommExcel(f.cx);
+    EXPECT_EQ(f.shared.MainKeyword, "Model key") << c.what;  // the keyword box's text, trimmed
+    ASSERT_EQ(f.port.prompts.size(), 2u) << c.what;
+    for (const auto& p : f.port.prompts) {
+      EXPECT_EQ(p.prompt, c.message) << c.what;
+      EXPECT_EQ(p.title, "Workbook not read") << c.what;
+      EXPECT_EQ(p.buttons, MsgButtons::RetryCancel) << c.what;
+    }
+    EXPECT_EQ(f.driver.calls, 0) << c.what;
+    EXPECT_EQ(f.shared.CommExcelBusy, 0) << c.what;
+    EXPECT_FALSE(f.host.progressVisible) << c.what;
+    EXPECT_EQ(f.host.progressChanges, (std::vector<bool>{true, false, true, false, true, false, true, false}))
+        << c.what;
+  }
+}
+
+TEST(CommExcel, RetryReadsTheWorkbookAgain) {
   TempFolder dir;
   const auto file = dir / "case.xlsx";
-  WriteXlsx(file, {CaseSheet(1)});
-  LinkFixture f;
-  f.port.beforeAnswer = [&](const Text&) { f.workbookFile = file.string(); };
-  f.port.answer(MsgAnswer::OK);
+  LinkFixture f(file.string());
+  // The person saves the workbook while the box is up, then presses Retry.
+  f.port.beforeAnswer = [&](const Text&) { WriteXlsx(file, {CaseSheet(1)}); };
+  f.port.answer(MsgAnswer::Retry);
   CommExcel(f.cx);
   EXPECT_EQ(f.driver.calls, 1);
   EXPECT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.attachLookups, 2);
+}
+
+TEST(CommExcel, CancelKeepsTheTablesOfTheLastGoodRead) {
+  TempFolder dir;
+  const auto file = dir / "case.xlsx";
+  WriteXlsx(file, {CaseSheet(3)});
+  LinkFixture f(file.string());
+  CommExcel(f.cx);
+  ASSERT_EQ(f.driver.calls, 1);
+  std::ofstream(file, std::ios::trunc) << "cut short";
+  f.port.answer(MsgAnswer::Cancel);
+  CommExcel(f.cx);
+  EXPECT_EQ(f.driver.calls, 1);
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(Left(f.port.prompts[0].prompt, 25), "cannot read the workbook ");
+  // A re-plot computes on the tables of the good read.
+  f.opt.indexPlot = 5;
+  CommExcel(f.cx);
+  ASSERT_EQ(f.driver.calls, 2);
+  EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
+  EXPECT_EQ(f.driver.last.ModelTable(3, 2), "rect 3 2");
 }
 
 TEST(CommExcel, AMissingDatabasePartEndsTheReadWithAMessageAndNoComputation) {

@@ -125,7 +125,7 @@ TEST(DamagedWorkbookFiles, TheLastGoodTablesStayInPlace) {
   WriteBytes(file, "");
   std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
   f.port.answerRepeatedly(MsgAnswer::Cancel);
-  EXPECT_THROW(CommExcel(f.cx), AbortRequested);  // Cancel in the keyword prompt ends the program
+  CommExcel(f.cx);  // Cancel in the box that names the file ends the read
   EXPECT_EQ(f.driver.calls, 1);
   EXPECT_EQ(f.comm.tables.DatabaseTable(1, 1), firstField);
   ASSERT_EQ(f.port.warnings.size(), 1u);

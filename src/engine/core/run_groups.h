@@ -75,6 +75,13 @@ struct ThrusterSetup {
 };
 
 // The materials of the model and their database tables.
+// A model line whose material cell names a material the database lacks.
+struct SkippedMaterialLine {
+  Long line = 0;
+  Text name;      // its primitive's name
+  Text material;  // the first name the database lacks
+};
+
 struct MaterialTables {
   Long tbl7First = 0, tbl7Last = 0, tbl8First = 0, tbl8Last = 0, tbl9First = 0, tbl9Last = 0;
   Long nMat = 0;
@@ -82,6 +89,15 @@ struct MaterialTables {
   VbArray<Variant, 2> matProp;    // (1..NMat, 1..80); the second gas's values from 41
   VbArray<Text, 1> modelMatList;  // 0..NMat
   Long nModelMat = 0;
+  // The lines of this run whose material-dependent values are not computed
+  // (the person was told once, when the materials were read).
+  std::vector<SkippedMaterialLine> skippedLines;
+
+  bool skipsLine(Long line) const {
+    for (const SkippedMaterialLine& s : skippedLines)
+      if (s.line == line) return true;
+    return false;
+  }
 };
 
 // RedepStep's mark of a step at which a primitive received nothing of a slot:

@@ -5,6 +5,7 @@
 
 #include "engine/database/database_lookup.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/model_line_name.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/locale_parse.h"
 #include "numerics/material_list.h"
@@ -80,6 +81,41 @@ void ModelMaterialsPrepare(UserPort& port, const VbArray<Text, 2>& modelTable, L
   DataBaseTableRows(port, databaseTable, dbRowCount, 7, "", first, last, heading);
   VbArray<Text, 1> list(Bounds{0, std::max<Long>(0, last - first + 1)});
   ModelMaterialsList(modelTable, nModelLines, thrLine, materialCol, list, listMATERIALused);
+}
+
+void CheckModelMaterials(UserPort& port, const VbArray<Text, 2>& modelTable, const ModelTables& model, Long thrPrim,
+                         MaterialTables& materials) {
+  materials.skippedLines.clear();
+  const int nMat = static_cast<int>(materials.nMat);
+  for (Long p = 1; p <= model.nPrimSurf; ++p) {
+    if (p == thrPrim) continue;
+    Text first, second;
+    ParseCellList(Trim(modelTable(p, model.materialCol)), first, second);
+    bool known = MaterialIndex(materials.matName, nMat, first) >= 0;
+    Text missing = first;
+    if (known && !second.empty() && MaterialIndex(materials.matName, nMat, second) < 0) {
+      known = false;
+      missing = second;
+    }
+    if (known) continue;
+    const bool named = model.primNames.dimensioned() && p <= model.primNames.ubound();
+    const Text name = named ? Trim(model.primNames(p)) : Text();
+    materials.skippedLines.push_back({p, name, missing});
+  }
+  if (materials.skippedLines.empty()) return;
+  // One box for the run, however many lines; a long list is cut.
+  constexpr std::size_t kLinesShown = 10;
+  Text text;
+  for (std::size_t k = 0; k < materials.skippedLines.size() && k < kLinesShown; ++k) {
+    const SkippedMaterialLine& s = materials.skippedLines[k];
+    if (k > 0) text += "\r";
+    text += ModelLineName(s.line, s.name) + ": " + kMaterialNotFound + s.material;
+  }
+  if (materials.skippedLines.size() > kLinesShown)
+    text += "\r... and " + std::to_string(materials.skippedLines.size() - kLinesShown) + " more lines";
+  const bool one = materials.skippedLines.size() == 1;
+  text += "\rThe material-dependent values of " + Text(one ? "this line" : "these lines") + " are not computed.";
+  port.messageBox(text, Text(), MsgButtons::OK, MsgIcon::Critical);
 }
 
 void aSpaceApplicationDataBaseMATERIALS(Env& env, const VbArray<Text, 2>& databaseTable, MaterialTables& materials,

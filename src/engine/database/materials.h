@@ -35,6 +35,14 @@ void ModelMaterialsPrepare(UserPort& port, const VbArray<Text, 2>& modelTable, L
 Long ModelMaterialsList(const VbArray<Text, 2>& modelTable, Long lineCount, Long skipRow, Long materialCol,
                         VbArray<Text, 1>& list, VbArray<Text, 1>& listMATERIALused);
 
+// Once the materials are read: the model lines (1..nPrimSurf but the
+// thruster's) whose material cell names a material Table 7 lacks go to
+// materials.skippedLines, and one critical box names them, each by its line,
+// its primitive and the material. The passes skip those lines'
+// material-dependent values without a further box.
+void CheckModelMaterials(UserPort& port, const VbArray<Text, 2>& modelTable, const ModelTables& model, Long thrPrim,
+                         MaterialTables& materials);
+
 // Fills materials.matName and matProp (1..nMat) from the data rows of Tables
 // 7, 8 and 9 (materials.tbl7First..tbl9Last) and appends the title and
 // heading rows of each table and the rows of the model's materials

@@ -252,6 +252,7 @@ void ReadThrusterAndMaterials(DriverServices& s, RunArguments& a, StepPolicy& po
   policy.step(27, [&] {
     Env env = s.env();
     aSpaceApplicationDataBaseMATERIALS(env, a.databaseTable, mat, t);
+    CheckModelMaterials(s.port, a.modelTable, run.model, t.thrPrim, mat);
   });
 }
 

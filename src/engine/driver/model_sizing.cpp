@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/line_lead_port.h"
+#include "engine/core/model_line_name.h"
 #include "engine/geometry/spec_parser.h"
 #include "numerics/general_format.h"
 #include "numerics/vb_error.h"
@@ -118,7 +120,12 @@ bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
         continue;
       }
       try {
-        ParsePrimSpecification(env, modelTable, r, m.specCol, m.primNames, run.parsed);
+        // A box of the parse names the line first.
+        const Text trimmed = Trim(text);
+        LineLeadPort linePort(env.port);
+        linePort.setLead(ModelLineName(r, trimmed.substr(0, trimmed.find(' '))) + ":");
+        Env lineEnv{linePort, env.state};
+        ParsePrimSpecification(lineEnv, modelTable, r, m.specCol, m.primNames, run.parsed);
       } catch (const VbError& e) {
         // A line the geometry cannot split is not built either.
         if (e.number() == err::InvalidProcedureCall) continue;

@@ -70,6 +70,7 @@ void RunState::SizeMaterials(Long n) {
   materials.matName.redim(Bounds{1, n});
   materials.matProp.redim(Bounds{1, n}, Bounds{1, kMatProperties});
   materials.modelMatList.redim(Bounds{0, n});
+  materials.skippedLines.clear();
 }
 
 void RunState::SizeVectorLines(double autoRotPrim, double autoRotStart, double autoRotEnd, double autoRotStep) {

@@ -1,5 +1,6 @@
 #include "engine/driver/trace_file.h"
 
+#include "engine/core/model_line_name.h"
 #include "numerics/general_format.h"
 #include "numerics/result_file.h"
 #include "numerics/vb_text.h"
@@ -116,6 +117,10 @@ void WriteTraceFile(ResultFilesContext& ctx) {
   ResultFileOpenClose file(ctx.env.port, ctx.env.state, &ctx.files);
   file.open(ctx.traceResultsFile, 15000);
   file.writeLine(ctx.process.traceLine);
+  // The lines whose material-dependent values the run did not compute.
+  for (const SkippedMaterialLine& s : ctx.run.materials.skippedLines)
+    file.writeLine(" Note: " + ModelLineName(s.line, s.name) + " skipped: material not found in the database: " +
+                   s.material + "; its heat flux, forces and sputtering are not computed");
   file.close(-1);
 }
 

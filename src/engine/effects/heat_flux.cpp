@@ -105,6 +105,9 @@ class ResultsClear {
 
 struct Coefficients {
   double sigmaN = 0, sigmaT = 0, alphaE = 0;
+  // False for a line whose material the database lacks: its heat flux,
+  // forces and moments are not computed.
+  bool known = true;
 };
 
 // The fields 22..81 of one cell while it is computed, as Singles.
@@ -247,18 +250,20 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
       }
       const double S2 = v < d.vw ? 1 : std::pow(v / d.vw, 2);
       const double cosT = std::cos(theta * kDegToRad);
-      const double f = S2 > 2 ? cosT * co.alphaE * (1 - 2 / S2) : cosT * co.alphaE;
-      r.add(cf::HeatFlux, f * v * K);
-
       const double A = t(p, i, j, cf::Area);
       const double root = std::pow(kPi / S2, 0.5);
-      const Vec3 F = SpeciesForce(co.sigmaN, co.sigmaT, theta, root, A, K, nPrime, tHat);
-      r.add3(cf::Force, F);
-      Vec3 M;
-      CrossV(c, F, M);
-      r.add3(cf::Moment, M);
-      CrossV(c - d.refPoint, F, M);
-      r.add3(cf::MomentAtRef, M);
+      if (co.known) {
+        const double f = S2 > 2 ? cosT * co.alphaE * (1 - 2 / S2) : cosT * co.alphaE;
+        r.add(cf::HeatFlux, f * v * K);
+
+        const Vec3 F = SpeciesForce(co.sigmaN, co.sigmaT, theta, root, A, K, nPrime, tHat);
+        r.add3(cf::Force, F);
+        Vec3 M;
+        CrossV(c, F, M);
+        r.add3(cf::Moment, M);
+        CrossV(c - d.refPoint, F, M);
+        r.add3(cf::MomentAtRef, M);
+      }
       r.add3(cf::ForceWC1, SpeciesForce(1, 0, theta, root, A, K, nPrime, tHat));
       r.add3(cf::ForceWC2, SpeciesForce(0, 2, theta, root, A, K, nPrime, tHat));
     }
@@ -341,10 +346,15 @@ class PrimitiveCall {
 
     Text first, second;
     ParseCellList(Trim(run_.modelTable(p_, run_.model.materialCol)), first, second);
-    d_.first = lookUp(first);
-    if (!second.empty()) {
-      d_.second = lookUp(second);
-      d_.twoMaterials = true;
+    if (run_.materials.skipsLine(p_)) {
+      // The person was told when the materials were read.
+      d_.first.known = d_.second.known = false;
+    } else {
+      d_.first = lookUp(first);
+      if (!second.empty()) {
+        d_.second = lookUp(second);
+        d_.twoMaterials = true;
+      }
     }
     d_.type = cells_.header(p_, headerfield::TypeCode);
     d_.nyHeader = cells_.header(p_, headerfield::Ny);

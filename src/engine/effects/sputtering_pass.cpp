@@ -191,6 +191,13 @@ void SputteringPass::passOverPrimitives() {
     if (p == thrPrim) continue;
     try {
       if (firstPass()) {
+        // A line whose material the database lacks is neither sputtered nor
+        // a source of redeposition; the person was told when the materials
+        // were read.
+        if (run_.materials.skipsLine(p)) {
+          clearCells(p, {cf::Sputtering, cf::SputYield, cf::BetaEmission});
+          continue;
+        }
         materialStep(Trim(run_.modelTable(p, run_.model.materialCol)));
         clearCells(p, {cf::Sputtering, cf::SputYield, cf::BetaEmission});
       } else {

@@ -8,6 +8,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/effects/sputtering_pass_state.h"
+#include "numerics/material_list.h"
 
 namespace qel::sputtering {
 
@@ -26,7 +27,12 @@ void SputteringPass::fixUpMinima() {
 void SputteringPass::cleaningPass() {
   options_.redepOn = 0;
   options_.cleaningPass = 1;
+  const MaterialTables& materials = run_.materials;
   for (cleanMat_ = 1; cleanMat_ <= nRedepMat_; ++cleanMat_) {
+    // A material the database lacks: its lines were skipped (the person was
+    // told once) and nothing of it was redeposited.
+    if (MaterialIndex(materials.matName, static_cast<int>(materials.nMat), materials.modelMatList(cleanMat_)) < 0)
+      continue;
     handler_.guard([&] {
       materialStep(run_.materials.modelMatList(cleanMat_));
       passOverPrimitives();

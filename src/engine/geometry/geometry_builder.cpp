@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/line_lead_port.h"
+#include "engine/core/model_line_name.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/builder_call.h"
@@ -154,10 +156,25 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   });
 }
 
+// What a box about model line i begins with: "line 4 (BusPlusX):", the
+// primitive's name as the parse stored it, else the line's first word.
+Text LineLead(const VbArray<Text, 2>& modelTable, Long specCol, const VbArray<Text, 1>& primNames, Long i) {
+  Text name = primNames.dimensioned() && i >= primNames.lbound() && i <= primNames.ubound() ? primNames(i) : Text();
+  if (Trim(name).empty()) {
+    name = Trim(modelTable(i, specCol));
+    const std::size_t blank = InStr(name, " ");
+    if (blank > 0) name = Left(name, blank - 1);
+  }
+  return ModelLineName(i, name) + ":";
+}
+
 }  // namespace
 
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
                                Long& nPrim, AutoRotation& rotation) {
+  // Every box about a line begins with the line's number and primitive name.
+  LineLeadPort linePort(env.port);
+  Env lineEnv{linePort, env.state};
   const Long specCol = model.specCol;
   VbArray<Text, 1>& primNames = model.primNames;
   CellTable& cellTable = model.cellTable;
@@ -171,7 +188,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   state.autoRotationBoundWarned = false;
   state.potentialCoordsBoundWarned = false;
 
-  BuilderCall call{env,
+  BuilderCall call{lineEnv,
                    state,
                    cellTable,
                    cellCorners,
@@ -182,8 +199,9 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   call.rotPrimOut = call.rebuild ? rotPrimIndex : 0;
 
   // A line that fails is left as far as it got and the next one is built; the
-  // error box names the line by its terms.
-  ProcedureHandler handler(env.port, {.subscriptText = "error fautea_SpaceApplicationGeometry",
+  // error box names the line by its number and primitive (the port's lead),
+  // then its terms.
+  ProcedureHandler handler(linePort, {.subscriptText = "error fautea_SpaceApplicationGeometry",
                                       .notice = ProcedureHandler::SubscriptNotice::PlainBox,
                                       .title = "Error fautea_SpaceApplicationGeometry"});
 
@@ -211,6 +229,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   ParsedSpec spec;
   for (Long i : lines) {
     Text prefix;
+    linePort.setLead(LineLead(modelTable, specCol, primNames, i));
     try {
       // A listed row without a line text is a volume layer, rebuilt with its line.
       if (call.rebuild && Trim(modelTable(i, specCol)).empty()) continue;
@@ -222,20 +241,22 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
         continue;
       }
       try {
-        ParsePrimSpecification(env, modelTable, i, specCol, primNames, spec);
+        ParsePrimSpecification(lineEnv, modelTable, i, specCol, primNames, spec);
       } catch (const VbError& e) {
         if (e.number() != err::InvalidProcedureCall) throw;
         // No blank after the name or the type: nothing is built for the line.
-        env.port.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
+        linePort.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
                             Text(), MsgButtons::OK, MsgIcon::Critical);
         genCount = 1;
-        ShowAbortPrompt(env.port);
+        ShowAbortPrompt(linePort);
         continue;
       }
       genCount = 1;
+      linePort.setLead(LineLead(modelTable, specCol, primNames, i));
       if (refusal == ModelTables::Refusal::Cells) continue;
       prefix = spec.specRest;
-      BranchContext ctx{env, state, primNames, cellTable, cellCorners, primOutline, spec, i, genCount, modelLines, prefix};
+      BranchContext ctx{lineEnv,     state, primNames, cellTable,  cellCorners, primOutline,
+                        spec,        i,     genCount,  modelLines, prefix};
       // The branch's, the copy's, the placement's and the numbering's sweeps
       // of the line's primitive run in one parallel region where they can,
       // each column taking them in turn, once the line is placed (or when an
@@ -253,6 +274,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       handler.report(e, prefix + " PB at:");
     }
   }
+  linePort.setLead(Text());
 
   for (Long p : outlined) {
     try {

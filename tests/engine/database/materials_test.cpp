@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,75 @@ TEST(ModelMaterialsList, DistinctNamesInOrderOfFirstAppearance) {
   EXPECT_EQ(count, 6);
   EXPECT_EQ(Names(list, count), expected);
   EXPECT_EQ(Names(shown, count), expected);
+}
+
+// The lines whose material the database lacks (upper or lower case counts
+// as the same name): listed for the passes, named in one box.
+TEST(CheckModelMaterials, NamesTheLinesWhoseMaterialIsUnknownInOneBox) {
+  MaterialTables materials;
+  materials.nMat = 2;
+  materials.matName = VbArray<Text, 1>(Bounds{1, 2});
+  materials.matName(1) = "Al";
+  materials.matName(2) = "Kapton";
+  materials.skippedLines.push_back({9, "stale", "x"});  // of an earlier run
+  ModelTables model;
+  model.nPrimSurf = 6;
+  model.primNames = VbArray<Text, 1>(Bounds{0, 16});
+  const char* names[] = {"", "Bus", "Wing", "Engine", "Dish", "Mast", "Rad"};
+  for (Long p = 1; p <= 6; ++p) model.primNames(p) = names[p];
+  const auto table = Model({{" al ", "Bus rect 1 1"},
+                            {"Kapon", "Wing rect 1 1"},
+                            {"Xenon", "Engine thr 0 0"},  // the thruster's cell names its model
+                            {"Al|Agg", "Dish rect 1 1"},
+                            {"Kapton;AL", "Mast rect 1 1"},
+                            {"", "Rad rect 1 1"}});
+  ScriptedPort port;
+  port.answer(MsgAnswer::OK);
+  CheckModelMaterials(port, table, model, 3, materials);
+  ASSERT_EQ(materials.skippedLines.size(), 3u);
+  EXPECT_EQ(materials.skippedLines[0].line, 2);
+  EXPECT_EQ(materials.skippedLines[0].name, "Wing");
+  EXPECT_EQ(materials.skippedLines[0].material, "Kapon");
+  EXPECT_EQ(materials.skippedLines[1].line, 4);
+  EXPECT_EQ(materials.skippedLines[1].material, "Agg");
+  EXPECT_EQ(materials.skippedLines[2].line, 6);
+  EXPECT_EQ(materials.skippedLines[2].material, "");
+  EXPECT_TRUE(materials.skipsLine(4));
+  EXPECT_FALSE(materials.skipsLine(5));
+  const Text lead = "Database wrong: material not found. Note in case of 2 materials, please separate with a pipe | ";
+  ASSERT_EQ(port.prompts.size(), 1u);
+  EXPECT_EQ(port.prompts[0].prompt, "line 2 (Wing): " + lead + "Kapon\rline 4 (Dish): " + lead +
+                                        "Agg\rline 6 (Rad): " + lead +
+                                        "\rThe material-dependent values of these lines are not computed.");
+  EXPECT_EQ(port.prompts[0].icon, MsgIcon::Critical);
+
+  // Every line known: no box, nothing skipped.
+  const auto known = Model({{"Al", "Bus rect 1 1"}, {"Kapton|Al", "Wing rect 1 1"}});
+  model.nPrimSurf = 2;
+  CheckModelMaterials(port, known, model, 0, materials);
+  EXPECT_TRUE(materials.skippedLines.empty());
+  EXPECT_EQ(port.prompts.size(), 1u);
+}
+
+TEST(CheckModelMaterials, AVeryLongListIsCut) {
+  MaterialTables materials;
+  materials.nMat = 1;
+  materials.matName = VbArray<Text, 1>(Bounds{1, 1});
+  materials.matName(1) = "Al";
+  std::vector<std::pair<std::string, std::string>> lines(13, {"Alu", "P rect 1 1"});
+  ModelTables model;
+  model.nPrimSurf = 13;
+  ScriptedPort port;
+  port.answer(MsgAnswer::OK);
+  CheckModelMaterials(port, Model(lines), model, 0, materials);
+  EXPECT_EQ(materials.skippedLines.size(), 13u);
+  ASSERT_EQ(port.prompts.size(), 1u);
+  const Text& box = port.prompts[0].prompt;
+  EXPECT_EQ(std::count(box.begin(), box.end(), '\r'), 11);
+  EXPECT_EQ(box.rfind("line 1:", 0), 0u);  // no names: the model was not built
+  EXPECT_NE(box.find("\rline 10: "), Text::npos);
+  EXPECT_EQ(box.find("\rline 11: "), Text::npos);
+  EXPECT_NE(box.find("\r... and 3 more lines\r"), Text::npos);
 }
 
 TEST(ModelMaterialsPrepare, SkipsTheThrusterLineOnly) {

@@ -7,6 +7,7 @@
 
 #include "builder_rig.h"
 #include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
 
 namespace qel::test {
 namespace {
@@ -44,9 +45,10 @@ TEST(GeometryBuilder, UnknownKeywordIsReportedAndTheNextLineBuilt) {
   rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
   rig.build();
   ASSERT_EQ(2u, rig.port.prompts.size());
-  EXPECT_EQ(" PB at:BOX this specification is not allowed. See Tavrin ", rig.port.prompts[0].prompt);
+  EXPECT_EQ("line 1 (Crate): PB at:BOX this specification is not allowed. See Tavrin ", rig.port.prompts[0].prompt);
   EXPECT_EQ(MsgIcon::Critical, rig.port.prompts[0].icon);
   EXPECT_EQ(MsgButtons::AbortRetryIgnore, rig.port.prompts[1].buttons);
+  EXPECT_EQ(kAbortPromptText, rig.port.prompts[1].prompt);  // the question stays as it is
   EXPECT_EQ(2, rig.header(1, 1));
   EXPECT_EQ(2, rig.header(1, 2));
   EXPECT_EQ(0, rig.header(1, 10));
@@ -65,7 +67,7 @@ TEST(GeometryBuilder, CylFreeIsNotSetUp) {
   rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Retry);
   rig.build();
   ASSERT_EQ(2u, rig.port.prompts.size());
-  EXPECT_EQ("t 1 0 0 PB at:error not set up ", rig.port.prompts[0].prompt);
+  EXPECT_EQ("line 1 (Tube): t 1 0 0 PB at:error not set up ", rig.port.prompts[0].prompt);
   EXPECT_EQ(MsgIcon::Critical, rig.port.prompts[0].icon);
   EXPECT_EQ(3, rig.header(1, 1));
   EXPECT_EQ(2, rig.header(1, 2));
@@ -80,7 +82,8 @@ TEST(GeometryBuilder, UnsplittableSpecificationBuildsNothing) {
     rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
     rig.build();
     ASSERT_EQ(2u, rig.port.prompts.size());
-    EXPECT_EQ(" PB at:" + Text(bad) + " this specification is not allowed. See Tavrin ", rig.port.prompts[0].prompt);
+    EXPECT_EQ("line 2 (Panel): PB at:" + Text(bad) + " this specification is not allowed. See Tavrin ",
+              rig.port.prompts[0].prompt);
     // Not a copy of the cone before it.
     EXPECT_EQ(0, rig.header(2, 1));
     EXPECT_EQ(0, rig.header(2, 10));
@@ -97,7 +100,7 @@ TEST(GeometryBuilder, DivisionByZeroLeavesTheLineAtZero) {
   rig.port.answer(MsgAnswer::Ignore);  // silences the box for the rest of the call
   rig.build();
   ASSERT_EQ(1u, rig.port.prompts.size());
-  EXPECT_EQ("t 0 0 1 PB at:Division by zero", rig.port.prompts[0].prompt);
+  EXPECT_EQ("line 1 (Panel): t 0 0 1 PB at:Division by zero", rig.port.prompts[0].prompt);
   EXPECT_EQ("Error fautea_SpaceApplicationGeometry", rig.port.prompts[0].title);
   EXPECT_EQ(MsgButtons::AbortRetryIgnore, rig.port.prompts[0].buttons);
   EXPECT_TRUE(rig.cellsZero(1));
@@ -106,13 +109,33 @@ TEST(GeometryBuilder, DivisionByZeroLeavesTheLineAtZero) {
   EXPECT_EQ(0.5f, rig.cells(2, 2, 2, cellfield::Area));
 }
 
+// The box of a line that fails names it by its number and primitive: the
+// second line here, whichever name its text gives.
+TEST(GeometryBuilder, AFailedLineIsNamedByItsNumberAndPrimitive) {
+  const struct {
+    const char* line;
+    const char* box;
+  } cases[] = {
+      {"Flap rect 2 1 cells 3 0 T 0 0 1", "line 2 (Flap): t 0 0 1 PB at:Division by zero"},
+      {"  Flap  rect 2 1 cells 3 0", "line 2 (Flap): PB at:Division by zero"},
+  };
+  for (const auto& c : cases) {
+    BuilderRig rig({"Plate rect 2 1 cells 2 2", c.line});
+    rig.port.answer(MsgAnswer::Retry);
+    rig.build();
+    ASSERT_EQ(1u, rig.port.prompts.size()) << c.line;
+    EXPECT_EQ(c.box, rig.port.prompts[0].prompt) << c.line;
+    EXPECT_EQ("Error fautea_SpaceApplicationGeometry", rig.port.prompts[0].title);
+  }
+}
+
 TEST(GeometryBuilder, SubscriptErrorGetsItsOwnBoxFirst) {
   BuilderRig rig({"Panel rect 2 1 cells 9 2", "Plate rect 2 1 cells 2 2"}, 6, 8);
   rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Retry);
   rig.build();
   ASSERT_EQ(2u, rig.port.prompts.size());
-  EXPECT_EQ("error fautea_SpaceApplicationGeometry", rig.port.prompts[0].prompt);
-  EXPECT_EQ(" PB at:Subscript out of range", rig.port.prompts[1].prompt);
+  EXPECT_EQ("line 1 (Panel): error fautea_SpaceApplicationGeometry", rig.port.prompts[0].prompt);
+  EXPECT_EQ("line 1 (Panel): PB at:Subscript out of range", rig.port.prompts[1].prompt);
   EXPECT_EQ(1, rig.header(2, 10));
 }
 

@@ -59,7 +59,8 @@ TEST(PlacementTerms, UnknownAxisTurnsAboutY) {
   ASSERT_EQ(2u, rig.port.prompts.size());
   EXPECT_EQ("Information missing", rig.port.prompts[0].title);
   EXPECT_EQ(MsgIcon::Critical, rig.port.prompts[0].icon);
-  EXPECT_EQ("r w 30 PB at:Error Rotation with no correct axis name in imput data : r w 30 axe Y taken by default",
+  EXPECT_EQ("line 1 (C): r w 30 PB at:Error Rotation with no correct axis name in imput data : r w 30 axe Y taken by "
+            "default",
             rig.port.prompts[0].prompt);
   EXPECT_EQ(MsgButtons::AbortRetryIgnore, rig.port.prompts[1].buttons);
   const double t = 30 * 3.141592653589793 / 180;
@@ -71,7 +72,7 @@ TEST(PlacementTerms, UnknownLetterIsReportedAndTheRestApplied) {
   rig.port.answer(MsgAnswer::Ignore);
   rig.build();
   ASSERT_EQ(1u, rig.port.prompts.size());
-  EXPECT_EQ("q t 0 0 1 PB at:Q this specification of rotation translation is not allowed here. See Tavrin ",
+  EXPECT_EQ("line 1 (C): q t 0 0 1 PB at:Q this specification of rotation translation is not allowed here. See Tavrin ",
             rig.port.prompts[0].prompt);
   ExpectNearPoint({0, 0, 1}, rig.centre(1, 1, 1));
 

@@ -1,0 +1,19 @@
+#pragma once
+// How a message names a model line: its number and its primitive's name, so
+// that the person finds it in the sheet ("line 4 (BusPlusX)").
+#include <string>
+
+#include "numerics/vb_text.h"
+#include "numerics/vb_types.h"
+
+namespace qel {
+
+// "line 4 (BusPlusX)", or "line 4" when the name is empty; a name is cut to
+// 40 characters.
+inline Text ModelLineName(Long line, const Text& primName) {
+  const Text name = Trim(primName);
+  if (name.empty()) return "line " + std::to_string(line);
+  return "line " + std::to_string(line) + " (" + (name.size() > 40 ? name.substr(0, 40) + "..." : name) + ")";
+}
+
+}  // namespace qel

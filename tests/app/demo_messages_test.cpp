@@ -1,0 +1,170 @@
+// What a person reads when the demo workbook is altered: a line that cannot
+// be built, a misspelt material. The workbook is a copy of the demo, changed
+// and written again, read through the link into the driver.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/driver_adapter.h"
+#include "engine/core/cell_counts.h"
+#include "engine/core/cell_fields.h"
+#include "engine/driver/driver_rig.h"
+#include "numerics/warning_log.h"
+#include "workbook/altered_copy.h"
+#include "workbook/link_fixture.h"
+#include "workbook/workbook_link.h"
+
+namespace qel::test {
+namespace {
+
+// A fresh folder holding an altered copy of the demo workbook.
+std::filesystem::path AlteredDemoFolder(const std::function<void(WorkbookModel&)>& alter) {
+  static int count = 0;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("qel_demo_messages_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+  std::filesystem::create_directories(folder);
+  WriteAlteredCopy(QEL_DEMO_WORKBOOK, folder / "demo.xlsx", alter);
+  return folder;
+}
+
+class AlteredDemo {
+ public:
+  explicit AlteredDemo(const std::function<void(WorkbookModel&)>& alter) : folder(AlteredDemoFolder(alter)) {
+    link.shared.WorkDir = folder.string();
+  }
+  ~AlteredDemo() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+
+  void Compute(double plot) {
+    window.choose(plot, Text());
+    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
+                   link.out,  link.comm,    link.watch, process.opt, link.view};
+    CommExcel(cx);
+  }
+
+  std::string Trace() const {
+    std::ifstream in(folder / "QelTraceResults.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path folder;
+  LinkFixture link{(folder / "demo.xlsx").string()};
+  ScriptedWindow window;
+  MemorySettingsStore settings;
+  GeometryState geometry;
+  DatabaseState database;
+  ShadowMemory shadow;
+  RunState run;
+  DriverProcessState process;
+  DriverExtras extras;
+  RunInputs inputs;
+  FakeView view;
+  ResultFileSystem files;
+  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
+                          run,       process, extras,       inputs,   view,     files};
+  DriverAdapter adapter{services, link.out, link.shared};
+};
+
+// Sums of a field's magnitudes over the cells of primitive p.
+double FieldSum(const CellTable& t, Long p, int field) {
+  const CellCounts n = ReadCellCounts(t, p);
+  double sum = 0;
+  for (Long i = 1; i <= n.nx; ++i)
+    for (Long j = 1; j <= n.ny; ++j) sum += std::abs(t(p, i, j, field));
+  return sum;
+}
+
+// A box about a model line names it first, by its number and primitive; the
+// abort prompt after it stays the question it is.
+TEST(DemoMessages, ABoxAboutAModelLineNamesTheLine) {
+  const struct {
+    const char* text;  // the demo's line 4, on row 7
+    const char* box;
+  } cases[] = {
+      {"BusMinusY rect 1.8 2.4 cells 4 6 R Q 90",
+       "line 4 (BusMinusY): r q 90 PB at:Error Rotation with no correct axis name in imput data : r q 90 axe Y taken "
+       "by default"},
+      {"BusMinusY rect 1.8 2.4 cells 4 6 R X 90 T 0 -0.9",
+       "line 4 (BusMinusY): Input data in Excel sheet not correct: line ==>0 -0.9<== !   Please read user manual   "},
+  };
+  for (const auto& c : cases) {
+    AlteredDemo d([&](WorkbookModel& m) {
+      ASSERT_EQ(FromCp1252(CellTextAt(m, 7, 3)).rfind("BusMinusY rect", 0), 0u);
+      PutText(m, 7, 3, c.text);
+    });
+    d.link.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+    d.Compute(13);
+    ASSERT_EQ(d.link.port.prompts.size(), 2u) << c.text;
+    EXPECT_EQ(d.link.port.prompts[0].prompt, c.box);
+    EXPECT_EQ(d.link.port.prompts[1].prompt, kAbortPromptText);
+    EXPECT_EQ(d.view.calls.size(), 4u) << c.text;  // the run went on to the view
+  }
+}
+
+// A misspelt material: one box naming the line, its primitive and the
+// material; the line's heat flux, forces and sputtering are not computed and
+// nothing else asks; the trace file says which line was skipped. Its plume
+// and the other lines are computed as ever.
+TEST(DemoMessages, AMisspeltMaterialGivesOneBoxAndTheLineIsSkipped) {
+  const struct {
+    Long line;
+    const char* material;  // the cell on the line's row, column B
+    const char* name;
+    const char* missing;
+  } cases[] = {
+      {10, "SiO2|Agg", "Radiator", "Agg"},  // the second of two
+      {7, "SiO3", "WingPlusY", "SiO3"},     // the turning wing
+  };
+  AlteredDemo plain([](WorkbookModel&) {});
+  plain.link.port.answer(MsgAnswer::OK);  // plot 95's note on the recto sides
+  plain.Compute(95);
+  const CellTable& pt = plain.run.model.cellTable;
+  for (const auto& c : cases) {
+    for (double plot : {19.0, 95.0, 23.0}) {
+      SCOPED_TRACE(std::string(c.name) + " plot " + std::to_string(plot));
+      AlteredDemo d([&](WorkbookModel& m) { PutText(m, 3 + c.line, 2, c.material); });
+      if (plot == 95) d.link.port.answer(MsgAnswer::OK);
+      d.link.port.answer(MsgAnswer::OK);
+      d.Compute(plot);
+      std::vector<Text> boxes = d.link.port.boxTexts();
+      if (plot == 95) boxes.erase(boxes.begin());
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], "line " + std::to_string(c.line) + " (" + c.name +
+                              "): Database wrong: material not found. Note in case of 2 materials, please separate "
+                              "with a pipe | " +
+                              c.missing + "\rThe material-dependent values of this line are not computed.");
+      EXPECT_EQ(d.link.port.prompts.back().icon, MsgIcon::Critical);
+      EXPECT_TRUE(d.link.port.warnings.empty());
+
+      const std::string trace = d.Trace();
+      const std::string note = " Note: line " + std::to_string(c.line) + " (" + c.name +
+                               ") skipped: material not found in the database: " + c.missing +
+                               "; its heat flux, forces and sputtering are not computed\r\n";
+      EXPECT_EQ(trace.find("\r\n" + note), trace.find("\r\n")) << trace;  // right under the run's line
+
+      const CellTable& t = d.run.model.cellTable;
+      EXPECT_GT(FieldSum(t, c.line, cellfield::Current), 0);
+      for (int f : {cellfield::HeatFlux, cellfield::Sputtering, cellfield::Force})
+        EXPECT_EQ(FieldSum(t, c.line, f), 0) << f;
+      const Long other = c.line == 10 ? 7 : 10;
+      if (plot == 95) {
+        EXPECT_EQ(FieldSum(t, other, cellfield::Sputtering), FieldSum(pt, other, cellfield::Sputtering));
+        EXPECT_GT(FieldSum(t, other, cellfield::Sputtering), 0);
+      }
+      EXPECT_GT(FieldSum(t, other, cellfield::HeatFlux), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel::test
