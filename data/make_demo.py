@@ -113,6 +113,46 @@ TABLE9 = ("Table      9 Sputtering yields",
 # Table 9 comes last: the block ends at the first two empty cells under it.
 TABLES = [TABLE1, TABLE10, TABLE6, TABLE7, TABLE8, TABLE9]
 
+DB_COL = 14  # column N
+
+
+def database_cells(tables):
+    """The database block: its keyword in N3, the tables from N5 down."""
+    out = [
+        ("N2", "Xenon plume data"),
+        ("N3", "DatabaseQelOmbix Demo database"),
+    ]
+    row = 5
+    for title, heading, rows in tables:
+        out.append(((row, DB_COL), title))
+        for c, text in enumerate(heading):
+            out.append(((row + 1, DB_COL + c), text))
+        for r, values in enumerate(rows):
+            for c, value in enumerate(values):
+                out.append(((row + 2 + r, DB_COL + c), value))
+        row += 2 + len(rows) + 1  # one empty row between tables
+    return out
+
+
+def model_cells(row, model):
+    """Model lines from this row down: material in B, specification in C, then D on."""
+    out = []
+    for k, line in enumerate(model):
+        for c, value in enumerate(line):
+            out.append(((row + k, 2 + c), value))
+    return out
+
+
+def cells():
+    return ([("A1", "QelOmbix demo: a geostationary telecom spacecraft with a Hall thruster for station keeping"),
+             ("B2", "GEO telecom"),
+             ("B3", "Qeldata Demo spacecraft"),
+             # The heat-flux pass turns the wing at the "Rotation" angles, which
+             # must be those of its Rot% table.
+             ("C3", "Rotation 0 360 30 Twall 300 Haccuracy 1")]
+            + model_cells(4, MODEL) + database_cells(TABLES))
+
+
 # The full demo. Its thruster's plume is a table per angle from the axis
 # (model code 1000), written as tables-in-cell in Table 1: the normalised
 # ion current density ((A/m2)/A, a narrow core and wide wings, about 99 % of
@@ -157,7 +197,7 @@ SPECTRUM_ROW = 21
 
 
 def full_cells():
-    first = 3
+    first = 3  # the first case's keyword row
     return ([("A1", "QelOmbix full demo: tabulated Hall thruster plume, surface potentials, a mast, volume layers"),
              ("A3", "One computation"),
              ("B2", "GEO telecom"),
@@ -169,46 +209,6 @@ def full_cells():
              ((SPECTRUM_ROW, 3), FULL_OPTIONS + " Spectrum 1")]
             + model_cells(first + 1, FULL_MODEL) + model_cells(SPECTRUM_ROW + 1, FULL_MODEL)
             + database_cells(FULL_TABLES))
-
-
-DB_COL = 14  # column N
-
-
-def database_cells(tables):
-    """The database block: its keyword in N3, the tables from N5 down."""
-    out = [
-        ("N2", "Xenon plume data"),
-        ("N3", "DatabaseQelOmbix Demo database"),
-    ]
-    row = 5
-    for title, heading, rows in tables:
-        out.append(((row, DB_COL), title))
-        for c, text in enumerate(heading):
-            out.append(((row + 1, DB_COL + c), text))
-        for r, values in enumerate(rows):
-            for c, value in enumerate(values):
-                out.append(((row + 2 + r, DB_COL + c), value))
-        row += 2 + len(rows) + 1  # one empty row between tables
-    return out
-
-
-def model_cells(row, model):
-    """Model lines from this row down: material in B, specification in C, then D on."""
-    out = []
-    for k, line in enumerate(model):
-        for c, value in enumerate(line):
-            out.append(((row + k, 2 + c), value))
-    return out
-
-
-def cells():
-    return ([("A1", "QelOmbix demo: a geostationary telecom spacecraft with a Hall thruster for station keeping"),
-             ("B2", "GEO telecom"),
-             ("B3", "Qeldata Demo spacecraft"),
-             # The heat-flux pass turns the wing at the "Rotation" angles, which
-             # must be those of its Rot% table.
-             ("C3", "Rotation 0 360 30 Twall 300 Haccuracy 1")]
-            + model_cells(4, MODEL) + database_cells(TABLES))
 
 
 def workbook_bytes(cell_list, active):

@@ -35,7 +35,7 @@ constexpr Long kSpectrumKeywordRow = 21;  // the second case's keyword cell, B21
 // The plume tables of the thruster row, as data/make_demo.py writes them:
 // (angle from the axis in degrees, value).
 using Table = std::vector<std::pair<double, double>>;
-const Table kDensity{{0, 1.9},   {10, 1.5},  {20, 0.75}, {30, 0.3},   {40, 0.12},
+const Table kDensity{{0, 1.9},   {10, 1.5},   {20, 0.75}, {30, 0.3},   {40, 0.12},
                      {50, 0.06}, {60, 0.035}, {70, 0.02}, {80, 0.012}, {90, 0.006}};
 const Table kEnergy{{0, 300}, {20, 290}, {40, 260}, {60, 200}, {75, 140}, {90, 80}};
 const Table kXePlusShare{{0, 0.8}, {30, 0.85}, {60, 0.9}, {90, 0.95}};
@@ -51,9 +51,8 @@ double Interpolate(const Table& t, double x) {
 
 std::filesystem::path NewFolder() {
   static int count = 0;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("qel_demo_full_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("qel_demo_full_" + std::to_string(getpid()) + "_" + std::to_string(++count));
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(QEL_DEMO_FULL_WORKBOOK, folder / "demo-full.xlsx",
                              std::filesystem::copy_options::overwrite_existing);
