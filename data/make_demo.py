@@ -1,19 +1,36 @@
 #!/usr/bin/python3
-"""Writes demo.xlsx, the demo workbook: python3 make_demo.py [OUT.xlsx]
+"""Writes the demo workbooks demo.xlsx and demo-full.xlsx.
 
-Sheet "Spacecraft": a geostationary telecom spacecraft carrying one Hall
-thruster for station keeping. The model block hangs under the keyword cell
-B3 (option line in C3): a 1.8 x 1.8 x 2.4 m box bus of six faces, two solar
-wings along +Y and -Y (the +Y one turns about Y, with its Rot% table), a
-dish antenna on the earth face (+X), a two-sided deployable radiator below
-the +X face, and the thruster on a bracket under the aft face (-Z), canted
-40 degrees towards +Y. The database block starts at N3: the thruster model
-(Table 1, its ion species in Table 10), Xe+ and Xe++ (Table 6), four
-materials (Table 7) with their force coefficients (Table 8) and
-sputtering-yield rows from 50 to 1000 eV for both ions (Table 9).
+    python3 make_demo.py           writes both beside this script
+    python3 make_demo.py DIR       writes both into DIR
+    python3 make_demo.py --check   exits 1 when a workbook beside this
+                                   script differs from what it would write
 
-Needs Debian's python3-openpyxl. The archive is written again with fixed
-entry times, so the file changes only when this script does.
+demo.xlsx, sheet "Spacecraft": a geostationary telecom spacecraft carrying
+one Hall thruster for station keeping. The model block hangs under the
+keyword cell B3 (option line in C3): a 1.8 x 1.8 x 2.4 m box bus of six
+faces, two solar wings along +Y and -Y (the +Y one turns about Y, with its
+Rot% table), a dish antenna on the earth face (+X), a two-sided deployable
+radiator below the +X face, and the thruster on a bracket under the aft
+face (-Z), canted 40 degrees towards +Y. The database block starts at N3:
+the thruster model (Table 1, its ion species in Table 10), Xe+ and Xe++
+(Table 6), four materials (Table 7) with their force coefficients (Table 8)
+and sputtering-yield rows from 50 to 1000 eV for both ions (Table 9).
+
+demo-full.xlsx, sheet "Spacecraft": the same spacecraft with a thruster
+whose plume is measured (Table 1 model code 1000: current density, ion
+energy and Xe+ fraction tabulated against the angle from its axis), the +Y
+wing at surface potentials from +10 V at its root to +100 V at its tip, an
+omni antenna mast (a cylinder) beside the thruster, and, as the last line, a
+column of plume along the thruster's axis divided into three volume layers,
+whose densities give the radio-signal report. Two cases on the sheet: one
+computation under B3, and under B21 the same model with the option
+Spectrum, the erosion per angular bin of the plume table. The active cell
+saved in the file (B3) picks the case; select B21 and save to run the
+spectrum.
+
+Needs Debian's python3-openpyxl. The archives are written again with fixed
+entry times, so the files change only when this script does.
 """
 import datetime
 import io
@@ -99,22 +116,14 @@ TABLES = [TABLE1, TABLE10, TABLE6, TABLE7, TABLE8, TABLE9]
 DB_COL = 14  # column N
 
 
-def cells():
+def database_cells(tables):
+    """The database block: its keyword in N3, the tables from N5 down."""
     out = [
-        ("A1", "QelOmbix demo: a geostationary telecom spacecraft with a Hall thruster for station keeping"),
-        ("B2", "GEO telecom"),
-        ("B3", "Qeldata Demo spacecraft"),
-        # The heat-flux pass turns the wing at the "Rotation" angles, which
-        # must be those of its Rot% table.
-        ("C3", "Rotation 0 360 30 Twall 300 Haccuracy 1"),
         ("N2", "Xenon plume data"),
         ("N3", "DatabaseQelOmbix Demo database"),
     ]
-    for k, line in enumerate(MODEL):
-        for c, value in enumerate(line):
-            out.append(((4 + k, 2 + c), value))
     row = 5
-    for title, heading, rows in TABLES:
+    for title, heading, rows in tables:
         out.append(((row, DB_COL), title))
         for c, text in enumerate(heading):
             out.append(((row + 1, DB_COL + c), text))
@@ -125,17 +134,96 @@ def cells():
     return out
 
 
-def write(path):
+def model_cells(row, model):
+    """Model lines from this row down: material in B, specification in C, then D on."""
+    out = []
+    for k, line in enumerate(model):
+        for c, value in enumerate(line):
+            out.append(((row + k, 2 + c), value))
+    return out
+
+
+def cells():
+    return ([("A1", "QelOmbix demo: a geostationary telecom spacecraft with a Hall thruster for station keeping"),
+             ("B2", "GEO telecom"),
+             ("B3", "Qeldata Demo spacecraft"),
+             # The heat-flux pass turns the wing at the "Rotation" angles, which
+             # must be those of its Rot% table.
+             ("C3", "Rotation 0 360 30 Twall 300 Haccuracy 1")]
+            + model_cells(4, MODEL) + database_cells(TABLES))
+
+
+# The full demo. Its thruster's plume is a table per angle from the axis
+# (model code 1000), written as tables-in-cell in Table 1: the normalised
+# ion current density ((A/m2)/A, a narrow core and wide wings, about 99 % of
+# the current within 90 degrees) in column 5, the ion energy (eV, falling
+# off the axis) in column 11 and the Xe+ share of the ion density in
+# column 12; column 16 bounds the angle of the energy look-up. A spectrum
+# takes the density table bin by bin, from the outermost (80 to 90 degrees)
+# in.
+THRUSTER_TAB = "DemoHallTab"
+DENSITY_TABLE = "0 1.9|10 1.5|20 0.75|30 0.3|40 0.12|50 0.06|60 0.035|70 0.02|80 0.012|90 0.006"
+ENERGY_TABLE = "0 300|20 290|40 260|60 200|75 140|90 80"
+XE1_TABLE = "0 0.8|30 0.85|60 0.9|90 0.95"
+FULL_TABLE1 = (TABLE1[0],
+               ["Model", "Kind", "Discharge current (A)", "Ion energy (eV)", "c12 / density table", "c13", "c14",
+                "Half-angle (deg)", "c16", "c17", "c18 / energy table", "c19 / Xe+ share table", "c20", "c21",
+                "c22", "c23 / energy table limit (deg)", "Plume model"],
+               TABLE1[2] + [[THRUSTER_TAB, "Hall 1.5 kW, measured plume", 5, 300, DENSITY_TABLE, 0, 0, 90, 0, 0,
+                             ENERGY_TABLE, XE1_TABLE, 0, 0, 0, 90, 1000]])
+FULL_TABLE10 = (TABLE10[0], TABLE10[1],
+                TABLE10[2] + [[THRUSTER_TAB, "Xe+", 0.9], [THRUSTER_TAB, "Xe++", 0.1]])
+FULL_TABLES = [FULL_TABLE1, FULL_TABLE10, TABLE6, TABLE7, TABLE8, TABLE9]
+
+# Potentials of the +Y wing's cells, a function of their place on it: V1 V2
+# and a shape across and along the wing. The factor is 1 across it (COS 0)
+# and falls along it from 1 at the root to 0 at the tip (half a cosine
+# period), so the cells go from V2 = +10 V at the root to V1 = +100 V at the
+# tip. The ions reach a cell with their energy less its potential.
+WING_POTENTIAL = "V 100 10 COS 0 COS 0.5"
+# The plume column: a cylinder of radius 1 m and length 3 m on the
+# thruster's axis, from 2 m downstream of its exit, in three layers (the
+# size value 3); it must be the last line. Its outer shell counts as a
+# surface of the model, the two inner ones are volume cells.
+FULL_MODEL = MODEL[:6] + [
+    ("SiO2", "WingPlusY rect 2 5 cells 8 16 A R Y T 0 3.6 0", ROT_TABLE, WING_POTENTIAL),
+    MODEL[7], MODEL[8], MODEL[9],
+    ("Al", "OmniMast cyl 0.06 1.2 1 cells 12 6 R X 180 T 0.6 0.6 -1.2"),
+    (THRUSTER_TAB, "Hall thr 0.05 0.2 cells 4 2 R X -140 T 0 0.6 -1.3"),
+    ("Al", "PlumeColumn cyl 1 3 3 cells 12 6 R X -140 T 0 1.886 -2.832"),
+]
+FULL_OPTIONS = "Rotation 0 360 30 Twall 300 Haccuracy 1"
+SPECTRUM_ROW = 21
+
+
+def full_cells():
+    first = 3  # the first case's keyword row
+    return ([("A1", "QelOmbix full demo: tabulated Hall thruster plume, surface potentials, a mast, volume layers"),
+             ("A3", "One computation"),
+             ("B2", "GEO telecom"),
+             ((first, 2), "Qeldata Full demo spacecraft"),
+             ((first, 3), FULL_OPTIONS),
+             ("A%d" % SPECTRUM_ROW, "Spectrum: select B%d and save" % SPECTRUM_ROW),
+             ("B%d" % (SPECTRUM_ROW - 1), "GEO telecom"),
+             ((SPECTRUM_ROW, 2), "Qeldata Full demo spectrum"),
+             ((SPECTRUM_ROW, 3), FULL_OPTIONS + " Spectrum 1")]
+            + model_cells(first + 1, FULL_MODEL) + model_cells(SPECTRUM_ROW + 1, FULL_MODEL)
+            + database_cells(FULL_TABLES))
+
+
+def workbook_bytes(cell_list, active):
+    """The workbook's bytes: the same entries in the same order, each with a
+    fixed time, so the file changes only when this script does."""
     wb = openpyxl.Workbook()
     ws = wb.active
     ws.title = SHEET
-    for ref, value in cells():
+    for ref, value in cell_list:
         if isinstance(ref, tuple):
             ws.cell(row=ref[0], column=ref[1], value=value)
         else:
             ws[ref] = value
-    ws.sheet_view.selection[0].activeCell = ACTIVE
-    ws.sheet_view.selection[0].sqref = ACTIVE
+    ws.sheet_view.selection[0].activeCell = active
+    ws.sheet_view.selection[0].sqref = active
     ws.column_dimensions["C"].width = 70
     ws.column_dimensions["D"].width = 40
     ws.column_dimensions["N"].width = 30
@@ -145,16 +233,40 @@ def write(path):
     wb.properties.creator = "QelOmbix"
     buffer = io.BytesIO()
     wb.save(buffer)
-    # The same entries in the same order, with a fixed time.
+    out = io.BytesIO()
     with zipfile.ZipFile(io.BytesIO(buffer.getvalue())) as src, \
-            zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as dst:
+            zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as dst:
         for info in src.infolist():
             entry = zipfile.ZipInfo(info.filename, date_time=(2026, 1, 1, 0, 0, 0))
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.external_attr = 0o644 << 16
             dst.writestr(entry, src.read(info.filename))
+    return out.getvalue()
+
+
+def workbooks():
+    """Each workbook's file name and bytes."""
+    return [("demo.xlsx", workbook_bytes(cells(), ACTIVE)),
+            ("demo-full.xlsx", workbook_bytes(full_cells(), ACTIVE))]
+
+
+def main(args):
+    here = os.path.dirname(os.path.abspath(__file__))
+    if args == ["--check"]:
+        stale = []
+        for name, data in workbooks():
+            path = os.path.join(here, name)
+            if not os.path.exists(path) or open(path, "rb").read() != data:
+                stale.append(name)
+        for name in stale:
+            print("%s differs from what make_demo.py writes" % name, file=sys.stderr)
+        return 1 if stale else 0
+    folder = args[0] if args else here
+    for name, data in workbooks():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    return 0
 
 
 if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
-    write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "demo.xlsx"))
+    sys.exit(main(sys.argv[1:]))
