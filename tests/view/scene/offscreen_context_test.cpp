@@ -15,6 +15,8 @@ TEST(OffscreenGlContext, IsACompatibilityContextWhosePixelsReadBack) {
   const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   EXPECT_NE(version.find("Compatibility"), std::string::npos) << version;
   glViewport(0, 0, 32, 16);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   // Legacy immediate mode: a green quad over the right half.

@@ -1,0 +1,85 @@
+#pragma once
+// The view object behind the 3D view: the one object the GL control's
+// events reach (through the main window). It places the camera, answers
+// the keys, prepares a run's view data for display and draws the frame
+// with legacy GL 1.1 and GLU on the control's current context. It reads
+// the view's tables (ViewState), the display options (ViewOptions) and
+// what it needs of the main window (ViewHostPort); it knows no widget.
+#include <array>
+#include <filesystem>
+
+#include "numerics/user_port.h"
+#include "numerics/vb_types.h"
+#include "view/data/view_state.h"
+#include "view/scene/gl_control.h"
+#include "view/scene/view_host_port.h"
+#include "view/scene/view_options.h"
+
+struct GLUquadric;
+
+namespace qel::view {
+
+class ClassGl {
+ public:
+  // Creation: the scene range of the loaded points, GlobalScale 1, the
+  // titles.
+  ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, UserPort& port,
+          Text appTitle = "QelOmbix");
+  // Release: deletes the quadric (with the control's context current).
+  ~ClassGl();
+  ClassGl(const ClassGl&) = delete;
+  ClassGl& operator=(const ClassGl&) = delete;
+
+  void init();
+  void InitGL();
+
+  // Camera views and viewport.
+  void CameraSet(const Text& commande, double axeVerticalIn, double SPECaxeVertical);
+  bool Reshape(Long Width, Long Height);
+
+  // Keys.
+  void KeyDown(Integer& KeyCode, Integer Shift);
+  static Single noSteps(Single x, Single xx, const Text& mes);
+  void KeyPress(Integer KeyAscii);
+  void KeyDownK(Integer& KeyCode, Integer Shift);
+
+  // Boxes of the scene, corners coloured by their octant.
+  void monolythe(double epaisseur, double larg, double haut);
+  void face(double xyz, double positionAxe, double larg, double haut);
+  static void glVertex3fColor(double x, double y, double z);
+  void Cube(double size);
+
+  // The view's state (the object is single, so these are the view's).
+  Long EditStateMode = 0;
+  bool GridsOn = false;
+  Long ViewDC = 0;
+  Long ViewportWidth = 0, ViewportHeight = 0;
+  double RRMAXAXES = 0, RRMINAXES = 0;
+  Long TimerInterval = 1;
+  Long Font3D = 0, Font9 = 0, Font6 = 0, Font14 = 0;
+  // Size of the scene in view units: 10 when InitGL finds it 0.
+  Single SceneSize = 0;
+  Text TitleSep = " ";
+  Text AppTitle;
+
+  // The camera views' own state: the projection step, the orbit step (the
+  // six views share it), the orbit's vertical axis, the true isometric
+  // corner, and whether the REAL_ISO mark was set at the last orbit call.
+  struct CameraSteps {
+    Long ProjStep = 0, OrbitStep = 0, VerticalAxis = 0, CornerStep = 0;
+    bool RealIsoOn = false;
+  } cameraSteps;
+
+  GlControl& glx() { return glx_; }
+  GLUquadric* quadric() const { return quadric_; }
+
+ private:
+  GlControl& glx_;
+  ViewState& view_;
+  ViewOptions& opt_;
+  ViewHostPort& host_;
+  UserPort& port_;
+  GLUquadric* quadric_ = nullptr;
+};
+
+}  // namespace qel::view
