@@ -43,6 +43,14 @@ class ClassGl {
   void KeyPress(Integer KeyAscii);
   void KeyDownK(Integer& KeyCode, Integer Shift);
 
+  // Images: the rectangle (x, y from the lower left, w wide, h high) of the
+  // frame buffer as a 24-bit bitmap file, written under a temporary name and
+  // renamed over the file only once complete; a failure leaves the old file
+  // and logs one "_" line. SaveBMP saves the whole view as folder + name
+  // ("ImageSaved.bmp" when the name is empty).
+  void SaveGLViewBMP(const Text& file, Long x, Long y, Long w, Long h);
+  void SaveBMP(const Text& name, const Text& folder);
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
