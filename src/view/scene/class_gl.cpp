@@ -18,10 +18,8 @@ void GLAPIENTRY QuadErrorCallback(GLenum errCode) { static_cast<void>(gluErrorSt
 
 ClassGl::ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, UserPort& port,
                  Text appTitle)
-    : glx_(glx), view_(view), opt_(opt), host_(host), port_(port) {
-  TimerInterval = 1;
-  TitleSep = " ";
-  AppTitle = std::move(appTitle);
+    : AppTitle(std::move(appTitle)), glx_(glx), view_(view), opt_(opt), host_(host), port_(port) {
+  // TimerInterval 1 and TitleSep " " are the members' first values.
   view_.dataTitle.clear();
   // The scene range of the loaded points: rows 0 to the count inclusive (as
   // far as the table reaches), those not marked -1 unless a run's data.

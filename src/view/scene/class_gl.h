@@ -51,6 +51,12 @@ class ClassGl {
   void SaveGLViewBMP(const Text& file, Long x, Long y, Long w, Long h);
   void SaveBMP(const Text& name, const Text& folder);
 
+  // Prepares new view data for display: fills an empty point series from
+  // the fallback point file, measures the points, rescales them (and a
+  // run's line rows) to the scene size, hides the vector rows once per
+  // hand-over, moves the light with the scene and rewinds the replay.
+  void Reset();
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
@@ -68,6 +74,22 @@ class ClassGl {
   // Size of the scene in view units: 10 when InitGL finds it 0.
   Single SceneSize = 0;
   Text TitleSep = " ";
+  // Per axis (1..3): the points' bounds and the offset and scale that
+  // normalise them.
+  struct AxisScaleRec {
+    double Min = 0, Max = 0, Range = 0, Offset = 0, Scale = 0;
+  };
+  std::array<AxisScaleRec, 4> AxesTable{};
+  double InverseExtent = 0;
+  // 1 unless the event series' flags hold both a 0 and a 1.
+  double EventFlagColumn = 0;
+  // The shown window of the point rows and the replay's cycle.
+  Long PlotIndexLow = 0, PlotIndexHigh = 0, PlotCycleIndex = 0;
+  // The interval the update timer ticks at; 0 until a scene is prepared.
+  Long UpdateTimerInterval = 0;
+  // Read when a point series is empty (tab-separated lines after three
+  // header lines).
+  std::filesystem::path FallbackPointFile;
   Text AppTitle;
 
   // The camera views' own state: the projection step, the orbit step (the

@@ -36,6 +36,9 @@ struct ViewOptions {
   // 0 while new view data wait for their first frame, 1 once prepared, 2
   // after the reset command.
   double SceneState = 0;
+  // 1 once the scene normalisation prepared the current data; the frame and
+  // the workbook watch set 0 to have them prepared again.
+  double ResetDone = 0;
   // Not 0 once a computation run has handed data to the view.
   double EngineRunFlag = 0;
 };
