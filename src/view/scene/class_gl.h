@@ -57,6 +57,15 @@ class ClassGl {
   // hand-over, moves the light with the scene and rewinds the replay.
   void Reset();
 
+  // The axes from the origin, compiled into a display list each frame and
+  // drawn the next (so a frame shows the axes of the frame before).
+  void DrawAxes();
+  // A line from the origin to (posxd, posyd, poszd), from the start colour
+  // to the end colour at alpha 0.6; the line width is the plot's afterwards.
+  void AddAxisFromCenter(double lineSized, double col01rd, double col01gd, double col01bd, double col02rd,
+                         double col02gd, double col02bd, double posxd, double posyd, double poszd);
+  Long AxesListId = 0;
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
