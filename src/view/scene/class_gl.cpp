@@ -1,5 +1,7 @@
 #include "view/scene/class_gl.h"
 
+#include "view/scene/scene_arrays.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -18,7 +20,13 @@ void GLAPIENTRY QuadErrorCallback(GLenum errCode) { static_cast<void>(gluErrorSt
 
 ClassGl::ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, UserPort& port,
                  Text appTitle)
-    : AppTitle(std::move(appTitle)), glx_(glx), view_(view), opt_(opt), host_(host), port_(port) {
+    : AppTitle(std::move(appTitle)),
+      glx_(glx),
+      view_(view),
+      opt_(opt),
+      host_(host),
+      port_(port),
+      arrays_(std::make_unique<SceneArrays>()) {
   // TimerInterval 1 and TitleSep " " are the members' first values.
   view_.dataTitle.clear();
   // The scene range of the loaded points: rows 0 to the count inclusive (as

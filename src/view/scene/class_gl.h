@@ -7,6 +7,7 @@
 // what it needs of the main window (ViewHostPort); it knows no widget.
 #include <array>
 #include <filesystem>
+#include <memory>
 
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
@@ -66,6 +67,16 @@ class ClassGl {
                          double col02gd, double col02bd, double posxd, double posyd, double poszd);
   Long AxesListId = 0;
 
+  // The frame: prepares new data (Reset, extent), the factor fallbacks,
+  // the axes and the scene.
+  void Draw();
+  // The whole scene of a frame: the cells of a run and the point stream,
+  // drawn from client arrays built when the tables or the display options
+  // change (Reset and ViewDataChanged mark the tables changed).
+  void DrawScene();
+  // Tells the renderer that the view tables were written.
+  void ViewDataChanged() { ++dataGeneration_; }
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
@@ -109,6 +120,15 @@ class ClassGl {
     bool RealIsoOn = false;
   } cameraSteps;
 
+  // The renderer's state between frames.
+  double VectorWindowSet = 0;
+  double RowOrderFlip = 0;
+  double DataModeLastFrame = 0;
+  double FirstResetDone = 0;
+  Single SceneDate = 0;
+  // The event colouring's state, renewed every frame.
+  double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
+
   GlControl& glx() { return glx_; }
   GLUquadric* quadric() const { return quadric_; }
 
@@ -119,6 +139,9 @@ class ClassGl {
   ViewHostPort& host_;
   UserPort& port_;
   GLUquadric* quadric_ = nullptr;
+  unsigned long dataGeneration_ = 0;
+  struct SceneArrays;
+  std::unique_ptr<SceneArrays> arrays_;
 };
 
 }  // namespace qel::view

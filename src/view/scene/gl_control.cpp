@@ -43,7 +43,7 @@ void GlControl::DrawGrid() {
 
 void GlControl::SetExtent(double x, double y, double z) {
   extent_ = std::max({std::abs(x), std::abs(y), std::abs(z)});
-  if (ExtentMode == 1 && extent_ > 0) {
+  if (extent_ > 0) {
     const double e = extent_ * kExtentMargin;
     Camera.SetOrthoExtents(-e, e, -e, e);
   }

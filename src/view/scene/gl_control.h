@@ -79,8 +79,8 @@ class GlControl {
   // The grid on the x-y plane over the scene's extent, inside a frame.
   void DrawGrid();
 
-  // The scene's extent; with ExtentMode 1 it sets the orthographic extents
-  // with a margin around it.
+  // The scene's extent: the orthographic extents become it with a margin
+  // around (the camera's own extents may be set again after).
   bool ExtentFlagA = false;
   bool ExtentFlagB = false;
   Long ExtentMode = 0;

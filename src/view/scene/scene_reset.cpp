@@ -236,6 +236,7 @@ void ClassGl::Reset() {
       InverseExtent = 1 / RRMAXAXES;
       v.globalScale *= f;
     }
+    ++dataGeneration_;
   }
 
   // The light follows the size of the scene.

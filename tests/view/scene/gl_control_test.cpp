@@ -58,16 +58,12 @@ TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) 
   EXPECT_EQ(recorder.events.size(), 7u);  // InitGL once only
 }
 
-TEST(GlControl, ExtentModeOneSetsTheOrthographicExtentsAroundTheScene) {
+TEST(GlControl, TheSceneExtentSetsTheOrthographicExtentsAroundIt) {
   GlControl control;
   control.Camera.SetOrthoExtents(-3, 3, -3, 3);
-  control.SetExtent(8, 8, 8);  // mode 0: kept, extents untouched
-  double l, r, b, t;
-  control.Camera.GetOrthoExtents(l, r, b, t);
-  EXPECT_EQ(r, 3);
-  EXPECT_EQ(control.extent(), 8);
-  control.ExtentMode = 1;
   control.SetExtent(8, 8, 8);
+  EXPECT_EQ(control.extent(), 8);
+  double l, r, b, t;
   control.Camera.GetOrthoExtents(l, r, b, t);
   EXPECT_EQ(l, -10);
   EXPECT_EQ(t, 10);

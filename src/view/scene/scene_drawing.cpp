@@ -1,0 +1,250 @@
+// The frame and the scene renderer: a run's cells and the point stream,
+// drawn from client arrays that are rebuilt only when the tables or the
+// display options they depend on change.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "view/data/colour_scale.h"
+#include "view/scene/class_gl.h"
+#include "view/scene/scene_arrays.h"
+
+namespace qel::view {
+
+namespace {
+
+GLfloat Over256(double component) { return static_cast<GLfloat>(component / 256); }
+
+// The colour of a value on the fixed scale 0..1.
+ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
+  double maximum = 1;
+  return ColorScale(value, 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
+}
+
+// The cells as the immediate-mode sequence would draw them, rows lo..hi of
+// the line table: the colour of a cell's value at each sixth row, each cell
+// one primitive closed at its separator row; mode 3 draws each cell from
+// its rows backwards (its back face), mode 4 both faces, mode 0 nothing.
+void RecordCells(PrimitiveArrays& out, const ViewState& v, const ViewOptions& opt, Long lo, Long hi, Long mode) {
+  out.clear(mode <= 1 ? GL_LINE_LOOP : GL_POLYGON);
+  out.begin();
+  const Long m = ((lo % 6) + 6) % 6;
+  const auto separator = [&](Long r) { return v.linePoints(r, 3) == -1; };
+  const auto vertex = [&](Long r) { out.vertex(v.linePoints(r, 0), v.linePoints(r, 1), v.linePoints(r, 2)); };
+  // The back copy of the cell that row i closes: rows i-1 .. i-4.
+  const auto backFace = [&](Long i) {
+    for (Long k = i - 1; k >= i - 4; --k) {
+      if (k < 0) continue;
+      if (separator(k)) {
+        out.end();
+        out.begin();
+      } else {
+        vertex(k);
+      }
+    }
+    out.end();
+    out.begin();
+  };
+  const Long lastRow = std::min(hi, v.lastRow());
+  for (Long i = std::max<Long>(lo, 0); i <= lastRow; ++i) {
+    if ((i + m) % 6 == 0) {
+      const Long row = (i + m) / 6;
+      if (row <= v.lastRow()) {
+        const ScaleColour c = FixedScaleColour(v.plotPoints(row, 0), opt);
+        out.colour(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
+                   static_cast<float>(c.alpha));
+      }
+    }
+    if (mode == 0) continue;
+    const bool sep = separator(i);
+    if (mode == 1 || mode == 2) {
+      if (sep) {
+        out.end();
+        out.begin();
+      } else {
+        vertex(i);
+      }
+    } else if (mode == 3) {
+      if (sep) backFace(i);
+    } else {
+      if (sep) {
+        out.end();
+        out.begin();
+        backFace(i);
+      } else {
+        vertex(i);
+      }
+    }
+  }
+  out.end();
+}
+
+}  // namespace
+
+void ClassGl::Draw() {
+  ViewState& v = view_;
+  if (v.nbPlotPoints + v.nbEventPoints != 0 && opt_.SceneState == 0) {
+    opt_.SceneState = 0;
+    opt_.ResetDone = 0;
+    Reset();
+    if (opt_.PlotRefreshStep == 1 && FirstResetDone == 1) RRMAXAXES = opt_.SceneExtent;
+    glx_.ExtentFlagA = true;
+    if (RRMAXAXES == 0) RRMAXAXES = SceneSize;
+    glx_.SetExtent(RRMAXAXES, RRMAXAXES, RRMAXAXES);
+    glx_.ExtentMode = 1;
+    glx_.ExtentFlagB = true;
+    opt_.PlotRefreshStep = 2;
+    FirstResetDone = 1;
+    opt_.SceneState = 1;
+  }
+  if (GridsOn) glx_.DrawGrid();
+  if (opt_.LengthAxisFactor == 0) opt_.LengthAxisFactor = 1.0;
+  if (opt_.PositionFactor == 0) opt_.PositionFactor = 1.0;
+  if (opt_.ThicknessLineAxis == 0) opt_.ThicknessLineAxis = 0.1;
+  if (opt_.ThicknessLinePlot == 0) opt_.ThicknessLinePlot = 0.1;
+  const bool ourTitle = AppTitle.find("Qel") != Text::npos;
+
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  const auto axis = static_cast<GLfloat>(opt_.ThicknessLineAxis);
+  glLineWidth(axis);
+  glPointSize(axis);
+  DrawAxes();
+  const auto plot = static_cast<GLfloat>(opt_.ThicknessLinePlot);
+  glLineWidth(plot);
+  glPointSize(plot);
+  if (v.flagEngineData == 1 && !ourTitle) glPointSize(15 * plot);
+  DrawScene();
+}
+
+void ClassGl::DrawScene() {
+  ViewState& v = view_;
+  SceneArrays& a = *arrays_;
+  const bool engineData = v.flagEngineData == 1;
+
+  // 1. The vector window: the whole line sequence once new vectors exist.
+  if (v.plotVectorsNb > 1 && (VectorWindowSet != 1 || opt_.UpdateRequested == 1.0)) {
+    v.currIndexMini = 0;
+    v.currIndexI = v.nbLinePoints;
+    VectorWindowSet = 1;
+  }
+
+  // 2. Frame set-up; 3. the event colouring's state and the plot colour.
+  const auto& colour = opt_.Colour;
+  glClearColor(Over256(colour[15]), Over256(colour[16]), Over256(colour[17]), 1);
+  glClearDepth(1.0);
+  glShadeModel(GL_FLAT);
+  EventIndex = 0;
+  LastEventValue = -1;
+  EventValue = 0;
+  InsideColourSet = 0;
+  OutsideColourSet = 0;
+  glColor4f(Over256(colour[6]), Over256(colour[7]), Over256(colour[8]), 0.6f);
+  glShadeModel(GL_SMOOTH);
+
+  // 4. and 5. The cells of a run.
+  if (engineData) {
+    glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
+    const auto mode = static_cast<Long>(opt_.RectoVersoMode);
+    const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini,   v.currIndexI,      mode,
+                                   opt_.ColorScaleMode, opt_.LogScale, static_cast<double>(v.nbLinePoints),
+                                   static_cast<double>(v.nbPlotPoints)};
+    if (key != a.cellKey) {
+      RecordCells(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
+      a.cellKey = key;
+    }
+    a.cells.draw();
+    const auto& last = a.cells.lastColour();
+    if (a.cells.vertexCount() > 0 || v.currIndexI >= v.currIndexMini) glColor4f(last[0], last[1], last[2], last[3]);
+  }
+
+  // 6. The point stream.
+  if (engineData) {
+    if (opt_.ColourAxisMode == 1 || opt_.ColourAxisMode == 3 || opt_.ColourAxisMode == 4) {
+      // The colour ladder: the outer third of each axis, lowest level inmost.
+      const double L = FixedScaleColour(0, opt_).maxScale;
+      const double D = RRMAXAXES * (opt_.LengthAxisFactor != 0 ? opt_.LengthAxisFactor : 1.1);
+      glPointSize(static_cast<GLfloat>(opt_.ThicknessLinePlot * 5));
+      glBegin(GL_POINTS);
+      for (int k = 1; k <= static_cast<int>(L); ++k) {
+        const double f = (k - 1) / (L - 1);
+        const auto d = static_cast<GLfloat>(D * (1 + (k - L) / (3 * L)));
+        const ScaleColour c = FixedScaleColour(f, opt_);
+        glColor4f(static_cast<GLfloat>(c.red), static_cast<GLfloat>(c.green), static_cast<GLfloat>(c.blue),
+                  static_cast<GLfloat>(c.alpha));
+        glVertex3f(d, 0, 0);
+        glVertex3f(0, d, 0);
+        glVertex3f(0, 0, d);
+      }
+      glEnd();
+    }
+    glPointSize(static_cast<GLfloat>(opt_.ThicknessLinePlot));
+  }
+  if (PlotIndexHigh >= v.nbPlotPoints - 1) PlotIndexHigh = v.nbPlotPoints - 1;
+
+  // 9. The rows run downwards every other frame.
+  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
+  const Long lo = std::max<Long>(PlotIndexLow, 0);
+  const Long hi = std::min(PlotIndexHigh, v.lastRow());
+
+  // 10. The rows of a run: points coloured by their value on 0..1.
+  if (engineData && hi >= lo) {
+    const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
+    const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
+    if (key != a.pointKey) {
+      a.pointXyz.resize(static_cast<std::size_t>(rows) * 3);
+      a.pointRgba.resize(static_cast<std::size_t>(rows) * 4);
+      for (Long r = 0; r < rows; ++r) {
+        const auto k = static_cast<std::size_t>(r);
+        for (int c = 0; c < 3; ++c) a.pointXyz[3 * k + c] = v.plotPoints(r, c + 1);
+        const ScaleColour c = FixedScaleColour(v.plotPoints(r, 0), opt_);
+        a.pointRgba[4 * k + 0] = static_cast<float>(c.red);
+        a.pointRgba[4 * k + 1] = static_cast<float>(c.green);
+        a.pointRgba[4 * k + 2] = static_cast<float>(c.blue);
+        a.pointRgba[4 * k + 3] = static_cast<float>(c.alpha);
+      }
+      a.downwards.resize(static_cast<std::size_t>(rows));
+      for (Long r = 0; r < rows; ++r) a.downwards[static_cast<std::size_t>(r)] = static_cast<GLuint>(rows - 1 - r);
+      a.pointKey = key;
+    }
+    const Long last = std::min(hi, rows - 1);
+    if (last >= lo) {
+      glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
+      glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
+      const auto count = static_cast<GLsizei>(last - lo + 1);
+      if (RowOrderFlip == 1)
+        glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - last));
+      else
+        glDrawArrays(GL_POINTS, lo, count);
+      glPopClientAttrib();
+      // The colour of the last row drawn stays current.
+      const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
+      glColor4fv(&a.pointRgba[4 * k]);
+      SceneDate = v.plotPoints(RowOrderFlip == 1 ? lo : last, 0);
+    }
+  } else if (!engineData && hi >= lo) {
+    // Points of another origin: one line strip, broken at the rows marked -1.
+    glBegin(GL_LINE_STRIP);
+    for (Long n = 0; n <= hi - lo; ++n) {
+      const Long i = RowOrderFlip == 1 ? hi - n : lo + n;
+      if (v.plotPoints(i, 4) == -1) {
+        glEnd();
+        glBegin(GL_LINE_STRIP);
+        continue;
+      }
+      SceneDate = v.plotPoints(i, 0);
+      glVertex3f(v.plotPoints(i, 1), v.plotPoints(i, 2), v.plotPoints(i, 3));
+    }
+    glEnd();
+  }
+  if (PlotIndexHigh <= 0) return;
+  SceneDate = v.plotPoints(std::min(PlotIndexHigh, v.lastRow()), 0);
+  DataModeLastFrame = opt_.DataMode;
+}
+
+}  // namespace qel::view
