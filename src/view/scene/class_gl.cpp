@@ -18,14 +18,14 @@ void GLAPIENTRY QuadErrorCallback(GLenum errCode) { static_cast<void>(gluErrorSt
 
 }  // namespace
 
-ClassGl::ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, UserPort& port,
-                 Text appTitle)
+ClassGl::ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, Env env, Text appTitle)
     : AppTitle(std::move(appTitle)),
       glx_(glx),
       view_(view),
       opt_(opt),
       host_(host),
-      port_(port),
+      port_(env.port),
+      library_(env.state),
       arrays_(std::make_unique<SceneArrays>()) {
   // TimerInterval 1 and TitleSep " " are the members' first values.
   view_.dataTitle.clear();

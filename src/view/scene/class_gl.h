@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 #include "view/data/view_state.h"
@@ -24,7 +25,7 @@ class ClassGl {
  public:
   // Creation: the scene range of the loaded points, GlobalScale 1, the
   // titles.
-  ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, UserPort& port,
+  ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort& host, Env env,
           Text appTitle = "QelOmbix");
   // Release: deletes the quadric (with the control's context current).
   ~ClassGl();
@@ -74,6 +75,9 @@ class ClassGl {
   // drawn from client arrays built when the tables or the display options
   // change (Reset and ViewDataChanged mark the tables changed).
   void DrawScene();
+  // The overlay after the frame: up to three title lines and the colour
+  // legend's boxes and labels.
+  void DrawGDI();
   // Tells the renderer that the view tables were written.
   void ViewDataChanged() { ++dataGeneration_; }
 
@@ -138,6 +142,7 @@ class ClassGl {
   ViewOptions& opt_;
   ViewHostPort& host_;
   UserPort& port_;
+  LibraryState& library_;
   GLUquadric* quadric_ = nullptr;
   unsigned long dataGeneration_ = 0;
   struct SceneArrays;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/locale_parse.h"
+#include "view/scene/point_decimal.h"
 #include "numerics/warning_log.h"
 #include "view/scene/class_gl.h"
 
@@ -41,7 +41,7 @@ Single LocaleNumber(const Text& field, const Text& decimal) {
     const auto at = t.find(decimal);
     if (at != Text::npos) t.replace(at, decimal.size(), ".");
   }
-  return static_cast<Single>(LeadingNumber(t));
+  return static_cast<Single>(PointDecimal(t));
 }
 
 // The data lines after the three header lines, at most maxLines of them.
@@ -78,7 +78,9 @@ bool ReadPointFile(const std::filesystem::path& path, const Text& decimal, std::
     const std::vector<Text> fields = Split(line, '\t');
     PointLine p;
     p.value = LocaleNumber(fields[0], decimal);
-    auto field = [&](std::size_t n) { return n < fields.size() ? static_cast<Single>(LeadingNumber(fields[n]) / 1000) : 0.0f; };
+    auto field = [&](std::size_t n) {
+      return n < fields.size() ? static_cast<Single>(PointDecimal(fields[n]) / 1000) : 0.0f;
+    };
     p.x = field(4);
     p.y = field(5);
     p.z = field(6);

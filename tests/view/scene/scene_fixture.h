@@ -85,7 +85,8 @@ class SceneTest : public ::testing::Test {
   ViewOptions opt;
   FakeHost host;
   qel::test::ScriptedPort port;
-  ClassGl gl{glx, view, opt, host, port};
+  LibraryState library;
+  ClassGl gl{glx, view, opt, host, Env{port, library}};
 };
 
 }  // namespace qel::view::test

@@ -197,7 +197,7 @@ TEST_F(FallbackPointFile, FillsBothEmptySeriesFromTheTabSeparatedLines) {
       "12,5\ta\tb\tc\t1000\t-2000.5\t3000S\r\n"    // flag right after field 7
       "4\ta\tb\tc\t1,5\t0\t0\tE\r\n"                // a comma in field 5 reads as 1
       "7\ta\tb\tc\t0\t500\t0\tx\r"                  // a lone CR ends a line; x keeps the flag
-      "8\ta\tb\tc\t0\t0\t2000\t1\r\n");
+      "8\ta\tb\tc\t0\t0\t4 000\t1\r\n");  // blanks ignored
   view.eventPoints(2, 1) = 7;
   gl.EventFlagColumn = 3;
   gl.Reset();
@@ -215,7 +215,7 @@ TEST_F(FallbackPointFile, FillsBothEmptySeriesFromTheTabSeparatedLines) {
   EXPECT_EQ(gl.AxesTable[1].Max, 1);
   EXPECT_EQ(gl.AxesTable[2].Min, -2.0005f);
   EXPECT_EQ(gl.AxesTable[2].Max, 0.5f);
-  EXPECT_EQ(gl.AxesTable[3].Max, 3);
+  EXPECT_EQ(gl.AxesTable[3].Max, 4);
   EXPECT_FLOAT_EQ(view.plotPoints(1, 1), 0.001f * 10);  // 1,5 reads as 1
   EXPECT_EQ(gl.EventFlagColumn, 3);  // not scanned when read from the file
 }

@@ -43,7 +43,8 @@ TEST_P(ViewObjectCreation, MeasuresTheLoadedPointsThroughTheRowAfterTheCount) {
   ViewOptions opt;
   FakeHost host;
   qel::test::ScriptedPort port;
-  ClassGl gl(glx, view, opt, host, port);
+  LibraryState library;
+  ClassGl gl(glx, view, opt, host, Env{port, library});
   EXPECT_DOUBLE_EQ(gl.RRMAXAXES, c.rrMax);
   EXPECT_DOUBLE_EQ(gl.RRMINAXES, c.rrMin);
   EXPECT_EQ(view.globalScale, 1.0);
