@@ -1,5 +1,7 @@
 #include "view/scene/widget/gl_control_widget.h"
 
+#include "view/scene/widget/overlay_painter.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,8 +38,6 @@ Integer ButtonsOf(Qt::MouseButtons b) {
   return static_cast<Integer>((b & Qt::LeftButton ? 1 : 0) + (b & Qt::RightButton ? 2 : 0) +
                               (b & Qt::MiddleButton ? 4 : 0));
 }
-
-QColor ColourOf(Long rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -83,22 +83,7 @@ void GlControlWidget::paintGL() {
 void GlControlWidget::paintOverlay() {
   if (control_.overlay().empty()) return;
   QPainter painter(this);
-  const qreal ratio = devicePixelRatioF();
-  painter.scale(1 / ratio, 1 / ratio);
-  for (const OverlayItem& item : control_.overlay()) {
-    const QColor colour = ColourOf(item.colour);
-    if (item.kind == OverlayItem::Kind::Box) {
-      // A box given with one y for both edges is one pixel row high.
-      const QRect box(QPoint(item.x1, item.y1), QPoint(item.x2, std::max(item.y2, item.y1 + 6)));
-      painter.fillRect(box, colour);
-    } else {
-      QFont font("Arial");
-      font.setPointSizeF(item.fontSize * ratio);
-      painter.setFont(font);
-      painter.setPen(colour);
-      painter.drawText(QPoint(item.x1, item.y1 + QFontMetrics(font).ascent()), QString::fromLatin1(item.text));
-    }
-  }
+  PaintOverlay(painter, control_.overlay(), devicePixelRatioF());
 }
 
 void GlControlWidget::keyPressEvent(QKeyEvent* event) {
