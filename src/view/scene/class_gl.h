@@ -81,6 +81,20 @@ class ClassGl {
   // Tells the renderer that the view tables were written.
   void ViewDataChanged() { ++dataGeneration_; }
 
+  // The shown window of the sequence: the upper index (point rows, and its
+  // line row in proportion), the lower one, and the replay step. The second
+  // argument carries the caller's current index in and the one in force
+  // before the call out (0 when the replay runs on); passing one variable
+  // as both holds the replay where it is.
+  void ChangeCURRINDEXI(double& Nbre_in, double& currentCURRINDEXI);
+  void ChangeCURRINDEXMINI(double& Nbre_in, double& currentCURRINDEXMINI);
+  void ChangeSTEPPT(double value) { STEPPT = value; }
+  // 0 the replay runs (the timer advances the upper index), 1 held, 2 asked
+  // for the current lower index (the timer makes it 1).
+  double RedrawState = 0;
+  // Point rows per advance of the replay (the timer takes 100 for 0).
+  double STEPPT = 0;
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
