@@ -2,8 +2,9 @@
 
 namespace qel::view {
 
-void PrimitiveArrays::clear(GLenum mode) {
+void PrimitiveArrays::clear(GLenum mode, const std::array<float, 4>& startColour) {
   mode_ = mode;
+  current_ = startColour;
   open_ = false;
   primitive_.clear();
   xyz_.clear();

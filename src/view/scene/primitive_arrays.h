@@ -18,7 +18,9 @@ class PrimitiveArrays {
   // GL_POLYGON, GL_LINE_LOOP, GL_LINE_STRIP or GL_POINTS.
   explicit PrimitiveArrays(GLenum mode = GL_POLYGON) : mode_(mode) {}
 
-  void clear(GLenum mode);
+  // Starts a new recording; the colour current before the sequence's first
+  // colour is startColour (for immediate mode, the GL colour at its start).
+  void clear(GLenum mode, const std::array<float, 4>& startColour = {1, 1, 1, 1});
   void begin();
   void end();
   void colour(float r, float g, float b, float a) { current_ = {r, g, b, a}; }

@@ -4,6 +4,7 @@
 // were built from.
 #include <GL/gl.h>
 
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -13,9 +14,10 @@ namespace qel::view {
 
 struct ClassGl::SceneArrays {
   // What the cells were built from: the tables' generation, the shown line
-  // rows, the recto/verso mode and the palette.
-  using CellKey = std::tuple<unsigned long, Long, Long, Long, double, double, double, double>;
-  CellKey cellKey{~0ul, -1, -1, -1, -1, -1, -1, -1};
+  // rows, the recto/verso mode, the palette, the plot colour current at
+  // their start, and the row counts.
+  using CellKey = std::tuple<unsigned long, Long, Long, Long, double, double, std::array<float, 4>, Long, Long>;
+  CellKey cellKey{~0ul, -1, -1, -1, -1, -1, {-1, -1, -1, -1}, -1, -1};
   PrimitiveArrays cells;
 
   // Per point row: x y z and the colour of its value on the fixed scale.

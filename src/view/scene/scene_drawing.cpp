@@ -4,9 +4,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "view/data/colour_scale.h"
+#include "view/scene/cell_sequence.h"
 #include "view/scene/class_gl.h"
 #include "view/scene/scene_arrays.h"
 
@@ -20,64 +22,6 @@ GLfloat Over256(double component) { return static_cast<GLfloat>(component / 256)
 ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
   double maximum = 1;
   return ColorScale(value, 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
-}
-
-// The cells as the immediate-mode sequence would draw them, rows lo..hi of
-// the line table: the colour of a cell's value at each sixth row, each cell
-// one primitive closed at its separator row; mode 3 draws each cell from
-// its rows backwards (its back face), mode 4 both faces, mode 0 nothing.
-void RecordCells(PrimitiveArrays& out, const ViewState& v, const ViewOptions& opt, Long lo, Long hi, Long mode) {
-  out.clear(mode <= 1 ? GL_LINE_LOOP : GL_POLYGON);
-  out.begin();
-  const Long m = ((lo % 6) + 6) % 6;
-  const auto separator = [&](Long r) { return v.linePoints(r, 3) == -1; };
-  const auto vertex = [&](Long r) { out.vertex(v.linePoints(r, 0), v.linePoints(r, 1), v.linePoints(r, 2)); };
-  // The back copy of the cell that row i closes: rows i-1 .. i-4.
-  const auto backFace = [&](Long i) {
-    for (Long k = i - 1; k >= i - 4; --k) {
-      if (k < 0) continue;
-      if (separator(k)) {
-        out.end();
-        out.begin();
-      } else {
-        vertex(k);
-      }
-    }
-    out.end();
-    out.begin();
-  };
-  const Long lastRow = std::min(hi, v.lastRow());
-  for (Long i = std::max<Long>(lo, 0); i <= lastRow; ++i) {
-    if ((i + m) % 6 == 0) {
-      const Long row = (i + m) / 6;
-      if (row <= v.lastRow()) {
-        const ScaleColour c = FixedScaleColour(v.plotPoints(row, 0), opt);
-        out.colour(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
-                   static_cast<float>(c.alpha));
-      }
-    }
-    if (mode == 0) continue;
-    const bool sep = separator(i);
-    if (mode == 1 || mode == 2) {
-      if (sep) {
-        out.end();
-        out.begin();
-      } else {
-        vertex(i);
-      }
-    } else if (mode == 3) {
-      if (sep) backFace(i);
-    } else {
-      if (sep) {
-        out.end();
-        out.begin();
-        backFace(i);
-      } else {
-        vertex(i);
-      }
-    }
-  }
-  out.end();
 }
 
 }  // namespace
@@ -141,18 +85,20 @@ void ClassGl::DrawScene() {
   EventValue = 0;
   InsideColourSet = 0;
   OutsideColourSet = 0;
-  glColor4f(Over256(colour[6]), Over256(colour[7]), Over256(colour[8]), 0.6f);
+  const std::array<float, 4> plotColour{Over256(colour[6]), Over256(colour[7]), Over256(colour[8]), 0.6f};
+  glColor4f(plotColour[0], plotColour[1], plotColour[2], plotColour[3]);
   glShadeModel(GL_SMOOTH);
 
   // 4. and 5. The cells of a run.
   if (engineData) {
     glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
     const auto mode = static_cast<Long>(opt_.RectoVersoMode);
-    const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini,   v.currIndexI,      mode,
-                                   opt_.ColorScaleMode, opt_.LogScale, static_cast<double>(v.nbLinePoints),
-                                   static_cast<double>(v.nbPlotPoints)};
+    const SceneArrays::CellKey key{dataGeneration_,     v.currIndexMini, v.currIndexI, mode,
+                                   opt_.ColorScaleMode, opt_.LogScale,  plotColour,   v.nbLinePoints,
+                                   v.nbPlotPoints};
     if (key != a.cellKey) {
-      RecordCells(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
+      a.cells.clear(CellPrimitive(mode), plotColour);
+      CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
       a.cellKey = key;
     }
     a.cells.draw();

@@ -10,6 +10,8 @@
 
 #include "scene_fixture.h"
 #include "view/data/colour_scale.h"
+#include "view/scene/cell_sequence.h"
+#include "view/scene/primitive_arrays.h"
 
 namespace qel::view::test {
 namespace {
@@ -144,6 +146,46 @@ TEST_F(SceneCells, AWindowOfTheLineRowsShowsOnlyItsCells) {
   ExpectColour(p[1], Expected(1, 0));
   ExpectColour(p[2], Expected(1, 0));
   EXPECT_EQ(p[3], (Pixel{0, 0, 0, 255}));
+}
+
+// The whole picture, read back.
+std::vector<std::uint8_t> Picture(int width, int height) {
+  std::vector<std::uint8_t> p(static_cast<std::size_t>(width) * height * 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
+TEST_F(SceneCells, TheClientArraysDrawWhatTheCallsDrawInEveryMode) {
+  glx.Camera.SetPosition(2, -1, 10);  // tilted: both faces in view
+  glDisable(GL_CULL_FACE);
+  for (const Long mode : {1, 2, 3, 4}) {
+    for (const Long lo : {0L, 3L, 8L}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " from row " << lo);
+      std::vector<std::uint8_t> immediate, arrays;
+      frame([&] {
+        glDisable(GL_CULL_FACE);
+        glShadeModel(GL_SMOOTH);
+        glLineWidth(3);
+        glColor4f(0.2f, 0.4f, 0.6f, 0.6f);
+        ImmediateSink sink{CellPrimitive(mode)};
+        CellSequence(sink, view, opt, lo, view.nbLinePoints, mode);
+      });
+      immediate = Picture(200, 200);
+      frame([&] {
+        glDisable(GL_CULL_FACE);
+        glShadeModel(GL_SMOOTH);
+        glLineWidth(3);
+        PrimitiveArrays recorded;
+        recorded.clear(CellPrimitive(mode), {0.2f, 0.4f, 0.6f, 0.6f});
+        CellSequence(recorded, view, opt, lo, view.nbLinePoints, mode);
+        recorded.draw();
+      });
+      arrays = Picture(200, 200);
+      std::size_t differing = 0;
+      for (std::size_t k = 0; k < immediate.size(); ++k) differing += immediate[k] != arrays[k];
+      EXPECT_EQ(differing, 0u);
+    }
+  }
 }
 
 TEST_F(SceneCells, PointsOfARunTakeTheirValuesColourEitherWayRound) {
