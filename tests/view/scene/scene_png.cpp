@@ -14,73 +14,17 @@
 #include <filesystem>
 #include <string>
 
-#include "app/driver_adapter.h"
-#include "engine/driver/driver_rig.h"
-#include "view/data/plot_computation_case.h"
-#include "view/scene/class_gl.h"
+#include "view/scene/demo_view_run.h"
 #include "view/scene/offscreen/offscreen_gl_context.h"
 #include "view/scene/widget/overlay_painter.h"
-#include "workbook/link_fixture.h"
-#include "workbook/workbook_link.h"
 
 namespace {
 
 using namespace qel;
-using namespace qel::test;
 using namespace qel::view;
+using namespace qel::view::demo;
 
 constexpr int kWidth = 1024, kHeight = 768;
-
-class MainWindowMark : public ViewHostPort {
- public:
-  Text realIsoMark() const override { return mark; }
-  void setRealIsoMark(const Text& m) override { mark = m; }
-  Text mark;
-};
-
-class Forwarder : public GlControlEvents {
- public:
-  explicit Forwarder(ClassGl*& gl) : gl_(gl) {}
-  void InitGL() override { gl_->InitGL(); }
-  bool Reshape(Long w, Long h) override { return gl_->Reshape(w, h); }
-  void Draw() override { gl_->Draw(); }
-  void DrawGDI() override { gl_->DrawGDI(); }
-
- private:
-  ClassGl*& gl_;
-};
-
-// The demo workbook read through the link and one run of a plot, its view
-// data handed over to the view's tables.
-struct DemoRun {
-  explicit DemoRun(const std::filesystem::path& folder) : folder(folder), link((folder / "demo.xlsx").string()) {
-    link.shared.WorkDir = folder.string();
-    link.port.answerRepeatedly(MsgAnswer::OK);
-  }
-  void Compute(double plot) {
-    window.choose(plot, Text());
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
-  std::filesystem::path folder;
-  LinkFixture link;
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  ViewState viewState;
-  ViewDataHandOver handOver{viewState};
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   handOver, files};
-  DriverAdapter adapter{services, link.out, link.shared};
-};
 
 bool SaveFrame(OffscreenGlContext& context, GlControl& glx, const std::string& path) {
   QImage image(context.width(), context.height(), QImage::Format_RGBA8888);
@@ -102,11 +46,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, argv);
   const std::string out = argc > 1 ? std::string(argv[1]) + "/" : std::string();
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qel_scene_png_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path folder = DemoFolder("qel_scene_png");
   int failures = 0;
   for (const double plot : {19.0, 22.0}) {
     DemoRun demo(folder);
@@ -114,15 +54,7 @@ int main(int argc, char** argv) {
     ClassGl* gl = nullptr;
     Forwarder forwarder(gl);
     GlControl glx(&forwarder);
-    ViewOptions opt;
-    // A display the options panel could give: both faces of the cells
-    // filled, the legend.
-    opt.RectoVersoMode = 4;
-    opt.ThicknessLinePlot = 3;
-    opt.ThicknessLineAxis = 2;
-    opt.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
-    opt.EngineRunFlag = 1;
-    opt.PlotRefreshStep = 1;
+    ViewOptions opt = DemoDisplay();
     MainWindowMark host;
     LibraryState library;
     ClassGl view(glx, demo.viewState, opt, host, Env{demo.link.port, library});

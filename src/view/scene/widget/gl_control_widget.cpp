@@ -2,6 +2,7 @@
 
 #include "view/scene/widget/overlay_painter.h"
 
+#include <GL/gl.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,10 @@ void GlControlWidget::paintGL() {
 
 void GlControlWidget::paintOverlay() {
   if (control_.overlay().empty()) return;
+  // The frame leaves culling and the depth test on; the painter's fills
+  // would be culled or hidden behind the scene.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
   QPainter painter(this);
   PaintOverlay(painter, control_.overlay(), devicePixelRatioF());
 }
