@@ -57,6 +57,31 @@ void GlControl::OverlayText(Long x, Long y, const Text& text) {
   overlay_.push_back(OverlayItem{OverlayItem::Kind::Text, overlayColour_, overlayFontSize_, x, y, x, y, text});
 }
 
+void GlControl::textAt(const Text& text, Single x, Single y, Single z, Long fontSize, Long colour) {
+  GLdouble model[16], projection[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLdouble wx, wy, wz;
+  if (gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz) != GL_TRUE) return;
+  // The overlay packs its colours the other way round.
+  const Long overlayColour = ((colour >> 16) & 0xFF) + (colour & 0xFF00) + ((colour & 0xFF) << 16);
+  const auto px = static_cast<Long>(std::lround(wx));
+  const auto py = static_cast<Long>(std::lround(height_ - wy));
+  overlay_.push_back(OverlayItem{OverlayItem::Kind::Text, overlayColour, fontSize, px, py, px, py, text});
+}
+
+void GlControl::Text3D(Long font, const Text& text, Single x, Single y, Single z, double size, Long colour) {
+  static_cast<void>(font);
+  textAt(text, x, y, z, std::max<Long>(7, static_cast<Long>(std::lround(14 * size))), colour);
+}
+
+void GlControl::Text2DAt3D(Long font, const Text& text, Single x, Single y, Single z, Long colour) {
+  const GlFont* f = this->font(font);
+  textAt(text, x, y, z, f != nullptr ? static_cast<Long>(std::lround(f->size)) : 10, colour);
+}
+
 Long GlControl::MakeFont(const Text& face, double size, bool threeD) {
   fonts_.push_back(GlFont{face, size, threeD});
   return static_cast<Long>(fonts_.size());
@@ -147,8 +172,9 @@ void GlControl::paintGL() {
   applyCamera();
   applyLightAndMaterial();
   if (Animation.Running) Animation.Tick();
-  if (host_ != nullptr) host_->Draw();
+  // The frame's texts at scene points, then the overlay event's items.
   overlay_.clear();
+  if (host_ != nullptr) host_->Draw();
   if (host_ != nullptr) host_->DrawGDI();
   glFlush();
 }
@@ -173,7 +199,10 @@ std::vector<Long> GlControl::pick(Long x, Long y) {
   const Point3f& t = Camera.target();
   const Point3f& u = Camera.up();
   gluLookAt(p[0], p[1], p[2], t[0], t[1], t[2], u[0], u[1], u[2]);
+  // The pick's draw event keeps the shown frame's overlay.
+  const std::vector<OverlayItem> shown = overlay_;
   if (host_ != nullptr) host_->Draw();
+  overlay_ = shown;
   const GLint hits = glRenderMode(GL_RENDER);
   hitCount_ = std::max<GLint>(hits, 0);
   // Each hit: name count, minimum and maximum depth, the names.

@@ -104,6 +104,13 @@ class GlControl {
   void OverlayText(Long x, Long y, const Text& text);
   const std::vector<OverlayItem>& overlay() const { return overlay_; }
 
+  // Text at a scene point, inside the draw event: put in the overlay at the
+  // point's projection under the frame's matrices, in the colour packed
+  // R * 65536 + G * 256 + B. A 2-D font keeps its size; 3-D text takes
+  // 14 points per unit of size, at least 7.
+  void Text3D(Long font, const Text& text, Single x, Single y, Single z, double size, Long colour);
+  void Text2DAt3D(Long font, const Text& text, Single x, Single y, Single z, Long colour);
+
   // Fonts: returns the new font's handle (1, 2, ...).
   Long MakeFont(const Text& face, double size, bool threeD);
   const GlFont* font(Long handle) const;
@@ -132,6 +139,7 @@ class GlControl {
  private:
   void applyProjection() const;
   void applyLightAndMaterial() const;
+  void textAt(const Text& text, Single x, Single y, Single z, Long fontSize, Long colour);
 
   GlControlEvents* host_;
   std::function<void()> repaint_;

@@ -70,6 +70,16 @@ void ClassGl::DrawGDI() {
       if (opt_.LogScale == 2) label += " (or  =0  or <0)";
     }
     if (boxes) glx_.OverlayText(8, 21 + 8 * (n - i), label);
+    if (opt_.ColourAxisMode == 1 || opt_.ColourAxisMode == 2 || opt_.ColourAxisMode == 4) {
+      // The label again along the three axes, in the level's colour.
+      const double A = RRMAXAXES * (opt_.LengthAxisFactor != 0 ? opt_.LengthAxisFactor : 1);
+      const double a = 1 + static_cast<double>(i - n) / n / 3;
+      const auto at = static_cast<Single>(A * a);
+      const Long colour3D = R * 65536 + G * 256 + B;
+      glx_.Text3D(Font3D, label, 0, 0, at, 0.25, colour3D);
+      glx_.Text3D(Font3D, label, 0, at, 0, 0.25, colour3D);
+      glx_.Text3D(Font3D, label, at, 0, 0, 0.25, colour3D);
+    }
   }
   glx_.OverlayFontSize(10);
 }

@@ -49,6 +49,23 @@ void ClassGl::Draw() {
   if (opt_.ThicknessLinePlot == 0) opt_.ThicknessLinePlot = 0.1;
   const bool ourTitle = AppTitle.find("Qel") != Text::npos;
 
+  // The title and the axis letters, at scene points.
+  glPushMatrix();
+  if (opt_.NoLogoLabel == 0) {
+    const auto x = static_cast<Single>(RRMAXAXES * opt_.LengthAxisFactor * 0.65);
+    glx_.Text3D(Font3D, AppTitle, x, 0, 0, 1, 16733610);
+  }
+  const auto d = static_cast<Single>(RRMAXAXES * opt_.LengthAxisFactor * 0.65 * opt_.PositionFactor * 0.6);
+  const auto& c = opt_.Colour;
+  const Long letterColour = CLng(c[0] * 65536 + c[1] * 256 + c[2]);
+  if (opt_.NoPlotAxis == 0) {
+    const Long font = opt_.LargeCharacters == 1 ? Font14 : Font6;
+    glx_.Text2DAt3D(font, "X ", d, 0, 0, letterColour);
+    glx_.Text2DAt3D(font, "Y ", 0, d, 0, letterColour);
+    glx_.Text2DAt3D(font, "Z ", 0, 0, d, letterColour);
+  }
+  glPopMatrix();
+
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);

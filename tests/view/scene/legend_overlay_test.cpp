@@ -85,11 +85,37 @@ TEST_F(LegendOverlay, BoxesRunFromTheBottomLevelUpInThePalettesColours) {
   EXPECT_EQ(b.back().colour & 0xFF, 255);  // the top is red
   opt.ColorScaleMode = 1;
   EXPECT_EQ(boxes().size(), 64u);
-  for (const double mode : {2.0, 3.0, 5.0}) {
+  for (const double mode : {3.0, 5.0}) {
     opt.ColourAxisMode = mode;
     EXPECT_TRUE(boxes().empty()) << mode;
     EXPECT_TRUE(labels().empty()) << mode;
   }
+}
+
+TEST_F(LegendOverlay, SomeModesRepeatTheLabelsAlongTheThreeAxes) {
+  // 64 levels with palette 1: labels at 1, 3, 8, 13, ... 58, 63, 64.
+  opt.ColorScaleMode = 1;
+  gl.RRMAXAXES = 10;
+  opt.LengthAxisFactor = 1;
+  glx.Camera.SetOrthoExtents(-12, 12, -12, 12);
+  glx.Camera.SetPosition(10, 10, 10);
+  struct Case {
+    double mode;
+    std::size_t boxes, texts;
+  };
+  for (const Case c : {Case{0, 64, 15}, Case{1, 64, 15 * 4}, Case{2, 0, 15 * 3}, Case{4, 0, 15 * 3}}) {
+    opt.ColourAxisMode = c.mode;
+    EXPECT_EQ(boxes().size(), c.boxes) << c.mode;
+    EXPECT_EQ(labels().size(), c.texts) << c.mode;
+  }
+  // The top level's labels stand at the axes' length, the last on x.
+  opt.ColourAxisMode = 2;
+  const auto l = labels();
+  std::array<int, 2> x{};
+  frame([&] { x = Projected(10, 0, 0); });
+  EXPECT_NEAR(l.back().x1, x[0], 1);
+  EXPECT_NEAR(l.back().y1, 200 - x[1], 1);
+  EXPECT_EQ(l.back().colour, 255);  // red, packed for the overlay
 }
 
 TEST_F(LegendOverlay, LabelsStandAtTheirLevelsWithTheRangesEnds) {

@@ -2,6 +2,8 @@
 // the widget drew (the frame and its overlay) as a PNG file:
 //   xvfb-run -a scene_widget_png [folder]
 // writes scene_widget_plot22.png. It needs a display with GL (Xvfb serves).
+// It fails when the widget drew no frame (its middle is the background) or
+// no legend (the top level's box is not red): ctest runs it under xvfb-run.
 #include <QApplication>
 #include <QImage>
 #include <QSurfaceFormat>
@@ -47,6 +49,15 @@ int main(int argc, char** argv) {
     const std::string path = out + "scene_widget_plot22.png";
     std::printf("GL control %dx%d framebuffer pixels, renderer frames drawn; image %dx%d\n", glx.ViewWidth(),
                 glx.ViewHeight(), image.width(), image.height());
+    const QColor background = image.pixelColor(image.width() - 2, image.height() - 2);
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    const QColor topLevel = image.pixelColor(6, 30);
+    std::printf("background %s, middle %s, legend top %s\n", background.name().toStdString().c_str(),
+                middle.name().toStdString().c_str(), topLevel.name().toStdString().c_str());
+    if (middle == background || topLevel.red() < 240 || topLevel.green() > 40 || topLevel.blue() > 40) {
+      std::fprintf(stderr, "the widget drew no frame or no legend\n");
+      status = 1;
+    }
     if (image.isNull() || !image.save(QString::fromStdString(path))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       status = 1;
