@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
@@ -95,6 +96,22 @@ class ClassGl {
   // Point rows per advance of the replay (the timer takes 100 for 0).
   double STEPPT = 0;
 
+  // The mouse: a drag moves the camera by the interaction mode (EditState,
+  // 1 to 17) and the button; Pick keeps the nearest hit's name.
+  void MouseDown(Integer Button, Integer Shift, Single X, Single Y);
+  void MouseMove(Integer Button, Integer Shift, Single X, Single Y);
+  void MouseUp(Integer Button, Integer Shift, Single X, Single Y);
+  void Pick(const std::vector<Long>& buffer);
+  Long EditState() const { return EditStateMode; }
+  void EditState(Long NewValue);
+  bool Grids() const { return GridsOn; }
+  void Grids(bool NewValue) { GridsOn = NewValue; }
+  // The pointer: 99 with a picture, the control's own shapes 200 to 207
+  // and 210 to 212, the standard ones 0 to 15; any other code gives 0.
+  void SetCursor(Long code, const Text& picture = Text());
+  bool Dragging = false;
+  Long PickedName = 0;
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);
@@ -159,6 +176,18 @@ class ClassGl {
   LibraryState& library_;
   GLUquadric* quadric_ = nullptr;
   unsigned long dataGeneration_ = 0;
+  // The mouse's state: the last and the press positions, the previous
+  // normalised position, the extents as last read, the zoom half-extent of
+  // the zminus/zplus modes and the background toggle.
+  Long lastX_ = 0, lastY_ = 0, pressX_ = 0, pressY_ = 0;
+  Single prevNx_ = 0, prevNy_ = 0;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
+  double zoomHalfExtent_ = 0;
+  int backgroundToggle_ = 0;
+  void normalised(Single& nx, Single& ny) const;
+  void zoom(Single Y);
+  void pan(Single X, Single Y);
+  void readExtents();
   struct SceneArrays;
   std::unique_ptr<SceneArrays> arrays_;
 };

@@ -35,6 +35,19 @@ class GlCamera {
     left_ = left, right_ = right, bottom_ = bottom, top_ = top;
   }
 
+  // The drag operations. Pan moves the eye and the target by dx along the
+  // view's right and dy along its up; Dolly moves the eye the fraction d of
+  // its distance toward the target; Pitch, Yaw turn the eye about the
+  // target by the angle in degrees (about the view's right, about its up);
+  // Roll turns the up vector about the line of sight (radians); ZoomFactor
+  // narrows the perspective's angle by the factor.
+  void Pan(Single dx, Single dy);
+  void Dolly(Single d);
+  void Pitch(Single degrees);
+  void Yaw(Single degrees);
+  void Roll(Single radians);
+  void ZoomFactor(Single factor);
+
   double FarPlane = 10000;
   double NearPlane = -10000;
   // The perspective's field of view in degrees; a value outside 1..179
