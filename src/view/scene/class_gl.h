@@ -112,6 +112,35 @@ class ClassGl {
   bool Dragging = false;
   Long PickedName = 0;
 
+  // The satellite model at the current point of the sequence, turned by the
+  // attitude record in force at the scene's date, and the Sun vector; the
+  // scene's first block (orbit data, or the satellite option on).
+  void DrawSatellite();
+  // The turn an attitude record (w, x, y, z) gives: the angle in degrees
+  // about the axis, and the quaternion the body axes are turned by. A
+  // record with no vector part and |w| about 1 is no turn; w < 0 is read
+  // as -q, the same attitude; a record that is no unit rotation takes 90
+  // degrees about (1, 1, 1) / sqrt 3.
+  struct Attitude {
+    double theta = 0;
+    std::array<double, 3> axis{};
+    std::array<Single, 4> q{};
+  };
+  static Attitude AttitudeOf(Single w, Single x, Single y, Single z);
+  // The size unit of the satellite model.
+  double SatelliteUnit() const;
+  // The attitude record in force at the scene's date, searched from the
+  // last frame's row.
+  Long OrbitRow = 0;
+  Long LastPlotIndexHigh = 0;
+  double PanelAngle = 0;
+  // Where the Sun block last put the Sun (0 until it runs).
+  std::array<Single, 3> SunLightPosition{};
+  // 1 when the current row lies in an event.
+  double EventActive = 0;
+  // The satellite's axes drawn too (the options' "Sat. Axis" box).
+  bool SatAxisOption = false;
+
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
   void face(double xyz, double positionAxe, double larg, double haut);

@@ -91,6 +91,11 @@ void ClassGl::DrawScene() {
     v.currIndexI = v.nbLinePoints;
     VectorWindowSet = 1;
   }
+  if ((v.nbLinePoints != 0 && !engineData) || opt_.Satellite == 1.0) {
+    glPushMatrix();
+    DrawSatellite();
+    glPopMatrix();
+  }
 
   // 2. Frame set-up; 3. the event colouring's state and the plot colour.
   const auto& colour = opt_.Colour;
