@@ -192,6 +192,9 @@ class ClassGl {
   Single SceneDate = 0;
   // The event colouring's state, renewed every frame.
   double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
+  // 1 when the current row is drawn as a single point too.
+  double EventMarker = 0;
+  Long LabelColour = 0;
 
   GlControl& glx() { return glx_; }
   GLUquadric* quadric() const { return quadric_; }
@@ -217,6 +220,11 @@ class ClassGl {
   void zoom(Single Y);
   void pan(Single X, Single Y);
   void readExtents();
+  // The point rows of data not from a run: the event search, each row's
+  // event colour, the breaks and the marked points.
+  void eventSearch(double value);
+  void eventColour(double value);
+  void chooseEventColour() const;
   struct SceneArrays;
   std::unique_ptr<SceneArrays> arrays_;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "numerics/general_format.h"
 #include "view/data/colour_scale.h"
 #include "view/scene/cell_sequence.h"
 #include "view/scene/class_gl.h"
@@ -196,22 +197,44 @@ void ClassGl::DrawScene() {
       SceneDate = v.plotPoints(RowOrderFlip == 1 ? lo : last, 0);
     }
   } else if (!engineData && hi >= lo) {
-    // Points of another origin: one line strip, broken at the rows marked -1.
+    // Points of another origin: one line strip coloured by the event
+    // series, broken at the rows marked -1; a row after an event whose
+    // value is not whole is drawn as a single point too.
     glBegin(GL_LINE_STRIP);
     for (Long n = 0; n <= hi - lo; ++n) {
       const Long i = RowOrderFlip == 1 ? hi - n : lo + n;
+      const double value = v.plotPoints(i, 0);
+      if (i == PlotIndexLow) eventSearch(value);
+      eventColour(value);
+      const Single x = v.plotPoints(i, 1), y = v.plotPoints(i, 2), z = v.plotPoints(i, 3);
       if (v.plotPoints(i, 4) == -1) {
         glEnd();
         glBegin(GL_LINE_STRIP);
-        continue;
+      } else if (EventMarker == 1) {
+        glEnd();
+        glBegin(GL_POINTS);
+        glVertex3f(x, y, z);
+        glEnd();
+        glBegin(GL_LINE_STRIP);
+        glVertex3f(x, y, z);
+      } else {
+        SceneDate = static_cast<Single>(value);
+        glVertex3f(x, y, z);
       }
-      SceneDate = v.plotPoints(i, 0);
-      glVertex3f(v.plotPoints(i, 1), v.plotPoints(i, 2), v.plotPoints(i, 3));
     }
     glEnd();
   }
   if (PlotIndexHigh <= 0) return;
   SceneDate = v.plotPoints(std::min(PlotIndexHigh, v.lastRow()), 0);
+  // The origin label: the axes' offsets of the normalisation, while the
+  // scene keeps its own scale.
+  if (opt_.NoOriginLabel == 0 && v.globalScale == 1.0) {
+    LabelColour = CLng(colour[0] * 256 * 256 + colour[1] * 256 + colour[2]);
+    const char mark = port_.localeSeparators().decimal.empty() ? '.' : port_.localeSeparators().decimal[0];
+    Text label;
+    for (int i = 1; i <= 3; ++i) label += GeneralNumberText(AxesTable[i].Offset, false, mark) + " , ";
+    glx_.Text3D(Font3D, label, 0, 0, 0, 1.5, LabelColour);
+  }
   DataModeLastFrame = opt_.DataMode;
 }
 
