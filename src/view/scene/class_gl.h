@@ -134,7 +134,18 @@ class ClassGl {
   Long OrbitRow = 0;
   Long LastPlotIndexHigh = 0;
   double PanelAngle = 0;
-  // Where the Sun block last put the Sun (0 until it runs).
+  // The Sun block, the frame's last drawing while the satellite is shown:
+  // light 0 at the Sun of a seasonal model at the scene's date, and the Sun
+  // ray from the origin toward it.
+  void DrawSun();
+  // (x, y, z) := (x0, y0, z0) + r in the direction of longitude lon (0 along
+  // +y, 90 along +x) and latitude lat (degrees).
+  static void SphereToXYZ(double lon, double lat, double r, double x0, double y0, double z0, double& x, double& y,
+                          double& z);
+  // The Sun's whole-degree angles, its distance, and where it stands (0
+  // until the Sun block runs).
+  Integer SunLongitude = 0, SunLatitude = 0;
+  double SunDistance = 0;
   std::array<Single, 3> SunLightPosition{};
   // 1 when the current row lies in an event.
   double EventActive = 0;

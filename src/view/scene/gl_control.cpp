@@ -171,6 +171,8 @@ void GlControl::paintGL() {
   glDepthFunc(GL_LEQUAL);
   applyCamera();
   applyLightAndMaterial();
+  // Lit parts take their colour as the colour-material mode says.
+  glEnable(GL_COLOR_MATERIAL);
   if (Animation.Running) Animation.Tick();
   // The frame's texts at scene points, then the overlay event's items.
   overlay_.clear();

@@ -235,6 +235,7 @@ void ClassGl::DrawScene() {
     for (int i = 1; i <= 3; ++i) label += GeneralNumberText(AxesTable[i].Offset, false, mark) + " , ";
     glx_.Text3D(Font3D, label, 0, 0, 0, 1.5, LabelColour);
   }
+  if (opt_.Satellite == 1.0) DrawSun();
   DataModeLastFrame = opt_.DataMode;
 }
 
