@@ -97,6 +97,8 @@ void AxesAndVectors(const ViewCase& c, ViewState& view, ViewTableNotice& notice)
   for (; k <= c.heatFlux.plotVectorsNb && limit.fits(view.nbLinePoints + k); ++k)
     for (int a = 0; a <= 3; ++a) view.linePoints(view.nbLinePoints + k, a) = vectors(k, a);
   view.nbLinePoints += k - 1;
+  view.plotVectorsNb = k - 1;
+  view.vectorRowsToHide = true;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 namespace qel::view {
 
 ViewState::ViewState(Long rows)
-    : plotPoints(Bounds{0, rows - 1}, Bounds{0, 4}), linePoints(Bounds{0, rows - 1}, Bounds{0, 4}) {}
+    : plotPoints(Bounds{0, rows - 1}, Bounds{0, 4}),
+      linePoints(Bounds{0, rows - 1}, Bounds{0, 4}),
+      eventPoints(Bounds{0, rows - 1}, Bounds{0, 3}) {}
 
 void ViewTableNotice::give(Long lastRow, const Text& what) {
   if (given_) return;

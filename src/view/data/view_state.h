@@ -31,6 +31,15 @@ struct ViewState {
   // nbLinePoints is the last row in use (0: empty).
   VbArray<Single, 2> linePoints;
   Long nbLinePoints = 0;
+  // The heat-flux vectors' rows at the end of the line table, and whether
+  // the next scene preparation has yet to hide them (each hand-over sets it,
+  // so they are hidden once per hand-over).
+  Long plotVectorsNb = 0;
+  bool vectorRowsToHide = false;
+  // The second point series: column 0 a value, column 1 a flag (1 or 0);
+  // rows 0 .. nbEventPoints.
+  VbArray<Single, 2> eventPoints;
+  Long nbEventPoints = 0;
   // The drawn part of the line table.
   Long currIndexMini = 0;
   Long currIndexI = 0;

@@ -144,6 +144,9 @@ TEST(PlotComputationCase, VectorsCopiedAfterTheAxes) {
   for (Long k = 1; k <= 3; ++k)
     for (int a = 0; a <= 3; ++a) EXPECT_EQ(f.view.linePoints(20 + k, a), f.heatFlux.vectorLines(k, a));
   EXPECT_EQ(f.view.currIndexI, 23);
+  // The scene preparation hides them once.
+  EXPECT_EQ(f.view.plotVectorsNb, 3);
+  EXPECT_TRUE(f.view.vectorRowsToHide);
 }
 
 TEST(PlotComputationCase, EveryCallRebuildsTheTablesFromRowZero) {

@@ -1,0 +1,242 @@
+// The frame and the scene renderer: a run's cells and the point stream,
+// drawn from client arrays that are rebuilt only when the tables or the
+// display options they depend on change.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "numerics/general_format.h"
+#include "view/data/colour_scale.h"
+#include "view/scene/cell_sequence.h"
+#include "view/scene/class_gl.h"
+#include "view/scene/scene_arrays.h"
+
+namespace qel::view {
+
+namespace {
+
+GLfloat Over256(double component) { return static_cast<GLfloat>(component / 256); }
+
+// The colour of a value on the fixed scale 0..1.
+ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
+  double maximum = 1;
+  return ColorScale(value, 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
+}
+
+}  // namespace
+
+void ClassGl::Draw() {
+  ViewState& v = view_;
+  if (v.nbPlotPoints + v.nbEventPoints != 0 && opt_.SceneState == 0) {
+    opt_.SceneState = 0;
+    opt_.ResetDone = 0;
+    Reset();
+    if (opt_.PlotRefreshStep == 1 && FirstResetDone == 1) RRMAXAXES = opt_.SceneExtent;
+    glx_.ExtentFlagA = true;
+    if (RRMAXAXES == 0) RRMAXAXES = SceneSize;
+    glx_.SetExtent(RRMAXAXES, RRMAXAXES, RRMAXAXES);
+    glx_.ExtentMode = 1;
+    glx_.ExtentFlagB = true;
+    opt_.PlotRefreshStep = 2;
+    FirstResetDone = 1;
+    opt_.SceneState = 1;
+  }
+  if (GridsOn) glx_.DrawGrid();
+  if (opt_.LengthAxisFactor == 0) opt_.LengthAxisFactor = 1.0;
+  if (opt_.PositionFactor == 0) opt_.PositionFactor = 1.0;
+  if (opt_.ThicknessLineAxis == 0) opt_.ThicknessLineAxis = 0.1;
+  if (opt_.ThicknessLinePlot == 0) opt_.ThicknessLinePlot = 0.1;
+  const bool ourTitle = AppTitle.find("Qel") != Text::npos;
+
+  // The title and the axis letters, at scene points.
+  glPushMatrix();
+  if (opt_.NoLogoLabel == 0) {
+    const auto x = static_cast<Single>(RRMAXAXES * opt_.LengthAxisFactor * 0.65);
+    glx_.Text3D(Font3D, AppTitle, x, 0, 0, 1, 16733610);
+  }
+  const auto d = static_cast<Single>(RRMAXAXES * opt_.LengthAxisFactor * 0.65 * opt_.PositionFactor * 0.6);
+  const auto& c = opt_.Colour;
+  const Long letterColour = CLng(c[0] * 65536 + c[1] * 256 + c[2]);
+  if (opt_.NoPlotAxis == 0) {
+    const Long font = opt_.LargeCharacters == 1 ? Font14 : Font6;
+    glx_.Text2DAt3D(font, "X ", d, 0, 0, letterColour);
+    glx_.Text2DAt3D(font, "Y ", 0, d, 0, letterColour);
+    glx_.Text2DAt3D(font, "Z ", 0, 0, d, letterColour);
+  }
+  glPopMatrix();
+
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  const auto axis = static_cast<GLfloat>(opt_.ThicknessLineAxis);
+  glLineWidth(axis);
+  glPointSize(axis);
+  DrawAxes();
+  const auto plot = static_cast<GLfloat>(opt_.ThicknessLinePlot);
+  glLineWidth(plot);
+  glPointSize(plot);
+  if (v.flagEngineData == 1 && !ourTitle) glPointSize(15 * plot);
+  DrawScene();
+}
+
+void ClassGl::DrawScene() {
+  ViewState& v = view_;
+  SceneArrays& a = *arrays_;
+  const bool engineData = v.flagEngineData == 1;
+
+  // 1. The vector window: the whole line sequence once new vectors exist.
+  if (v.plotVectorsNb > 1 && (VectorWindowSet != 1 || opt_.UpdateRequested == 1.0)) {
+    v.currIndexMini = 0;
+    v.currIndexI = v.nbLinePoints;
+    VectorWindowSet = 1;
+  }
+  if ((v.nbLinePoints != 0 && !engineData) || opt_.Satellite == 1.0) {
+    glPushMatrix();
+    DrawSatellite();
+    glPopMatrix();
+  }
+
+  // 2. Frame set-up; 3. the event colouring's state and the plot colour.
+  const auto& colour = opt_.Colour;
+  glClearColor(Over256(colour[15]), Over256(colour[16]), Over256(colour[17]), 1);
+  glClearDepth(1.0);
+  glShadeModel(GL_FLAT);
+  EventIndex = 0;
+  LastEventValue = -1;
+  EventValue = 0;
+  InsideColourSet = 0;
+  OutsideColourSet = 0;
+  const std::array<float, 4> plotColour{Over256(colour[6]), Over256(colour[7]), Over256(colour[8]), 0.6f};
+  glColor4f(plotColour[0], plotColour[1], plotColour[2], plotColour[3]);
+  glShadeModel(GL_SMOOTH);
+
+  // 4. and 5. The cells of a run.
+  if (engineData) {
+    glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
+    const auto mode = static_cast<Long>(opt_.RectoVersoMode);
+    const SceneArrays::CellKey key{dataGeneration_,     v.currIndexMini, v.currIndexI, mode,
+                                   opt_.ColorScaleMode, opt_.LogScale,  plotColour,   v.nbLinePoints,
+                                   v.nbPlotPoints};
+    if (key != a.cellKey) {
+      a.cells.clear(CellPrimitive(mode), plotColour);
+      CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
+      a.cellKey = key;
+    }
+    a.cells.draw();
+    const auto& last = a.cells.lastColour();
+    if (a.cells.vertexCount() > 0 || v.currIndexI >= v.currIndexMini) glColor4f(last[0], last[1], last[2], last[3]);
+  }
+
+  // 6. The point stream.
+  if (engineData) {
+    if (opt_.ColourAxisMode == 1 || opt_.ColourAxisMode == 3 || opt_.ColourAxisMode == 4) {
+      // The colour ladder: the outer third of each axis, lowest level inmost.
+      const double L = FixedScaleColour(0, opt_).maxScale;
+      const double D = RRMAXAXES * (opt_.LengthAxisFactor != 0 ? opt_.LengthAxisFactor : 1.1);
+      glPointSize(static_cast<GLfloat>(opt_.ThicknessLinePlot * 5));
+      glBegin(GL_POINTS);
+      for (int k = 1; k <= static_cast<int>(L); ++k) {
+        const double f = (k - 1) / (L - 1);
+        const auto d = static_cast<GLfloat>(D * (1 + (k - L) / (3 * L)));
+        const ScaleColour c = FixedScaleColour(f, opt_);
+        glColor4f(static_cast<GLfloat>(c.red), static_cast<GLfloat>(c.green), static_cast<GLfloat>(c.blue),
+                  static_cast<GLfloat>(c.alpha));
+        glVertex3f(d, 0, 0);
+        glVertex3f(0, d, 0);
+        glVertex3f(0, 0, d);
+      }
+      glEnd();
+    }
+    glPointSize(static_cast<GLfloat>(opt_.ThicknessLinePlot));
+  }
+  if (PlotIndexHigh >= v.nbPlotPoints - 1) PlotIndexHigh = v.nbPlotPoints - 1;
+
+  // 9. The rows run downwards every other frame.
+  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
+  const Long lo = std::max<Long>(PlotIndexLow, 0);
+  const Long hi = std::min(PlotIndexHigh, v.lastRow());
+
+  // 10. The rows of a run: points coloured by their value on 0..1.
+  if (engineData && hi >= lo) {
+    const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
+    const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
+    if (key != a.pointKey) {
+      a.pointXyz.resize(static_cast<std::size_t>(rows) * 3);
+      a.pointRgba.resize(static_cast<std::size_t>(rows) * 4);
+      for (Long r = 0; r < rows; ++r) {
+        const auto k = static_cast<std::size_t>(r);
+        for (int c = 0; c < 3; ++c) a.pointXyz[3 * k + c] = v.plotPoints(r, c + 1);
+        const ScaleColour c = FixedScaleColour(v.plotPoints(r, 0), opt_);
+        a.pointRgba[4 * k + 0] = static_cast<float>(c.red);
+        a.pointRgba[4 * k + 1] = static_cast<float>(c.green);
+        a.pointRgba[4 * k + 2] = static_cast<float>(c.blue);
+        a.pointRgba[4 * k + 3] = static_cast<float>(c.alpha);
+      }
+      a.downwards.resize(static_cast<std::size_t>(rows));
+      for (Long r = 0; r < rows; ++r) a.downwards[static_cast<std::size_t>(r)] = static_cast<GLuint>(rows - 1 - r);
+      a.pointKey = key;
+    }
+    const Long last = std::min(hi, rows - 1);
+    if (last >= lo) {
+      glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
+      glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
+      const auto count = static_cast<GLsizei>(last - lo + 1);
+      if (RowOrderFlip == 1)
+        glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - last));
+      else
+        glDrawArrays(GL_POINTS, lo, count);
+      glPopClientAttrib();
+      // The colour of the last row drawn stays current.
+      const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
+      glColor4fv(&a.pointRgba[4 * k]);
+      SceneDate = v.plotPoints(RowOrderFlip == 1 ? lo : last, 0);
+    }
+  } else if (!engineData && hi >= lo) {
+    // Points of another origin: one line strip coloured by the event
+    // series, broken at the rows marked -1; a row after an event whose
+    // value is not whole is drawn as a single point too.
+    glBegin(GL_LINE_STRIP);
+    for (Long n = 0; n <= hi - lo; ++n) {
+      const Long i = RowOrderFlip == 1 ? hi - n : lo + n;
+      const double value = v.plotPoints(i, 0);
+      if (i == PlotIndexLow) eventSearch(value);
+      eventColour(value);
+      const Single x = v.plotPoints(i, 1), y = v.plotPoints(i, 2), z = v.plotPoints(i, 3);
+      if (v.plotPoints(i, 4) == -1) {
+        glEnd();
+        glBegin(GL_LINE_STRIP);
+      } else if (EventMarker == 1) {
+        glEnd();
+        glBegin(GL_POINTS);
+        glVertex3f(x, y, z);
+        glEnd();
+        glBegin(GL_LINE_STRIP);
+        glVertex3f(x, y, z);
+      } else {
+        SceneDate = static_cast<Single>(value);
+        glVertex3f(x, y, z);
+      }
+    }
+    glEnd();
+  }
+  if (PlotIndexHigh <= 0) return;
+  SceneDate = v.plotPoints(std::min(PlotIndexHigh, v.lastRow()), 0);
+  // The origin label: the axes' offsets of the normalisation, while the
+  // scene keeps its own scale.
+  if (opt_.NoOriginLabel == 0 && v.globalScale == 1.0) {
+    LabelColour = CLng(colour[0] * 256 * 256 + colour[1] * 256 + colour[2]);
+    const char mark = port_.localeSeparators().decimal.empty() ? '.' : port_.localeSeparators().decimal[0];
+    Text label;
+    for (int i = 1; i <= 3; ++i) label += GeneralNumberText(AxesTable[i].Offset, false, mark) + " , ";
+    glx_.Text3D(Font3D, label, 0, 0, 0, 1.5, LabelColour);
+  }
+  if (opt_.Satellite == 1.0) DrawSun();
+  DataModeLastFrame = opt_.DataMode;
+}
+
+}  // namespace qel::view

@@ -1,0 +1,123 @@
+#include "view/scene/widget/gl_control_widget.h"
+
+#include "view/scene/widget/overlay_painter.h"
+
+#include <GL/gl.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSurfaceFormat>
+
+namespace qel::view {
+
+namespace {
+
+// The key codes the view's handlers know (the virtual-key numbering).
+Integer KeyCodeOf(int key) {
+  switch (key) {
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return static_cast<Integer>(key);
+  return 0;
+}
+
+// Shift 1, Ctrl 2, Alt 4, summed.
+Integer ShiftOf(Qt::KeyboardModifiers m) {
+  return static_cast<Integer>((m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
+                              (m & Qt::AltModifier ? 4 : 0));
+}
+
+// Left 1, right 2, middle 4, summed.
+Integer ButtonsOf(Qt::MouseButtons b) {
+  return static_cast<Integer>((b & Qt::LeftButton ? 1 : 0) + (b & Qt::RightButton ? 2 : 0) +
+                              (b & Qt::MiddleButton ? 4 : 0));
+}
+
+}  // namespace
+
+// The control's events go to its host; the widget reaches them through a
+// host-less control as well.
+class NoEvents : public GlControlEvents {};
+
+GlControlWidget::GlControlWidget(GlControl& control, QWidget* parent) : QOpenGLWidget(parent), control_(control) {
+  setFormat(surfaceFormat());
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  control_.setRepaintRequest([this] { update(); });
+}
+
+QSurfaceFormat GlControlWidget::surfaceFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  return format;
+}
+
+GlControlEvents* GlControlWidget::events() const {
+  static NoEvents none;
+  GlControlEvents* host = control_.host();
+  return host != nullptr ? host : &none;
+}
+
+void GlControlWidget::initializeGL() { control_.initializeGL(); }
+
+void GlControlWidget::resizeGL(int width, int height) {
+  // Qt hands device-independent pixels; the control counts framebuffer ones.
+  const qreal ratio = devicePixelRatioF();
+  control_.resizeGL(static_cast<Long>(width * ratio + 0.5), static_cast<Long>(height * ratio + 0.5));
+}
+
+void GlControlWidget::paintGL() {
+  control_.paintGL();
+  paintOverlay();
+  if (control_.Animation.Running) update();
+}
+
+void GlControlWidget::paintOverlay() {
+  if (control_.overlay().empty()) return;
+  // The frame leaves culling and the depth test on; the painter's fills
+  // would be culled or hidden behind the scene.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  QPainter painter(this);
+  PaintOverlay(painter, control_.overlay(), devicePixelRatioF());
+}
+
+void GlControlWidget::keyPressEvent(QKeyEvent* event) {
+  Integer code = KeyCodeOf(event->key());
+  if (code != 0) events()->KeyDown(code, ShiftOf(event->modifiers()));
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).unicode() < 256)
+    events()->KeyPress(static_cast<Integer>(text.at(0).unicode()));
+}
+
+void GlControlWidget::mousePressEvent(QMouseEvent* event) {
+  const qreal r = devicePixelRatioF();
+  events()->MouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
+                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+}
+
+void GlControlWidget::mouseMoveEvent(QMouseEvent* event) {
+  const qreal r = devicePixelRatioF();
+  events()->MouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+}
+
+void GlControlWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const qreal r = devicePixelRatioF();
+  events()->MouseUp(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
+                    static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+  events()->Click();
+}
+
+void GlControlWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) { events()->DblClick(); }
+
+}  // namespace qel::view

@@ -1,0 +1,37 @@
+#pragma once
+// The GL control as a Qt widget: a thin adapter that gives the control's
+// core (GlControl) a compatibility-profile context, its size in framebuffer
+// pixels, its paints and the person's keys and mouse, and paints the
+// overlay the core collected over the frame.
+#include <QOpenGLWidget>
+
+#include "view/scene/gl_control.h"
+
+namespace qel::view {
+
+class GlControlWidget : public QOpenGLWidget {
+ public:
+  explicit GlControlWidget(GlControl& control, QWidget* parent = nullptr);
+
+  // The surface format the control needs: desktop GL, compatibility
+  // profile, depth buffer.
+  static QSurfaceFormat surfaceFormat();
+
+ protected:
+  void initializeGL() override;
+  void resizeGL(int width, int height) override;
+  void paintGL() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void paintOverlay();
+
+  GlControl& control_;
+  GlControlEvents* events() const;
+};
+
+}  // namespace qel::view

@@ -1,0 +1,144 @@
+// The view's picture as a bitmap file, read back byte by byte: the headers,
+// the rows bottom first in blue-green-red with their zero padding, the
+// width's extra pixel and its clipping, and what a failure leaves.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "scene_fixture.h"
+
+namespace qel::view::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint32_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+class BmpWriter : public SceneTest {
+ protected:
+  BmpWriter() : SceneTest(5, 3) {
+    dir = fs::temp_directory_path() / ("qel_bmp_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // A 5 x 3 picture: grey (10, 20, 30), red at the lower left, blue at the
+    // upper right.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(4, 2, 1, 1);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, 5, 3);
+  }
+  ~BmpWriter() override { fs::remove_all(dir); }
+
+  // The expected pixel bytes: row by row from the bottom, W pixels in
+  // blue-green-red, zeros to S.
+  static std::vector<std::uint8_t> Rows(int W, int H, int S) {
+    std::vector<std::uint8_t> rows;
+    for (int r = 0; r < H; ++r) {
+      for (int c = 0; c < W; ++c) {
+        if (r == 0 && c == 0)
+          rows.insert(rows.end(), {0, 0, 255});
+        else if (r == 2 && c == 4)
+          rows.insert(rows.end(), {255, 0, 0});
+        else
+          rows.insert(rows.end(), {30, 20, 10});
+      }
+      rows.insert(rows.end(), static_cast<std::size_t>(S - 3 * W), 0);
+    }
+    return rows;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(BmpWriter, WritesTheHeadersAndPaddedRowsOfTheRectangle) {
+  struct Case {
+    Long w;       // asked for; one more is read, clipped to the view's 5
+    Long W, S;    // width written and row length
+  };
+  for (const Case c : {Case{0, 1, 4}, Case{3, 4, 12}, Case{4, 5, 16}, Case{10, 5, 16}}) {
+    SCOPED_TRACE(c.w);
+    const fs::path file = dir / "view.bmp";
+    gl.SaveGLViewBMP(file.string(), 0, 0, c.w, 3);
+    const std::vector<std::uint8_t> b = ReadAll(file);
+    const std::uint32_t image = static_cast<std::uint32_t>(c.S) * 3;
+    ASSERT_EQ(b.size(), 58 + image);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(U32(b, 2), 58 + image);
+    EXPECT_EQ(U32(b, 6), 0u);  // both reserved fields
+    EXPECT_EQ(U32(b, 10), 58u);
+    EXPECT_EQ(U32(b, 14), 40u);
+    EXPECT_EQ(U32(b, 18), static_cast<std::uint32_t>(c.W));
+    EXPECT_EQ(U32(b, 22), 3u);
+    EXPECT_EQ(U16(b, 26), 1u);
+    EXPECT_EQ(U16(b, 28), 24u);
+    EXPECT_EQ(U32(b, 30), 0u);
+    EXPECT_EQ(U32(b, 34), image);
+    EXPECT_EQ(U32(b, 38), 2952u);
+    EXPECT_EQ(U32(b, 42), 2952u);
+    EXPECT_EQ(U32(b, 46), 0u);
+    EXPECT_EQ(U32(b, 50), 0u);
+    EXPECT_EQ(U32(b, 54), 0u);
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 58, b.end()), Rows(c.W, 3, c.S));
+    EXPECT_EQ(glx.MousePointer, 0);
+  }
+  EXPECT_TRUE(port.warnings.empty());
+}
+
+TEST_F(BmpWriter, ASecondSmallerImageLeavesExactlyItsOwnBytes) {
+  const fs::path file = dir / "view.bmp";
+  gl.SaveGLViewBMP(file.string(), 0, 0, 4, 3);
+  gl.SaveGLViewBMP(file.string(), 0, 0, 0, 1);
+  EXPECT_EQ(fs::file_size(file), 58u + 4u);
+  EXPECT_FALSE(fs::exists(dir / "view.bmp.part"));
+}
+
+TEST_F(BmpWriter, SaveBmpSavesTheWholeViewUnderItsNameOrTheDefaultOne) {
+  glx.resizeGL(5, 3);
+  gl.SaveBMP("", dir.string());
+  EXPECT_EQ(fs::file_size(dir / "ImageSaved.bmp"), 58u + 16u * 3u);
+  gl.SaveBMP("frame1.bmp", dir.string() + "/");
+  EXPECT_EQ(ReadAll(dir / "frame1.bmp"), ReadAll(dir / "ImageSaved.bmp"));
+}
+
+TEST_F(BmpWriter, AFailureKeepsTheOldFileAndLogsOneLine) {
+  const fs::path file = dir / "view.bmp";
+  gl.SaveGLViewBMP(file.string(), 0, 0, 4, 3);
+  const std::vector<std::uint8_t> before = ReadAll(file);
+  // The temporary name is taken by a folder: the new image cannot be made.
+  fs::create_directory(dir / "view.bmp.part");
+  gl.SaveGLViewBMP(file.string(), 0, 0, 0, 1);
+  EXPECT_EQ(ReadAll(file), before);
+  ASSERT_EQ(port.warnings.size(), 1u);
+  EXPECT_EQ(port.warnings[0].rfind("_Image not saved: cannot create ", 0), 0u) << port.warnings[0];
+  EXPECT_EQ(glx.MousePointer, 0);
+  // A folder that does not exist: nothing written, one more line.
+  gl.SaveGLViewBMP((dir / "missing" / "view.bmp").string(), 0, 0, 4, 3);
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_EQ(port.warnings.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qel::view::test

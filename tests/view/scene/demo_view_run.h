@@ -1,0 +1,94 @@
+#pragma once
+// The bundled demo workbook read through the link and one run of a plot,
+// its view data handed over to the view's tables; and what the view needs
+// of a main window. For the programs that render the demo's runs.
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/driver_adapter.h"
+#include "engine/driver/driver_rig.h"
+#include "view/data/plot_computation_case.h"
+#include "view/scene/class_gl.h"
+#include "workbook/link_fixture.h"
+#include "workbook/workbook_link.h"
+
+namespace qel::view::demo {
+
+using namespace qel::test;
+
+class MainWindowMark : public ViewHostPort {
+ public:
+  Text realIsoMark() const override { return mark; }
+  void setRealIsoMark(const Text& m) override { mark = m; }
+  Text mark;
+};
+
+class Forwarder : public GlControlEvents {
+ public:
+  explicit Forwarder(ClassGl*& gl) : gl_(gl) {}
+  void InitGL() override { gl_->InitGL(); }
+  bool Reshape(Long w, Long h) override { return gl_->Reshape(w, h); }
+  void Draw() override { gl_->Draw(); }
+  void DrawGDI() override { gl_->DrawGDI(); }
+
+ private:
+  ClassGl*& gl_;
+};
+
+// The demo workbook read through the link and one run of a plot, its view
+// data handed over to the view's tables.
+struct DemoRun {
+  explicit DemoRun(const std::filesystem::path& folder) : folder(folder), link((folder / "demo.xlsx").string()) {
+    link.shared.WorkDir = folder.string();
+    link.port.answerRepeatedly(MsgAnswer::OK);
+  }
+  void Compute(double plot) {
+    window.choose(plot, Text());
+    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
+                   link.out,  link.comm,    link.watch, process.opt, link.view};
+    CommExcel(cx);
+  }
+  std::filesystem::path folder;
+  LinkFixture link;
+  ScriptedWindow window;
+  MemorySettingsStore settings;
+  GeometryState geometry;
+  DatabaseState database;
+  ShadowMemory shadow;
+  RunState run;
+  DriverProcessState process;
+  DriverExtras extras;
+  RunInputs inputs;
+  ViewState viewState;
+  ViewDataHandOver handOver{viewState};
+  ResultFileSystem files;
+  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
+                          run,       process, extras,       inputs,   handOver, files};
+  DriverAdapter adapter{services, link.out, link.shared};
+};
+
+// A folder holding a copy of the demo workbook (the run writes its result
+// files beside it).
+inline std::filesystem::path DemoFolder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
+                             std::filesystem::copy_options::overwrite_existing);
+  return folder;
+}
+
+// The display the pictures use: both faces of the cells filled, the legend.
+inline ViewOptions DemoDisplay() {
+  ViewOptions opt;
+  opt.RectoVersoMode = 4;
+  opt.ThicknessLinePlot = 3;
+  opt.ThicknessLineAxis = 2;
+  opt.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
+  opt.EngineRunFlag = 1;
+  opt.PlotRefreshStep = 1;
+  return opt;
+}
+
+}  // namespace qel::view::demo

@@ -1,0 +1,116 @@
+// The GL control's core: its frame's projection (the shorter side shows the
+// orthographic extents), the scene extent, the overlay of a frame, and the
+// events it raises in order.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scene_fixture.h"
+
+namespace qel::view::test {
+namespace {
+
+class Recorder : public GlControlEvents {
+ public:
+  std::vector<std::string> events;
+  std::function<void(GlControl&)> overlay;
+  GlControl* control = nullptr;
+  void Init() override { events.push_back("Init"); }
+  void InitGL() override { events.push_back("InitGL"); }
+  bool Reshape(Long w, Long h) override {
+    events.push_back("Reshape " + std::to_string(w) + "x" + std::to_string(h));
+    return true;
+  }
+  void Draw() override {
+    events.push_back("Draw");
+    glPointSize(3);
+    glColor3f(1, 1, 0);
+    glBegin(GL_POINTS);
+    glVertex3f(10, 5, 0);
+    glEnd();
+  }
+  void DrawGDI() override {
+    events.push_back("DrawGDI");
+    if (overlay) overlay(*control);
+  }
+};
+
+TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) {
+  OffscreenGlContext& context = SharedGlContext(200, 100);
+  Recorder recorder;
+  GlControl control(&recorder);
+  recorder.control = &control;
+  control.resizeGL(200, 100);
+  control.Camera.SetPosition(0, 0, 100);
+  control.Camera.SetOrthoExtents(-10, 10, -10, 10);
+  glClearColor(0, 0, 0, 1);
+  control.paintGL();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"Reshape 200x100", "Init", "InitGL", "Draw", "DrawGDI"}));
+  EXPECT_EQ(control.ViewWidth(), 200);
+  EXPECT_EQ(control.ViewHeight(), 100);
+  // Height 100 shows -10..10, width 200 shows -20..20: (10, 5) lands at
+  // (150, 75).
+  EXPECT_EQ(context.pixel(150, 75), (Pixel{255, 255, 0, 255}));
+  EXPECT_EQ(context.pixel(100, 75), (Pixel{0, 0, 0, 255}));
+  control.paintGL();
+  EXPECT_EQ(recorder.events.size(), 7u);  // InitGL once only
+}
+
+TEST(GlControl, TheSceneExtentSetsTheOrthographicExtentsAroundIt) {
+  GlControl control;
+  control.Camera.SetOrthoExtents(-3, 3, -3, 3);
+  control.SetExtent(8, 8, 8);
+  EXPECT_EQ(control.extent(), 8);
+  double l, r, b, t;
+  control.Camera.GetOrthoExtents(l, r, b, t);
+  EXPECT_EQ(l, -10);
+  EXPECT_EQ(t, 10);
+}
+
+TEST(GlControl, KeepsTheOverlayOfTheLastFrameOnly) {
+  SharedGlContext(200, 100);
+  Recorder recorder;
+  GlControl control(&recorder);
+  recorder.control = &control;
+  control.resizeGL(200, 100);
+  recorder.overlay = [](GlControl& c) {
+    c.OverlayColour(255);
+    c.OverlayText(0, 3, "title");
+    c.OverlayFontSize(7);
+    c.OverlayColour(65280);
+    c.OverlayBox(4, 28, 8, 28);
+  };
+  control.paintGL();
+  EXPECT_EQ(control.overlay()[0].fontSize, 10);
+  control.paintGL();
+  ASSERT_EQ(control.overlay().size(), 2u);
+  EXPECT_EQ(control.overlay()[0].kind, OverlayItem::Kind::Text);
+  EXPECT_EQ(control.overlay()[0].text, "title");
+  EXPECT_EQ(control.overlay()[0].colour, 255);
+  // The size set last in a frame holds in the next.
+  EXPECT_EQ(control.overlay()[0].fontSize, 7);
+  EXPECT_EQ(control.overlay()[1].kind, OverlayItem::Kind::Box);
+  EXPECT_EQ(control.overlay()[1].colour, 65280);
+  EXPECT_EQ(control.overlay()[1].fontSize, 7);
+}
+
+TEST(GlControl, RedrawAsksTheHostForAFrameAndTheCameraGivesBackWhatItWasGiven) {
+  GlControl control;
+  int asked = 0;
+  control.setRepaintRequest([&] { ++asked; });
+  control.Redraw();
+  EXPECT_EQ(asked, 1);
+  control.Camera.LookAt(1, 2, 3, 4, 5, 6, 7, 8, 9);
+  Single x, y, z;
+  control.Camera.GetTarget(x, y, z);
+  EXPECT_EQ((Point3f{x, y, z}), (Point3f{4, 5, 6}));
+  control.Camera.GetUp(x, y, z);
+  EXPECT_EQ((Point3f{x, y, z}), (Point3f{7, 8, 9}));
+  control.Tag = "Done one time";
+  EXPECT_EQ(control.Tag, "Done one time");
+}
+
+}  // namespace
+}  // namespace qel::view::test

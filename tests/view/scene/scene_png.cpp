@@ -1,0 +1,108 @@
+// Renders the bundled demo's runs in the 3D view as PNG files, to look at:
+//   scene_png [folder]
+// For plots 19 and 22: scene_plot<N>_iso.png, _front.png, _orbit.png and _below.png
+// (the isometric view, the view from -x, the orbit's first step and the
+// view from below),
+// drawn on a GL context with no display, the overlay painted over them.
+#include <GL/gl.h>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "view/scene/demo_view_run.h"
+#include "view/scene/offscreen/offscreen_gl_context.h"
+#include "view/scene/widget/overlay_painter.h"
+
+namespace {
+
+using namespace qel;
+using namespace qel::view;
+using namespace qel::view::demo;
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+bool SaveFrame(OffscreenGlContext& context, GlControl& glx, const std::string& path) {
+  QImage image(context.width(), context.height(), QImage::Format_RGBA8888);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, context.width(), context.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+  image = image.mirrored();
+  {
+    QPainter painter(&image);
+    PaintOverlay(painter, glx.overlay(), 1);
+  }
+  return image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  const std::string out = argc > 1 ? std::string(argv[1]) + "/" : std::string();
+
+  const std::filesystem::path folder = DemoFolder("qel_scene_png");
+  int failures = 0;
+  for (const double plot : {19.0, 22.0}) {
+    DemoRun demo(folder);
+    OffscreenGlContext context(kWidth, kHeight);
+    ClassGl* gl = nullptr;
+    Forwarder forwarder(gl);
+    GlControl glx(&forwarder);
+    ViewOptions opt = DemoDisplay();
+    MainWindowMark host;
+    LibraryState library;
+    ClassGl view(glx, demo.viewState, opt, host, Env{demo.link.port, library});
+    gl = &view;
+    // The program makes the view object at start-up, before any run.
+    demo.Compute(plot);
+    int nonZero = 0;
+    for (Long r = 0; r < demo.viewState.nbPlotPoints; ++r)
+      if (demo.viewState.plotPoints(r, 0) > 0.01f && demo.viewState.plotPoints(r, 4) == -1) {
+        ++nonZero;
+      }
+    std::printf("plot %g: %d cells above 0.01, %d point rows, %d line rows, range %g..%g, title \"%s\"\n", plot, nonZero,
+                demo.viewState.nbPlotPoints, demo.viewState.nbLinePoints, demo.viewState.scaleMin,
+                demo.viewState.scaleMax, demo.viewState.dataTitle.c_str());
+
+    glx.initializeGL();
+    glx.resizeGL(kWidth, kHeight);
+
+    struct Camera {
+      const char* name;
+      void (*place)(ClassGl&);
+    };
+    const Camera cameras[] = {
+        {"iso", [](ClassGl& g) { g.CameraSet("ISO", 2, 2); }},
+        {"front", [](ClassGl& g) {
+           g.cameraSteps.ProjStep = 7;  // the next projection, 8: from -x, y up
+           g.CameraSet("proj", 2, 2);
+         }},
+        {"orbit", [](ClassGl& g) { g.CameraSet("ISONEW", 3, 1); }},
+        {"below", [](ClassGl& g) {
+           g.cameraSteps.ProjStep = 6;  // the next projection, 7: from -z, y up
+           g.CameraSet("proj", 2, 2);
+         }},
+    };
+    glx.paintGL();  // prepares the scene
+    for (const Camera& c : cameras) {
+      c.place(view);
+      glx.paintGL();
+      glx.paintGL();  // the axes show from their second frame
+      const std::string path = out + "scene_plot" + std::to_string(static_cast<int>(plot)) + "_" + c.name + ".png";
+      if (!SaveFrame(context, glx, path)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        ++failures;
+      } else {
+        std::printf("wrote %s\n", path.c_str());
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return failures == 0 ? 0 : 1;
+}
