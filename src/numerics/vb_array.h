@@ -112,7 +112,7 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   static std::vector<T> allocate(const std::array<Bounds, Rank>& b) {
     std::size_t n = 1;
     for (int d = 0; d < Rank; ++d) {
-      if (b[d].hi < b[d].lo - 1) throw SubscriptError();
+      if (static_cast<std::int64_t>(b[d].hi) < static_cast<std::int64_t>(b[d].lo) - 1) throw SubscriptError();
       const std::size_t e = b[d].extent();
       if (e != 0 && n > std::numeric_limits<std::size_t>::max() / e) throw OutOfMemoryError();
       n *= e;
