@@ -1,6 +1,7 @@
 #include "engine/core/cell_table.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -58,8 +59,11 @@ void CellTable::shape(Prim& prim, Long lastX, Long lastY) {
 }
 
 std::unique_ptr<float[]> CellTable::Prim::newPlane() const {
-  if (rowLength != 0 && rows > std::numeric_limits<std::size_t>::max() / sizeof(float) / rowLength)
-    throw OutOfMemoryError();
+  // No array may span more bytes than a pointer difference holds (the limit
+  // std::vector keeps too): a larger plane is refused without asking the
+  // allocator, whichever allocator the program runs with.
+  constexpr std::size_t kMostCells = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(float);
+  if (rowLength != 0 && rows > kMostCells / rowLength) throw OutOfMemoryError();
   try {
     return std::make_unique<float[]>(rows * rowLength);
   } catch (const std::bad_alloc&) {

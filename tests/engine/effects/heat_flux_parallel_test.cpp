@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -43,6 +44,13 @@ std::unique_ptr<test::PassRig> RunMixedModel(const std::vector<std::string>& lin
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Two tables of floats alike to the bit, and as large. An empty table may
+// have no storage at all, whose null address memcmp must never be given.
+template <typename Table>
+bool SameBitsAll(const Table& a, const Table& b) {
+  return a.size() == b.size() && std::equal(a.data(), a.data() + a.size(), b.data(), SameBits);
+}
+
 TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
   for (unsigned seed : {1u, 7u}) {
     for (double plot : {22.0, 57.0}) {
@@ -70,13 +78,12 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
       EXPECT_EQ(0, mismatches);
       EXPECT_EQ(0, cornerMismatches);
       EXPECT_GT(heated, 100);
-      EXPECT_EQ(0, std::memcmp(plain->rig.outline.data(), parallel->rig.outline.data(),
-                               plain->rig.outline.size() * sizeof(float)));
+      EXPECT_TRUE(SameBitsAll(plain->rig.outline, parallel->rig.outline));
       for (Long p = 0; p <= 100; ++p) EXPECT_EQ(plain->out.primMaxTable(p, 57), parallel->out.primMaxTable(p, 57));
       const VbArray<float, 2>& sa = plain->out.autoRotSums;
       const VbArray<float, 2>& sb = parallel->out.autoRotSums;
       ASSERT_EQ(sa.size(), sb.size());
-      EXPECT_EQ(0, std::memcmp(sa.data(), sb.data(), sa.size() * sizeof(float)));
+      EXPECT_TRUE(SameBitsAll(sa, sb));
       const StepCellTable<4>& ra = plain->rotationTables.rotCellResults;
       const StepCellTable<4>& rb = parallel->rotationTables.rotCellResults;
       ASSERT_EQ(ra.ubound(1), rb.ubound(1));
@@ -91,8 +98,7 @@ TEST(HeatFluxParallel, CellsInParallelMatchThePlainLoopToTheBit) {
         EXPECT_NE(0.0f, ra(12, 20, 20, 3)) << "the last step's centres are kept";
       }
       EXPECT_EQ(plain->out.plotVectorsNb, parallel->out.plotVectorsNb);
-      EXPECT_EQ(0, std::memcmp(plain->out.vectorLines.data(), parallel->out.vectorLines.data(),
-                               plain->out.vectorLines.size() * sizeof(float)));
+      EXPECT_TRUE(SameBitsAll(plain->out.vectorLines, parallel->out.vectorLines));
     }
   }
 }
@@ -127,8 +133,7 @@ TEST(HeatFluxParallel, HottestCellTiesGoToTheFirstInColumnOrder) {
   ASSERT_GT(ties, 1) << "the centre cells of the plate share the largest flux";
   ASSERT_GT(plain->out.plotVectorsNb, 0);
   EXPECT_EQ(plain->out.plotVectorsNb, parallel->out.plotVectorsNb);
-  EXPECT_EQ(0, std::memcmp(plain->out.vectorLines.data(), parallel->out.vectorLines.data(),
-                           plain->out.vectorLines.size() * sizeof(float)));
+  EXPECT_TRUE(SameBitsAll(plain->out.vectorLines, parallel->out.vectorLines));
   EXPECT_EQ(plain->out.primMaxTable(kPlate, 57), parallel->out.primMaxTable(kPlate, 57));
 }
 

@@ -57,7 +57,12 @@ Scene RandomScene(std::uint32_t seed) {
   // whether they cross the face's other patches.
   const bool exact = seed % 2 == 1;
   auto grid = [](double x, double steps) { return std::round(x * steps) / steps; };
-  Vec3 src(r.uniform(-0.3, 0.3), r.uniform(-0.3, 0.3), r.uniform(-0.3, 0.3));
+  // Every draw is a statement of its own: the order in which a call's
+  // arguments (or an operator's operands) are evaluated is the compiler's
+  // choice, and the scene must not depend on it. The draws keep the order in
+  // which the scenes were first made.
+  const double srcZ = r.uniform(-0.3, 0.3), srcY = r.uniform(-0.3, 0.3), srcX = r.uniform(-0.3, 0.3);
+  Vec3 src(srcX, srcY, srcZ);
   if (exact) {
     for (int k = 1; k <= 2; ++k) src(k) = grid(src(k), 2097152);
     src(3) = grid(0.1, 2097152) - src(1) - src(2);
@@ -106,18 +111,21 @@ Scene RandomScene(std::uint32_t seed) {
       Vec3 u, v;
       Across(r.direction(), u, v);
       const double w = r.uniform(0.5, 3.0), h = r.uniform(0.5, 3.0);
-      s.plate(p, at - 0.5 * w * u - 0.5 * h * v, w * u, h * v, r.integer(1, kMaxNx), r.integer(1, kMaxNy),
-              r.uniform(0, 1) < 0.1);
+      const bool onePatch = r.uniform(0, 1) < 0.1;
+      const Long ny = r.integer(1, kMaxNy), nx = r.integer(1, kMaxNx);
+      s.plate(p, at - 0.5 * w * u - 0.5 * h * v, w * u, h * v, nx, ny, onePatch);
     } else {
       const Vec3 along = r.direction();
       const double len = r.uniform(0.8, 3.0);
-      s.cylinder(p, at - 0.5 * len * along, len * along, r.uniform(0.15, 0.8), r.integer(4, kMaxNx),
-                 r.integer(1, kMaxNy));
+      const Long ny = r.integer(1, kMaxNy), nx = r.integer(4, kMaxNx);
+      const double radius = r.uniform(0.15, 0.8);
+      s.cylinder(p, at - 0.5 * len * along, len * along, radius, nx, ny);
     }
   }
   s.angles();
 
-  scene.arrayRoot = src + r.uniform(2.0, 4.0) * axis + r.uniform(-1, 1) * a;
+  const double aside = r.uniform(-1, 1), ahead = r.uniform(2.0, 4.0);
+  scene.arrayRoot = src + ahead * axis + aside * a;
   scene.arrayAlong = r.direction();
   scene.turnArray(0);
   return scene;

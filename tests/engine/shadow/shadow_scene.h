@@ -132,7 +132,10 @@ class SceneRandom {
   Long integer(Long lo, Long hi) { return lo + static_cast<Long>(engine_() % static_cast<std::uint32_t>(hi - lo + 1)); }
   Vec3 direction() {
     for (;;) {
-      const Vec3 v(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+      // One draw per statement, so that the order does not depend on the
+      // compiler; z, y, x as the scenes were first made.
+      const double z = uniform(-1, 1), y = uniform(-1, 1), x = uniform(-1, 1);
+      const Vec3 v(x, y, z);
       const double n = Dot(v, v);
       if (n > 0.01 && n <= 1) return (1 / std::sqrt(n)) * v;
     }
