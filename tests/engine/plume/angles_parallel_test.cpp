@@ -40,12 +40,21 @@ std::unique_ptr<Scene> Build(unsigned seed, const std::function<void(CellTables&
     s->t.plate(p, nx, ny, -1.2, -1.1, height, 0.1);
     for (Long i = 1; i <= nx; ++i)
       for (Long j = 1; j <= ny; ++j) {
-        Vec3 c = s->t.cells.centre(p, i, j);
-        c = Vec3(c(1) + jitter(rng), c(2) + jitter(rng), c(3) + jitter(rng));
-        s->t.cell(p, i, j, c, test::Unit(Vec3(tilt(rng), tilt(rng), height > 0 ? -1 : 1)), 0.01 + jitter(rng) / 10);
+        // One draw per statement: the order of a call's arguments is the
+        // compiler's choice, and the scene must be the same under every one.
+        const Vec3 centre = s->t.cells.centre(p, i, j);
+        const double cx = centre(1) + jitter(rng);
+        const double cy = centre(2) + jitter(rng);
+        const double cz = centre(3) + jitter(rng);
+        const double nx1 = tilt(rng);
+        const double ny1 = tilt(rng);
+        const double area = 0.01 + jitter(rng) / 10;
+        s->t.cell(p, i, j, Vec3(cx, cy, cz), test::Unit(Vec3(nx1, ny1, height > 0 ? -1 : 1)), area);
         for (int k = 1; k <= 4; ++k) {
           const Vec3 q = s->t.corners.corner(p, i, j, k);
-          s->t.corner(p, i, j, k, Vec3(q(1) + jitter(rng), q(2) + jitter(rng), q(3)));
+          const double qx = q(1) + jitter(rng);
+          const double qy = q(2) + jitter(rng);
+          s->t.corner(p, i, j, k, Vec3(qx, qy, q(3)));
         }
       }
   }
