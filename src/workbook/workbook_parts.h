@@ -23,7 +23,7 @@ class BadWorkbook : public std::runtime_error {
 };
 
 // A part bigger than this, once unpacked, is not read at all.
-inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{512} << 20;
+inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
 // the bytes of their texts and formulas together. A model workbook holds a
 // few thousand cells; each stored one costs some 125 bytes.

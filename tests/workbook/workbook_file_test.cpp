@@ -84,7 +84,7 @@ TEST(DamagedWorkbookFiles, EachGivesOneMessageNamingTheFileAndTheFault) {
       {"malformed.ods", ZipBytes(OdsEntries("<table:table table:name=\"T\"><table:table-row></table:table>")),
        "the part content.xml is not well-formed XML (line 2: mismatched tag)"},
       {"huge.ods", ZipBytes(hugeContent),
-       "the part content.xml declares 4096 MiB, beyond the 512 MiB this program reads"},
+       "the part content.xml declares 4096 MiB, beyond the 128 MiB this program reads"},
       {"overflow.xlsx",
        ZipBytes(XlsxEntries("<sheetData><row r=\"12\"><c r=\"C12\"><v>-1e400</v></c></row></sheetData>")),
        "cell C12 of sheet S holds a number out of range"},
