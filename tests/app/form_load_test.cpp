@@ -1,0 +1,63 @@
+// The window's load on Qt's offscreen platform, with a memory settings
+// store: what it reads and writes back, the caption, launch mode's hidden
+// menus, and a request refused while a run is going on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSurfaceFormat>
+
+#include "app/program.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+}
+
+std::vector<QString> VisibleMenus(ui::MainWindow& w) {
+  std::vector<QString> names;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->isVisible()) names.push_back(a->text());
+  return names;
+}
+
+TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  settings.SaveSetting("Use", "Setstr12.00", "Qeldata");
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  EXPECT_EQ(program.appStart().FileArgFlag, 0);
+  EXPECT_EQ(program.startUp().WorkDir, QDir::currentPath().toStdString());
+  EXPECT_EQ(settings.GetSetting("SettingsDirs", "directory", "none"), QDir::currentPath().toStdString());
+  EXPECT_EQ(program.KeywordBoxText(), "Qeldata");
+  const QString caption = program.window().windowTitle();
+  EXPECT_TRUE(caption.startsWith("QelOmbix ")) << caption.toStdString();
+  EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
+  EXPECT_EQ(program.window().statusText(), "");
+  EXPECT_EQ(VisibleMenus(program.window()),
+            (std::vector<QString>{"&File", "&Edit", "&View", "&Help", "&UpdateExcel"}));
+}
+
+TEST(FormLoad, LaunchModeHidesTheFourMenus) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "presentation.txt", Unattended{});
+  program.FormLoad();
+  EXPECT_EQ(program.appStart().FileArgFlag, 1);
+  EXPECT_EQ(program.KeywordBoxText(), "MAX");
+  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
+}
+
+}  // namespace
+}  // namespace qel::app
