@@ -7,7 +7,8 @@
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -33,15 +34,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The middle of the window, away from the menu and status bars.
-  std::set<QRgb> colours;
-  long coloured = 0;
+  std::map<QRgb, long> colours;
   for (int y = image.height() / 5; y < image.height() * 4 / 5; ++y)
-    for (int x = image.width() / 5; x < image.width() * 4 / 5; ++x) {
-      const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-      colours.insert(c);
-      if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) ++coloured;
-    }
-  std::printf("%zu colours in the 3D view's middle, %ld coloured pixels\n", colours.size(), coloured);
+    for (int x = image.width() / 5; x < image.width() * 4 / 5; ++x) ++colours[image.pixel(x, y) & 0xFFFFFF];
+  // The background is the most frequent colour; the drawing is the rest.
+  long total = 0, background = 0;
+  for (const auto& [c, n] : colours) {
+    total += n;
+    background = std::max(background, n);
+  }
+  const long coloured = total - background;
+  std::printf("%zu colours in the 3D view's middle, %ld pixels besides the background\n", colours.size(), coloured);
   if (colours.size() < 5 || coloured < 1000) {
     std::fprintf(stderr, "the 3D view looks blank\n");
     status = 1;
