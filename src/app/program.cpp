@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdlib>
@@ -179,9 +180,16 @@ void Program::AfterRun() {
 }
 
 void Program::SaveScreenshotAndQuit() {
-  glWidget_->grabFramebuffer();
+  // The window's widgets, with the 3D view's frame (the scene and its
+  // overlay of titles and legend) put in its place: the widget's own grab
+  // leaves the overlay out.
+  const QImage frame = glWidget_->grabFramebuffer();
   QApplication::processEvents();
-  const QPixmap picture = window_->grab();
+  QPixmap picture = window_->grab();
+  {
+    QPainter painter(&picture);
+    painter.drawImage(QRect(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size()), frame);
+  }
   exitCode_ = picture.save(unattended_.screenshot, "PNG") ? 0 : 1;
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
                unattended_.screenshot.toLocal8Bit().constData());
