@@ -63,6 +63,12 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   picDock_->hide();
 }
 
+MainWindow::~MainWindow() {
+  // The children go after this object: they must not reach its filter.
+  panel_->removeEventFilter(this);
+  statusBar()->removeEventFilter(this);
+}
+
 void MainWindow::buildMenus() {
   file_ = menuBar()->addMenu("&File");
   file_->setObjectName("mnuFile");

@@ -26,6 +26,7 @@ inline constexpr double kTwipsPerPixel = 15;
 class MainWindow : public QMainWindow, public MainWindowPort {
  public:
   MainWindow(UserPort& port, LibraryState& library, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The 3D view in the middle of the window.
   void setView(QWidget* view);

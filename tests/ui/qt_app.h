@@ -11,7 +11,9 @@ inline void EnsureApplication() {
   static char name[] = "ui_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
 }
 
 }  // namespace qel::ui::test
