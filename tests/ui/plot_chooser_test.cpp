@@ -22,6 +22,8 @@ TEST(PlotChooser, OffersTheDensityFirstAndGivesTheChosenPlotAndDirective) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), "Selection To Plot");
     ASSERT_NE(d->list()->currentItem(), nullptr);
+    // As it first shows, saved beside the test program to look at.
+    EXPECT_TRUE(d->grab().save("plot_chooser.png"));
     EXPECT_EQ(d->list()->currentItem()->text(), "13 Density (m-3)");
     const auto found = d->list()->findItems("19 Sputtering (m/s)", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
@@ -29,7 +31,7 @@ TEST(PlotChooser, OffersTheDensityFirstAndGivesTheChosenPlotAndDirective) {
     d->directive()->setText("L 7");
     d->accept();
   });
-  const PlotChoice c = RunPlotChooser("Choose", nullptr);
+  const PlotChoice c = RunPlotChooser("Choose the quantity to plot", nullptr);
   EXPECT_EQ(c.plot, 19);
   EXPECT_EQ(c.directive, "L 7");
 }
