@@ -59,5 +59,19 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
 }
 
+// Launch mode ends the program at the first activation, before any
+// workbook is contacted: no box, no chooser.
+TEST(FormActivate, LaunchModeEndsBeforeTheWorkbookIsRead) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "presentation.txt", Unattended{});
+  program.FormLoad();
+  program.FormActivate();
+  EXPECT_GT(program.linkOutputs().RunDoneTime, 0);
+  EXPECT_EQ(program.linkOutputs().ModelName, "");
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(program.port().warnings().isEmpty());
+}
+
 }  // namespace
 }  // namespace qel::app
