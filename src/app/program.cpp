@@ -98,18 +98,28 @@ void Program::FormLoad() {
   w.setWindowTitle(year <= 1989 ? QString("QelOmbix ") + kCaptionTitle + "2005"
                                 : QString("QelOmbix ") + kCaptionTitle + QString::number(year) + kCaptionClosing);
 
-  // 7: the keyword and the satellite's settings of section "Use".
+  // 4 and 6: the display's design-time values (white labels, grey axes, a
+  // dark blue background), then the stored option array over them.
+  DisplayOptions& d = useSettings_.Opt;
+  d.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
+  d.ThicknessLinePlot = 3;
+  d.ThicknessLineAxis = 2;
+  d.LengthAxisFactor = 1;
+  d.PositionFactor = 1;
+  d.SatelliteSize = 64;
   const Text decimal = port_.localeSeparators().decimal;
-  keyword_ = settings_.GetSetting("Use", SetstrKey(decimal, 12), "MAX");
-  viewOpt_.SatelliteSize = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 13), "64"));
-  viewOpt_.Satellite = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 14), "0"));
-  viewOpt_.SolarPanel = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 15), "0"));
+  bool noStoredOptions = false;
+  UseSettings(settings_, decimal, useSettings_, 0, noStoredOptions);
+  DisplayOptionsToView();
 
-  // The display's design-time values: white labels, grey axes, a dark blue
-  // background, the cells filled on both faces.
-  viewOpt_.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
-  viewOpt_.ThicknessLinePlot = 3;
-  viewOpt_.ThicknessLineAxis = 2;
+  // 7: the keyword and the satellite's settings of section "Use".
+  keyword_ = settings_.GetSetting("Use", SetstrKey(decimal, 12), "MAX");
+  d.SatelliteSize = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 13), "64"));
+  d.Satellite = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 14), "0"));
+  d.SolarPanel = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 15), "0"));
+  viewOpt_.SatelliteSize = d.SatelliteSize;
+  viewOpt_.Satellite = d.Satellite;
+  viewOpt_.SolarPanel = d.SolarPanel;
 
   // 11 to 13: the display mode, the status bar, the start time.
   viewOpt_.RectoVersoMode = 1;
@@ -122,6 +132,24 @@ void Program::FormLoad() {
   // 17: the 3D view.
   glxGCTLinit();
   w.resize(1100, 780);
+}
+
+// The view's share of the persisted display options.
+void Program::DisplayOptionsToView() {
+  const DisplayOptions& d = useSettings_.Opt;
+  viewOpt_.NoColourAxisX = d.NoColourAxisX;
+  viewOpt_.LargeCharacters = d.LargeCharacters;
+  viewOpt_.NoPlotAxis = d.NoPlotAxis;
+  viewOpt_.NoLogoLabel = d.NoLogoLabel;
+  viewOpt_.NoOriginLabel = d.NoOriginLabel;
+  viewOpt_.ThicknessLinePlot = d.ThicknessLinePlot;
+  viewOpt_.LengthAxisFactor = d.LengthAxisFactor;
+  viewOpt_.ThicknessLineAxis = d.ThicknessLineAxis;
+  viewOpt_.PositionFactor = d.PositionFactor;
+  viewOpt_.Colour = d.Colour;
+  viewOpt_.SatelliteSize = d.SatelliteSize;
+  viewOpt_.Satellite = d.Satellite;
+  viewOpt_.SolarPanel = d.SolarPanel;
 }
 
 void Program::glxGCTLinit() {

@@ -11,6 +11,7 @@
 #include "app/driver_adapter.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
+#include "app/use_settings.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -55,6 +56,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const StartUpValues& startUp() const { return startUp_; }
   const AppStartRec& appStart() const { return AppStart; }
   const LinkOutputs& linkOutputs() const { return out_; }
+  const view::ViewOptions& viewOptions() const { return viewOpt_; }
   int exitCode() const { return exitCode_; }
 
   // LinkHost.
@@ -79,6 +81,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
 
  private:
   void glxGCTLinit();
+  void DisplayOptionsToView();
   void AfterRun();
   void SaveScreenshotAndQuit();
 
@@ -94,6 +97,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   bool activated_ = false;
   int exitCode_ = 0;
   RunInProgress run_;
+  UseSettingsState useSettings_;
 
   ui::QtUserPort port_;
   LibraryState library_;

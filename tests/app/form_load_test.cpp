@@ -35,12 +35,20 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EnsureApplication();
   MemorySettingsStore settings;
   settings.SaveSetting("Use", "Setstr12.00", "Qeldata");
+  settings.SaveSetting("Use", "Set09.00", "1.5");    // the axes' line thickness
+  settings.SaveSetting("Use", "Set26.00", "300");    // the background's red, clamped
+  settings.SaveSetting("Use", "Setstr14.00", "1");  // the satellite shown
   Program program(settings, "", Unattended{});
   program.FormLoad();
   EXPECT_EQ(program.appStart().FileArgFlag, 0);
   EXPECT_EQ(program.startUp().WorkDir, QDir::currentPath().toStdString());
   EXPECT_EQ(settings.GetSetting("SettingsDirs", "directory", "none"), QDir::currentPath().toStdString());
   EXPECT_EQ(program.KeywordBoxText(), "Qeldata");
+  EXPECT_EQ(program.viewOptions().ThicknessLineAxis, 1.5);
+  EXPECT_EQ(program.viewOptions().Colour[15], 255);
+  // The options not stored read 0 once some are stored.
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 0);
+  EXPECT_EQ(program.viewOptions().Satellite, 1);
   const QString caption = program.window().windowTitle();
   EXPECT_TRUE(caption.startsWith("QelOmbix ")) << caption.toStdString();
   EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
@@ -56,6 +64,10 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   program.FormLoad();
   EXPECT_EQ(program.appStart().FileArgFlag, 1);
   EXPECT_EQ(program.KeywordBoxText(), "MAX");
+  // No stored options: the design-time display.
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 3);
+  EXPECT_EQ(program.viewOptions().Colour[17], 40);
+  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
 }
 
