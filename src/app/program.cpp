@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/interactive_question.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -120,6 +122,9 @@ void Program::FormLoad() {
   viewOpt_.SatelliteSize = d.SatelliteSize;
   viewOpt_.Satellite = d.Satellite;
   viewOpt_.SolarPanel = d.SolarPanel;
+
+  // 10: the question about the interactive mode.
+  AskInteractiveMode(port_, d.Interactive);
 
   // 11 to 13: the display mode, the status bar, the start time.
   viewOpt_.RectoVersoMode = 1;
