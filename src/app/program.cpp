@@ -82,6 +82,8 @@ void Program::FormLoad() {
     process_.opt.indexPlot = 0;
     RequestRun();
   };
+  w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
+  w.onSpecFocus = [this] { Combo1_InitList(); };
   w.setUnattendedPlot(unattended_.plot);
   services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
                                                               shadow_, runState_, process_, extras_, inputs_,
@@ -132,6 +134,9 @@ void Program::FormLoad() {
   process_.opt.runStartTime = TimeOfDay(port_);
   process_.opt.runDoneTime = process_.opt.runStartTime;
 
+  // 14: the remembered specifications.
+  Combo1_InitList();
+
   // 15: launch mode hides the menus.
   if (AppStart.FileArgFlag == 1) w.hideMainMenus();
   // 17: the 3D view.
@@ -177,7 +182,22 @@ void Program::FormActivate() {
       return;
     }
   }
+  Combo1_InitList();
   if (process_.opt.indexPlot != 0) RequestRun();
+}
+
+void Program::Combo1_InitList() {
+  QStringList items;
+  for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << ui::ToQt(t);
+  window_->setSpecItems(items);
+}
+
+// An accepted specification goes to the workbook link, which uses it in
+// place of one found in the workbook; a non-empty one is remembered.
+void Program::Combo1_DblClick(const QString& text) {
+  shared_.UserSpec = ui::FromQt(text);
+  shared_.UserSpecFlag = 1;
+  SaveRecentSpecs(settings_, port_.localeSeparators().decimal, shared_.UserSpec);
 }
 
 bool Program::RequestRun() {

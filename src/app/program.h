@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/recent_specs.h"
 #include "app/driver_adapter.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
@@ -56,6 +57,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const StartUpValues& startUp() const { return startUp_; }
   const AppStartRec& appStart() const { return AppStart; }
   const LinkOutputs& linkOutputs() const { return out_; }
+  const LinkShared& linkShared() const { return shared_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   int exitCode() const { return exitCode_; }
 
@@ -82,6 +84,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
  private:
   void glxGCTLinit();
   void DisplayOptionsToView();
+  void Combo1_InitList();
+  void Combo1_DblClick(const QString& text);
   void AfterRun();
   void SaveScreenshotAndQuit();
 

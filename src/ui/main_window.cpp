@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLabel>
@@ -24,6 +26,22 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
     : QMainWindow(parent), port_(port), library_(library) {
   clock_.start();
   buildMenus();
+
+  // The specification list, light blue, at the left of the status bar.
+  specs_ = new QComboBox(this);
+  specs_->setObjectName("Combo1");
+  specs_->setEditable(true);
+  specs_->setInsertPolicy(QComboBox::NoInsert);
+  specs_->setMinimumWidth(160);
+  specs_->setStyleSheet("QComboBox { background: rgb(128, 128, 255); }");
+  specs_->setToolTip(
+      "The cell range specification normally comes from the workbook. When it holds none, type one here, "
+      "like =MAX(A2:C60), and confirm it with the Enter key");
+  specs_->lineEdit()->installEventFilter(this);
+  connect(specs_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (onSpecAccepted) onSpecAccepted(specs_->currentText());
+  });
+  statusBar()->addWidget(specs_);
 
   panel_ = new QLabel(this);
   panel_->setMinimumWidth(200);
@@ -66,6 +84,7 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
 MainWindow::~MainWindow() {
   // The children go after this object: they must not reach its filter.
   panel_->removeEventFilter(this);
+  specs_->lineEdit()->removeEventFilter(this);
   statusBar()->removeEventFilter(this);
 }
 
@@ -145,7 +164,21 @@ bool MainWindow::event(QEvent* e) {
   return handled;
 }
 
+void MainWindow::setSpecItems(const QStringList& items) {
+  // Refilling keeps the text being typed.
+  const QString typed = specs_->currentText();
+  specs_->clear();
+  specs_->addItems(items);
+  specs_->setEditText(typed);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == specs_->lineEdit()) {
+    if ((e->type() == QEvent::FocusOut || e->type() == QEvent::MouseButtonDblClick) && onSpecAccepted)
+      onSpecAccepted(specs_->currentText());
+    if (e->type() == QEvent::FocusIn && onSpecFocus) onSpecFocus();
+    return QMainWindow::eventFilter(watched, e);
+  }
   if ((watched == panel_ || watched == statusBar()) && e->type() == QEvent::MouseButtonPress) {
     if (onStatusBarPress) onStatusBarPress();
     return true;

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QDockWidget;
+class QComboBox;
 
 namespace qel::ui {
 
@@ -36,6 +37,14 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   std::function<void()> onStatusBarPress;
   std::function<void()> onUpdateExcel;
   std::function<void()> onActivate;
+
+  // The specification list: the items shown, and what accepts its text
+  // (Enter, leaving it, a double click) or fills it (when it takes the
+  // focus).
+  void setSpecItems(const QStringList& items);
+  QComboBox* specList() const { return specs_; }
+  std::function<void(const QString&)> onSpecAccepted;
+  std::function<void()> onSpecFocus;
 
   // The chooser answers this plot by itself (unattended runs).
   void setUnattendedPlot(std::optional<double> plot) { unattendedPlot_ = plot; }
@@ -80,6 +89,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QMenu* view_ = nullptr;
   QMenu* help_ = nullptr;
   QLabel* panel_ = nullptr;
+  QComboBox* specs_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* rotation_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;

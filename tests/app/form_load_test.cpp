@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QDate>
 #include <QDir>
 #include <QMenu>
@@ -21,7 +24,9 @@ void EnsureApplication() {
   static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
 }
 
 std::vector<QString> VisibleMenus(ui::MainWindow& w) {
@@ -69,6 +74,33 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(program.viewOptions().Colour[17], 40);
   EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
+}
+
+// The specification list shows the remembered ones; an accepted text goes
+// to the link and is remembered first.
+TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  settings.SaveSetting("Use", "SpecsMax02.00", "=MAX(A2:C60)");
+  settings.SaveSetting("Use", "SpecsMax05.00", "=MAX(B1:B9)");
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QComboBox* list = program.window().specList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0), "=MAX(A2:C60)");
+  EXPECT_EQ(program.linkShared().UserSpecFlag, 0);
+  list->setEditText("=MAX(D1:D5)");
+  program.window().onSpecAccepted(list->currentText());
+  EXPECT_EQ(program.linkShared().UserSpec, "=MAX(D1:D5)");
+  EXPECT_EQ(program.linkShared().UserSpecFlag, 1);
+  EXPECT_EQ(settings.GetSetting("Use", "SpecsMax00.00", ""), "=MAX(D1:D5)");
+  // The first slot was empty: the others stay where they are.
+  EXPECT_EQ(settings.GetSetting("Use", "SpecsMax02.00", ""), "=MAX(A2:C60)");
+  // Enter in the box accepts too, an empty text included.
+  list->setEditText("");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(list->lineEdit(), &enter);
+  EXPECT_EQ(program.linkShared().UserSpec, "");
 }
 
 // Launch mode ends the program at the first activation, before any
