@@ -1,0 +1,277 @@
+#include "app/program.h"
+
+#include "app/interactive_question.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdlib>
+
+#include "numerics/locale_parse.h"
+#include "numerics/vb_error.h"
+#include "numerics/vb_text.h"
+#include "ui/qt_settings_store.h"
+#include "ui/text_edge.h"
+
+namespace qel::app {
+
+namespace {
+
+// The caption's title and closing texts.
+constexpr const char* kCaptionTitle = "Plume effects of an electric thruster on a spacecraft ";
+constexpr const char* kCaptionClosing = " ";
+
+// The settings keys of section "Use" that start-up reads: "Setstr" and a
+// number formatted with the user's decimal mark.
+Text SetstrKey(const Text& decimal, int number) { return "Setstr" + std::to_string(number) + decimal + "00"; }
+
+}  // namespace
+
+Unattended Unattended::FromEnvironment() {
+  Unattended u;
+  const QByteArray plot = qgetenv("QELOMBIX_DEMO_PLOT");
+  if (!plot.isEmpty()) {
+    const double p = LeadingNumber(plot.toStdString());
+    if (p != 0) u.plot = p;
+  }
+  u.screenshot = QString::fromLocal8Bit(qgetenv("QELOMBIX_SCREENSHOT"));
+  return u;
+}
+
+Text CommandLineOf(int argc, char** argv) {
+  Text line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += ToCp1252(argv[i]);
+  }
+  return line;
+}
+
+Program::Program(SettingsStore& settings, Text commandLine, Unattended unattended)
+    : settings_(settings), commandLine_(std::move(commandLine)), unattended_(std::move(unattended)) {}
+
+Program::~Program() {
+  // The view object releases its GL objects while the control still lives.
+  if (glWidget_ != nullptr) glWidget_->makeCurrent();
+  gl_.reset();
+}
+
+void Program::Main() {
+  if (!window_) FormLoad();
+  window_->show();
+  // The first activation follows the show, also where no window manager
+  // activates windows (Xvfb).
+  QTimer::singleShot(0, window_.get(), [this] { FormActivate(); });
+}
+
+void Program::FormLoad() {
+  window_ = std::make_unique<ui::MainWindow>(port_, library_);
+  ui::MainWindow& w = *window_;
+  port_.setParent(&w);
+  port_.onStatus = [&w](const QString& t) { w.showStatus(t); };
+  port_.onWarnings = [&w](const QStringList& log) { w.showWarnings(log); };
+  w.onActivate = [this] {
+    if (activated_) FormActivate();
+  };
+  w.onStatusBarPress = [this] { RequestRun(); };
+  w.onUpdateExcel = [this] {
+    process_.opt.indexPlot = 0;
+    RequestRun();
+  };
+  w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
+  w.onSpecFocus = [this] { Combo1_InitList(); };
+  w.setUnattendedPlot(unattended_.plot);
+  services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
+                                                              shadow_, runState_, process_, extras_, inputs_,
+                                                              handOver_, files_});
+  adapter_ = std::make_unique<DriverAdapter>(*services_, out_, shared_);
+
+  // 1 to 3: the version digits, the settings section, the command line and
+  // the working directory.
+  ReadCommandLine(commandLine_, AppStart, FirstArg);
+  InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), startUp_);
+  shared_.FileArgFlag = AppStart.FileArgFlag;
+  shared_.WorkDir = startUp_.WorkDir;
+
+  // 5: the caption.
+  const int year = QDate::currentDate().year();
+  w.setWindowTitle(year <= 1989 ? QString("QelOmbix ") + kCaptionTitle + "2005"
+                                : QString("QelOmbix ") + kCaptionTitle + QString::number(year) + kCaptionClosing);
+
+  // 4 and 6: the display's design-time values (white labels, grey axes, a
+  // dark blue background), then the stored option array over them.
+  DisplayOptions& d = useSettings_.Opt;
+  d.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
+  d.ThicknessLinePlot = 3;
+  d.ThicknessLineAxis = 2;
+  d.LengthAxisFactor = 1;
+  d.PositionFactor = 1;
+  d.SatelliteSize = 64;
+  const Text decimal = port_.localeSeparators().decimal;
+  bool noStoredOptions = false;
+  UseSettings(settings_, decimal, useSettings_, 0, noStoredOptions);
+  DisplayOptionsToView();
+
+  // 7: the keyword and the satellite's settings of section "Use".
+  keyword_ = settings_.GetSetting("Use", SetstrKey(decimal, 12), "MAX");
+  d.SatelliteSize = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 13), "64"));
+  d.Satellite = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 14), "0"));
+  d.SolarPanel = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 15), "0"));
+  viewOpt_.SatelliteSize = d.SatelliteSize;
+  viewOpt_.Satellite = d.Satellite;
+  viewOpt_.SolarPanel = d.SolarPanel;
+
+  // 10: the question about the interactive mode.
+  AskInteractiveMode(port_, d.Interactive);
+
+  // 11 to 13: the display mode, the status bar, the start time.
+  viewOpt_.RectoVersoMode = 1;
+  w.showStatus(QString());
+  process_.opt.runStartTime = TimeOfDay(port_);
+  process_.opt.runDoneTime = process_.opt.runStartTime;
+
+  // 14: the remembered specifications.
+  Combo1_InitList();
+
+  // 15: launch mode hides the menus.
+  if (AppStart.FileArgFlag == 1) w.hideMainMenus();
+  // 17: the 3D view.
+  glxGCTLinit();
+  w.resize(1100, 780);
+}
+
+// The view's share of the persisted display options.
+void Program::DisplayOptionsToView() {
+  const DisplayOptions& d = useSettings_.Opt;
+  viewOpt_.NoColourAxisX = d.NoColourAxisX;
+  viewOpt_.LargeCharacters = d.LargeCharacters;
+  viewOpt_.NoPlotAxis = d.NoPlotAxis;
+  viewOpt_.NoLogoLabel = d.NoLogoLabel;
+  viewOpt_.NoOriginLabel = d.NoOriginLabel;
+  viewOpt_.ThicknessLinePlot = d.ThicknessLinePlot;
+  viewOpt_.LengthAxisFactor = d.LengthAxisFactor;
+  viewOpt_.ThicknessLineAxis = d.ThicknessLineAxis;
+  viewOpt_.PositionFactor = d.PositionFactor;
+  viewOpt_.Colour = d.Colour;
+  viewOpt_.SatelliteSize = d.SatelliteSize;
+  viewOpt_.Satellite = d.Satellite;
+  viewOpt_.SolarPanel = d.SolarPanel;
+}
+
+void Program::glxGCTLinit() {
+  gl_ = std::make_unique<view::ClassGl>(glx_, viewState_, viewOpt_, *this, Env{port_, library_});
+  glWidget_ = new view::GlControlWidget(glx_);
+  window_->setView(glWidget_);
+  glx_.Start();
+  glx_.StartSwitch = true;
+  gl_->EditState(8);
+  DblClick();
+  glx_.Animation.Running = true;
+}
+
+void Program::FormActivate() {
+  if (!activated_) {
+    activated_ = true;
+    RequestRun();
+    if (!unattended_.screenshot.isEmpty()) {
+      QTimer::singleShot(500, window_.get(), [this] { SaveScreenshotAndQuit(); });
+      return;
+    }
+  }
+  Combo1_InitList();
+  if (process_.opt.indexPlot != 0) RequestRun();
+}
+
+void Program::Combo1_InitList() {
+  QStringList items;
+  for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << ui::ToQt(t);
+  window_->setSpecItems(items);
+}
+
+// An accepted specification goes to the workbook link, which uses it in
+// place of one found in the workbook; a non-empty one is remembered.
+void Program::Combo1_DblClick(const QString& text) {
+  shared_.UserSpec = ui::FromQt(text);
+  shared_.UserSpecFlag = 1;
+  SaveRecentSpecs(settings_, port_.localeSeparators().decimal, shared_.UserSpec);
+}
+
+bool Program::RequestRun() {
+  const bool ran = run_.Run([this] {
+    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
+                   handshake_};
+    try {
+      CommExcel(cx);
+    } catch (const AbortRequested&) {
+      // Abort, or launch mode: the process ends here.
+      exitCode_ = 0;
+      QCoreApplication::exit(exitCode_);
+      return;
+    }
+    AfterRun();
+  });
+  if (!ran) window_->showStatus(kRunGoingOnText);
+  return ran;
+}
+
+void Program::AfterRun() {
+  // The new view data: the next frame prepares the scene, then the camera
+  // looks at it from the isometric view.
+  viewOpt_.EngineRunFlag = 1;
+  viewOpt_.PlotRefreshStep = 1;
+  viewOpt_.SceneState = 0;
+  gl_->ViewDataChanged();
+  if (glWidget_ != nullptr && glWidget_->isVisible()) {
+    glWidget_->grabFramebuffer();
+    gl_->CameraSet("ISONEW", 3, 1);
+    glWidget_->update();
+  }
+}
+
+void Program::SaveScreenshotAndQuit() {
+  // The window's widgets, with the 3D view's frame (the scene and its
+  // overlay of titles and legend) put in its place: the widget's own grab
+  // leaves the overlay out.
+  const QImage frame = glWidget_->grabFramebuffer();
+  QApplication::processEvents();
+  QPixmap picture = window_->grab();
+  {
+    QPainter painter(&picture);
+    painter.drawImage(QRect(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size()), frame);
+  }
+  exitCode_ = picture.save(unattended_.screenshot, "PNG") ? 0 : 1;
+  std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
+               unattended_.screenshot.toLocal8Bit().constData());
+  QCoreApplication::exit(exitCode_);
+}
+
+void Program::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
+
+void Program::InitGL() { gl_->InitGL(); }
+bool Program::Reshape(Long width, Long height) { return gl_->Reshape(width, height); }
+void Program::Draw() { gl_->Draw(); }
+void Program::DrawGDI() { gl_->DrawGDI(); }
+void Program::KeyDown(Integer& keyCode, Integer shift) { gl_->KeyDown(keyCode, shift); }
+void Program::KeyPress(Integer keyAscii) { gl_->KeyPress(keyAscii); }
+void Program::MouseDown(Integer button, Integer shift, Single x, Single y) { gl_->MouseDown(button, shift, x, y); }
+void Program::MouseMove(Integer button, Integer shift, Single x, Single y) { gl_->MouseMove(button, shift, x, y); }
+void Program::MouseUp(Integer button, Integer shift, Single x, Single y) { gl_->MouseUp(button, shift, x, y); }
+void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
+
+// The double click switches the automatic animation on or off.
+void Program::DblClick() {
+  if (glx_.Tag.empty()) {
+    glx_.Animation.Running = true;
+    glx_.Tag = "Animate";
+  } else {
+    glx_.Animation.Running = false;
+    glx_.Tag.clear();
+  }
+}
+
+}  // namespace qel::app
+

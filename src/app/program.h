@@ -1,0 +1,138 @@
+#pragma once
+// The desktop program: the objects that live as long as the process (the
+// settings, the person's port, the workbook link, the driver's state, the
+// 3D view's control and view object, the main window) and the start-up,
+// the activations and the runs.
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/recent_specs.h"
+#include "app/driver_adapter.h"
+#include "app/run_in_progress.h"
+#include "app/settings_directory.h"
+#include "app/use_settings.h"
+#include "engine/database/database_state.h"
+#include "engine/geometry/geometry_tables.h"
+#include "engine/shadow/ray_trace.h"
+#include "numerics/result_file.h"
+#include "ui/main_window.h"
+#include "ui/qt_user_port.h"
+#include "view/data/plot_computation_case.h"
+#include "view/scene/class_gl.h"
+#include "view/scene/gl_control.h"
+#include "view/scene/view_host_port.h"
+#include "view/scene/widget/gl_control_widget.h"
+#include "workbook/workbook_layer.h"
+#include "workbook/workbook_link.h"
+
+namespace qel::app {
+
+// What unattended runs ask for: the chooser's answer and a picture of the
+// window saved after the first run, after which the program ends.
+struct Unattended {
+  std::optional<double> plot;  // QELOMBIX_DEMO_PLOT
+  QString screenshot;          // QELOMBIX_SCREENSHOT (a PNG file)
+  static Unattended FromEnvironment();
+};
+
+class Program : public LinkHost, public view::ViewHostPort, public view::GlControlEvents {
+ public:
+  Program(SettingsStore& settings, Text commandLine, Unattended unattended);
+  ~Program() override;
+
+  // Creates the window (its load) and shows it.
+  void Main();
+
+  // The window's load, its activations and the guarded runs.
+  void FormLoad();
+  void FormActivate();
+  // A read of the workbook (plot number 0) or a re-plot; refused, with a
+  // word in the status bar, while a run is going on.
+  bool RequestRun();
+
+  ui::MainWindow& window() { return *window_; }
+  ui::QtUserPort& port() { return port_; }
+  const StartUpValues& startUp() const { return startUp_; }
+  const AppStartRec& appStart() const { return AppStart; }
+  const LinkOutputs& linkOutputs() const { return out_; }
+  const LinkShared& linkShared() const { return shared_; }
+  const view::ViewOptions& viewOptions() const { return viewOpt_; }
+  int exitCode() const { return exitCode_; }
+
+  // LinkHost.
+  Text KeywordBoxText() override { return keyword_; }
+  void SetProgressVisible(bool visible) override;
+  void SetRedrawSpeed(int value) override { redrawSpeed_ = value; }
+  // ViewHostPort.
+  Text realIsoMark() const override { return realIso_; }
+  void setRealIsoMark(const Text& mark) override { realIso_ = mark; }
+  // GlControlEvents: the control's events forwarded to the view object.
+  void InitGL() override;
+  bool Reshape(Long width, Long height) override;
+  void Draw() override;
+  void DrawGDI() override;
+  void KeyDown(Integer& keyCode, Integer shift) override;
+  void KeyPress(Integer keyAscii) override;
+  void MouseDown(Integer button, Integer shift, Single x, Single y) override;
+  void MouseMove(Integer button, Integer shift, Single x, Single y) override;
+  void MouseUp(Integer button, Integer shift, Single x, Single y) override;
+  void DblClick() override;
+  void Pick(const std::vector<Long>& buffer) override;
+
+ private:
+  void glxGCTLinit();
+  void DisplayOptionsToView();
+  void Combo1_InitList();
+  void Combo1_DblClick(const QString& text);
+  void AfterRun();
+  void SaveScreenshotAndQuit();
+
+  SettingsStore& settings_;
+  Text commandLine_;
+  Unattended unattended_;
+  AppStartRec AppStart;
+  Text FirstArg;
+  StartUpValues startUp_;
+  Text keyword_;
+  int redrawSpeed_ = 0;
+  Text realIso_;
+  bool activated_ = false;
+  int exitCode_ = 0;
+  RunInProgress run_;
+  UseSettingsState useSettings_;
+
+  ui::QtUserPort port_;
+  LibraryState library_;
+  WorkbookLayer layer_{settings_, port_};
+  LinkShared shared_;
+  LinkOutputs out_;
+  CommExcelState comm_;
+  WatchExcelState watch_;
+  ViewHandshake handshake_;
+
+  GeometryState geometry_;
+  DatabaseState database_;
+  ShadowMemory shadow_;
+  RunState runState_;
+  DriverProcessState process_;
+  DriverExtras extras_;
+  RunInputs inputs_;
+  view::ViewState viewState_;
+  view::ViewDataHandOver handOver_{viewState_};
+  ResultFileSystem files_;
+
+  std::unique_ptr<ui::MainWindow> window_;
+  std::unique_ptr<DriverServices> services_;
+  std::unique_ptr<DriverAdapter> adapter_;
+  view::GlControl glx_{this};
+  view::ViewOptions viewOpt_;
+  std::unique_ptr<view::ClassGl> gl_;
+  view::GlControlWidget* glWidget_ = nullptr;
+};
+
+// The words and flags QApplication leaves of argv, as one command line.
+Text CommandLineOf(int argc, char** argv);
+
+}  // namespace qel::app

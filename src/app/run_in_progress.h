@@ -1,0 +1,32 @@
+#pragma once
+// One flag around every read of the workbook and every re-plot: a request
+// that comes while a run is going on (an activation, a status-bar press, a
+// menu command, a timer tick inside the run's event pump) starts nothing.
+#include <functional>
+
+namespace qel {
+
+class RunInProgress {
+ public:
+  // Runs the request unless a run is going on; true when it ran. The flag
+  // is cleared only when the outermost request ends, by an exception too.
+  bool Run(const std::function<void()>& request) {
+    if (busy_) return false;
+    busy_ = true;
+    struct Clear {
+      bool& flag;
+      ~Clear() { flag = false; }
+    } clear{busy_};
+    request();
+    return true;
+  }
+  bool busy() const { return busy_; }
+
+ private:
+  bool busy_ = false;
+};
+
+// What the status bar says when a request is refused.
+inline constexpr const char* kRunGoingOnText = "A run is going on: wait for its end";
+
+}  // namespace qel

@@ -1,0 +1,102 @@
+#pragma once
+// The main window: the menu bar, the 3D view in the middle, the level-line
+// picture beside it, the warnings memo under it, the status bar with its
+// text panel, progress bar and the rotating-primitive button. It is also
+// what the computation driver asks of the main window.
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+
+#include "numerics/library_state.h"
+#include "numerics/user_port.h"
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QDockWidget;
+class QComboBox;
+
+namespace qel::ui {
+
+// Twips per pixel at 96 pixels per inch (the driver's lengths are twips).
+inline constexpr double kTwipsPerPixel = 15;
+
+class MainWindow : public QMainWindow, public MainWindowPort {
+ public:
+  MainWindow(UserPort& port, LibraryState& library, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The 3D view in the middle of the window.
+  void setView(QWidget* view);
+
+  // What the window asks of the program: a press on the status bar, the
+  // "&UpdateExcel" command, every activation of the window.
+  std::function<void()> onStatusBarPress;
+  std::function<void()> onUpdateExcel;
+  std::function<void()> onActivate;
+
+  // The specification list: the items shown, and what accepts its text
+  // (Enter, leaving it, a double click) or fills it (when it takes the
+  // focus).
+  void setSpecItems(const QStringList& items);
+  QComboBox* specList() const { return specs_; }
+  std::function<void(const QString&)> onSpecAccepted;
+  std::function<void()> onSpecFocus;
+
+  // The chooser answers this plot by itself (unattended runs).
+  void setUnattendedPlot(std::optional<double> plot) { unattendedPlot_ = plot; }
+
+  // The status text (the first panel and its tip) and the warnings memo.
+  void showStatus(const QString& text);
+  void showWarnings(const QStringList& newestFirst);
+  QString statusText() const;
+  void setProgressVisible(bool visible);
+
+  // Launch mode hides the four top-level menus.
+  void hideMainMenus();
+
+  QLabel* levelLinePicture() const { return pic3D_; }
+  QPlainTextEdit* warningMemo() const { return memo_; }
+  QProgressBar* progressBar() const { return progress_; }
+  QPushButton* rotationButton() const { return rotation_; }
+  QMenu* fileMenu() const { return file_; }
+
+  // MainWindowPort.
+  PlotChoice choosePlot(const Text& caption) override;
+  void setRotationButtonVisible(bool visible) override;
+  void setStatusBarHeight(double height) override;
+  void relayoutWindow() override;
+  void setLevelLinePictureVisible(bool visible) override;
+  double levelLinePictureHeight() override;
+  void setLevelLinePictureWidth(double width) override;
+  void drawLevelLines(const LevelLineGrid& grid) override;
+  double monotonicSeconds() override;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void buildMenus();
+
+  UserPort& port_;
+  LibraryState& library_;
+  QMenu* file_ = nullptr;
+  QMenu* edit_ = nullptr;
+  QMenu* view_ = nullptr;
+  QMenu* help_ = nullptr;
+  QLabel* panel_ = nullptr;
+  QComboBox* specs_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* rotation_ = nullptr;
+  QPlainTextEdit* memo_ = nullptr;
+  QDockWidget* picDock_ = nullptr;
+  QLabel* pic3D_ = nullptr;
+  QElapsedTimer clock_;
+  std::optional<double> unattendedPlot_;
+};
+
+}  // namespace qel::ui

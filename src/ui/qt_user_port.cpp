@@ -1,0 +1,121 @@
+#include "ui/qt_user_port.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <clocale>
+#include <utility>
+#include <vector>
+
+#include "numerics/format_pattern.h"
+#include "ui/text_edge.h"
+
+namespace qel::ui {
+
+namespace {
+
+struct ButtonAnswer {
+  QMessageBox::StandardButton button;
+  MsgAnswer answer;
+};
+
+std::vector<ButtonAnswer> ButtonsOf(MsgButtons buttons) {
+  using B = QMessageBox;
+  switch (buttons) {
+    case MsgButtons::OK:
+      return {{B::Ok, MsgAnswer::OK}};
+    case MsgButtons::OKCancel:
+      return {{B::Ok, MsgAnswer::OK}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+      return {{B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
+    case MsgButtons::YesNoCancel:
+      return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+      return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+    case MsgButtons::RetryCancel:
+      return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+  }
+  return {{B::Ok, MsgAnswer::OK}};
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MsgAnswer QtUserPort::messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(title.empty() ? QString(kDefaultBoxTitle) : ToQt(title));
+  box.setText(ToQt(prompt));
+  box.setIcon(IconOf(icon));
+  const std::vector<ButtonAnswer> set = ButtonsOf(buttons);
+  for (const ButtonAnswer& b : set) box.addButton(b.button);
+  // The first button is the default one; Escape (or closing the box) gives
+  // Cancel where there is one, else the only button, else No.
+  box.setDefaultButton(set.front().button);
+  MsgAnswer escape = set.front().answer;
+  for (const ButtonAnswer& b : set)
+    if (b.answer == MsgAnswer::Cancel || (b.answer == MsgAnswer::No && escape != MsgAnswer::Cancel)) {
+      box.setEscapeButton(b.button);
+      escape = b.answer;
+    }
+  if (set.size() == 1) box.setEscapeButton(set.front().button);
+  box.exec();
+  const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+  for (const ButtonAnswer& b : set)
+    if (b.button == pressed) return b.answer;
+  return escape;
+}
+
+void QtUserPort::prependWarning(const Text& entry) {
+  warnings_.prepend(ToQt(entry));
+  if (onWarnings) onWarnings(warnings_);
+}
+
+Text QtUserPort::inputBox(const Text& prompt, const Text& title, const Text& defaultText) {
+  QInputDialog dialog(parent_);
+  dialog.setWindowTitle(title.empty() ? QString(kDefaultBoxTitle) : ToQt(title));
+  dialog.setLabelText(ToQt(prompt));
+  dialog.setTextValue(ToQt(defaultText));
+  if (dialog.exec() != QDialog::Accepted) return Text();
+  return FromQt(dialog.textValue());
+}
+
+void QtUserPort::setStatusText(const Text& text) {
+  if (onStatus) onStatus(ToQt(text));
+}
+
+void QtUserPort::pumpEvents() { QCoreApplication::processEvents(); }
+
+double QtUserPort::now() {
+  const QDateTime t = QDateTime::currentDateTime();
+  const QDate d = t.date();
+  return DayNumber(d.year(), d.month(), d.day()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+double QtUserPort::timer() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+LocaleSeparators QtUserPort::localeSeparators() {
+  // The C library's numeric locale: the application set it from the
+  // environment at start.
+  const std::lconv* lc = std::localeconv();
+  return {Text(lc->decimal_point != nullptr ? lc->decimal_point : "."),
+          Text(lc->thousands_sep != nullptr ? lc->thousands_sep : "")};
+}
+
+}  // namespace qel::ui

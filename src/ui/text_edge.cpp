@@ -1,0 +1,11 @@
+#include "ui/text_edge.h"
+
+#include "numerics/vb_text.h"
+
+namespace qel::ui {
+
+QString ToQt(const Text& cp1252) { return QString::fromStdString(FromCp1252(cp1252)); }
+
+Text FromQt(const QString& s) { return ToCp1252(s.toStdString()); }
+
+}  // namespace qel::ui

@@ -1,0 +1,121 @@
+// The window's load on Qt's offscreen platform, with a memory settings
+// store: what it reads and writes back, the caption, launch mode's hidden
+// menus, and a request refused while a run is going on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QDate>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSurfaceFormat>
+
+#include "app/program.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
+}
+
+std::vector<QString> VisibleMenus(ui::MainWindow& w) {
+  std::vector<QString> names;
+  for (QAction* a : w.menuBar()->actions())
+    if (a->isVisible()) names.push_back(a->text());
+  return names;
+}
+
+TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  settings.SaveSetting("Use", "Setstr12.00", "Qeldata");
+  settings.SaveSetting("Use", "Set09.00", "1.5");    // the axes' line thickness
+  settings.SaveSetting("Use", "Set26.00", "300");    // the background's red, clamped
+  settings.SaveSetting("Use", "Setstr14.00", "1");  // the satellite shown
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  EXPECT_EQ(program.appStart().FileArgFlag, 0);
+  EXPECT_EQ(program.startUp().WorkDir, QDir::currentPath().toStdString());
+  EXPECT_EQ(settings.GetSetting("SettingsDirs", "directory", "none"), QDir::currentPath().toStdString());
+  EXPECT_EQ(program.KeywordBoxText(), "Qeldata");
+  EXPECT_EQ(program.viewOptions().ThicknessLineAxis, 1.5);
+  EXPECT_EQ(program.viewOptions().Colour[15], 255);
+  // The options not stored read 0 once some are stored.
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 0);
+  EXPECT_EQ(program.viewOptions().Satellite, 1);
+  const QString caption = program.window().windowTitle();
+  EXPECT_TRUE(caption.startsWith("QelOmbix ")) << caption.toStdString();
+  EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
+  EXPECT_EQ(program.window().statusText(), "");
+  EXPECT_EQ(VisibleMenus(program.window()),
+            (std::vector<QString>{"&File", "&Edit", "&View", "&Help", "&UpdateExcel"}));
+}
+
+TEST(FormLoad, LaunchModeHidesTheFourMenus) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "presentation.txt", Unattended{});
+  program.FormLoad();
+  EXPECT_EQ(program.appStart().FileArgFlag, 1);
+  EXPECT_EQ(program.KeywordBoxText(), "MAX");
+  // No stored options: the design-time display.
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 3);
+  EXPECT_EQ(program.viewOptions().Colour[17], 40);
+  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
+}
+
+// The specification list shows the remembered ones; an accepted text goes
+// to the link and is remembered first.
+TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  settings.SaveSetting("Use", "SpecsMax02.00", "=MAX(A2:C60)");
+  settings.SaveSetting("Use", "SpecsMax05.00", "=MAX(B1:B9)");
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QComboBox* list = program.window().specList();
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->itemText(0), "=MAX(A2:C60)");
+  EXPECT_EQ(program.linkShared().UserSpecFlag, 0);
+  list->setEditText("=MAX(D1:D5)");
+  program.window().onSpecAccepted(list->currentText());
+  EXPECT_EQ(program.linkShared().UserSpec, "=MAX(D1:D5)");
+  EXPECT_EQ(program.linkShared().UserSpecFlag, 1);
+  EXPECT_EQ(settings.GetSetting("Use", "SpecsMax00.00", ""), "=MAX(D1:D5)");
+  // The first slot was empty: the others stay where they are.
+  EXPECT_EQ(settings.GetSetting("Use", "SpecsMax02.00", ""), "=MAX(A2:C60)");
+  // Enter in the box accepts too, an empty text included.
+  list->setEditText("");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(list->lineEdit(), &enter);
+  EXPECT_EQ(program.linkShared().UserSpec, "");
+}
+
+// Launch mode ends the program at the first activation, before any
+// workbook is contacted: no box, no chooser.
+TEST(FormActivate, LaunchModeEndsBeforeTheWorkbookIsRead) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "presentation.txt", Unattended{});
+  program.FormLoad();
+  program.FormActivate();
+  EXPECT_GT(program.linkOutputs().RunDoneTime, 0);
+  EXPECT_EQ(program.linkOutputs().ModelName, "");
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(program.port().warnings().isEmpty());
+}
+
+}  // namespace
+}  // namespace qel::app

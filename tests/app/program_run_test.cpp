@@ -1,0 +1,92 @@
+// The program's run on the demo workbook with the real plot chooser, on
+// Qt's offscreen platform: the chooser answered through its dialog, the
+// result files written beside the workbook, the status text after the run,
+// and requests refused while the run goes on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/program.h"
+#include "ui/plot_chooser_dialog.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+}
+
+// Acts on the next modal dialog once it shows.
+void WhenModalShows(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
+  EnsureApplication();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qel_program_run_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
+                             std::filesystem::copy_options::overwrite_existing);
+  setenv("QELOMBIX_WORKBOOK", (folder / "demo.xlsx").c_str(), 1);
+
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", folder.string());
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+
+  bool chooserShown = false, pressRefused = false, updateRefused = false;
+  QString statusDuringRun;
+  WhenModalShows([&](QWidget* w) {
+    auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(w);
+    ASSERT_NE(chooser, nullptr);
+    chooserShown = true;
+    // A press on the status bar and the menu's re-read while the run waits
+    // for its plot.
+    pressRefused = !program.RequestRun();
+    statusDuringRun = program.window().statusText();
+    program.window().onUpdateExcel();
+    updateRefused = program.window().statusText() == kRunGoingOnText;
+    chooser->list()->setCurrentItem(chooser->list()->findItems("19 Sputtering (m/s)", Qt::MatchExactly)[0]);
+    chooser->accept();
+  });
+  EXPECT_TRUE(program.RequestRun());
+  unsetenv("QELOMBIX_WORKBOOK");
+
+  EXPECT_TRUE(chooserShown);
+  EXPECT_TRUE(pressRefused);
+  EXPECT_EQ(statusDuringRun, kRunGoingOnText);
+  EXPECT_TRUE(updateRefused);
+  int plotFiles = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find("plot19") != std::string::npos) ++plotFiles;
+  EXPECT_EQ(plotFiles, 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "QelTraceResults.txt"));
+  EXPECT_TRUE(program.window().statusText().startsWith("Model: \"Demo spacecraft"))
+      << program.window().statusText().toStdString();
+  EXPECT_TRUE(program.window().statusText().endsWith("Click here to re-Plot"));
+  EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace qel::app

@@ -1,0 +1,56 @@
+// The settings in an INI file: sections and keys as the program names them,
+// defaults for missing keys, engine text kept whole, numbers written with a
+// point whatever the locale and read back whole.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <clocale>
+
+#include "ui/qt_settings_store.h"
+
+namespace qel::ui {
+namespace {
+
+TEST(QtSettingsStore, ValuesSurviveAReopenUnderTheirSections) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  {
+    QtSettingsStore store(file);
+    EXPECT_EQ(store.GetSetting("SettingsDirs", "directory", "C:\\"), "C:\\");
+    store.SaveSetting("SettingsDirs", "directory", "/home/user/caf\xE9");
+    store.SaveSetting("Use", "Set01.00", "0.5");
+    store.SaveSetting("Use", "SetDirBMP", "a, b; c = d");
+    store.SaveSetting("UseQel", "PlotsUsedLastSelected", "13");
+    store.SaveSetting("Use", "Empty", "");
+  }
+  QtSettingsStore store(file);
+  EXPECT_EQ(store.GetSetting("SettingsDirs", "directory", "C:\\"), "/home/user/caf\xE9");
+  EXPECT_EQ(store.GetSetting("Use", "Set01.00", "0"), "0.5");
+  EXPECT_EQ(store.GetSetting("Use", "SetDirBMP", ""), "a, b; c = d");
+  EXPECT_EQ(store.GetSetting("UseQel", "PlotsUsedLastSelected", "0"), "13");
+  EXPECT_EQ(store.GetSetting("Use", "Empty", "default"), "");
+  // One key per section: the same key elsewhere is another setting.
+  EXPECT_EQ(store.GetSetting("UseQel", "directory", "none"), "none");
+}
+
+TEST(SettingNumbers, WrittenWithAPointReadBackWholeUnderADecimalComma) {
+  const char* before = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = before != nullptr ? before : "C";
+  const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  for (double v : {0.0, 1.0, 2.5, -0.125, 64.0, 1234.5678}) {
+    SCOPED_TRACE(v);
+    const Text t = SettingNumberText(v);
+    EXPECT_EQ(t.find(','), Text::npos);
+    EXPECT_EQ(SettingNumber(t), v);
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (!comma) GTEST_LOG_(INFO) << "no German locale here: checked under the C locale only";
+  // The leading-number reading of a stored text.
+  EXPECT_EQ(SettingNumber(" 12.5abc"), 12.5);
+  EXPECT_EQ(SettingNumber("text"), 0);
+  EXPECT_EQ(SettingNumber("3,5"), 3);
+  EXPECT_EQ(SettingNumber("\t1 000.5\n"), 1000.5);
+}
+
+}  // namespace
+}  // namespace qel::ui
