@@ -7,6 +7,7 @@
 // what it needs of the main window (ViewHostPort); it knows no widget.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -201,6 +202,17 @@ class ClassGl {
   double DataModeLastFrame = 0;
   double FirstResetDone = 0;
   Single SceneDate = 0;
+  // The turning primitive's animation: the step shown (0 the mean), when it
+  // last changed (StepClock's seconds), the range of the step shown, whether
+  // the mean values are in the point rows, and the one frame after leaving
+  // data mode 2.
+  double RotStepIndex = 0;
+  double LastStepTime = 0;
+  double StepMin = 0, StepMax = 0;
+  double MeanDataDone = 0;
+  bool LeaveRotationMode = false;
+  // Seconds from a monotonic clock (tests set their own).
+  std::function<double()> StepClock;
   // The event colouring's state, renewed every frame.
   double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
   // 1 when the current row is drawn as a single point too.
@@ -236,6 +248,12 @@ class ClassGl {
   void eventSearch(double value);
   void eventColour(double value);
   void chooseEventColour() const;
+  // The turning primitive: the values of step s into its point rows, and
+  // primitive k's cells (0 the turning one) moved to step s.
+  void writeStepValues(Long s);
+  void moveToStep(Long k, Long s);
+  // The point arrays' rows first..last as the point table holds them.
+  void refreshPointRows(Long first, Long last);
   struct SceneArrays;
   std::unique_ptr<SceneArrays> arrays_;
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "numerics/general_format.h"
 #include "view/data/colour_scale.h"
@@ -85,6 +87,7 @@ void ClassGl::DrawScene() {
   ViewState& v = view_;
   SceneArrays& a = *arrays_;
   const bool engineData = v.flagEngineData == 1;
+  const double dataModeAtStart = opt_.DataMode;
 
   // 1. The vector window: the whole line sequence once new vectors exist.
   if (v.plotVectorsNb > 1 && (VectorWindowSet != 1 || opt_.UpdateRequested == 1.0)) {
@@ -153,15 +156,11 @@ void ClassGl::DrawScene() {
   }
   if (PlotIndexHigh >= v.nbPlotPoints - 1) PlotIndexHigh = v.nbPlotPoints - 1;
 
-  // 9. The rows run downwards every other frame.
-  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
-  const Long lo = std::max<Long>(PlotIndexLow, 0);
-  const Long hi = std::min(PlotIndexHigh, v.lastRow());
-
-  // 10. The rows of a run: points coloured by their value on 0..1.
-  if (engineData && hi >= lo) {
+  // The point rows of a run as client arrays, built when the tables change;
+  // the turning primitive's writes below patch their rows.
+  const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
+  if (engineData) {
     const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
-    const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
     if (key != a.pointKey) {
       a.pointXyz.resize(static_cast<std::size_t>(rows) * 3);
       a.pointRgba.resize(static_cast<std::size_t>(rows) * 4);
@@ -178,18 +177,105 @@ void ClassGl::DrawScene() {
       for (Long r = 0; r < rows; ++r) a.downwards[static_cast<std::size_t>(r)] = static_cast<GLuint>(rows - 1 - r);
       a.pointKey = key;
     }
+  }
+
+  // 7. and 8. The turning primitive's values: a step each time the delay has
+  // passed while animating, the mean once otherwise.
+  const ViewState::TurningSteps& t = v.turning;
+  const bool rotationShown = t.shown();
+  if (rotationShown && opt_.DataMode >= 1 && t.firstRow > 0) {
+    const double now = StepClock();
+    if (now - LastStepTime > opt_.RotAnimDelay) {
+      RotStepIndex = std::fmod(RotStepIndex + 1, static_cast<double>(t.steps + 1));
+      if (RotStepIndex == 0) RotStepIndex = 1;
+      LastStepTime = now;
+      writeStepValues(static_cast<Long>(RotStepIndex));
+    }
+    MeanDataDone = 0;
+    v.scaleMin = StepMin;
+    v.scaleMax = StepMax;
+  }
+  if (opt_.UpdateRequested == 1.0) MeanDataDone = 0;
+  if (rotationShown && opt_.DataMode == 0 && t.firstRow > 0) {
+    if (LeaveRotationMode) {
+      MeanDataDone = 0;
+      LeaveRotationMode = false;
+    }
+    if (MeanDataDone != 1) {
+      RotStepIndex = 0;
+      writeStepValues(0);
+      v.scaleMin = StepMin;
+      v.scaleMax = StepMax;
+      MeanDataDone = 1;
+    }
+  }
+  LeaveRotationMode = opt_.DataMode == 0 && (dataModeAtStart == 2 || DataModeLastFrame == 2);
+
+  // 9. The rows run downwards every other frame.
+  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
+  const Long lo = std::max<Long>(PlotIndexLow, 0);
+  const Long hi = std::min(PlotIndexHigh, v.lastRow());
+
+  // 10. The rows of a run: points coloured by their value on 0..1.
+  if (engineData && hi >= lo) {
     const Long last = std::min(hi, rows - 1);
     if (last >= lo) {
+      // The rows where the loop moves a primitive to the shown step: the
+      // first row of each automatically rotating primitive (found once per
+      // frame, the first listed one where two share a row; not the turning
+      // primitive's), and the turning primitive's own while positions are
+      // shown. The loop draws up to such a row, moves the primitive, and
+      // goes on, in either direction.
+      std::vector<std::pair<Long, Long>> moves;  // (row, k), k 0 the turning primitive
+      for (std::size_t n = 0; n < v.autoRotated.size(); ++n) {
+        const Long row = v.autoRotated[n].firstRow;
+        if (row == t.firstRow || row <= 0 || row < lo || row > last) continue;
+        if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return m.first == row; }))
+          moves.emplace_back(row, static_cast<Long>(n + 1));
+      }
+      if (rotationShown && (opt_.DataMode == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
+          t.firstRow >= lo && t.firstRow <= last)
+        moves.emplace_back(t.firstRow, 0);
+      const bool downwards = RowOrderFlip == 1;
+      std::sort(moves.begin(), moves.end(), [&](const auto& x, const auto& y) {
+        return downwards ? x.first > y.first : x.first < y.first;
+      });
+
       glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_COLOR_ARRAY);
       glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
       glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
-      const auto count = static_cast<GLsizei>(last - lo + 1);
-      if (RowOrderFlip == 1)
-        glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - last));
-      else
-        glDrawArrays(GL_POINTS, lo, count);
+      // Rows from..to inclusive (from <= to), in the frame's direction.
+      const auto drawRows = [&](Long from, Long to) {
+        if (to < from) return;
+        const auto count = static_cast<GLsizei>(to - from + 1);
+        if (downwards)
+          glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - to));
+        else
+          glDrawArrays(GL_POINTS, from, count);
+      };
+      const auto move = [&](Long k) {
+        if (LeaveRotationMode) RotStepIndex = 1;
+        moveToStep(k, static_cast<Long>(RotStepIndex));
+      };
+      if (downwards) {
+        Long top = last;
+        for (const auto& [row, k] : moves) {
+          drawRows(row + 1, top);
+          move(k);
+          top = row;
+        }
+        drawRows(lo, top);
+      } else {
+        Long bottom = lo;
+        for (const auto& [row, k] : moves) {
+          drawRows(bottom, row - 1);
+          move(k);
+          bottom = row;
+        }
+        drawRows(bottom, last);
+      }
       glPopClientAttrib();
       // The colour of the last row drawn stays current.
       const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
