@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "numerics/library_state.h"
@@ -77,6 +78,14 @@ class ClassGl {
   // drawn from client arrays built when the tables or the display options
   // change (Reset and ViewDataChanged mark the tables changed).
   void DrawScene();
+  // After the frame (the control's AfterFrame event, raised once the paint
+  // is over): a renderer's error of the frame other than the file,
+  // subscript, overflow and invalid-call kinds shows as a critical box
+  // "Error D B L" and the abort prompt, once per prepared data (Abort throws
+  // AbortRequested). No dialog opens while painting: those kinds only go to
+  // the log, once per prepared data, and the frame's scene ends there.
+  void AfterFrame();
+  Text PendingSceneError;
   // The overlay after the frame: up to three title lines and the colour
   // legend's boxes and labels.
   void DrawGDI();
@@ -250,6 +259,11 @@ class ClassGl {
   void chooseEventColour() const;
   // The turning primitive: the values of step s into its point rows, and
   // primitive k's cells (0 the turning one) moved to step s.
+  void drawSceneSections();
+  void sceneError(int number, const Text& description, int modelviewDepth);
+  std::set<int> loggedSceneErrors_;
+  bool sceneErrorShown_ = false;
+  unsigned long sceneErrorGeneration_ = ~0ul;
   void writeStepValues(Long s);
   void moveToStep(Long k, Long s);
   // The point arrays' rows first..last as the point table holds them.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "numerics/general_format.h"
+#include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
 #include "view/data/colour_scale.h"
 #include "view/scene/cell_sequence.h"
 #include "view/scene/class_gl.h"
@@ -84,6 +86,50 @@ void ClassGl::Draw() {
 }
 
 void ClassGl::DrawScene() {
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  try {
+    drawSceneSections();
+  } catch (const VbError& e) {
+    sceneError(e.number(), e.description(), depth);
+  } catch (const std::exception& e) {
+    sceneError(0, e.what(), depth);
+  }
+}
+
+void ClassGl::sceneError(int number, const Text& description, int depth) {
+  // A primitive left open and matrices left pushed are closed, so the
+  // overlay and the next frame start clean.
+  glEnd();
+  glMatrixMode(GL_MODELVIEW);
+  GLint now = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
+  for (; now > depth; --now) glPopMatrix();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (sceneErrorGeneration_ != dataGeneration_) {
+    sceneErrorGeneration_ = dataGeneration_;
+    loggedSceneErrors_.clear();
+    sceneErrorShown_ = false;
+  }
+  static constexpr int kQuiet[] = {53, 52, 5, 75, 9, 94, 6};
+  if (std::find(std::begin(kQuiet), std::end(kQuiet), number) != std::end(kQuiet)) {
+    if (loggedSceneErrors_.insert(number).second) port_.prependWarning("_Error D B L " + description);
+    return;
+  }
+  if (!sceneErrorShown_ && PendingSceneError.empty()) PendingSceneError = description.empty() ? "Error" : description;
+}
+
+void ClassGl::AfterFrame() {
+  if (PendingSceneError.empty()) return;
+  const Text message = PendingSceneError;
+  PendingSceneError.clear();
+  sceneErrorShown_ = true;
+  port_.messageBox(message, "Error D B L", MsgButtons::OK, MsgIcon::Critical);
+  ShowAbortPrompt(port_);
+}
+
+void ClassGl::drawSceneSections() {
   ViewState& v = view_;
   SceneArrays& a = *arrays_;
   const bool engineData = v.flagEngineData == 1;
@@ -241,7 +287,13 @@ void ClassGl::DrawScene() {
         return downwards ? x.first > y.first : x.first < y.first;
       });
 
-      glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+      // The client state goes back however the loop ends.
+      struct ClientState {
+        ClientState() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
+        ~ClientState() { glPopClientAttrib(); }
+        ClientState(const ClientState&) = delete;
+        ClientState& operator=(const ClientState&) = delete;
+      } clientState;
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_COLOR_ARRAY);
       glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
@@ -276,7 +328,6 @@ void ClassGl::DrawScene() {
         }
         drawRows(bottom, last);
       }
-      glPopClientAttrib();
       // The colour of the last row drawn stays current.
       const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
       glColor4fv(&a.pointRgba[4 * k]);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "scene_fixture.h"
+#include "numerics/vb_error.h"
 #include "view/data/colour_scale.h"
 
 namespace qel::view::test {
@@ -212,6 +213,50 @@ TEST_F(SceneTurning, PixelsFollowTheLoopOrder) {
   std::array<Pixel, 4> second = pixels();
   const double shown[4] = {0, 0.2, 0.5, 1};  // step 1 on 10..20
   for (int n = 0; n < 4; ++n) EXPECT_TRUE(same(second[n], Expected(shown[n]))) << n;
+}
+
+}  // namespace
+}  // namespace qel::view::test
+
+namespace qel::view::test {
+namespace {
+
+// The renderer's error handler: nothing opens while painting. A subscript
+// (or file, overflow, invalid-call) error goes to the log once per prepared
+// data; any other waits for the frame's end and then shows "Error D B L"
+// and the abort prompt, once per prepared data.
+TEST_F(SceneTurning, ErrorsWhilePaintingAreLoggedOrShownAfterTheFrame) {
+  opt.DataMode = 1;
+  gl.StepClock = [] () -> double { throw SubscriptError(); };
+  draw();
+  draw();
+  EXPECT_TRUE(port.prompts.empty());
+  ASSERT_EQ(port.warnings.size(), 1u);
+  EXPECT_EQ(port.warnings[0].rfind("_Error D B L ", 0), 0u) << port.warnings[0];
+  EXPECT_TRUE(gl.PendingSceneError.empty());
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  EXPECT_EQ(depth, 1);
+
+  gl.StepClock = [] () -> double { throw DivisionByZeroError(); };
+  draw();
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_FALSE(gl.PendingSceneError.empty());
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  glx.afterFrame();
+  ASSERT_EQ(port.prompts.size(), 2u);
+  EXPECT_EQ(port.prompts[0].title, "Error D B L");
+  EXPECT_EQ(port.prompts[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(port.prompts[1].buttons, MsgButtons::AbortRetryIgnore);
+  draw();
+  glx.afterFrame();
+  EXPECT_EQ(port.prompts.size(), 2u);  // once per prepared data
+
+  // New data: shown again, and Abort goes on to the caller.
+  gl.ViewDataChanged();
+  draw();
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
+  EXPECT_THROW(glx.afterFrame(), AbortRequested);
 }
 
 }  // namespace
