@@ -165,9 +165,9 @@ void ClassGl::drawSceneSections() {
   if (engineData) {
     glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
     const auto mode = static_cast<Long>(opt_.RectoVersoMode);
-    const SceneArrays::CellKey key{dataGeneration_,     v.currIndexMini, v.currIndexI, mode,
-                                   opt_.ColorScaleMode, opt_.LogScale,  plotColour,   v.nbLinePoints,
-                                   v.nbPlotPoints};
+    const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
+                                   opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints,
+                                   stepValuesWritten_};
     if (key != a.cellKey) {
       a.cells.clear(CellPrimitive(mode), plotColour);
       CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);

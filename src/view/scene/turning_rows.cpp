@@ -32,6 +32,8 @@ void ClassGl::writeStepValues(Long s) {
           static_cast<Single>(StepMin != StepMax ? (value - StepMin) / (StepMax - StepMin) : value);
     }
   refreshPointRows(t.firstRow, w - 1);
+  // The cells of the primitive take the new colours at their next build.
+  ++stepValuesWritten_;
 }
 
 void ClassGl::moveToStep(Long k, Long s) {

@@ -177,11 +177,54 @@ TEST_F(SceneTurning, OneLookupPerFrameFindsTheFirstListedPrimitive) {
   EXPECT_EQ(view.plotPoints(1, 1), 50);
 }
 
+
 Pixel Expected(double value) {
   double maximum = 1;
   const ScaleColour c = ColorScale(value, 0, maximum, 0, 0, 0);
   const auto byte = [](double f) { return static_cast<std::uint8_t>(std::lround(f * 255)); };
   return {byte(c.red), byte(c.green), byte(c.blue), 255};
+}
+
+// The turning primitive's cells take the colours of the step's values: the
+// frame after a step was written draws its faces in the step's colours.
+TEST_F(SceneTurning, CellsTakeTheStepsColours) {
+  opt.DataMode = 1;
+  opt.RectoVersoMode = 2;
+  // Cells 0..4 of six line rows each: cell 1 (the turning primitive's first
+  // point row) a square about (-3, 3), counter-clockwise from +z; the others
+  // far outside the view.
+  Long row = 0;
+  for (Long cell = 0; cell <= 4; ++cell) {
+    const Single c[5][2] = {{-3.5f, 2.5f}, {-2.5f, 2.5f}, {-2.5f, 3.5f}, {-3.5f, 3.5f}, {-3.5f, 2.5f}};
+    for (const auto& k : c) {
+      view.linePoints(row, 0) = cell == 1 ? k[0] : 50;
+      view.linePoints(row, 1) = cell == 1 ? k[1] : 50;
+      view.linePoints(row, 2) = 0;
+      view.linePoints(row++, 3) = 0;
+    }
+    view.linePoints(row++, 3) = -1;
+  }
+  view.nbLinePoints = row - 1;
+  view.currIndexMini = 0;
+  view.currIndexI = view.nbLinePoints;
+  std::array<int, 2> w{};
+  const auto square = [&] {
+    frame([&] {
+      gl.DrawScene();
+      w = Projected(-3, 3, 0);
+    });
+    return at(w[0], w[1]);
+  };
+  const auto same = [](const Pixel& a, const Pixel& b) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(a[k] - b[k]) > 1) return false;
+    return true;
+  };
+  const Pixel before = square();  // drawn before the step's values are written
+  EXPECT_TRUE(same(before, Expected(0.5)));
+  EXPECT_FLOAT_EQ(value(1), 0);
+  const Pixel after = square();
+  EXPECT_TRUE(same(after, Expected(0))) << int(after[0]) << " " << int(after[1]) << " " << int(after[2]);
 }
 
 // The loop moves the primitive when it reaches its first row: the first
