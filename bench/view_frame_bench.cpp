@@ -98,6 +98,13 @@ struct Scene {
     glx.resizeGL(kWidth, kHeight);
     gl.CameraSet("ISO", 2, 2);
   }
+  // The first frame prepares the scene; the replay is then put at its end
+  // (every point row shown), as the update timer leaves it.
+  void prepare() {
+    frame();
+    double end = view.nbPlotPoints, current = 0;
+    gl.ChangeCURRINDEXI(end, current);
+  }
   void frame() {
     glx.paintGL();
     benchmark::DoNotOptimize(context.pixel(0, 0));  // waits for the frame
@@ -115,8 +122,8 @@ struct Scene {
 
 void BM_FrameClientArrays(benchmark::State& state) {
   Scene s;
-  s.frame();  // prepares the scene and builds the arrays
-  s.frame();
+  s.prepare();
+  s.frame();  // builds the arrays
   for (auto _ : state) s.frame();
   state.counters["point_rows"] = static_cast<double>(s.view.nbPlotPoints);
   state.counters["line_rows"] = static_cast<double>(s.view.nbLinePoints);
@@ -125,7 +132,7 @@ BENCHMARK(BM_FrameClientArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameImmediateMode(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   s.forwarder.immediate = true;
   for (auto _ : state) s.frame();
 }
@@ -134,7 +141,7 @@ BENCHMARK(BM_FrameImmediateMode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The arrays rebuilt: the first frame after new data or another palette.
 void BM_FrameRebuildingTheArrays(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   for (auto _ : state) {
     s.gl.ViewDataChanged();
     s.frame();
@@ -146,7 +153,7 @@ BENCHMARK(BM_FrameRebuildingTheArrays)->Unit(benchmark::kMillisecond)->UseRealTi
 // its values and cells written into the point rows and their arrays.
 void BM_FrameTurningStepPositions(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   s.opt.DataMode = 2;
   s.opt.RotAnimDelay = 0;
   for (auto _ : state) s.frame();
@@ -158,7 +165,7 @@ BENCHMARK(BM_FrameTurningStepPositions)->Unit(benchmark::kMillisecond)->UseRealT
 // A re-plot's hand-over of the run's tables, then the scene preparation.
 void BM_HandOverAndReset(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   for (auto _ : state) {
     TheRun().replot();
     s.opt.ResetDone = 0;
