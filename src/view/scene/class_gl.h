@@ -265,7 +265,6 @@ class ClassGl {
   bool sceneErrorShown_ = false;
   unsigned long sceneErrorGeneration_ = ~0ul;
   void writeStepValues(Long s);
-  unsigned long stepValuesWritten_ = 0;
   void moveToStep(Long k, Long s);
   // The point arrays' rows first..last as the point table holds them.
   void refreshPointRows(Long first, Long last);

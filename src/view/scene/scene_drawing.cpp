@@ -166,8 +166,7 @@ void ClassGl::drawSceneSections() {
     glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
     const auto mode = static_cast<Long>(opt_.RectoVersoMode);
     const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
-                                   opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints,
-                                   stepValuesWritten_};
+                                   opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints};
     if (key != a.cellKey) {
       a.cells.clear(CellPrimitive(mode), plotColour);
       CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);

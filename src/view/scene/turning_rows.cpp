@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 
 #include "view/data/colour_scale.h"
 #include "view/scene/class_gl.h"
@@ -32,8 +33,13 @@ void ClassGl::writeStepValues(Long s) {
           static_cast<Single>(StepMin != StepMax ? (value - StepMin) / (StepMax - StepMin) : value);
     }
   refreshPointRows(t.firstRow, w - 1);
-  // The cells of the primitive take the new colours at their next build.
-  ++stepValuesWritten_;
+  // The primitive's cells take the new colours from the next frame on.
+  arrays_->cells.recolour(t.firstRow, w - 1, [&](long row) {
+    double maximum = 1;
+    const ScaleColour c = ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt_.ColorScaleMode, opt_.LogScale);
+    return std::array<float, 4>{static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
+                                static_cast<float>(c.alpha)};
+  });
 }
 
 void ClassGl::moveToStep(Long k, Long s) {
