@@ -86,6 +86,8 @@ class ClassGl {
   // the log, once per prepared data, and the frame's scene ends there.
   void AfterFrame();
   Text PendingSceneError;
+  // Reset's message when it ran inside a frame, shown by AfterFrame.
+  Text PendingResetMessage;
   // The overlay after the frame: up to three title lines and the colour
   // legend's boxes and labels.
   void DrawGDI();
@@ -260,6 +262,7 @@ class ClassGl {
   // The turning primitive: the values of step s into its point rows, and
   // primitive k's cells (0 the turning one) moved to step s.
   void drawSceneSections();
+  bool painting_ = false;
   void sceneError(int number, const Text& description, int modelviewDepth);
   std::set<int> loggedSceneErrors_;
   bool sceneErrorShown_ = false;

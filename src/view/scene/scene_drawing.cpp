@@ -32,6 +32,13 @@ ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
 }  // namespace
 
 void ClassGl::Draw() {
+  struct Painting {
+    bool& flag;
+    explicit Painting(bool& f) : flag(f) { flag = true; }
+    ~Painting() { flag = false; }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+  } painting(painting_);
   ViewState& v = view_;
   if (v.nbPlotPoints + v.nbEventPoints != 0 && opt_.SceneState == 0) {
     opt_.SceneState = 0;
@@ -121,6 +128,11 @@ void ClassGl::sceneError(int number, const Text& description, int depth) {
 }
 
 void ClassGl::AfterFrame() {
+  if (!PendingResetMessage.empty()) {
+    const Text message = PendingResetMessage;
+    PendingResetMessage.clear();
+    ReportThenAbortPrompt(port_, message);
+  }
   if (PendingSceneError.empty()) return;
   const Text message = PendingSceneError;
   PendingSceneError.clear();

@@ -250,7 +250,13 @@ void ClassGl::Reset() {
       RRMAXAXES = m;
       if (RRMAXAXES == 0) {
         RRMAXAXES = SceneSize;
-        ReportThenAbortPrompt(port_, "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+        const Text message = "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80";
+        // No box opens while painting: a frame's preparation leaves it for
+        // the end of the frame.
+        if (painting_)
+          PendingResetMessage = message;
+        else
+          ReportThenAbortPrompt(port_, message);
       }
       InverseExtent = 1 / RRMAXAXES;
       v.globalScale *= f;

@@ -196,6 +196,23 @@ TEST_F(SceneReset, AllPointsAtTheOriginAfterARunAreReportedOnce) {
   EXPECT_EQ(port.prompts[1].buttons, MsgButtons::AbortRetryIgnore);
 }
 
+// Prepared by a frame, the same message waits for the frame's end.
+TEST_F(SceneReset, AllPointsAtTheOriginInAFrameAreReportedAfterIt) {
+  noEventFile();
+  view.flagEngineData = 1;
+  view.globalScale = 1.01;
+  view.nbPlotPoints = 1;
+  opt.SceneState = 0;
+  frame([&] { gl.Draw(); });
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(gl.PendingResetMessage, "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  glx.afterFrame();
+  ASSERT_EQ(port.boxTexts().size(), 2u);
+  EXPECT_EQ(port.boxTexts()[0], "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+  EXPECT_TRUE(gl.PendingResetMessage.empty());
+}
+
 TEST_F(SceneReset, AllPointsAtTheOriginBeforeAnyRunTakeTheSceneSizeSilently) {
   noEventFile();
   view.nbPlotPoints = 1;
