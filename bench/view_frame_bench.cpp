@@ -1,7 +1,7 @@
 // One frame of the 3D view on Mesa's software renderer, offscreen at
-// 1280 x 1024: a model of about 150,000 cells (a stand-in for the full-run
-// benchmark's model: plates of 400 x 375 cells), filled faces, the legend
-// ladder and the cell points. Targets: a frame within 50 ms (20 frames a
+// 1280 x 1024: the full-run benchmark's model of about 150,000 cells run
+// once and handed over (plot 19), filled faces, the legend ladder and the
+// cell points. Targets: a frame within 50 ms (20 frames a
 // second) on 8 cores; the tables' hand-over and the scene preparation
 // within 200 ms. The immediate-mode frame is measured beside the client
 // arrays. llvmpipe takes its thread count from LP_NUM_THREADS (all cores by
@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "numerics/library_state.h"
+#include "full_run_rig.h"
 #include "silent_port.h"
+#include "view/data/plot_computation_case.h"
 #include "view/scene/cell_sequence.h"
 #include "view/scene/class_gl.h"
 #include "view/scene/offscreen/offscreen_gl_context.h"
@@ -23,7 +25,6 @@ namespace {
 using namespace qel;
 using namespace qel::view;
 
-constexpr Long kNx = 400, kNy = 375;  // 150,000 cells
 constexpr int kWidth = 1280, kHeight = 1024;
 
 class NoMainWindow : public ViewHostPort {
@@ -32,40 +33,22 @@ class NoMainWindow : public ViewHostPort {
   void setRealIsoMark(const Text&) override {}
 };
 
-// Writes the cells of a curved plate as the hand-over does: one point row
-// per cell (its value 0..1 and centre), five corner rows and a separator
-// per cell.
-void HandOver(ViewState& v) {
-  Long line = 0, point = 0;
-  const auto corner = [](Long i, Long j, float out[3]) {
-    const double a = 3.0 * i / kNx;  // a third of a turn around z
-    out[0] = static_cast<float>(10 * std::cos(a));
-    out[1] = static_cast<float>(10 * std::sin(a));
-    out[2] = static_cast<float>(10.0 * j / kNy - 5);
-  };
-  for (Long i = 0; i < kNx; ++i)
-    for (Long j = 0; j < kNy; ++j) {
-      const Long ci[5] = {i, i, i + 1, i + 1, i};
-      const Long cj[5] = {j, j + 1, j + 1, j, j};
-      for (int k = 0; k < 5; ++k, ++line) {
-        float c[3];
-        corner(ci[k], cj[k], c);
-        for (int a = 0; a < 3; ++a) v.linePoints(line, a) = c[a];
-        v.linePoints(line, 3) = 0;
-      }
-      v.linePoints(line++, 3) = -1;
-      float c[3];
-      corner(i, j, c);
-      v.plotPoints(point, 0) = static_cast<Single>((i + j) % 97 / 96.0);
-      for (int a = 0; a < 3; ++a) v.plotPoints(point, a + 1) = c[a];
-      v.plotPoints(point++, 4) = -1;
-    }
-  v.nbPlotPoints = point;
-  v.nbLinePoints = line - 1;
-  v.currIndexMini = 0;
-  v.currIndexI = v.nbLinePoints;
-  v.flagEngineData = 1;
-  v.globalScale = 1.01;
+// The full-run benchmark's model run once for the program (plot 19, the
+// turning array's 36 steps), its view data handed over to the program's
+// view tables; a re-plot hands them over again.
+struct RunView {
+  ViewState view;
+  ViewDataHandOver handOver{view};
+  bench::FullRun rig{handOver, "qel_view_frame_bench"};
+  RunView() { rig.once(); }
+  void replot() {
+    rig.process.opt.indexPlot = 19;
+    rig.once();
+  }
+};
+RunView& TheRun() {
+  static RunView run;
+  return run;
 }
 
 class Forwarder : public GlControlEvents {
@@ -100,7 +83,7 @@ class Forwarder : public GlControlEvents {
 };
 
 struct Scene {
-  Scene() : context(kWidth, kHeight), view(kNx * kNy * 6 + 16) {
+  Scene() : context(kWidth, kHeight), view(TheRun().view) {
     opt.RectoVersoMode = 2;
     opt.ColourAxisMode = 1;
     opt.ThicknessLinePlot = 2;
@@ -113,8 +96,14 @@ struct Scene {
     glx.setHost(&forwarder);
     glx.initializeGL();
     glx.resizeGL(kWidth, kHeight);
-    HandOver(view);
     gl.CameraSet("ISO", 2, 2);
+  }
+  // The first frame prepares the scene; the replay is then put at its end
+  // (every point row shown), as the update timer leaves it.
+  void prepare() {
+    frame();
+    double end = view.nbPlotPoints, current = 0;
+    gl.ChangeCURRINDEXI(end, current);
   }
   void frame() {
     glx.paintGL();
@@ -122,7 +111,7 @@ struct Scene {
   }
   OffscreenGlContext context;
   GlControl glx;
-  ViewState view;
+  ViewState& view;
   ViewOptions opt;
   NoMainWindow host;
   qel::bench::SilentPort port;
@@ -133,16 +122,17 @@ struct Scene {
 
 void BM_FrameClientArrays(benchmark::State& state) {
   Scene s;
-  s.frame();  // prepares the scene and builds the arrays
-  s.frame();
+  s.prepare();
+  s.frame();  // builds the arrays
   for (auto _ : state) s.frame();
-  state.counters["cells"] = kNx * kNy;
+  state.counters["point_rows"] = static_cast<double>(s.view.nbPlotPoints);
+  state.counters["line_rows"] = static_cast<double>(s.view.nbLinePoints);
 }
 BENCHMARK(BM_FrameClientArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameImmediateMode(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   s.forwarder.immediate = true;
   for (auto _ : state) s.frame();
 }
@@ -151,7 +141,7 @@ BENCHMARK(BM_FrameImmediateMode)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The arrays rebuilt: the first frame after new data or another palette.
 void BM_FrameRebuildingTheArrays(benchmark::State& state) {
   Scene s;
-  s.frame();
+  s.prepare();
   for (auto _ : state) {
     s.gl.ViewDataChanged();
     s.frame();
@@ -159,10 +149,25 @@ void BM_FrameRebuildingTheArrays(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameRebuildingTheArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The turning array shown with its positions, a step further every frame:
+// its values and cells written into the point rows and their arrays.
+void BM_FrameTurningStepPositions(benchmark::State& state) {
+  Scene s;
+  s.prepare();
+  s.opt.DataMode = 2;
+  s.opt.RotAnimDelay = 0;
+  for (auto _ : state) s.frame();
+  state.counters["turning_rows"] = static_cast<double>(s.view.turning.nx * s.view.turning.ny);
+  s.opt.DataMode = 0;
+}
+BENCHMARK(BM_FrameTurningStepPositions)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A re-plot's hand-over of the run's tables, then the scene preparation.
 void BM_HandOverAndReset(benchmark::State& state) {
   Scene s;
+  s.prepare();
   for (auto _ : state) {
-    HandOver(s.view);
+    TheRun().replot();
     s.opt.ResetDone = 0;
     s.gl.Reset();
   }

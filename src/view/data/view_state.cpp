@@ -1,5 +1,6 @@
 #include "view/data/view_state.h"
 
+#include <cmath>
 #include <string>
 
 #include "numerics/warning_log.h"
@@ -10,6 +11,10 @@ ViewState::ViewState(Long rows)
     : plotPoints(Bounds{0, rows - 1}, Bounds{0, 4}),
       linePoints(Bounds{0, rows - 1}, Bounds{0, 4}),
       eventPoints(Bounds{0, rows - 1}, Bounds{0, 3}) {}
+
+bool ViewState::TurningSteps::hasExtremes(Long step) const {
+  return !std::isnan(extremes(step, 1)) && !std::isnan(extremes(step, 2));
+}
 
 void ViewTableNotice::give(Long lastRow, const Text& what) {
   if (given_) return;

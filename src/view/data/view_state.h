@@ -5,6 +5,7 @@
 // title. Every access is checked ("Subscript out of range"); writers append
 // through a RowLimit, which stops at the table's last row.
 #include <utility>
+#include <vector>
 
 #include "numerics/user_port.h"
 #include "numerics/vb_array.h"
@@ -60,6 +61,33 @@ struct ViewState {
   // shown quantity has no steps.
   VbArray<Single, 3> rotStepValues;
   VbArray<Single, 2> rotStepMinMax;
+
+  // What the scene needs to show the turning primitive step by step, as the
+  // hand-over of a plot with steps (19, 90 and above) leaves it: the
+  // primitive (0: none) and its point rows, the cells kept per step, each
+  // step's values on the scale of the points before their normalisation
+  // (step 0 the mean over the turn) with the step's extremes (NaN where the
+  // primitive received nothing at that step), and each step's cell centres
+  // (step 0 the cell rows' own, where the primitive stands outside the turn).
+  struct TurningSteps {
+    Long prim = 0;
+    Long firstRow = 0, rowCount = 0;
+    Long nx = 0, ny = 0, steps = 0;
+    VbArray<Single, 3> values;    // (step, i, j)
+    VbArray<Single, 2> extremes;  // (step, 1 min | 2 max)
+    VbArray<Single, 4> centres;   // (step, i, j, 1..3)
+    bool shown() const { return prim != 0 && values.dimensioned(); }
+    bool hasExtremes(Long step) const;
+  } turning;
+  // The automatically rotating primitives 1..count of the run's list: their
+  // first point row, cells on X and Y, and cell centres per step
+  // (step, a, b, 1..3; step 0 the cell rows' own).
+  struct AutoRotated {
+    Long firstRow = 0;
+    Long nx = 0, ny = 0;
+    VbArray<Single, 4> centres;
+  };
+  std::vector<AutoRotated> autoRotated;
 
   Text dataTitle;
   // The data title as a full run handed it over; its re-plots start from it.

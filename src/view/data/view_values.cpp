@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/core/procedure_handler.h"
 #include "numerics/number_format.h"
@@ -107,6 +108,73 @@ void StepRanges(ViewCase& c, const Scale& scale, ViewState& view) {
   }
 }
 
+// Step 0's cell centres: the point rows from `first` on, where the hand-over
+// put the primitive's cells (i outer, j inner).
+void RowCentres(const ViewState& view, Long first, Long nx, Long ny, VbArray<Single, 4>& centres) {
+  Long w = first;
+  for (Long i = 1; i <= nx; ++i)
+    for (Long j = 1; j <= ny; ++j, ++w)
+      if (w >= 0 && w < view.nbPlotPoints)
+        for (int a = 1; a <= 3; ++a) centres(0, i, j, a) = view.plotPoints(w, a);
+}
+
+// What the scene shows of the turning primitive per step: its values and
+// extremes on the points' scale (a redeposition plot's from the shown
+// material, a step that received none of it without extremes), its cell
+// centres, and those of the automatically rotating primitives.
+void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
+  const auto& results = c.rotation.rotCellResults;
+  ViewState::TurningSteps& t = view.turning;
+  const Long steps = WholeIndex(results(0, 0, 0, 3));
+  const Long nx = WholeIndex(results(0, 0, 0, 1)), ny = WholeIndex(results(0, 0, 0, 2));
+  t.nx = nx;
+  t.ny = ny;
+  t.steps = steps;
+  t.firstRow = WholeIndex(c.opt.rotPrimFirstVertex);
+  t.rowCount = WholeIndex(c.opt.rotPrimVertexCount);
+  t.values.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny});
+  t.extremes.redim(Bounds{0, steps}, Bounds{1, 2});
+  t.centres.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny}, Bounds{1, 3});
+  const bool redeposition = c.indexPlotArg >= 90;
+  const Long slot = WholeIndex(c.indexPlotArg) - 89, p = WholeIndex(c.opt.rotPrim);
+  for (Long s = 0; s <= steps; ++s) {
+    const std::optional<StepRange> range = TurningStepRange(c, c.indexPlotArg, s);
+    t.extremes(s, 1) = range ? static_cast<Single>(scale(range->min)) : std::numeric_limits<Single>::quiet_NaN();
+    t.extremes(s, 2) = range ? static_cast<Single>(scale(range->max)) : std::numeric_limits<Single>::quiet_NaN();
+    for (Long i = 1; i <= nx; ++i)
+      for (Long j = 1; j <= ny; ++j) {
+        double v = 0;
+        if (!redeposition)
+          v = results(s, i, j, 0);
+        else if (c.rotation.redepLive.contains(s, i, j, slot, p))
+          v = c.rotation.redepLive(s, i, j, slot, p);
+        t.values(s, i, j) = static_cast<Single>(scale(v));
+        if (s >= 1)
+          for (int a = 1; a <= 3; ++a) t.centres(s, i, j, a) = results(s, i, j, a);
+      }
+  }
+  RowCentres(view, t.firstRow, nx, ny, t.centres);
+
+  const auto& vec = c.rotation.rotCellVec;
+  const Long listed = std::min<Long>(c.autoRotationList(0), kAutoRotSlots);
+  if (!vec.dimensioned() || listed < 1) return;
+  if (steps > vec.ubound(1) || listed > vec.ubound(5)) throw SubscriptError();
+  for (Long k = 1; k <= listed; ++k) {
+    ViewState::AutoRotated r;
+    r.firstRow = WholeIndex(view.rotCellVecFirstRow(k));
+    r.nx = WholeIndex(vec(0, 0, 0, 1, k));
+    r.ny = WholeIndex(vec(0, 0, 0, 2, k));
+    if (r.nx < 0 || r.nx > vec.ubound(2) || r.ny < 0 || r.ny > vec.ubound(3)) throw SubscriptError();
+    r.centres.redim(Bounds{0, steps}, Bounds{0, r.nx}, Bounds{0, r.ny}, Bounds{1, 3});
+    for (Long s = 1; s <= steps; ++s)
+      for (Long a = 1; a <= r.nx; ++a)
+        for (Long b = 1; b <= r.ny; ++b)
+          for (int x = 1; x <= 3; ++x) r.centres(s, a, b, x) = vec(s, a, b, x, k);
+    RowCentres(view, r.firstRow, r.nx, r.ny, r.centres);
+    view.autoRotated.push_back(std::move(r));
+  }
+}
+
 }  // namespace
 
 void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& env) {
@@ -115,6 +183,8 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
                                                                .title = "Error fautea_SpaceVECTOROpenGL"});
   view.rotStepValues.erase();
   view.rotStepMinMax.erase();
+  view.turning = ViewState::TurningSteps{};
+  view.autoRotated.clear();
   try {
     if (c.indexPlotArg == 0) c.indexPlotArg = 13;
     const Long field = WholeIndex(c.indexPlotArg);
@@ -135,17 +205,24 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
     if (c.opt.rotPrim != 0 && rotationPlot) {
       try {
         StepRanges(c, scale, view);
+        TurningTables(c, scale, view);
+        view.turning.prim = WholeIndex(c.opt.rotPrim);
       } catch (const std::exception& e) {
         view.rotStepValues.erase();
         view.rotStepMinMax.erase();
+        view.turning = ViewState::TurningSteps{};
+        view.autoRotated.clear();
         handler.report(e);
       }
     }
-    const bool showSteps = c.opt.dataMode > 0 && rotationPlot && view.rotStepMinMax.dimensioned();
+    const bool showSteps = c.opt.dataMode > 0 && rotationPlot && view.turning.shown();
     if (showSteps) {
-      for (Long m = 1; m <= view.rotStepMinMax.ubound(1); ++m) {
+      // A step at which the primitive received nothing has no extremes and
+      // stays out of the range.
+      for (Long m = 1; m <= view.turning.steps; ++m) {
+        if (!view.turning.hasExtremes(m)) continue;
         for (int k = 1; k <= 2; ++k) {
-          const double v = view.rotStepMinMax(m, k);
+          const double v = view.turning.extremes(m, k);
           if (v < range.min) range.min = v;
           if (v > range.max) range.max = v;
         }

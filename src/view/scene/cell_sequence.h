@@ -22,7 +22,7 @@ struct ImmediateSink {
   GLenum mode;
   void begin() const { glBegin(mode); }
   void end() const { glEnd(); }
-  void colour(float r, float g, float b, float a) const { glColor4f(r, g, b, a); }
+  void colour(float r, float g, float b, float a, long /*source*/ = -1) const { glColor4f(r, g, b, a); }
   void vertex(float x, float y, float z) const { glVertex3f(x, y, z); }
 };
 
@@ -54,7 +54,7 @@ void CellSequence(Sink& out, const ViewState& v, const ViewOptions& opt, Long lo
         double maximum = 1;
         const ScaleColour c = ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
         out.colour(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
-                   static_cast<float>(c.alpha));
+                   static_cast<float>(c.alpha), row);
       }
     }
     if (mode == 0) continue;

@@ -7,7 +7,9 @@
 // what it needs of the main window (ViewHostPort); it knows no widget.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "numerics/library_state.h"
@@ -76,6 +78,16 @@ class ClassGl {
   // drawn from client arrays built when the tables or the display options
   // change (Reset and ViewDataChanged mark the tables changed).
   void DrawScene();
+  // After the frame (the control's AfterFrame event, raised once the paint
+  // is over): a renderer's error of the frame other than the file,
+  // subscript, overflow and invalid-call kinds shows as a critical box
+  // "Error D B L" and the abort prompt, once per prepared data (Abort throws
+  // AbortRequested). No dialog opens while painting: those kinds only go to
+  // the log, once per prepared data, and the frame's scene ends there.
+  void AfterFrame();
+  Text PendingSceneError;
+  // Reset's message when it ran inside a frame, shown by AfterFrame.
+  Text PendingResetMessage;
   // The overlay after the frame: up to three title lines and the colour
   // legend's boxes and labels.
   void DrawGDI();
@@ -201,6 +213,17 @@ class ClassGl {
   double DataModeLastFrame = 0;
   double FirstResetDone = 0;
   Single SceneDate = 0;
+  // The turning primitive's animation: the step shown (0 the mean), when it
+  // last changed (StepClock's seconds), the range of the step shown, whether
+  // the mean values are in the point rows, and the one frame after leaving
+  // data mode 2.
+  double RotStepIndex = 0;
+  double LastStepTime = 0;
+  double StepMin = 0, StepMax = 0;
+  double MeanDataDone = 0;
+  bool LeaveRotationMode = false;
+  // Seconds from a monotonic clock (tests set their own).
+  std::function<double()> StepClock;
   // The event colouring's state, renewed every frame.
   double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
   // 1 when the current row is drawn as a single point too.
@@ -236,6 +259,18 @@ class ClassGl {
   void eventSearch(double value);
   void eventColour(double value);
   void chooseEventColour() const;
+  // The turning primitive: the values of step s into its point rows, and
+  // primitive k's cells (0 the turning one) moved to step s.
+  void drawSceneSections();
+  bool painting_ = false;
+  void sceneError(int number, const Text& description, int modelviewDepth);
+  std::set<int> loggedSceneErrors_;
+  bool sceneErrorShown_ = false;
+  unsigned long sceneErrorGeneration_ = ~0ul;
+  void writeStepValues(Long s);
+  void moveToStep(Long k, Long s);
+  // The point arrays' rows first..last as the point table holds them.
+  void refreshPointRows(Long first, Long last);
   struct SceneArrays;
   std::unique_ptr<SceneArrays> arrays_;
 };

@@ -129,6 +129,10 @@ class GlControl {
   void initializeGL();
   void resizeGL(Long width, Long height);
   void paintGL();
+  // Raises AfterFrame; the widget calls it once the paint has returned.
+  void afterFrame() {
+    if (host_ != nullptr) host_->AfterFrame();
+  }
   // A pick render of the pixel (x, y) from the top left: the draw event in
   // selection mode; raises Pick with the selection buffer and returns it.
   std::vector<Long> pick(Long x, Long y);

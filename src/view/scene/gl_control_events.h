@@ -30,6 +30,9 @@ class GlControlEvents {
   virtual void Draw() {}
   // The 2-D overlay, after the frame.
   virtual void DrawGDI() {}
+  // The paint is over: what must not open while painting (a message box)
+  // may open now.
+  virtual void AfterFrame() {}
   // The selection buffer of a pick render: per hit its name count, its
   // depths and its names.
   virtual void Pick(const std::vector<Long>& /*selectionBuffer*/) {}

@@ -5,10 +5,12 @@ namespace qel::view {
 void PrimitiveArrays::clear(GLenum mode, const std::array<float, 4>& startColour) {
   mode_ = mode;
   current_ = startColour;
+  source_ = -1;
   open_ = false;
   primitive_.clear();
   xyz_.clear();
   rgba_.clear();
+  sources_.clear();
 }
 
 void PrimitiveArrays::begin() {
@@ -18,7 +20,7 @@ void PrimitiveArrays::begin() {
 
 void PrimitiveArrays::vertex(float x, float y, float z) {
   if (!open_) return;  // outside begin and end a vertex draws nothing
-  const Corner c{{x, y, z}, current_};
+  const Corner c{{x, y, z}, current_, source_};
   if (mode_ == GL_POINTS) {
     emit(c);
     return;
@@ -29,6 +31,17 @@ void PrimitiveArrays::vertex(float x, float y, float z) {
 void PrimitiveArrays::emit(const Corner& c) {
   xyz_.insert(xyz_.end(), c.at.begin(), c.at.end());
   rgba_.insert(rgba_.end(), c.colour.begin(), c.colour.end());
+  sources_.push_back(c.source);
+}
+
+void PrimitiveArrays::recolour(long first, long last, const std::function<std::array<float, 4>(long)>& colourOf) {
+  if (source_ >= first && source_ <= last) current_ = colourOf(source_);
+  for (std::size_t k = 0; k < sources_.size(); ++k) {
+    const long s = sources_[k];
+    if (s < first || s > last) continue;
+    const std::array<float, 4> c = colourOf(s);
+    for (int n = 0; n < 4; ++n) rgba_[4 * k + static_cast<std::size_t>(n)] = c[static_cast<std::size_t>(n)];
+  }
 }
 
 void PrimitiveArrays::end() {

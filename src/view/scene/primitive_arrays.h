@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace qel::view {
@@ -23,7 +24,12 @@ class PrimitiveArrays {
   void clear(GLenum mode, const std::array<float, 4>& startColour = {1, 1, 1, 1});
   void begin();
   void end();
-  void colour(float r, float g, float b, float a) { current_ = {r, g, b, a}; }
+  // A colour may name its source (a point row) so that recolour finds the
+  // vertices that took it; -1 names none.
+  void colour(float r, float g, float b, float a, long source = -1) {
+    current_ = {r, g, b, a};
+    source_ = source;
+  }
   void vertex(float x, float y, float z);
 
   // Draws the recorded primitives (the GL state as for immediate mode).
@@ -33,20 +39,26 @@ class PrimitiveArrays {
   const std::array<float, 4>& lastColour() const { return current_; }
   std::size_t vertexCount() const { return xyz_.size() / 3; }
   GLenum drawnMode() const;
+  // The vertices whose colour came from sources first..last take
+  // colourOf(source), as a new recording of the changed colours would.
+  void recolour(long first, long last, const std::function<std::array<float, 4>(long)>& colourOf);
 
  private:
   struct Corner {
     std::array<float, 3> at;
     std::array<float, 4> colour;
+    long source;
   };
   void emit(const Corner& c);
 
   GLenum mode_;
   bool open_ = false;
   std::array<float, 4> current_{1, 1, 1, 1};
+  long source_ = -1;
   std::vector<Corner> primitive_;
   std::vector<float> xyz_;
   std::vector<float> rgba_;
+  std::vector<long> sources_;  // per vertex
 };
 
 }  // namespace qel::view

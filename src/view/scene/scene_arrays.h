@@ -15,7 +15,8 @@ namespace qel::view {
 struct ClassGl::SceneArrays {
   // What the cells were built from: the tables' generation, the shown line
   // rows, the recto/verso mode, the palette, the plot colour current at
-  // their start, and the row counts.
+  // their start, and the row counts. The turning primitive's value writes
+  // recolour its cells in place.
   using CellKey = std::tuple<unsigned long, Long, Long, Long, double, double, std::array<float, 4>, Long, Long>;
   CellKey cellKey{~0ul, -1, -1, -1, -1, -1, {-1, -1, -1, -1}, -1, -1};
   PrimitiveArrays cells;

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "numerics/general_format.h"
+#include "numerics/vb_error.h"
+#include "numerics/warning_log.h"
 #include "view/data/colour_scale.h"
 #include "view/scene/cell_sequence.h"
 #include "view/scene/class_gl.h"
@@ -28,6 +32,13 @@ ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
 }  // namespace
 
 void ClassGl::Draw() {
+  struct Painting {
+    bool& flag;
+    explicit Painting(bool& f) : flag(f) { flag = true; }
+    ~Painting() { flag = false; }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+  } painting(painting_);
   ViewState& v = view_;
   if (v.nbPlotPoints + v.nbEventPoints != 0 && opt_.SceneState == 0) {
     opt_.SceneState = 0;
@@ -82,9 +93,59 @@ void ClassGl::Draw() {
 }
 
 void ClassGl::DrawScene() {
+  GLint depth = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+  try {
+    drawSceneSections();
+  } catch (const VbError& e) {
+    sceneError(e.number(), e.description(), depth);
+  } catch (const std::exception& e) {
+    sceneError(0, e.what(), depth);
+  }
+}
+
+void ClassGl::sceneError(int number, const Text& description, int depth) {
+  // A primitive left open and matrices left pushed are closed, so the
+  // overlay and the next frame start clean.
+  glEnd();
+  glMatrixMode(GL_MODELVIEW);
+  GLint now = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &now);
+  for (; now > depth; --now) glPopMatrix();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (sceneErrorGeneration_ != dataGeneration_) {
+    sceneErrorGeneration_ = dataGeneration_;
+    loggedSceneErrors_.clear();
+    sceneErrorShown_ = false;
+  }
+  static constexpr int kQuiet[] = {53, 52, 5, 75, 9, 94, 6};
+  if (std::find(std::begin(kQuiet), std::end(kQuiet), number) != std::end(kQuiet)) {
+    if (loggedSceneErrors_.insert(number).second) port_.prependWarning("_Error D B L " + description);
+    return;
+  }
+  if (!sceneErrorShown_ && PendingSceneError.empty()) PendingSceneError = description.empty() ? "Error" : description;
+}
+
+void ClassGl::AfterFrame() {
+  if (!PendingResetMessage.empty()) {
+    const Text message = PendingResetMessage;
+    PendingResetMessage.clear();
+    ReportThenAbortPrompt(port_, message);
+  }
+  if (PendingSceneError.empty()) return;
+  const Text message = PendingSceneError;
+  PendingSceneError.clear();
+  sceneErrorShown_ = true;
+  port_.messageBox(message, "Error D B L", MsgButtons::OK, MsgIcon::Critical);
+  ShowAbortPrompt(port_);
+}
+
+void ClassGl::drawSceneSections() {
   ViewState& v = view_;
   SceneArrays& a = *arrays_;
   const bool engineData = v.flagEngineData == 1;
+  const double dataModeAtStart = opt_.DataMode;
 
   // 1. The vector window: the whole line sequence once new vectors exist.
   if (v.plotVectorsNb > 1 && (VectorWindowSet != 1 || opt_.UpdateRequested == 1.0)) {
@@ -116,9 +177,8 @@ void ClassGl::DrawScene() {
   if (engineData) {
     glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
     const auto mode = static_cast<Long>(opt_.RectoVersoMode);
-    const SceneArrays::CellKey key{dataGeneration_,     v.currIndexMini, v.currIndexI, mode,
-                                   opt_.ColorScaleMode, opt_.LogScale,  plotColour,   v.nbLinePoints,
-                                   v.nbPlotPoints};
+    const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
+                                   opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints};
     if (key != a.cellKey) {
       a.cells.clear(CellPrimitive(mode), plotColour);
       CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
@@ -153,15 +213,11 @@ void ClassGl::DrawScene() {
   }
   if (PlotIndexHigh >= v.nbPlotPoints - 1) PlotIndexHigh = v.nbPlotPoints - 1;
 
-  // 9. The rows run downwards every other frame.
-  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
-  const Long lo = std::max<Long>(PlotIndexLow, 0);
-  const Long hi = std::min(PlotIndexHigh, v.lastRow());
-
-  // 10. The rows of a run: points coloured by their value on 0..1.
-  if (engineData && hi >= lo) {
+  // The point rows of a run as client arrays, built when the tables change;
+  // the turning primitive's writes below patch their rows.
+  const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
+  if (engineData) {
     const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
-    const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
     if (key != a.pointKey) {
       a.pointXyz.resize(static_cast<std::size_t>(rows) * 3);
       a.pointRgba.resize(static_cast<std::size_t>(rows) * 4);
@@ -178,19 +234,111 @@ void ClassGl::DrawScene() {
       for (Long r = 0; r < rows; ++r) a.downwards[static_cast<std::size_t>(r)] = static_cast<GLuint>(rows - 1 - r);
       a.pointKey = key;
     }
+  }
+
+  // 7. and 8. The turning primitive's values: a step each time the delay has
+  // passed while animating, the mean once otherwise.
+  const ViewState::TurningSteps& t = v.turning;
+  const bool rotationShown = t.shown();
+  if (rotationShown && opt_.DataMode >= 1 && t.firstRow > 0) {
+    const double now = StepClock();
+    if (now - LastStepTime > opt_.RotAnimDelay) {
+      RotStepIndex = std::fmod(RotStepIndex + 1, static_cast<double>(t.steps + 1));
+      if (RotStepIndex == 0) RotStepIndex = 1;
+      LastStepTime = now;
+      writeStepValues(static_cast<Long>(RotStepIndex));
+    }
+    MeanDataDone = 0;
+    v.scaleMin = StepMin;
+    v.scaleMax = StepMax;
+  }
+  if (opt_.UpdateRequested == 1.0) MeanDataDone = 0;
+  if (rotationShown && opt_.DataMode == 0 && t.firstRow > 0) {
+    if (LeaveRotationMode) {
+      MeanDataDone = 0;
+      LeaveRotationMode = false;
+    }
+    if (MeanDataDone != 1) {
+      RotStepIndex = 0;
+      writeStepValues(0);
+      v.scaleMin = StepMin;
+      v.scaleMax = StepMax;
+      MeanDataDone = 1;
+    }
+  }
+  LeaveRotationMode = opt_.DataMode == 0 && (dataModeAtStart == 2 || DataModeLastFrame == 2);
+
+  // 9. The rows run downwards every other frame.
+  RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
+  const Long lo = std::max<Long>(PlotIndexLow, 0);
+  const Long hi = std::min(PlotIndexHigh, v.lastRow());
+
+  // 10. The rows of a run: points coloured by their value on 0..1.
+  if (engineData && hi >= lo) {
     const Long last = std::min(hi, rows - 1);
     if (last >= lo) {
-      glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+      // The rows where the loop moves a primitive to the shown step: the
+      // first row of each automatically rotating primitive (found once per
+      // frame, the first listed one where two share a row; not the turning
+      // primitive's), and the turning primitive's own while positions are
+      // shown. The loop draws up to such a row, moves the primitive, and
+      // goes on, in either direction.
+      std::vector<std::pair<Long, Long>> moves;  // (row, k), k 0 the turning primitive
+      for (std::size_t n = 0; n < v.autoRotated.size(); ++n) {
+        const Long row = v.autoRotated[n].firstRow;
+        if (row == t.firstRow || row <= 0 || row < lo || row > last) continue;
+        if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return m.first == row; }))
+          moves.emplace_back(row, static_cast<Long>(n + 1));
+      }
+      if (rotationShown && (opt_.DataMode == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
+          t.firstRow >= lo && t.firstRow <= last)
+        moves.emplace_back(t.firstRow, 0);
+      const bool downwards = RowOrderFlip == 1;
+      std::sort(moves.begin(), moves.end(), [&](const auto& x, const auto& y) {
+        return downwards ? x.first > y.first : x.first < y.first;
+      });
+
+      // The client state goes back however the loop ends.
+      struct ClientState {
+        ClientState() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
+        ~ClientState() { glPopClientAttrib(); }
+        ClientState(const ClientState&) = delete;
+        ClientState& operator=(const ClientState&) = delete;
+      } clientState;
       glEnableClientState(GL_VERTEX_ARRAY);
       glEnableClientState(GL_COLOR_ARRAY);
       glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
       glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
-      const auto count = static_cast<GLsizei>(last - lo + 1);
-      if (RowOrderFlip == 1)
-        glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - last));
-      else
-        glDrawArrays(GL_POINTS, lo, count);
-      glPopClientAttrib();
+      // Rows from..to inclusive (from <= to), in the frame's direction.
+      const auto drawRows = [&](Long from, Long to) {
+        if (to < from) return;
+        const auto count = static_cast<GLsizei>(to - from + 1);
+        if (downwards)
+          glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - to));
+        else
+          glDrawArrays(GL_POINTS, from, count);
+      };
+      const auto move = [&](Long k) {
+        if (LeaveRotationMode) RotStepIndex = 1;
+        moveToStep(k, static_cast<Long>(RotStepIndex));
+      };
+      if (downwards) {
+        Long top = last;
+        for (const auto& [row, k] : moves) {
+          drawRows(row + 1, top);
+          move(k);
+          top = row;
+        }
+        drawRows(lo, top);
+      } else {
+        Long bottom = lo;
+        for (const auto& [row, k] : moves) {
+          drawRows(bottom, row - 1);
+          move(k);
+          bottom = row;
+        }
+        drawRows(bottom, last);
+      }
       // The colour of the last row drawn stays current.
       const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
       glColor4fv(&a.pointRgba[4 * k]);

@@ -94,6 +94,22 @@ bool ReadPointFile(const std::filesystem::path& path, const Text& decimal, std::
   return true;
 }
 
+// The turning primitive's and the automatically rotating primitives' cell
+// centres, every step, by the factor that moved the point rows they replace
+// (the hand-over copies them per plot, so each copy is scaled with its rows;
+// the last listed primitive too).
+void ScaleTurningCentres(ViewState& v, double f) {
+  const auto scale = [f](VbArray<Single, 4>& centres) {
+    if (!centres.dimensioned()) return;
+    for (Long s = centres.lbound(1); s <= centres.ubound(1); ++s)
+      for (Long a = centres.lbound(2); a <= centres.ubound(2); ++a)
+        for (Long b = centres.lbound(3); b <= centres.ubound(3); ++b)
+          for (int c = 1; c <= 3; ++c) centres(s, a, b, c) = static_cast<Single>(centres(s, a, b, c) * f);
+  };
+  scale(v.turning.centres);
+  for (ViewState::AutoRotated& r : v.autoRotated) scale(r.centres);
+}
+
 }  // namespace
 
 void ClassGl::Reset() {
@@ -230,14 +246,23 @@ void ClassGl::Reset() {
       const auto uniform = [&](int, double c) { return c * f; };
       const double m = rescalePoints(uniform);
       lineRows(uniform);
+      if (engineData) ScaleTurningCentres(v, f);
       RRMAXAXES = m;
       if (RRMAXAXES == 0) {
         RRMAXAXES = SceneSize;
-        ReportThenAbortPrompt(port_, "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+        const Text message = "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80";
+        // No box opens while painting: a frame's preparation leaves it for
+        // the end of the frame.
+        if (painting_)
+          PendingResetMessage = message;
+        else
+          ReportThenAbortPrompt(port_, message);
       }
       InverseExtent = 1 / RRMAXAXES;
       v.globalScale *= f;
     }
+    // New data: the turning primitive's mean values are written again.
+    MeanDataDone = 0;
     ++dataGeneration_;
   }
 

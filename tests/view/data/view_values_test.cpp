@@ -254,5 +254,91 @@ TEST(StepRanges, TurningStepRangeLeavesOutAStepThatReceivedNothing) {
   EXPECT_EQ(third.max, 0);
 }
 
+
+// What the scene takes over of the turning primitive: each step's values on
+// the points' scale (not normalised, step 0 the mean), the step's extremes,
+// the cell centres per step (step 0 where the cell rows stand), and the
+// automatically rotating primitives' centres per step.
+TEST(TurningTables, StepValuesCentresAndRotatingPrimitivesTakenOver) {
+  StepFixture f;
+  f.opt.dataMode = 1;
+  f.primCount = f.nPrimSurf = 2;
+  f.AddPrim(2, 1, 2);
+  auto& r = f.rotation.rotCellResults;
+  for (Long k = 1; k <= 3; ++k)
+    for (Long i = 1; i <= 2; ++i)
+      for (Long j = 1; j <= 2; ++j)
+        for (int a = 1; a <= 3; ++a) r.set(k, i, j, a, static_cast<Single>(1000 * k + 100 * i + 10 * j + a));
+  f.autoRotationList(0) = 1;
+  f.autoRotationList(1) = 2;
+  auto& vec = f.rotation.rotCellVec;
+  vec.redim(Bounds{0, 3}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 3}, Bounds{0, 20});
+  vec.set(0, 0, 0, 1, 1, 1.0f);
+  vec.set(0, 0, 0, 2, 1, 2.0f);
+  for (Long k = 1; k <= 3; ++k)
+    for (Long b = 1; b <= 2; ++b)
+      for (int a = 1; a <= 3; ++a) vec.set(k, 1, b, a, 1, static_cast<Single>(-(100 * k + 10 * b + a)));
+  f.Run();
+
+  const ViewState::TurningSteps& t = f.view.turning;
+  ASSERT_TRUE(t.shown());
+  EXPECT_EQ(t.prim, 1);
+  EXPECT_EQ(t.firstRow, 0);
+  EXPECT_EQ(t.rowCount, 4);
+  EXPECT_EQ(t.steps, 3);
+  EXPECT_EQ(t.values(0, 2, 1), 7);
+  EXPECT_EQ(t.values(2, 1, 2), 3000);  // as the pass wrote it, whatever the legend's range
+  EXPECT_EQ(t.extremes(1, 1), 0.5f);
+  EXPECT_EQ(t.extremes(1, 2), 9);
+  EXPECT_EQ(t.centres(2, 1, 2, 3), 2123);
+  for (int a = 1; a <= 3; ++a) EXPECT_EQ(t.centres(0, 2, 1, a), static_cast<Single>(test::CentreOf(1, 2, 1)(a))) << a;
+
+  ASSERT_EQ(f.view.autoRotated.size(), 1u);
+  const ViewState::AutoRotated& q = f.view.autoRotated[0];
+  EXPECT_EQ(q.firstRow, 4);
+  EXPECT_EQ(q.nx, 1);
+  EXPECT_EQ(q.ny, 2);
+  EXPECT_EQ(q.centres(3, 1, 2, 1), -321);
+  for (int a = 1; a <= 3; ++a) EXPECT_EQ(q.centres(0, 1, 2, a), static_cast<Single>(test::CentreOf(2, 1, 2)(a))) << a;
+
+  // Another quantity has no steps to show.
+  f.indexPlotArg = 13;
+  f.Run();
+  EXPECT_FALSE(f.view.turning.shown());
+  EXPECT_TRUE(f.view.autoRotated.empty());
+}
+
+// A redeposition plot shows the material's own values and extremes; a step
+// at which the primitive received none of it has no extremes and is left
+// out of the legend's range.
+TEST(TurningTables, RedepositionStepThatReceivedNothingStaysOutOfTheRange) {
+  HandOverFixture f;
+  f.AddPrim(1, 1, 2, 1, 91, [](Long, Long j) { return static_cast<Single>(j); });  // 1, 2
+  f.SetSteps(1, 2, {{0, 0}, {5000, 6000}, {7000, 8000}});                            // plot 19's, not shown
+  f.opt.rotPrim = 1;
+  f.opt.dataMode = 1;
+  f.indexPlotArg = 91;
+  const Long slot = 2, p = 1;
+  f.rotation.redepStep.redim(Bounds{-1, 2}, Bounds{1, 2}, Bounds{0, 15}, Bounds{0, 40});
+  f.rotation.redepLive.redim(Bounds{0, 2}, Bounds{0, 32}, Bounds{0, 32}, Bounds{0, 15}, Bounds{0, 40});
+  f.rotation.redepStep(0, 1, slot, p) = 0.5f;
+  f.rotation.redepStep(0, 2, slot, p) = 1.5f;
+  f.rotation.redepStep(1, 1, slot, p) = 0.25f;
+  f.rotation.redepStep(1, 2, slot, p) = 4;
+  f.rotation.redepStep(2, 1, slot, p) = NoRedepExtreme();
+  f.rotation.redepStep(2, 2, slot, p) = NoRedepExtreme();
+  f.rotation.redepLive.set(1, 1, 1, slot, p, 0.25f);
+  f.rotation.redepLive.set(1, 1, 2, slot, p, 4.0f);
+  f.Run();
+
+  EXPECT_EQ(f.view.scaleMin, 0.25);
+  EXPECT_EQ(f.view.scaleMax, 4);
+  const ViewState::TurningSteps& t = f.view.turning;
+  EXPECT_EQ(t.values(1, 1, 2), 4);
+  EXPECT_EQ(t.values(2, 1, 2), 0);
+  EXPECT_TRUE(t.hasExtremes(1));
+  EXPECT_FALSE(t.hasExtremes(2));
+}
+
 }  // namespace
 }  // namespace qel::view

@@ -31,6 +31,7 @@ class Forwarder : public GlControlEvents {
   bool Reshape(Long w, Long h) override { return gl_->Reshape(w, h); }
   void Draw() override { gl_->Draw(); }
   void DrawGDI() override { gl_->DrawGDI(); }
+  void AfterFrame() override { gl_->AfterFrame(); }
 
  private:
   ClassGl*& gl_;

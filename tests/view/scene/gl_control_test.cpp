@@ -112,5 +112,75 @@ TEST(GlControl, RedrawAsksTheHostForAFrameAndTheCameraGivesBackWhatItWasGiven) {
   EXPECT_EQ(control.Tag, "Done one time");
 }
 
+
+// Start raises Init (the caller then sets StartSwitch); the context's first
+// set-up sets InitSwitch, as the view object's init does; the animation
+// clock ticks once a frame while it runs.
+TEST(GlControl, LifeCycleSwitchesAndTheAnimationClock) {
+  SharedGlContext(200, 100);
+  Recorder recorder;
+  GlControl control(&recorder);
+  recorder.control = &control;
+  control.Start();
+  control.StartSwitch = true;
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"Init"}));
+  EXPECT_FALSE(control.InitSwitch);
+  control.resizeGL(200, 100);
+  control.paintGL();
+  EXPECT_TRUE(control.InitSwitch);
+  EXPECT_EQ(control.Animation.ticks, 0);
+  control.Animation.Running = true;
+  control.paintGL();
+  control.paintGL();
+  EXPECT_EQ(control.Animation.ticks, 2);
+  control.Animation.Running = false;
+  control.paintGL();
+  EXPECT_EQ(control.Animation.ticks, 2);
+
+  GlControl other;
+  ViewState view{8};
+  ViewOptions opt;
+  FakeHost host;
+  qel::test::ScriptedPort port;
+  LibraryState library;
+  ClassGl gl{other, view, opt, host, Env{port, library}};
+  gl.init();
+  EXPECT_TRUE(other.InitSwitch);
+}
+
+// The grid: lines one tenth of the extent apart on the x-y plane, grey,
+// over the extent and no further.
+TEST(GlControl, TheGridLiesOnTheXYPlaneOverTheExtent) {
+  OffscreenGlContext& context = SharedGlContext(200, 200);
+  struct GridHost : GlControlEvents {
+    GlControl* control = nullptr;
+    void Draw() override { control->DrawGrid(); }
+  } host;
+  GlControl control(&host);
+  host.control = &control;
+  control.resizeGL(200, 200);
+  control.SetExtent(5, 5, 5);
+  control.Camera.SetOrthoExtents(-10, 10, -10, 10);
+  control.Camera.SetPosition(0, 0, 100);
+  control.Camera.SetTarget(0, 0, 0);
+  control.Camera.SetUp(0, 1, 0);
+  glClearColor(0, 0, 0, 1);
+  control.paintGL();
+  // 10 pixels a unit, lines 0.5 apart: at y = 0.25 (row 102) the line x = 1
+  // near column 110, none at x = 1.2 to 1.3 nor beyond the extent (x = 5.3
+  // to 5.7); the line x = 0 inside the extent (y = 3.25) and not beyond it
+  // (y = 7).
+  const auto greyIn = [&](int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x)
+      if (context.pixel(x, y) == (Pixel{89, 89, 89, 255})) return true;
+    return false;
+  };
+  EXPECT_TRUE(greyIn(109, 111, 102));
+  EXPECT_FALSE(greyIn(112, 113, 102));
+  EXPECT_FALSE(greyIn(153, 157, 102));
+  EXPECT_TRUE(greyIn(99, 101, 132));
+  EXPECT_FALSE(greyIn(99, 101, 170));
+}
+
 }  // namespace
 }  // namespace qel::view::test

@@ -45,6 +45,9 @@ class Forwarder : public GlControlEvents {
   void Draw() override {
     if (draw) draw();
   }
+  void AfterFrame() override {
+    if (gl != nullptr) gl->AfterFrame();
+  }
 };
 
 using Pixel = std::array<std::uint8_t, 4>;

@@ -2,7 +2,8 @@
 //   scene_png [folder]
 // For plots 19 and 22: scene_plot<N>_iso.png, _front.png, _orbit.png and _below.png
 // (the isometric view, the view from -x, the orbit's first step and the
-// view from below),
+// view from below), and where the plot has rotation steps _step<k>.png (the
+// turning primitive at step k, isometric view),
 // drawn on a GL context with no display, the overlay painted over them.
 #include <GL/gl.h>
 #include <QGuiApplication>
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
                 demo.viewState.nbPlotPoints, demo.viewState.nbLinePoints, demo.viewState.scaleMin,
                 demo.viewState.scaleMax, demo.viewState.dataTitle.c_str());
 
+    const ViewState::TurningSteps& t = demo.viewState.turning;
+    std::printf("plot %g: turning primitive %d (%s), rows %d..%d, %d x %d cells, %d steps, %zu rotating primitives\n",
+                plot, t.prim, t.shown() ? "shown" : "not shown", t.firstRow, t.firstRow + t.rowCount - 1, t.nx, t.ny,
+                t.steps, demo.viewState.autoRotated.size());
     glx.initializeGL();
     glx.resizeGL(kWidth, kHeight);
 
@@ -90,6 +95,10 @@ int main(int argc, char** argv) {
          }},
     };
     glx.paintGL();  // prepares the scene
+    // The replay at its end, as the update timer leaves it (or the "Redraw"
+    // bar pulled to the right): every point row shown.
+    double end = demo.viewState.nbPlotPoints, current = 0;
+    view.ChangeCURRINDEXI(end, current);
     for (const Camera& c : cameras) {
       c.place(view);
       glx.paintGL();
@@ -101,6 +110,31 @@ int main(int argc, char** argv) {
       } else {
         std::printf("wrote %s\n", path.c_str());
       }
+    }
+    // The turning primitive shown with its positions: the animation moves a
+    // step each frame with no delay; the frame of step 3 and of the turn's
+    // middle step, seen from the isometric view.
+    if (t.shown()) {
+      opt.DataMode = 2;
+      opt.RotAnimDelay = 0;
+      view.CameraSet("ISO", 2, 2);
+      for (const Long step : {Long{3}, static_cast<Long>(t.steps / 2 + 1)}) {
+        for (int n = 0; n < 4 * t.steps && static_cast<Long>(view.RotStepIndex) != step; ++n) glx.paintGL();
+        const std::string path =
+            out + "scene_plot" + std::to_string(static_cast<int>(plot)) + "_step" + std::to_string(step) + ".png";
+        if (!SaveFrame(context, glx, path)) {
+          std::fprintf(stderr, "cannot write %s\n", path.c_str());
+          ++failures;
+        } else {
+          const Long mid = t.firstRow + t.rowCount / 2;
+          std::printf("wrote %s (step %g; row %d at %g %g %g, value %g; step centre %g %g %g)\n", path.c_str(),
+                      view.RotStepIndex, mid, demo.viewState.plotPoints(mid, 1), demo.viewState.plotPoints(mid, 2),
+                      demo.viewState.plotPoints(mid, 3), demo.viewState.plotPoints(mid, 0),
+                      t.centres(step, t.nx / 2 + 1, 1, 1), t.centres(step, t.nx / 2 + 1, 1, 2),
+                      t.centres(step, t.nx / 2 + 1, 1, 3));
+        }
+      }
+      opt.DataMode = 0;
     }
   }
   std::filesystem::remove_all(folder);

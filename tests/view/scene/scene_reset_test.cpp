@@ -111,6 +111,49 @@ TEST_F(SceneReset, AfterARunTheSceneIsScaledUniformlyWithItsLinesAndTheVectorsHi
   EXPECT_NEAR(view.globalScale, 1.01 * 0.04, 1e-9);
 }
 
+// The uniform scaling moves the step tables with the rows they replace:
+// every step's centres of the turning primitive and of each listed rotating
+// primitive, the last one included; the per-axis branch leaves them.
+TEST_F(SceneReset, TheStepCentresAreScaledWithThePointsAfterARun) {
+  struct Case {
+    const char* name;
+    double globalScale;
+    Single factor;
+  };
+  for (const Case& c : {Case{"uniform", 1.01, 0.04f}, Case{"per axis", 1.0, 1.0f}}) {
+    SCOPED_TRACE(c.name);
+    noEventFile();
+    view.flagEngineData = 1;
+    view.globalScale = c.globalScale;
+    opt.ResetDone = 0;
+    point(0, 150, 200, 0, -1);
+    point(1, 150, 200, 0, -1);
+    view.nbPlotPoints = 1;
+    ViewState::TurningSteps& t = view.turning;
+    t.prim = 1;
+    t.nx = t.ny = 1;
+    t.steps = 2;
+    t.centres.redim(Bounds{0, 2}, Bounds{0, 1}, Bounds{0, 1}, Bounds{1, 3});
+    view.autoRotated.assign(2, ViewState::AutoRotated{});
+    for (ViewState::AutoRotated& q : view.autoRotated) {
+      q.nx = 1, q.ny = 1;
+      q.centres.redim(Bounds{0, 2}, Bounds{0, 1}, Bounds{0, 1}, Bounds{1, 3});
+    }
+    for (Long s = 0; s <= 2; ++s)
+      for (int a = 1; a <= 3; ++a) {
+        t.centres(s, 1, 1, a) = 25;
+        for (ViewState::AutoRotated& q : view.autoRotated) q.centres(s, 1, 1, a) = -50;
+      }
+    gl.Reset();
+    for (Long s = 0; s <= 2; ++s)
+      for (int a = 1; a <= 3; ++a) {
+        EXPECT_FLOAT_EQ(t.centres(s, 1, 1, a), 25 * c.factor) << s << " " << a;
+        EXPECT_FLOAT_EQ(view.autoRotated[0].centres(s, 1, 1, a), -50 * c.factor) << s << " " << a;
+        EXPECT_FLOAT_EQ(view.autoRotated[1].centres(s, 1, 1, a), -50 * c.factor) << s << " " << a;
+      }
+  }
+}
+
 TEST_F(SceneReset, AVectorCountBeyondTheRowsLeavesNoRowNotBelowZero) {
   noEventFile();
   view.flagEngineData = 1;
@@ -151,6 +194,23 @@ TEST_F(SceneReset, AllPointsAtTheOriginAfterARunAreReportedOnce) {
   EXPECT_EQ(port.boxTexts()[0], "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
   EXPECT_EQ(port.prompts[0].icon, MsgIcon::Critical);
   EXPECT_EQ(port.prompts[1].buttons, MsgButtons::AbortRetryIgnore);
+}
+
+// Prepared by a frame, the same message waits for the frame's end.
+TEST_F(SceneReset, AllPointsAtTheOriginInAFrameAreReportedAfterIt) {
+  noEventFile();
+  view.flagEngineData = 1;
+  view.globalScale = 1.01;
+  view.nbPlotPoints = 1;
+  opt.SceneState = 0;
+  frame([&] { gl.Draw(); });
+  EXPECT_TRUE(port.prompts.empty());
+  EXPECT_EQ(gl.PendingResetMessage, "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+  port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
+  glx.afterFrame();
+  ASSERT_EQ(port.boxTexts().size(), 2u);
+  EXPECT_EQ(port.boxTexts()[0], "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+  EXPECT_TRUE(gl.PendingResetMessage.empty());
 }
 
 TEST_F(SceneReset, AllPointsAtTheOriginBeforeAnyRunTakeTheSceneSizeSilently) {

@@ -3,10 +3,14 @@
 #include "view/scene/widget/overlay_painter.h"
 
 #include <GL/gl.h>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSurfaceFormat>
+#include <QTimer>
+
+#include "numerics/vb_error.h"
 
 namespace qel::view {
 
@@ -78,6 +82,21 @@ void GlControlWidget::resizeGL(int width, int height) {
 void GlControlWidget::paintGL() {
   control_.paintGL();
   paintOverlay();
+  // The after-frame event runs from the event loop, once the paint is over.
+  if (!afterFramePosted_) {
+    afterFramePosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      afterFramePosted_ = false;
+      try {
+        control_.afterFrame();
+      } catch (const AbortRequested&) {
+        if (abortHandler_)
+          abortHandler_();
+        else
+          QCoreApplication::exit(1);
+      }
+    });
+  }
   if (control_.Animation.Running) update();
 }
 

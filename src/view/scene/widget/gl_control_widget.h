@@ -5,6 +5,8 @@
 // overlay the core collected over the frame.
 #include <QOpenGLWidget>
 
+#include <functional>
+
 #include "view/scene/gl_control.h"
 
 namespace qel::view {
@@ -16,6 +18,11 @@ class GlControlWidget : public QOpenGLWidget {
   // The surface format the control needs: desktop GL, compatibility
   // profile, depth buffer.
   static QSurfaceFormat surfaceFormat();
+
+  // What an Abort answered after a frame does (AbortRequested cannot cross
+  // the event loop): the application's event loop ends with code 1 unless
+  // the host sets its own.
+  void setAbortHandler(std::function<void()> handler) { abortHandler_ = std::move(handler); }
 
  protected:
   void initializeGL() override;
@@ -31,6 +38,8 @@ class GlControlWidget : public QOpenGLWidget {
   void paintOverlay();
 
   GlControl& control_;
+  std::function<void()> abortHandler_;
+  bool afterFramePosted_ = false;
   GlControlEvents* events() const;
 };
 
