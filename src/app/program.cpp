@@ -255,6 +255,8 @@ void Program::InitGL() { gl_->InitGL(); }
 bool Program::Reshape(Long width, Long height) { return gl_->Reshape(width, height); }
 void Program::Draw() { gl_->Draw(); }
 void Program::DrawGDI() { gl_->DrawGDI(); }
+// What went wrong while painting is told here, once the paint is over.
+void Program::AfterFrame() { gl_->AfterFrame(); }
 void Program::KeyDown(Integer& keyCode, Integer shift) { gl_->KeyDown(keyCode, shift); }
 void Program::KeyPress(Integer keyAscii) { gl_->KeyPress(keyAscii); }
 void Program::MouseDown(Integer button, Integer shift, Single x, Single y) { gl_->MouseDown(button, shift, x, y); }

@@ -73,6 +73,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   bool Reshape(Long width, Long height) override;
   void Draw() override;
   void DrawGDI() override;
+  void AfterFrame() override;
   void KeyDown(Integer& keyCode, Integer shift) override;
   void KeyPress(Integer keyAscii) override;
   void MouseDown(Integer button, Integer shift, Single x, Single y) override;
