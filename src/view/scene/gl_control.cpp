@@ -169,6 +169,8 @@ void GlControl::paintGL() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // The host may place the camera for this frame.
+  if (host_ != nullptr) host_->Camera();
   applyCamera();
   applyLightAndMaterial();
   // Lit parts take their colour as the colour-material mode says.

@@ -18,6 +18,12 @@ class Recorder : public GlControlEvents {
   std::function<void(GlControl&)> overlay;
   GlControl* control = nullptr;
   void Init() override { events.push_back("Init"); }
+  // The host places the camera for the frame in this event, as the main
+  // window's first-frame rule does.
+  void Camera() override {
+    events.push_back("Camera");
+    control->Camera.SetPosition(0, 0, 100);
+  }
   void InitGL() override { events.push_back("InitGL"); }
   bool Reshape(Long w, Long h) override {
     events.push_back("Reshape " + std::to_string(w) + "x" + std::to_string(h));
@@ -43,11 +49,14 @@ TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) 
   GlControl control(&recorder);
   recorder.control = &control;
   control.resizeGL(200, 100);
-  control.Camera.SetPosition(0, 0, 100);
+  // Seen from behind, (10, 5) would land at (50, 75): the camera event
+  // comes before the camera is applied.
+  control.Camera.SetPosition(0, 0, -100);
   control.Camera.SetOrthoExtents(-10, 10, -10, 10);
   glClearColor(0, 0, 0, 1);
   control.paintGL();
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"Reshape 200x100", "Init", "InitGL", "Draw", "DrawGDI"}));
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"Reshape 200x100", "Init", "InitGL", "Camera", "Draw", "DrawGDI"}));
   EXPECT_EQ(control.ViewWidth(), 200);
   EXPECT_EQ(control.ViewHeight(), 100);
   // Height 100 shows -10..10, width 200 shows -20..20: (10, 5) lands at
@@ -55,7 +64,7 @@ TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) 
   EXPECT_EQ(context.pixel(150, 75), (Pixel{255, 255, 0, 255}));
   EXPECT_EQ(context.pixel(100, 75), (Pixel{0, 0, 0, 255}));
   control.paintGL();
-  EXPECT_EQ(recorder.events.size(), 7u);  // InitGL once only
+  EXPECT_EQ(recorder.events.size(), 9u);  // InitGL once only
 }
 
 TEST(GlControl, TheSceneExtentSetsTheOrthographicExtentsAroundIt) {
