@@ -3,10 +3,15 @@
 #include "view/scene/widget/overlay_painter.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -55,6 +60,9 @@ GlControlWidget::GlControlWidget(GlControl& control, QWidget* parent) : QOpenGLW
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   control_.setRepaintRequest([this] { update(); });
+  animationTimer_ = new QTimer(this);
+  animationTimer_->setSingleShot(true);
+  connect(animationTimer_, &QTimer::timeout, this, [this] { update(); });
 }
 
 QSurfaceFormat GlControlWidget::surfaceFormat() {
@@ -97,7 +105,11 @@ void GlControlWidget::paintGL() {
       }
     });
   }
-  if (control_.Animation.Running) update();
+  if (control_.Animation.Running && !animationTimer_->isActive()) {
+    const QScreen* shown = screen();
+    const double rate = shown != nullptr && shown->refreshRate() > 1 ? shown->refreshRate() : 60.0;
+    animationTimer_->start(std::max(1, static_cast<int>(std::lround(1000.0 / rate))));
+  }
 }
 
 void GlControlWidget::paintOverlay() {

@@ -4,6 +4,7 @@
 // pixels, its paints and the person's keys and mouse, and paints the
 // overlay the core collected over the frame.
 #include <QOpenGLWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ class GlControlWidget : public QOpenGLWidget {
   GlControl& control_;
   std::function<void()> abortHandler_;
   bool afterFramePosted_ = false;
+  // While the animation clock runs, the next frame is asked for by this
+  // timer, at most once per refresh of the screen: never a busy loop.
+  QTimer* animationTimer_ = nullptr;
   GlControlEvents* events() const;
 };
 
