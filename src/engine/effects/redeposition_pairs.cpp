@@ -84,15 +84,15 @@ RunLoop Chosen() {
   return __builtin_cpu_supports("avx2") ? Avx2Run : Sse2Run;
 }
 
-#else
+#endif
 
 void PlainRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r, double* cosE,
               double* cosR) {
   for (std::size_t k = 0; k < n; ++k) OnePair(ec, en, run, k, r, cosE, cosR);
 }
 
+#if !defined(__x86_64__)
 RunLoop Chosen() { return PlainRun; }
-
 #endif
 
 }  // namespace
@@ -101,6 +101,19 @@ void PairGeometryRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::si
                      double* cosR) {
   static const RunLoop loop = Chosen();
   loop(ec, en, run, n, r, cosE, cosR);
+}
+
+bool PairGeometryRunWidth(int lanes, const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r,
+                          double* cosE, double* cosR) {
+  RunLoop loop = nullptr;
+  if (lanes == 1) loop = PlainRun;
+#if defined(__x86_64__)
+  if (lanes == 2) loop = Sse2Run;
+  if (lanes == 4 && __builtin_cpu_supports("avx2")) loop = Avx2Run;
+#endif
+  if (loop == nullptr) return false;
+  loop(ec, en, run, n, r, cosE, cosR);
+  return true;
 }
 
 }  // namespace qel::redep

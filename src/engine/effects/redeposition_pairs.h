@@ -29,4 +29,10 @@ struct CellRun {
 void PairGeometryRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r, double* cosE,
                      double* cosR);
 
+// The same through the loop of the given width: 1 (one pair at a time), 2
+// (SSE2) or 4 (AVX2) lanes; false, with nothing written, where this
+// processor lacks the width. For the test that holds them to one another.
+bool PairGeometryRunWidth(int lanes, const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r,
+                          double* cosE, double* cosR);
+
 }  // namespace qel::redep
