@@ -610,7 +610,8 @@ class Redeposition {
       const std::size_t cellsN = r.cellCount();
       const std::size_t places = r.turning ? r.weight.size() : 1;
       r.places.resize(places);
-      for (std::size_t s = 0; s < places; ++s) {
+      // The turning receiver's steps are many places: they are filled in parallel too.
+      tbb::parallel_for(std::size_t{0}, places, [&](std::size_t s) {
         Place& place = r.places[s];
         place.resize(cellsN);
         for (std::size_t c = 0; c < cellsN; ++c) {
@@ -621,13 +622,14 @@ class Redeposition {
             place.set(c, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j));
         }
         place.bound();
-      }
+      });
       if (r.turning) {
         r.reaches.assign(places * emitters_.size(), 0);
-        for (std::size_t s = 0; s < places; ++s)
+        tbb::parallel_for(std::size_t{0}, places, [&](std::size_t s) {
           for (std::size_t e = 0; e < emitters_.size(); ++e)
             r.reaches[s * emitters_.size() + e] =
                 !std::isnan(r.weight[s]) && !r.places[s].outOfReach(emitters_[e]) ? 1 : 0;
+        });
       } else {
         for (std::size_t e = 0; e < emitters_.size(); ++e)
           if (!r.places[0].outOfReach(emitters_[e])) r.reaching.push_back(static_cast<int>(e));
