@@ -223,29 +223,32 @@ bool BelowRightAngle(double c) {
   }
 }
 
-// The rate D (m/s) that the emitting cell gives a receiving cell at distance
-// r and with the cosines p; false when the receiver is not in front of the
-// emitter, does not face it, or sits at its centre.
+// Whether the emitting cell reaches a receiving cell at distance r with the
+// cosines p, and then its cosine to the power beta; false when the receiver
+// is not in front of the emitter, does not face it, or sits at its centre.
 template <bool kQuick>
-inline bool RateOf(const Emitter& e, const redep::PairCosines& p, double& D) {
+inline bool Reaches(const Emitter& e, const redep::PairCosines& p, double& power) {
   if (p.r == 0) return false;
   if (!BelowRightAngle<kQuick>(p.cosE)) return false;
   if (!BelowRightAngle<kQuick>(p.cosR)) return false;
-  D = e.atomsNorm * Power(e, p.cosE) * p.cosR / (p.r * p.r) * e.omega;
+  power = Power(e, p.cosE);
   return true;
 }
 
-// The same for the receiving cell (rr, nr).
-template <bool kQuick>
-inline bool PairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double& D) {
+// The plain loop's pair: the emitting cell's rate at the receiving cell
+// (rr, nr), times weight, added into live and field through the same
+// arithmetic as the runs of the parallel loop; false where it does not reach.
+inline bool AddPairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double weight, float& live, float& field) {
   const redep::CellRun one{&rr.v[0], &rr.v[1], &rr.v[2], &nr.v[0], &nr.v[1], &nr.v[2]};
   redep::PairCosines p;
   redep::PairGeometryRun(e.centre, e.normal, one, 1, &p.r, &p.cosE, &p.cosR);
-  return RateOf<kQuick>(e, p, D);
+  double power = 0;
+  if (!Reaches<false>(e, p, power)) return false;
+  const double reach = 1;
+  std::uint8_t touched = 0;
+  redep::AddRates({&reach, &power, &p.cosR, &p.r, e.atomsNorm, e.omega, weight, &live, &field, &touched, nullptr}, 1);
+  return true;
 }
-
-// A Single field plus a Double rate, stored as a Single.
-inline void Add(float& to, double d) { to = static_cast<float>(to + d); }
 
 // The receiving cells of one primitive at one position, with their box and,
 // when every cell has the same normal, that normal: what decides that an
@@ -331,11 +334,25 @@ static_assert(kTurningChunk <= kFixedChunk);
 // The geometry of one emitter's pairs with the cells of a piece of work.
 struct ChunkPairs {
   std::array<double, kFixedChunk> r, cosE, cosR;
+  std::array<double, kFixedChunk> reach, power;  // reach 1 or 0; the cosine's power where it reaches
+  std::size_t len = 0;
 
-  void take(const Emitter& e, const Place& place, std::size_t c0, std::size_t len) {
+  // The geometry and the reach of the pairs of e with cells c0.. of place.
+  void take(const Emitter& e, const Place& place, std::size_t c0, std::size_t n) {
+    len = n;
     redep::PairGeometryRun(e.centre, e.normal, place.run(c0), len, r.data(), cosE.data(), cosR.data());
+    for (std::size_t c = 0; c < len; ++c) {
+      power[c] = 0;
+      reach[c] = Reaches<true>(e, {r[c], cosE[c], cosR[c]}, power[c]) ? 1 : 0;
+    }
   }
-  redep::PairCosines at(std::size_t c) const { return {r[c], cosE[c], cosR[c]}; }
+  // Their rates, times weight, added into the sums.
+  void add(const Emitter& e, double weight, float* live, float* field, std::uint8_t* touched,
+           std::uint8_t* liveTouched) const {
+    redep::AddRates({reach.data(), power.data(), cosR.data(), r.data(), e.atomsNorm, e.omega, weight, live, field,
+                     touched, liveTouched},
+                    len);
+  }
 };
 
 class Redeposition {
@@ -553,13 +570,11 @@ class Redeposition {
         if (!r.turning) {
           for (std::size_t c = 0; c < r.cellCount(); ++c) {
             const Long i = r.i(c), j = r.j(c);
-            double D = 0;
-            if (!PairRate<false>(e, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j), D)) continue;
-            if (r.inMemory(c)) {
-              const Long k = emitter_.stepIndex;
-              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + D));
-            }
-            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + D));
+            const Long k = emitter_.stepIndex;
+            float live = r.inMemory(c) ? memory_.live(k, i, j, slot, r.q) : 0.0f, sum = cells_(r.q, i, j, field);
+            if (!AddPairRate(e, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j), 1, live, sum)) continue;
+            if (r.inMemory(c)) memory_.setLive(k, i, j, slot, r.q, live);
+            cells_.set(r.q, i, j, field, sum);
           }
           continue;
         }
@@ -568,12 +583,10 @@ class Redeposition {
           if (std::isnan(r.weight[s])) continue;
           for (std::size_t c = 0; c < r.cellCount(); ++c) {
             const Long i = r.i(c), j = r.j(c);
-            double D = 0;
-            if (!PairRate<false>(e, rotCentre(k, i, j), rotNormal(k, i, j), D)) continue;
-            const double Dk = D * r.weight[s];
-            if (r.inMemory(c))
-              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + Dk));
-            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + Dk));
+            float live = r.inMemory(c) ? memory_.live(k, i, j, slot, r.q) : 0.0f, sum = cells_(r.q, i, j, field);
+            if (!AddPairRate(e, rotCentre(k, i, j), rotNormal(k, i, j), r.weight[s], live, sum)) continue;
+            if (r.inMemory(c)) memory_.setLive(k, i, j, slot, r.q, live);
+            cells_.set(r.q, i, j, field, sum);
           }
         }
         turningTotal(r, slot);
@@ -699,13 +712,7 @@ class Redeposition {
       const Emitter& em = emitters_[static_cast<std::size_t>(e)];
       LocalSums& sums = local[sumIndex(em.slot)];
       pairs.take(em, place, c0, len);
-      for (std::size_t c = 0; c < len; ++c) {
-        double D = 0;
-        if (!RateOf<true>(em, pairs.at(c), D)) continue;
-        Add(sums.live[c], D);
-        Add(sums.field[c], D);
-        sums.touched[c] = 1;
-      }
+      pairs.add(em, 1, sums.live.data(), sums.field.data(), sums.touched.data(), nullptr);
     }
     for (std::size_t s = 0; s < 2; ++s) {
       CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
@@ -737,15 +744,7 @@ class Redeposition {
         float* live = sums.live.data() + k * len;
         std::uint8_t* liveTouched = sums.liveTouched.data() + k * len;
         pairs.take(em, place, c0, len);
-        for (std::size_t c = 0; c < len; ++c) {
-          double D = 0;
-          if (!RateOf<true>(em, pairs.at(c), D)) continue;
-          const double Dk = D * w;
-          Add(live[c], Dk);
-          Add(sums.field[c], Dk);
-          sums.touched[c] = 1;
-          liveTouched[c] = 1;
-        }
+        pairs.add(em, w, live, sums.field.data(), sums.touched.data(), liveTouched);
       }
     }
     for (std::size_t s = 0; s < 2; ++s) {

@@ -95,7 +95,91 @@ void PlainRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n,
 RunLoop Chosen() { return PlainRun; }
 #endif
 
+// One pair's rate added, as every lane of the vector loop does it.
+inline void OneRate(const RateRun& run, std::size_t k) {
+  if (run.reach[k] == 0) return;
+  const double D = run.atomsNorm * run.power[k] * run.cosR[k] / (run.r[k] * run.r[k]) * run.omega;
+  const double Dk = D * run.weight;
+  run.live[k] = static_cast<float>(run.live[k] + Dk);
+  run.field[k] = static_cast<float>(run.field[k] + Dk);
+  run.touched[k] = 1;
+  if (run.liveTouched != nullptr) run.liveTouched[k] = 1;
+}
+
+using RateLoop = void (*)(const RateRun&, std::size_t);
+
+void PlainRates(const RateRun& run, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) OneRate(run, k);
+}
+
+#if defined(__x86_64__)
+
+// Four pairs at a time; the lanes out of reach keep their sums.
+__attribute__((target("avx2"))) void Avx2Rates(const RateRun& run, std::size_t n) {
+  const __m256d atomsNorm = _mm256_set1_pd(run.atomsNorm), omega = _mm256_set1_pd(run.omega),
+                weight = _mm256_set1_pd(run.weight), zero = _mm256_setzero_pd();
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const int lanes = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(run.reach + k), zero, _CMP_NEQ_UQ));
+    if (lanes == 0) continue;
+    const __m256d r = _mm256_loadu_pd(run.r + k);
+    const __m256d D = _mm256_mul_pd(
+        _mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(atomsNorm, _mm256_loadu_pd(run.power + k)), _mm256_loadu_pd(run.cosR + k)),
+                      _mm256_mul_pd(r, r)),
+        omega);
+    const __m256d Dk = _mm256_mul_pd(D, weight);
+    const __m128 live = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(run.live + k)), Dk));
+    const __m128 field = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(run.field + k)), Dk));
+    if (lanes == 0xf) {
+      _mm_storeu_ps(run.live + k, live);
+      _mm_storeu_ps(run.field + k, field);
+    } else {
+      alignas(16) float l[4], f[4];
+      _mm_store_ps(l, live);
+      _mm_store_ps(f, field);
+      for (int a = 0; a < 4; ++a)
+        if ((lanes >> a) & 1) {
+          run.live[k + static_cast<std::size_t>(a)] = l[a];
+          run.field[k + static_cast<std::size_t>(a)] = f[a];
+        }
+    }
+    for (int a = 0; a < 4; ++a)
+      if ((lanes >> a) & 1) {
+        run.touched[k + static_cast<std::size_t>(a)] = 1;
+        if (run.liveTouched != nullptr) run.liveTouched[k + static_cast<std::size_t>(a)] = 1;
+      }
+  }
+  for (; k < n; ++k) OneRate(run, k);
+}
+
+RateLoop ChosenRates() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? Avx2Rates : PlainRates;
+}
+
+#else
+
+RateLoop ChosenRates() { return PlainRates; }
+
+#endif
+
 }  // namespace
+
+void AddRates(const RateRun& run, std::size_t n) {
+  static const RateLoop loop = ChosenRates();
+  loop(run, n);
+}
+
+bool AddRatesWidth(int lanes, const RateRun& run, std::size_t n) {
+  RateLoop loop = nullptr;
+  if (lanes == 1) loop = PlainRates;
+#if defined(__x86_64__)
+  if (lanes == 4 && __builtin_cpu_supports("avx2")) loop = Avx2Rates;
+#endif
+  if (loop == nullptr) return false;
+  loop(run, n);
+  return true;
+}
 
 void PairGeometryRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r, double* cosE,
                      double* cosR) {

@@ -6,6 +6,7 @@
 // (correctly rounded +, -, *, / and square root, nothing contracted), so any
 // width gives the plain loop's bits.
 #include <cstddef>
+#include <cstdint>
 
 #include "numerics/vec3.h"
 
@@ -34,5 +35,22 @@ void PairGeometryRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::si
 // processor lacks the width. For the test that holds them to one another.
 bool PairGeometryRunWidth(int lanes, const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r,
                           double* cosE, double* cosR);
+
+// The rates of a run of pairs added into the receiving cells' Single sums.
+// Where reach[k] is not 0 the pair's rate is
+//   D = atomsNorm * power[k] * cosR[k] / (r[k] * r[k]) * omega,
+// taken times weight and added, each sum in Double and stored as a Single,
+// into live[k] and field[k], with touched[k] (and liveTouched[k] when given)
+// set to 1; other cells are left alone.
+struct RateRun {
+  const double *reach, *power, *cosR, *r;
+  double atomsNorm = 0, omega = 0, weight = 1;
+  float *live, *field;
+  std::uint8_t *touched, *liveTouched;
+};
+void AddRates(const RateRun& run, std::size_t n);
+// The same through the loop of the given width, 1 or 4 (AVX2) lanes; false
+// where this processor lacks it.
+bool AddRatesWidth(int lanes, const RateRun& run, std::size_t n);
 
 }  // namespace qel::redep

@@ -88,5 +88,52 @@ TEST(RedepositionPairsTest, OnePairIsTheDistanceAndBothCosines) {
   EXPECT_FALSE(PairGeometryRunWidth(3, centre, normal, cells.run(), 1, &r, &cosE, &cosR));
 }
 
+// The rates added in four lanes against one at a time: sums, flags and the
+// cells out of reach left alone, with and without the live memory's flags.
+TEST(RedepositionPairsTest, RatesAddTheSameBitsInEveryWidth) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.01, 1);
+  for (std::size_t n : {1u, 3u, 4u, 7u, 64u}) {
+    std::vector<double> reach, power, cosR, r;
+    std::vector<float> sums;
+    for (std::size_t k = 0; k < n; ++k) {
+      reach.push_back(k % 3 == 1 ? 0 : 1);
+      power.push_back(unit(random));
+      cosR.push_back(unit(random));
+      r.push_back(unit(random) * 3);
+      sums.push_back(static_cast<float>(unit(random) * 1e-9));
+    }
+    for (bool liveFlags : {true, false}) {
+      std::vector<float> live1 = sums, field1 = sums, live4 = sums, field4 = sums;
+      std::vector<std::uint8_t> t1(n, 0), l1(n, 0), t4(n, 0), l4(n, 0);
+      const RateRun one{reach.data(), power.data(), cosR.data(), r.data(), 2.5e20, 1.6e-29, 0.25,
+                        live1.data(), field1.data(), t1.data(), liveFlags ? l1.data() : nullptr};
+      const RateRun four{reach.data(), power.data(), cosR.data(), r.data(), 2.5e20, 1.6e-29, 0.25,
+                         live4.data(), field4.data(), t4.data(), liveFlags ? l4.data() : nullptr};
+      ASSERT_TRUE(AddRatesWidth(1, one, n));
+      if (!AddRatesWidth(4, four, n)) AddRates(four, n);
+      for (std::size_t k = 0; k < n; ++k) {
+        SCOPED_TRACE(testing::Message() << n << " cells, cell " << k);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(live1[k]), std::bit_cast<std::uint32_t>(live4[k]));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(field1[k]), std::bit_cast<std::uint32_t>(field4[k]));
+        EXPECT_EQ(reach[k] != 0, t1[k] == 1);
+        EXPECT_EQ(t1[k], t4[k]);
+        EXPECT_EQ(l1[k], l4[k]);
+        if (reach[k] == 0) {
+          EXPECT_EQ(sums[k], live4[k]);
+        }
+      }
+    }
+  }
+  // One pair by hand: 2 * 0.5 * 0.8 / 2^2 * 3, a quarter of it added.
+  const double reach = 1, power = 0.5, cosR = 0.8, r = 2;
+  float live = 1, field = 2;
+  std::uint8_t touched = 0;
+  AddRates({&reach, &power, &cosR, &r, 2, 3, 0.25, &live, &field, &touched, nullptr}, 1);
+  EXPECT_EQ(1.15f, live);
+  EXPECT_EQ(2.15f, field);
+  EXPECT_EQ(1, touched);
+}
+
 }  // namespace
 }  // namespace qel::redep
