@@ -650,9 +650,11 @@ class Redeposition {
     });
   }
 
-  // The sums start from what the tables hold.
+  // The sums start from what the tables hold; the tables are only read, each
+  // receiver on its own thread.
   void startSums() {
-    for (Receiver& r : receivers_) {
+    tbb::parallel_for(std::size_t{0}, receivers_.size(), [&](std::size_t m) {
+      Receiver& r = receivers_[m];
       const std::size_t n = r.cellCount();
       for (std::size_t s = 0; s < 2; ++s) {
         const Long slot = slots_[s];
@@ -675,7 +677,7 @@ class Redeposition {
             if (r.inMemory(c))
               r.turningLive[s][k * n + c] = memory_.live(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q);
       }
-    }
+    });
   }
 
   // The index of an emitter's slot in the sums (the two sides may share
