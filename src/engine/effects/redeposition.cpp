@@ -11,6 +11,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/effects/redeposition_pairs.h"
 #include "numerics/angles.h"
 #include "numerics/material_list.h"
 #include "numerics/vb_error.h"
@@ -166,15 +167,46 @@ const Text kImRedep1Message = "Problem in ImRedep1  see tavrin";
 const Text kImRedep2Message = "Problem in ImRedep2  see tavrin";
 const Text kNotConvexMessage = "The rotating primitive is not convexe: Case not processed, see tavrin";
 
+// How an emitting cell's law raises its cosine to the power beta: exactly
+// where beta is 0, 1, 2 or 1/2, by pow elsewhere.
+enum class PowerOf : std::uint8_t { Zero, One, Two, Half, Any };
+
+PowerOf PowerKind(double beta) {
+  if (beta == 0) return PowerOf::Zero;
+  if (beta == 1) return PowerOf::One;
+  if (beta == 2) return PowerOf::Two;
+  if (beta == 0.5) return PowerOf::Half;
+  return PowerOf::Any;
+}
+
 // One emitting cell with everything its pairs need.
 struct Emitter {
   Vec3 centre, normal;
   double beta = 0;
-  double norm = 0;   // (beta + 1) / (2 pi)
-  double atoms = 0;  // atoms emitted per second
-  double omega = 0;  // atomic volume (m3)
-  int slot = 0;      // index into the call's slots
+  double norm = 0;       // (beta + 1) / (2 pi)
+  double atoms = 0;      // atoms emitted per second
+  double omega = 0;      // atomic volume (m3)
+  double atomsNorm = 0;  // atoms * norm, the first product of every pair's rate
+  PowerOf power = PowerOf::Any;
+  int slot = 0;  // index into the call's slots
 };
+
+// cosE to the emitter's power beta (cosE > 0).
+inline double Power(const Emitter& e, double c) {
+  switch (e.power) {
+    case PowerOf::Zero:
+      return 1;
+    case PowerOf::One:
+      return c;
+    case PowerOf::Two:
+      return c * c;
+    case PowerOf::Half:
+      return std::sqrt(c);
+    case PowerOf::Any:
+      break;
+  }
+  return std::pow(c, e.beta);
+}
 
 // The angle of a cosine below 90 degrees, by the arc cosine in degrees. A
 // cosine of 0 or below gives 90 or more, one of 1E-6 or more an angle below
@@ -191,53 +223,81 @@ bool BelowRightAngle(double c) {
   }
 }
 
-// The rate D (m/s) that the emitting cell gives the receiving cell (rr, nr);
-// false when the receiver is not in front of the emitter, does not face it,
-// or sits at its centre.
+// Whether the emitting cell reaches a receiving cell at distance r with the
+// cosines p, and then its cosine to the power beta; false when the receiver
+// is not in front of the emitter, does not face it, or sits at its centre.
 template <bool kQuick>
-bool PairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double& D) {
-  Vec3 d, u;
-  VecAddScaledV(e.centre, -1, rr, d);
-  double r = 0;
-  Normalise1(d, u, r);
-  if (r == 0) return false;
-  const double cosE = Dot3V(u, e.normal);
-  if (!BelowRightAngle<kQuick>(cosE)) return false;
-  Vec3 back;
-  VecScaleV(u, -1, back);
-  const double cosR = Dot3V(back, nr);
-  if (!BelowRightAngle<kQuick>(cosR)) return false;
-  D = e.atoms * e.norm * std::pow(cosE, e.beta) * cosR / std::pow(r, 2) * e.omega;
+inline bool Reaches(const Emitter& e, const redep::PairCosines& p, double& power) {
+  if (p.r == 0) return false;
+  if (!BelowRightAngle<kQuick>(p.cosE)) return false;
+  if (!BelowRightAngle<kQuick>(p.cosR)) return false;
+  power = Power(e, p.cosE);
   return true;
 }
 
-// A Single field plus a Double rate, stored as a Single.
-inline void Add(float& to, double d) { to = static_cast<float>(to + d); }
+// The plain loop's pair: the emitting cell's rate at the receiving cell
+// (rr, nr), times weight, added into live and field through the same
+// arithmetic as the runs of the parallel loop; false where it does not reach.
+inline bool AddPairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double weight, float& live, float& field) {
+  const redep::CellRun one{&rr.v[0], &rr.v[1], &rr.v[2], &nr.v[0], &nr.v[1], &nr.v[2]};
+  redep::PairCosines p;
+  redep::PairGeometryRun(e.centre, e.normal, one, 1, &p.r, &p.cosE, &p.cosR);
+  double power = 0;
+  if (!Reaches<false>(e, p, power)) return false;
+  const double reach = 1;
+  std::uint8_t touched = 0;
+  redep::AddRates({&reach, &power, &p.cosR, &p.r, e.atomsNorm, e.omega, weight, &live, &field, &touched, nullptr}, 1);
+  return true;
+}
 
 // The receiving cells of one primitive at one position, with their box and,
 // when every cell has the same normal, that normal: what decides that an
 // emitting cell cannot reach any of them.
 struct Place {
-  std::vector<Vec3> centre, normal;
+  // Structure of arrays: a pair loop runs down each coordinate.
+  std::vector<double> x, y, z, nx, ny, nz;
   Vec3 lo, hi;
   bool sameNormal = false;
 
+  std::size_t size() const { return x.size(); }
+  void resize(std::size_t n) {
+    for (std::vector<double>* a : {&x, &y, &z, &nx, &ny, &nz}) a->resize(n);
+  }
+  void set(std::size_t c, const Vec3& centre, const Vec3& normal) {
+    x[c] = centre.v[0];
+    y[c] = centre.v[1];
+    z[c] = centre.v[2];
+    nx[c] = normal.v[0];
+    ny[c] = normal.v[1];
+    nz[c] = normal.v[2];
+  }
+  Vec3 centre(std::size_t c) const { return {x[c], y[c], z[c]}; }
+  Vec3 normal(std::size_t c) const { return {nx[c], ny[c], nz[c]}; }
+  // The cells from c0 on.
+  redep::CellRun run(std::size_t c0) const {
+    return {x.data() + c0, y.data() + c0, z.data() + c0, nx.data() + c0, ny.data() + c0, nz.data() + c0};
+  }
+
   void bound() {
-    if (centre.empty()) return;
-    lo = hi = centre[0];
-    for (const Vec3& c : centre)
+    if (size() == 0) return;
+    lo = hi = centre(0);
+    for (std::size_t c = 0; c < size(); ++c) {
+      const Vec3 p = centre(c);
       for (std::size_t a = 0; a < 3; ++a) {
-        lo.v[a] = std::min(lo.v[a], c.v[a]);
-        hi.v[a] = std::max(hi.v[a], c.v[a]);
+        lo.v[a] = std::min(lo.v[a], p.v[a]);
+        hi.v[a] = std::max(hi.v[a], p.v[a]);
       }
-    sameNormal = std::all_of(normal.begin(), normal.end(), [&](const Vec3& n) { return n == normal[0]; });
+    }
+    const Vec3 first = normal(0);
+    sameNormal = true;
+    for (std::size_t c = 1; c < size() && sameNormal; ++c) sameNormal = normal(c) == first;
   }
 
   // True only where the cells' own angle tests give nothing for every cell:
   // the box lies behind the emitter's plane, or the emitter lies behind the
   // plane of a flat receiver, both beyond any rounding of the cell tests.
   bool outOfReach(const Emitter& e) const {
-    if (centre.empty()) return true;
+    if (size() == 0) return true;
     double scale = 0;
     for (std::size_t a = 0; a < 3; ++a)
       scale = std::max({scale, std::fabs(e.centre.v[a]), std::fabs(lo.v[a]), std::fabs(hi.v[a])});
@@ -253,7 +313,7 @@ struct Place {
     const auto [front, marginE] = extreme(e.normal, true);
     if (front < -marginE) return true;
     if (sameNormal) {
-      const auto [behind, marginR] = extreme(normal[0], false);
+      const auto [behind, marginR] = extreme(normal(0), false);
       if (behind > marginR) return true;
     }
     return false;
@@ -269,6 +329,31 @@ struct Sums {
 
 constexpr std::size_t kFixedChunk = 64;
 constexpr std::size_t kTurningChunk = 8;
+static_assert(kTurningChunk <= kFixedChunk);
+
+// The geometry of one emitter's pairs with the cells of a piece of work.
+struct ChunkPairs {
+  std::array<double, kFixedChunk> r, cosE, cosR;
+  std::array<double, kFixedChunk> reach, power;  // reach 1 or 0; the cosine's power where it reaches
+  std::size_t len = 0;
+
+  // The geometry and the reach of the pairs of e with cells c0.. of place.
+  void take(const Emitter& e, const Place& place, std::size_t c0, std::size_t n) {
+    len = n;
+    redep::PairGeometryRun(e.centre, e.normal, place.run(c0), len, r.data(), cosE.data(), cosR.data());
+    for (std::size_t c = 0; c < len; ++c) {
+      power[c] = 0;
+      reach[c] = Reaches<true>(e, {r[c], cosE[c], cosR[c]}, power[c]) ? 1 : 0;
+    }
+  }
+  // Their rates, times weight, added into the sums.
+  void add(const Emitter& e, double weight, float* live, float* field, std::uint8_t* touched,
+           std::uint8_t* liveTouched) const {
+    redep::AddRates({reach.data(), power.data(), cosR.data(), r.data(), e.atomsNorm, e.omega, weight, live, field,
+                     touched, liveTouched},
+                    len);
+  }
+};
 
 class Redeposition {
  public:
@@ -385,6 +470,8 @@ class Redeposition {
         e.omega = (molar / 1000) / model_.physics.avogadro / density;
         const double area = std::fabs(cells_(p, i, j, cf::Area));
         e.atoms = area * rate(i, j) / e.omega;
+        e.atomsNorm = e.atoms * e.norm;
+        e.power = PowerKind(e.beta);
         e.slot = slot;
         emitters_.push_back(e);
       }
@@ -483,13 +570,11 @@ class Redeposition {
         if (!r.turning) {
           for (std::size_t c = 0; c < r.cellCount(); ++c) {
             const Long i = r.i(c), j = r.j(c);
-            double D = 0;
-            if (!PairRate<false>(e, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j), D)) continue;
-            if (r.inMemory(c)) {
-              const Long k = emitter_.stepIndex;
-              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + D));
-            }
-            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + D));
+            const Long k = emitter_.stepIndex;
+            float live = r.inMemory(c) ? memory_.live(k, i, j, slot, r.q) : 0.0f, sum = cells_(r.q, i, j, field);
+            if (!AddPairRate(e, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j), 1, live, sum)) continue;
+            if (r.inMemory(c)) memory_.setLive(k, i, j, slot, r.q, live);
+            cells_.set(r.q, i, j, field, sum);
           }
           continue;
         }
@@ -498,12 +583,10 @@ class Redeposition {
           if (std::isnan(r.weight[s])) continue;
           for (std::size_t c = 0; c < r.cellCount(); ++c) {
             const Long i = r.i(c), j = r.j(c);
-            double D = 0;
-            if (!PairRate<false>(e, rotCentre(k, i, j), rotNormal(k, i, j), D)) continue;
-            const double Dk = D * r.weight[s];
-            if (r.inMemory(c))
-              memory_.setLive(k, i, j, slot, r.q, static_cast<float>(memory_.live(k, i, j, slot, r.q) + Dk));
-            cells_.set(r.q, i, j, field, static_cast<float>(cells_(r.q, i, j, field) + Dk));
+            float live = r.inMemory(c) ? memory_.live(k, i, j, slot, r.q) : 0.0f, sum = cells_(r.q, i, j, field);
+            if (!AddPairRate(e, rotCentre(k, i, j), rotNormal(k, i, j), r.weight[s], live, sum)) continue;
+            if (r.inMemory(c)) memory_.setLive(k, i, j, slot, r.q, live);
+            cells_.set(r.q, i, j, field, sum);
           }
         }
         turningTotal(r, slot);
@@ -540,23 +623,26 @@ class Redeposition {
       const std::size_t cellsN = r.cellCount();
       const std::size_t places = r.turning ? r.weight.size() : 1;
       r.places.resize(places);
-      for (std::size_t s = 0; s < places; ++s) {
+      // The turning receiver's steps are many places: they are filled in parallel too.
+      tbb::parallel_for(std::size_t{0}, places, [&](std::size_t s) {
         Place& place = r.places[s];
-        place.centre.resize(cellsN);
-        place.normal.resize(cellsN);
+        place.resize(cellsN);
         for (std::size_t c = 0; c < cellsN; ++c) {
           const Long i = r.i(c), j = r.j(c), k = static_cast<Long>(s) + 1;
-          place.centre[c] = r.turning ? rotCentre(k, i, j) : cells_.centre(r.q, i, j);
-          place.normal[c] = r.turning ? rotNormal(k, i, j) : cells_.normal(r.q, i, j);
+          if (r.turning)
+            place.set(c, rotCentre(k, i, j), rotNormal(k, i, j));
+          else
+            place.set(c, cells_.centre(r.q, i, j), cells_.normal(r.q, i, j));
         }
         place.bound();
-      }
+      });
       if (r.turning) {
         r.reaches.assign(places * emitters_.size(), 0);
-        for (std::size_t s = 0; s < places; ++s)
+        tbb::parallel_for(std::size_t{0}, places, [&](std::size_t s) {
           for (std::size_t e = 0; e < emitters_.size(); ++e)
             r.reaches[s * emitters_.size() + e] =
                 !std::isnan(r.weight[s]) && !r.places[s].outOfReach(emitters_[e]) ? 1 : 0;
+        });
       } else {
         for (std::size_t e = 0; e < emitters_.size(); ++e)
           if (!r.places[0].outOfReach(emitters_[e])) r.reaching.push_back(static_cast<int>(e));
@@ -564,9 +650,11 @@ class Redeposition {
     });
   }
 
-  // The sums start from what the tables hold.
+  // The sums start from what the tables hold; the tables are only read, each
+  // receiver on its own thread.
   void startSums() {
-    for (Receiver& r : receivers_) {
+    tbb::parallel_for(std::size_t{0}, receivers_.size(), [&](std::size_t m) {
+      Receiver& r = receivers_[m];
       const std::size_t n = r.cellCount();
       for (std::size_t s = 0; s < 2; ++s) {
         const Long slot = slots_[s];
@@ -589,7 +677,7 @@ class Redeposition {
             if (r.inMemory(c))
               r.turningLive[s][k * n + c] = memory_.live(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q);
       }
-    }
+    });
   }
 
   // The index of an emitter's slot in the sums (the two sides may share
@@ -615,6 +703,7 @@ class Redeposition {
   void addFixed(Receiver& r, std::size_t c0, std::size_t c1) {
     const Place& place = r.places[0];
     const std::size_t len = c1 - c0;
+    ChunkPairs pairs;
     std::array<LocalSums, 2> local;
     for (std::size_t s = 0; s < 2; ++s) {
       CopyOut(r.sums.field[s], c0, len, local[s].field);
@@ -624,13 +713,8 @@ class Redeposition {
     for (int e : r.reaching) {
       const Emitter& em = emitters_[static_cast<std::size_t>(e)];
       LocalSums& sums = local[sumIndex(em.slot)];
-      for (std::size_t c = 0; c < len; ++c) {
-        double D = 0;
-        if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
-        Add(sums.live[c], D);
-        Add(sums.field[c], D);
-        sums.touched[c] = 1;
-      }
+      pairs.take(em, place, c0, len);
+      pairs.add(em, 1, sums.live.data(), sums.field.data(), sums.touched.data(), nullptr);
     }
     for (std::size_t s = 0; s < 2; ++s) {
       CopyBack(local[s].field, 0, len, r.sums.field[s], c0);
@@ -642,6 +726,7 @@ class Redeposition {
   void addTurning(Receiver& r, std::size_t c0, std::size_t c1) {
     const std::size_t n = r.cellCount(), steps = r.weight.size(), count = emitters_.size();
     const std::size_t len = c1 - c0;
+    ChunkPairs pairs;
     std::array<LocalSums, 2> local;
     for (std::size_t s = 0; s < 2; ++s) {
       CopyOut(r.sums.field[s], c0, len, local[s].field);
@@ -660,15 +745,8 @@ class Redeposition {
         const double w = r.weight[k];
         float* live = sums.live.data() + k * len;
         std::uint8_t* liveTouched = sums.liveTouched.data() + k * len;
-        for (std::size_t c = 0; c < len; ++c) {
-          double D = 0;
-          if (!PairRate<true>(em, place.centre[c0 + c], place.normal[c0 + c], D)) continue;
-          const double Dk = D * w;
-          Add(live[c], Dk);
-          Add(sums.field[c], Dk);
-          sums.touched[c] = 1;
-          liveTouched[c] = 1;
-        }
+        pairs.take(em, place, c0, len);
+        pairs.add(em, w, live, sums.field.data(), sums.touched.data(), liveTouched);
       }
     }
     for (std::size_t s = 0; s < 2; ++s) {
