@@ -43,7 +43,8 @@ void OnLargeStack(F&& f) {
   } call{&f, nullptr};
   pthread_attr_t attr;
   pthread_t thread;
-  const bool made = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kCalculationStack) == 0 &&
+  const bool attrMade = pthread_attr_init(&attr) == 0;
+  const bool made = attrMade && pthread_attr_setstacksize(&attr, kCalculationStack) == 0 &&
                     pthread_create(
                         &thread, &attr,
                         [](void* p) -> void* {
@@ -56,7 +57,7 @@ void OnLargeStack(F&& f) {
                           return nullptr;
                         },
                         &call) == 0;
-  pthread_attr_destroy(&attr);
+  if (attrMade) pthread_attr_destroy(&attr);
   if (!made) {  // no thread to be had: the bound keeps the depth within an ordinary stack
     f();
     return;
