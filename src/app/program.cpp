@@ -82,6 +82,8 @@ void Program::FormLoad() {
     process_.opt.indexPlot = 0;
     RequestRun();
   };
+  w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { Form_KeyDown(keyCode, shift); };
+  w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
   w.onSpecFocus = [this] { Combo1_InitList(); };
   w.setUnattendedPlot(unattended_.plot);
@@ -219,17 +221,13 @@ bool Program::RequestRun() {
 }
 
 void Program::AfterRun() {
-  // The new view data: the next frame prepares the scene, then the camera
-  // looks at it from the isometric view.
+  // The new view data: the next frame prepares the scene; the camera event
+  // after it places the first frame's camera.
   viewOpt_.EngineRunFlag = 1;
   viewOpt_.PlotRefreshStep = 1;
   viewOpt_.SceneState = 0;
   gl_->ViewDataChanged();
-  if (glWidget_ != nullptr && glWidget_->isVisible()) {
-    glWidget_->grabFramebuffer();
-    gl_->CameraSet("ISONEW", 3, 1);
-    glWidget_->update();
-  }
+  if (glWidget_ != nullptr) glWidget_->update();
 }
 
 void Program::SaveScreenshotAndQuit() {
@@ -265,14 +263,23 @@ void Program::MouseUp(Integer button, Integer shift, Single x, Single y) { gl_->
 void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
 
 // The double click switches the automatic animation on or off.
-void Program::DblClick() {
-  if (glx_.Tag.empty()) {
-    glx_.Animation.Running = true;
-    glx_.Tag = "Animate";
-  } else {
-    glx_.Animation.Running = false;
-    glx_.Tag.clear();
-  }
+void Program::DblClick() { glxCtl1_DblClick(glx_); }
+
+void Program::Camera() {
+  glxCtl1_Camera(glx_, viewOpt_, CameraDone,
+                 [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); });
+}
+
+void Program::Form_KeyDown(Integer& KeyCode, Integer Shift) {
+  FormKeyActions act;
+  // Not built yet: the view-command dispatcher (its empty key only clears
+  // the last key here) and the options panel (Enter finds it hidden).
+  act.focusView = [this] {
+    if (glWidget_ != nullptr) glWidget_->setFocus();
+  };
+  act.setRealIsoMark = [this](const Text& mark) { realIso_ = mark; };
+  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
+  qel::app::Form_KeyDown(KeyCode, Shift, keys_, act);
 }
 
 }  // namespace qel::app
