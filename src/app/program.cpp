@@ -15,6 +15,8 @@
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
+#include "ui/replay_bars.h"
+#include <QScrollBar>
 #include "ui/text_edge.h"
 
 namespace qel::app {
@@ -143,6 +145,7 @@ void Program::FormLoad() {
   if (AppStart.FileArgFlag == 1) w.hideMainMenus();
   // 17: the 3D view.
   glxGCTLinit();
+  ReplayBarsInit();
   w.resize(1100, 780);
 }
 
@@ -173,6 +176,33 @@ void Program::glxGCTLinit() {
   gl_->EditState(8);
   DblClick();
   glx_.Animation.Running = true;
+}
+
+// The bars under the view, wired to the view object; start-up shows their
+// first values (with no data: "Redraw  1000", "Redraw speed 512").
+void Program::ReplayBarsInit() {
+  ui::ReplayBars& b = *window_->replayBars();
+  const Text decimal = port_.localeSeparators().decimal;
+  bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
+      b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
+      [this] { return gl_->RedrawState; },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
+      [this](double step) { gl_->ChangeSTEPPT(step); },
+      [this, decimal](double size) {
+        settings_.SaveSetting("Use", SetstrKey(decimal, 13), std::to_string(static_cast<long>(size)));
+      }});
+  b.onRedrawChange = [this] { HScroll1_Change(*bars_); };
+  b.onSpeedChange = [this] { HScroll2_Change(*bars_); };
+  b.onStartChange = [this] { HScroll4_Change(*bars_); };
+  b.onSatelliteSizeChange = [this] { HScroll3_Change(*bars_); };
+  HScroll1_Change(*bars_);
+  HScroll2_Change(*bars_);
+}
+
+void Program::SetRedrawSpeed(int value) {
+  redrawSpeed_ = value;
+  if (window_) window_->replayBars()->HScroll2->setValue(value);
 }
 
 void Program::FormActivate() {

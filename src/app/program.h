@@ -14,6 +14,7 @@
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
 #include "app/view_events.h"
+#include "app/replay_bar_handlers.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -67,7 +68,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // LinkHost.
   Text KeywordBoxText() override { return keyword_; }
   void SetProgressVisible(bool visible) override;
-  void SetRedrawSpeed(int value) override { redrawSpeed_ = value; }
+  void SetRedrawSpeed(int value) override;
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }
   void setRealIsoMark(const Text& mark) override { realIso_ = mark; }
@@ -93,6 +94,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void Combo1_DblClick(const QString& text);
   void AfterRun();
   void SaveScreenshotAndQuit();
+  void ReplayBarsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
 
   SettingsStore& settings_;
@@ -108,6 +110,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // Whether the first frame's camera has been placed.
   double CameraDone = 0;
   FormKeyState keys_;
+  std::unique_ptr<ReplayBarContext> bars_;
   bool activated_ = false;
   int exitCode_ = 0;
   RunInProgress run_;

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "ui/plot_chooser_dialog.h"
+#include "ui/replay_bars.h"
 #include "ui/text_edge.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
     : QMainWindow(parent), port_(port), library_(library) {
   clock_.start();
   keyPreview_ = new KeyPreview(*this);
+  bars_ = new ReplayBars(this);
   qApp->installEventFilter(keyPreview_);
   buildMenus();
 
@@ -173,7 +175,16 @@ void MainWindow::buildMenus() {
   });
 }
 
-void MainWindow::setView(QWidget* view) { setCentralWidget(view); }
+void MainWindow::setView(QWidget* view) {
+  auto* centre = new QWidget(this);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(view, 1);
+  bars_->setParent(centre);
+  column->addWidget(bars_);
+  setCentralWidget(centre);
+}
 
 void MainWindow::showStatus(const QString& text) {
   statusBar()->setToolTip(text);

@@ -29,8 +29,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   MainWindow(UserPort& port, LibraryState& library, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The 3D view in the middle of the window.
+  // The 3D view in the middle of the window, the replay's bars under it.
   void setView(QWidget* view);
+  class ReplayBars* replayBars() const { return bars_; }
 
   // What the window asks of the program: a press on the status bar, the
   // "&UpdateExcel" command, every activation of the window.
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QElapsedTimer clock_;
   std::optional<double> unattendedPlot_;
   QObject* keyPreview_ = nullptr;
+  class ReplayBars* bars_ = nullptr;
 };
 
 // The virtual-key code of a Qt key (0 for a key the handlers do not know)
