@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -25,6 +26,11 @@
 namespace qel::ui {
 
 namespace {
+
+bool TypesText(QObject* o) {
+  return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr ||
+         qobject_cast<QTextEdit*>(o) != nullptr;
+}
 
 // Sees the application's key events before their widgets do and hands
 // those of the window's widgets to its key handlers. A key event that no
@@ -51,7 +57,10 @@ class KeyPreview : public QObject {
     Integer code = VirtualKeyOf(k->key());
     if (code == 0 || !w_.onFormKeyDown) return false;
     w_.onFormKeyDown(code, ShiftStateOf(k->modifiers()));
-    swallowed_ = code == 0;
+    // A used-up key reaches no control's key handling, but a box being
+    // typed in still gets its character: the specification list and the
+    // memo take every letter.
+    swallowed_ = code == 0 && !TypesText(watched);
     return swallowed_;
   }
 
