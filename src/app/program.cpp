@@ -15,6 +15,8 @@
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
+#include "ui/replay_bars.h"
+#include <QScrollBar>
 #include "ui/text_edge.h"
 
 namespace qel::app {
@@ -82,6 +84,8 @@ void Program::FormLoad() {
     process_.opt.indexPlot = 0;
     RequestRun();
   };
+  w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { Form_KeyDown(keyCode, shift); };
+  w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
   w.onSpecFocus = [this] { Combo1_InitList(); };
   w.setUnattendedPlot(unattended_.plot);
@@ -141,6 +145,7 @@ void Program::FormLoad() {
   if (AppStart.FileArgFlag == 1) w.hideMainMenus();
   // 17: the 3D view.
   glxGCTLinit();
+  ReplayBarsInit();
   w.resize(1100, 780);
 }
 
@@ -171,6 +176,33 @@ void Program::glxGCTLinit() {
   gl_->EditState(8);
   DblClick();
   glx_.Animation.Running = true;
+}
+
+// The bars under the view, wired to the view object; start-up shows their
+// first values (with no data: "Redraw  1000", "Redraw speed 512").
+void Program::ReplayBarsInit() {
+  ui::ReplayBars& b = *window_->replayBars();
+  const Text decimal = port_.localeSeparators().decimal;
+  bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
+      b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
+      [this] { return gl_->RedrawState; },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
+      [this](double step) { gl_->ChangeSTEPPT(step); },
+      [this, decimal](double size) {
+        settings_.SaveSetting("Use", SetstrKey(decimal, 13), std::to_string(static_cast<long>(size)));
+      }});
+  b.onRedrawChange = [this] { HScroll1_Change(*bars_); };
+  b.onSpeedChange = [this] { HScroll2_Change(*bars_); };
+  b.onStartChange = [this] { HScroll4_Change(*bars_); };
+  b.onSatelliteSizeChange = [this] { HScroll3_Change(*bars_); };
+  HScroll1_Change(*bars_);
+  HScroll2_Change(*bars_);
+}
+
+void Program::SetRedrawSpeed(int value) {
+  redrawSpeed_ = value;
+  if (window_) window_->replayBars()->HScroll2->setValue(value);
 }
 
 void Program::FormActivate() {
@@ -219,17 +251,13 @@ bool Program::RequestRun() {
 }
 
 void Program::AfterRun() {
-  // The new view data: the next frame prepares the scene, then the camera
-  // looks at it from the isometric view.
+  // The new view data: the next frame prepares the scene; the camera event
+  // after it places the first frame's camera.
   viewOpt_.EngineRunFlag = 1;
   viewOpt_.PlotRefreshStep = 1;
   viewOpt_.SceneState = 0;
   gl_->ViewDataChanged();
-  if (glWidget_ != nullptr && glWidget_->isVisible()) {
-    glWidget_->grabFramebuffer();
-    gl_->CameraSet("ISONEW", 3, 1);
-    glWidget_->update();
-  }
+  if (glWidget_ != nullptr) glWidget_->update();
 }
 
 void Program::SaveScreenshotAndQuit() {
@@ -265,14 +293,23 @@ void Program::MouseUp(Integer button, Integer shift, Single x, Single y) { gl_->
 void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
 
 // The double click switches the automatic animation on or off.
-void Program::DblClick() {
-  if (glx_.Tag.empty()) {
-    glx_.Animation.Running = true;
-    glx_.Tag = "Animate";
-  } else {
-    glx_.Animation.Running = false;
-    glx_.Tag.clear();
-  }
+void Program::DblClick() { glxCtl1_DblClick(glx_); }
+
+void Program::Camera() {
+  glxCtl1_Camera(glx_, viewOpt_, CameraDone,
+                 [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); });
+}
+
+void Program::Form_KeyDown(Integer& KeyCode, Integer Shift) {
+  FormKeyActions act;
+  // Not built yet: the view-command dispatcher (its empty key only clears
+  // the last key here) and the options panel (Enter finds it hidden).
+  act.focusView = [this] {
+    if (glWidget_ != nullptr) glWidget_->setFocus();
+  };
+  act.setRealIsoMark = [this](const Text& mark) { realIso_ = mark; };
+  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
+  qel::app::Form_KeyDown(KeyCode, Shift, keys_, act);
 }
 
 }  // namespace qel::app

@@ -13,6 +13,8 @@
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
+#include "app/view_events.h"
+#include "app/replay_bar_handlers.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -59,12 +61,14 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const LinkOutputs& linkOutputs() const { return out_; }
   const LinkShared& linkShared() const { return shared_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
+  const view::GlControl& glControl() const { return glx_; }
+  const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
 
   // LinkHost.
   Text KeywordBoxText() override { return keyword_; }
   void SetProgressVisible(bool visible) override;
-  void SetRedrawSpeed(int value) override { redrawSpeed_ = value; }
+  void SetRedrawSpeed(int value) override;
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }
   void setRealIsoMark(const Text& mark) override { realIso_ = mark; }
@@ -74,6 +78,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void Draw() override;
   void DrawGDI() override;
   void AfterFrame() override;
+  void Camera() override;
   void KeyDown(Integer& keyCode, Integer shift) override;
   void KeyPress(Integer keyAscii) override;
   void MouseDown(Integer button, Integer shift, Single x, Single y) override;
@@ -89,6 +94,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void Combo1_DblClick(const QString& text);
   void AfterRun();
   void SaveScreenshotAndQuit();
+  void ReplayBarsInit();
+  void Form_KeyDown(Integer& KeyCode, Integer Shift);
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -98,7 +105,12 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   StartUpValues startUp_;
   Text keyword_;
   int redrawSpeed_ = 0;
-  Text realIso_;
+  // The "Satellite" box's mark, "REAL_ISO" as designed.
+  Text realIso_ = "REAL_ISO";
+  // Whether the first frame's camera has been placed.
+  double CameraDone = 0;
+  FormKeyState keys_;
+  std::unique_ptr<ReplayBarContext> bars_;
   bool activated_ = false;
   int exitCode_ = 0;
   RunInProgress run_;

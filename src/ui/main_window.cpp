@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QDockWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -12,19 +13,96 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "ui/plot_chooser_dialog.h"
+#include "ui/replay_bars.h"
 #include "ui/text_edge.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
 
 namespace qel::ui {
 
+namespace {
+
+bool TypesText(QObject* o) {
+  return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr ||
+         qobject_cast<QTextEdit*>(o) != nullptr;
+}
+
+// Sees the application's key events before their widgets do and hands
+// those of the window's widgets to its key handlers. A key event that no
+// widget accepts travels up to the parents, through this filter again: it
+// is handled once.
+class KeyPreview : public QObject {
+ public:
+  explicit KeyPreview(MainWindow& w) : QObject(&w), w_(w) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &w_) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k == lastEvent_ && k->timestamp() == lastTimestamp_) return swallowed_;
+    lastEvent_ = k;
+    lastTimestamp_ = k->timestamp();
+    swallowed_ = false;
+    if (e->type() == QEvent::KeyRelease) {
+      if (!k->isAutoRepeat() && w_.onFormKeyUp) w_.onFormKeyUp();
+      return false;
+    }
+    Integer code = VirtualKeyOf(k->key());
+    if (code == 0 || !w_.onFormKeyDown) return false;
+    w_.onFormKeyDown(code, ShiftStateOf(k->modifiers()));
+    // A used-up key reaches no control's key handling, but a box being
+    // typed in still gets its character: the specification list and the
+    // memo take every letter.
+    swallowed_ = code == 0 && !TypesText(watched);
+    return swallowed_;
+  }
+
+ private:
+  MainWindow& w_;
+  const QKeyEvent* lastEvent_ = nullptr;
+  quint64 lastTimestamp_ = 0;
+  bool swallowed_ = false;
+};
+
+}  // namespace
+
+Integer VirtualKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    default: break;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return static_cast<Integer>(key);
+  return 0;
+}
+
+Integer ShiftStateOf(Qt::KeyboardModifiers m) {
+  return static_cast<Integer>((m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
+                              (m & Qt::AltModifier ? 4 : 0));
+}
+
 MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
     : QMainWindow(parent), port_(port), library_(library) {
   clock_.start();
+  keyPreview_ = new KeyPreview(*this);
+  bars_ = new ReplayBars(this);
+  qApp->installEventFilter(keyPreview_);
   buildMenus();
 
   // The specification list, light blue, at the left of the status bar.
@@ -83,6 +161,7 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
 
 MainWindow::~MainWindow() {
   // The children go after this object: they must not reach its filter.
+  qApp->removeEventFilter(keyPreview_);
   panel_->removeEventFilter(this);
   specs_->lineEdit()->removeEventFilter(this);
   statusBar()->removeEventFilter(this);
@@ -105,7 +184,16 @@ void MainWindow::buildMenus() {
   });
 }
 
-void MainWindow::setView(QWidget* view) { setCentralWidget(view); }
+void MainWindow::setView(QWidget* view) {
+  auto* centre = new QWidget(this);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(view, 1);
+  bars_->setParent(centre);
+  column->addWidget(bars_);
+  setCentralWidget(centre);
+}
 
 void MainWindow::showStatus(const QString& text) {
   statusBar()->setToolTip(text);

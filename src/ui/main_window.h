@@ -29,8 +29,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   MainWindow(UserPort& port, LibraryState& library, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The 3D view in the middle of the window.
+  // The 3D view in the middle of the window, the replay's bars under it.
   void setView(QWidget* view);
+  class ReplayBars* replayBars() const { return bars_; }
 
   // What the window asks of the program: a press on the status bar, the
   // "&UpdateExcel" command, every activation of the window.
@@ -45,6 +46,13 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QComboBox* specList() const { return specs_; }
   std::function<void(const QString&)> onSpecAccepted;
   std::function<void()> onSpecFocus;
+
+  // Key preview: every key pressed in the window reaches these first, as a
+  // key code of the virtual-key numbering and a Shift state (1 Shift,
+  // 2 Ctrl, 4 Alt); a key whose code the handler sets to 0 reaches no
+  // control.
+  std::function<void(Integer& keyCode, Integer shift)> onFormKeyDown;
+  std::function<void()> onFormKeyUp;
 
   // The chooser answers this plot by itself (unattended runs).
   void setUnattendedPlot(std::optional<double> plot) { unattendedPlot_ = plot; }
@@ -97,6 +105,13 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QLabel* pic3D_ = nullptr;
   QElapsedTimer clock_;
   std::optional<double> unattendedPlot_;
+  QObject* keyPreview_ = nullptr;
+  class ReplayBars* bars_ = nullptr;
 };
+
+// The virtual-key code of a Qt key (0 for a key the handlers do not know)
+// and the Shift state of the modifiers.
+Integer VirtualKeyOf(int key);
+Integer ShiftStateOf(Qt::KeyboardModifiers modifiers);
 
 }  // namespace qel::ui

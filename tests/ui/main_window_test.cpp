@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,47 @@ TEST(MainWindow, MonotonicClockNeverGoesBack) {
   const double b = f.w.monotonicSeconds();
   EXPECT_GE(a, 0);
   EXPECT_GE(b, a);
+}
+
+// A control that records the keys it receives.
+struct KeySink : QWidget {
+  std::vector<int> keys;
+  void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+};
+
+// Key preview: the window's handler sees a key before the widget that has
+// it, once even when the key travels up unaccepted; a key code it sets to 0
+// reaches no control, except as a character typed in a text box.
+TEST(MainWindow, KeyPreviewSeesKeysFirstAndSwallowsWhatItUses) {
+  Window f;
+  auto* sink = new KeySink;
+  f.w.setView(sink);
+  auto* edit = new QLineEdit(&f.w);
+  auto* plain = new QWidget(&f.w);
+  std::vector<std::pair<Integer, Integer>> seen;
+  int ups = 0;
+  f.w.onFormKeyDown = [&](Integer& code, Integer shift) {
+    seen.emplace_back(code, shift);
+    if (code == 84 || code == 73) code = 0;
+  };
+  f.w.onFormKeyUp = [&] { ++ups; };
+  auto press = [](QWidget* to, int key, Qt::KeyboardModifiers m, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, m, text);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, m, text);
+    QApplication::sendEvent(to, &up);
+  };
+  press(sink, Qt::Key_T, Qt::NoModifier, "t");
+  press(sink, Qt::Key_A, Qt::NoModifier, "a");
+  press(sink, Qt::Key_I, Qt::ShiftModifier, "I");
+  press(sink, Qt::Key_Return, Qt::NoModifier, "\r");
+  press(plain, Qt::Key_PageUp, Qt::ControlModifier, "");
+  press(edit, Qt::Key_T, Qt::NoModifier, "t");
+  EXPECT_EQ(sink->keys, (std::vector<int>{Qt::Key_A, Qt::Key_Return}));
+  EXPECT_EQ(edit->text(), "t");
+  const std::vector<std::pair<Integer, Integer>> expected = {{84, 0}, {65, 0}, {73, 1}, {13, 0}, {33, 2}, {84, 0}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(ups, 6);
 }
 
 }  // namespace
