@@ -23,6 +23,9 @@ void GlControl::Start() {
 }
 
 void GlControl::Redraw() {
+  // A frame asked for from the frame's own camera event would ask for the
+  // next one in turn: the view would repaint without end.
+  if (inCameraEvent_) return;
   if (repaint_) repaint_();
 }
 
@@ -170,7 +173,16 @@ void GlControl::paintGL() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The host may place the camera for this frame.
-  if (host_ != nullptr) host_->Camera();
+  if (host_ != nullptr) {
+    inCameraEvent_ = true;
+    try {
+      host_->Camera();
+    } catch (...) {
+      inCameraEvent_ = false;
+      throw;
+    }
+    inCameraEvent_ = false;
+  }
   applyCamera();
   applyLightAndMaterial();
   // Lit parts take their colour as the colour-material mode says.

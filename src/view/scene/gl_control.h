@@ -148,6 +148,9 @@ class GlControl {
   GlControlEvents* host_;
   std::function<void()> repaint_;
   bool glInitialised_ = false;
+  // Set while the camera event runs inside a frame: that frame draws what
+  // the host placed, so a Redraw asked for then is already served.
+  bool inCameraEvent_ = false;
   Long width_ = 0, height_ = 0;
   Long hitCount_ = 0;
   double extent_ = 10;

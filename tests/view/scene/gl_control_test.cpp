@@ -23,6 +23,8 @@ class Recorder : public GlControlEvents {
   void Camera() override {
     events.push_back("Camera");
     control->Camera.SetPosition(0, 0, 100);
+    // As the main window does at every camera event.
+    control->Redraw();
   }
   void InitGL() override { events.push_back("InitGL"); }
   bool Reshape(Long w, Long h) override {
@@ -53,10 +55,17 @@ TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) 
   // comes before the camera is applied.
   control.Camera.SetPosition(0, 0, -100);
   control.Camera.SetOrthoExtents(-10, 10, -10, 10);
+  int repaints = 0;
+  control.setRepaintRequest([&] { ++repaints; });
   glClearColor(0, 0, 0, 1);
   control.paintGL();
   EXPECT_EQ(recorder.events,
             (std::vector<std::string>{"Reshape 200x100", "Init", "InitGL", "Camera", "Draw", "DrawGDI"}));
+  // The camera event's Redraw is served by the frame that raised it; one
+  // asked for outside a frame asks for a new one.
+  EXPECT_EQ(repaints, 0);
+  control.Redraw();
+  EXPECT_EQ(repaints, 1);
   EXPECT_EQ(control.ViewWidth(), 200);
   EXPECT_EQ(control.ViewHeight(), 100);
   // Height 100 shows -10..10, width 200 shows -20..20: (10, 5) lands at
