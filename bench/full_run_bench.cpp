@@ -3,7 +3,8 @@
 // 72 x 72 array marked for rotation), with the default 36 rotation steps,
 // plot 19 and the result files written to a temporary folder: the time of
 // each phase and the total, 1 thread against all cores, the peak memory and
-// what the largest tables take.
+// what the largest tables take. The same run with plot 95 adds redeposition
+// (and cleaning) to it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -35,10 +36,11 @@ using bench::kPhases;
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-void BM_FullRun(benchmark::State& state) {
+void TimeFullRun(benchmark::State& state, double plot, const char* folderName) {
   const tbb::global_control threads = bench::ThreadLimit(state);
   NoView view;
-  FullRun rig(view);
+  FullRun rig(view, folderName);
+  rig.window.plot = plot;
   std::vector<double> phases(std::size(kPhases), 0.0);
   for (auto _ : state) {
     rig.once();
@@ -61,7 +63,18 @@ void BM_FullRun(benchmark::State& state) {
   state.counters["redepLive_MB"] = Megabytes(run.rotation.redepLive.storedBytes());
   state.counters["rotCellVec_MB"] = Megabytes(run.rotation.rotCellVec.storedBytes());
 }
+
+void BM_FullRun(benchmark::State& state) { TimeFullRun(state, 19, "qel_full_run_bench"); }
 BENCHMARK(BM_FullRun)
+    ->Unit(benchmark::kSecond)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Redeposition over the pairs of cells at each rotation step.
+void BM_FullRunPlot95(benchmark::State& state) { TimeFullRun(state, 95, "qel_full_run_bench_95"); }
+BENCHMARK(BM_FullRunPlot95)
     ->Unit(benchmark::kSecond)
     ->Arg(1)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))

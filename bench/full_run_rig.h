@@ -2,8 +2,8 @@
 // The computation driver's whole run on the heat-flux benchmark's model
 // (about 150,000 cells: 40 primitives of 60 x 60 cells round a thruster and a
 // 72 x 72 array marked for rotation), with the default 36 rotation steps,
-// plot 19 and the result files written to a temporary folder, handing its
-// view data to the view given.
+// plot 19 (or the window's plot when set) and the result files written to a
+// temporary folder, handing its view data to the view given.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -19,7 +19,8 @@ namespace qel::bench {
 
 class ChoosingWindow : public MainWindowPort {
  public:
-  PlotChoice choosePlot(const Text&) override { return {19, ""}; }
+  double plot = 19;  // the plot every run chooses
+  PlotChoice choosePlot(const Text&) override { return {plot, ""}; }
   void setRotationButtonVisible(bool) override {}
   void setStatusBarHeight(double) override {}
   void relayoutWindow() override {}
