@@ -138,4 +138,12 @@ Variant ExcelVal(Env& env, const Variant& v) {
 
 double LeadingNumber(const Text& s) { return ReadLeadingNumber(s); }
 
+double LeadingNumberSkippingBlanks(const Text& s) {
+  Text kept;
+  kept.reserve(s.size());
+  for (const char c : s)
+    if (c != ' ' && c != '\t' && c != '\n') kept += c;
+  return ReadLeadingNumber(kept);
+}
+
 }  // namespace qel

@@ -24,6 +24,10 @@ Variant ValLocaleParse(Env& env, const Text& text, int& flag);
 // The longest leading decimal number of the text, the point as the decimal
 // mark whatever the locale; 0 when the text does not start with a number.
 double LeadingNumber(const Text& s);
+// The same after blanks, tabs and line feeds are taken out wherever they
+// stand ("1 2.5" reads 12.5): how the window's boxes and stored settings
+// read their numbers.
+double LeadingNumberSkippingBlanks(const Text& s);
 
 // Loads the user locale's decimal and thousands separators into env.state.
 void GetLocaleSeparators(Env& env);

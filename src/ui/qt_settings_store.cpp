@@ -33,12 +33,6 @@ void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Te
 
 Text SettingNumberText(double value) { return GeneralNumberText(value); }
 
-double SettingNumber(const Text& stored) {
-  // Blanks, tabs and line feeds are skipped wherever they stand.
-  Text kept;
-  for (char c : stored)
-    if (c != ' ' && c != '\t' && c != '\n') kept += c;
-  return LeadingNumber(kept);
-}
+double SettingNumber(const Text& stored) { return LeadingNumberSkippingBlanks(stored); }
 
 }  // namespace qel::ui

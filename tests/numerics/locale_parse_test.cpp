@@ -139,5 +139,17 @@ TEST(ExcelVal, NumbersRoundTripUnderTheLocale) {
   }
 }
 
+TEST(LeadingNumberSkippingBlanks, BlanksTabsAndLineFeedsGoWhereverTheyStand) {
+  const struct {
+    Text text;
+    double value;
+  } cases[] = {
+      {"  12.5abc", 12.5}, {"1 2.5", 12.5}, {"\t3\n.25", 3.25}, {"1 e 2", 100}, {"1E", 1}, {"", 0}, {"x1", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumberSkippingBlanks(c.text), c.value) << c.text;
+  // The plain reading stops at the first blank inside the number.
+  EXPECT_EQ(LeadingNumber("1 2.5"), 1);
+}
+
 }  // namespace
 }  // namespace qel

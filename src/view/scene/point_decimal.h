@@ -7,12 +7,6 @@
 
 namespace qel::view {
 
-inline double PointDecimal(const Text& text) {
-  Text kept;
-  kept.reserve(text.size());
-  for (const char ch : text)
-    if (ch != ' ' && ch != '\t' && ch != '\n') kept += ch;
-  return LeadingNumber(kept);
-}
+inline double PointDecimal(const Text& text) { return LeadingNumberSkippingBlanks(text); }
 
 }  // namespace qel::view
