@@ -22,10 +22,14 @@
 #include "ui/text_edge.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
+#include "view/scene/widget/qt_input_codes.h"
 
 namespace qel::ui {
 
 namespace {
+
+using view::ShiftStateOf;
+using view::VirtualKeyOf;
 
 bool TypesText(QObject* o) {
   return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr ||
@@ -72,30 +76,6 @@ class KeyPreview : public QObject {
 };
 
 }  // namespace
-
-Integer VirtualKeyOf(int key) {
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    default: break;
-  }
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-    return static_cast<Integer>(key);
-  return 0;
-}
-
-Integer ShiftStateOf(Qt::KeyboardModifiers m) {
-  return static_cast<Integer>((m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
-                              (m & Qt::AltModifier ? 4 : 0));
-}
 
 MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
     : QMainWindow(parent), port_(port), library_(library) {

@@ -109,9 +109,4 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   class ReplayBars* bars_ = nullptr;
 };
 
-// The virtual-key code of a Qt key (0 for a key the handlers do not know)
-// and the Shift state of the modifiers.
-Integer VirtualKeyOf(int key);
-Integer ShiftStateOf(Qt::KeyboardModifiers modifiers);
-
 }  // namespace qel::ui

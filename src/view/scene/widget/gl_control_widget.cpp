@@ -1,6 +1,7 @@
 #include "view/scene/widget/gl_control_widget.h"
 
 #include "view/scene/widget/overlay_painter.h"
+#include "view/scene/widget/qt_input_codes.h"
 
 #include <GL/gl.h>
 
@@ -18,38 +19,6 @@
 #include "numerics/vb_error.h"
 
 namespace qel::view {
-
-namespace {
-
-// The key codes the view's handlers know (the virtual-key numbering).
-Integer KeyCodeOf(int key) {
-  switch (key) {
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    default: break;
-  }
-  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-    return static_cast<Integer>(key);
-  return 0;
-}
-
-// Shift 1, Ctrl 2, Alt 4, summed.
-Integer ShiftOf(Qt::KeyboardModifiers m) {
-  return static_cast<Integer>((m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
-                              (m & Qt::AltModifier ? 4 : 0));
-}
-
-// Left 1, right 2, middle 4, summed.
-Integer ButtonsOf(Qt::MouseButtons b) {
-  return static_cast<Integer>((b & Qt::LeftButton ? 1 : 0) + (b & Qt::RightButton ? 2 : 0) +
-                              (b & Qt::MiddleButton ? 4 : 0));
-}
-
-}  // namespace
 
 // The control's events go to its host; the widget reaches them through a
 // host-less control as well.
@@ -123,8 +92,8 @@ void GlControlWidget::paintOverlay() {
 }
 
 void GlControlWidget::keyPressEvent(QKeyEvent* event) {
-  Integer code = KeyCodeOf(event->key());
-  if (code != 0) events()->KeyDown(code, ShiftOf(event->modifiers()));
+  Integer code = VirtualKeyOf(event->key());
+  if (code != 0) events()->KeyDown(code, ShiftStateOf(event->modifiers()));
   const QString text = event->text();
   if (!text.isEmpty() && text.at(0).unicode() < 256)
     events()->KeyPress(static_cast<Integer>(text.at(0).unicode()));
@@ -132,19 +101,19 @@ void GlControlWidget::keyPressEvent(QKeyEvent* event) {
 
 void GlControlWidget::mousePressEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
+  events()->MouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
                       static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }
 
 void GlControlWidget::mouseMoveEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+  events()->MouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
                       static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }
 
 void GlControlWidget::mouseReleaseEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseUp(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
+  events()->MouseUp(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
                     static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
   events()->Click();
 }
