@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_runner.h"
 #include "app/driver_adapter.h"
 #include "engine/core/cell_fields.h"
 #include "engine/database/sputter_yield.h"
@@ -43,49 +44,9 @@ std::filesystem::path NewFolder() {
   return folder;
 }
 
-class DemoEndToEnd : public ::testing::Test {
+class DemoEndToEnd : public ::testing::Test, public DemoRunner {
  protected:
-  DemoEndToEnd() { link.shared.WorkDir = folder.string(); }
-  ~DemoEndToEnd() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-
-  // One read of the workbook and one computation case of this plot.
-  void Compute(double plot, const Text& directive = Text()) {
-    window.choose(plot, directive);
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
-
-  std::vector<std::string> Files(const std::string& part) const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-      const std::string name = e.path().filename().string();
-      if (name.find(part) != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
-
-  float F(Long p, Long i, Long j, int field) const { return run.model.cellTable(p, i, j, field); }
-
-  std::filesystem::path folder = NewFolder();
-  LinkFixture link{(folder / "demo.xlsx").string()};
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  FakeView view;
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   view,     files};
-  DriverAdapter adapter{services, link.out, link.shared};
+  DemoEndToEnd() : DemoRunner(NewFolder(), "demo.xlsx") {}
 };
 
 TEST_F(DemoEndToEnd, RunsWriteTheirFilesWithoutAnUnexpectedPrompt) {

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/demo_runner.h"
 #include "app/driver_adapter.h"
 #include "engine/core/cell_fields.h"
 #include "engine/driver/driver_rig.h"
@@ -59,29 +60,9 @@ std::filesystem::path NewFolder() {
   return folder;
 }
 
-class FullDemo : public ::testing::Test {
+class FullDemo : public ::testing::Test, public DemoRunner {
  protected:
-  FullDemo() { link.shared.WorkDir = folder.string(); }
-  ~FullDemo() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-
-  void Compute(double plot) {
-    window.choose(plot);
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
-
-  std::vector<std::string> Files(const std::string& part) const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-      const std::string name = e.path().filename().string();
-      if (name.find(part) != std::string::npos) names.push_back(name);
-    }
-    return names;
-  }
+  FullDemo() : DemoRunner(NewFolder(), "demo-full.xlsx") {}
 
   std::string Body(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);
@@ -95,24 +76,6 @@ class FullDemo : public ::testing::Test {
 
   Long Nx(Long p) const { return static_cast<Long>(run.model.cellTable.header(p, headerfield::Nx)); }
   Long Ny(Long p) const { return static_cast<Long>(run.model.cellTable.header(p, headerfield::Ny)); }
-  float F(Long p, Long i, Long j, int field) const { return run.model.cellTable(p, i, j, field); }
-
-  std::filesystem::path folder = NewFolder();
-  LinkFixture link{(folder / "demo-full.xlsx").string()};
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  FakeView view;
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   view,     files};
-  DriverAdapter adapter{services, link.out, link.shared};
 };
 
 // The engine's text with its no-break spaces as blanks.

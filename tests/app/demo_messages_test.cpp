@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_runner.h"
 #include "app/driver_adapter.h"
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
@@ -35,44 +36,15 @@ std::filesystem::path AlteredDemoFolder(const std::function<void(WorkbookModel&)
   return folder;
 }
 
-class AlteredDemo {
+class AlteredDemo : public DemoRunner {
  public:
-  explicit AlteredDemo(const std::function<void(WorkbookModel&)>& alter) : folder(AlteredDemoFolder(alter)) {
-    link.shared.WorkDir = folder.string();
-  }
-  ~AlteredDemo() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-
-  void Compute(double plot) {
-    window.choose(plot, Text());
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
+  explicit AlteredDemo(const std::function<void(WorkbookModel&)>& alter)
+      : DemoRunner(AlteredDemoFolder(alter), "demo.xlsx") {}
 
   std::string Trace() const {
     std::ifstream in(folder / "QelTraceResults.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-
-  std::filesystem::path folder;
-  LinkFixture link{(folder / "demo.xlsx").string()};
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  FakeView view;
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   view,     files};
-  DriverAdapter adapter{services, link.out, link.shared};
 };
 
 // Sums of a field's magnitudes over the cells of primitive p.
