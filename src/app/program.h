@@ -64,6 +64,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const LinkShared& linkShared() const { return shared_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
+  const view::ClassGl& classGl() const { return *gl_; }
   const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
 

@@ -90,7 +90,7 @@ QMainWindow* Toolbar::mainWindow() const { return qobject_cast<QMainWindow*>(par
 Text Toolbar::layoutText() const {
   Text area = "top";
   if (QMainWindow* w = mainWindow()) {
-    const Qt::ToolBarArea at = w->toolBarArea(const_cast<Toolbar*>(this));
+    const Qt::ToolBarArea at = w->toolBarArea(this);
     for (const AreaName& n : kAreas)
       if (n.area == at) area = n.name;
   }
