@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include "ui/qt_app.h"
+#include "ui/qt_settings_store.h"
 #include "ui/toolbar.h"
 
 namespace qel::ui {
@@ -102,6 +104,26 @@ TEST(Toolbar, LayoutSavedAndRestoredUnderTheApplicationsTitle) {
   h.bar->RestoreLayout(settings, "Other");
   EXPECT_EQ(h.w.toolBarArea(h.bar), Qt::TopToolBarArea);
   EXPECT_EQ(h.bar->keys(), kDesignOrder);
+}
+
+TEST(Toolbar, LayoutKeptInTheSettingsFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  Text saved;
+  {
+    Bar f;
+    QtSettingsStore store(file);
+    f.w.addToolBar(Qt::RightToolBarArea, f.bar);
+    f.bar->moveButton("movieframes", -1);
+    f.bar->SaveLayout(store, "QelOmbix");
+    saved = f.bar->layoutText();
+  }
+  QtSettingsStore store(file);
+  Bar g;
+  g.bar->RestoreLayout(store, "QelOmbix");
+  EXPECT_EQ(g.w.toolBarArea(g.bar), Qt::RightToolBarArea);
+  EXPECT_EQ(g.bar->layoutText(), saved);
+  EXPECT_EQ(g.bar->keys().indexOf("movieframes"), 10);
 }
 
 TEST(Toolbar, LayoutTextsThatCannotBeReadLeaveTheBar) {
