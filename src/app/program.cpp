@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QAction>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "ui/replay_bars.h"
 #include <QScrollBar>
 #include "ui/text_edge.h"
+#include "ui/toolbar.h"
 
 namespace qel::app {
 
@@ -88,6 +91,11 @@ void Program::FormLoad() {
   w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
   w.onSpecFocus = [this] { Combo1_InitList(); };
+  w.toolbar()->onButtonClick = [this](const QString& key) {
+    Toolbar1_ButtonClick(ui::FromQt(key), keys_, viewCommands_, ViewCommands());
+  };
+  w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
+  w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   w.setUnattendedPlot(unattended_.plot);
   services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
                                                               shadow_, runState_, process_, extras_, inputs_,
@@ -207,6 +215,8 @@ void Program::SetRedrawSpeed(int value) {
 
 void Program::FormActivate() {
   if (!activated_) {
+    SetImageSpotTooltip();
+    window_->toolbar()->RestoreLayout(settings_, gl_->AppTitle);
     activated_ = true;
     RequestRun();
     if (!unattended_.screenshot.isEmpty()) {
@@ -281,7 +291,24 @@ void Program::SetProgressVisible(bool visible) { window_->setProgressVisible(vis
 
 void Program::InitGL() { gl_->InitGL(); }
 bool Program::Reshape(Long width, Long height) { return gl_->Reshape(width, height); }
-void Program::Draw() { gl_->Draw(); }
+void Program::Draw() {
+  MovieTextActions act;
+  act.counters = viewHooks.movieCounters;
+  act.writeDialogBox = viewHooks.writeMovieDialogBox;
+  act.decimalMark = port_.localeSeparators().decimal;
+  ui::ReplayBars& b = *window_->replayBars();
+  const auto box = [&b](MovieBox which) { return which == MovieBox::Text3 ? b.Text3 : b.Text2; };
+  act.readMainBox = [box](MovieBox which) {
+    return BoxTexts{ui::FromQt(box(which)->text()), ui::FromQt(box(which)->toolTip())};
+  };
+  act.restoreMainBox = [box](MovieBox which, const BoxTexts& kept) {
+    box(which)->setText(ui::ToQt(kept.text));
+    box(which)->setToolTip(ui::ToQt(kept.tip));
+    box(which)->setAlignment(Qt::AlignCenter);
+  };
+  glxCtl1_DrawMovieTexts(movieTexts_, act);
+  gl_->Draw();
+}
 void Program::DrawGDI() { gl_->DrawGDI(); }
 // What went wrong while painting is told here, once the paint is over.
 void Program::AfterFrame() { gl_->AfterFrame(); }
@@ -302,14 +329,62 @@ void Program::Camera() {
 
 void Program::Form_KeyDown(Integer& KeyCode, Integer Shift) {
   FormKeyActions act;
-  // Not built yet: the view-command dispatcher (its empty key only clears
-  // the last key here) and the options panel (Enter finds it hidden).
+  // Not built yet: the options panel (Enter finds it hidden).
+  act.toolbarEmptyKey = [this] {
+    Text key;
+    Toolbar1MYButtonClick(key);
+  };
   act.focusView = [this] {
     if (glWidget_ != nullptr) glWidget_->setFocus();
   };
   act.setRealIsoMark = [this](const Text& mark) { realIso_ = mark; };
   act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
   qel::app::Form_KeyDown(KeyCode, Shift, keys_, act);
+}
+
+void Program::Toolbar1MYButtonClick(Text& key) {
+  qel::app::Toolbar1MYButtonClick(key, keys_, viewCommands_, ViewCommands());
+}
+
+// What the dispatcher reaches: the view object, the bars, the start-up's
+// directory set-up, and the hooks of the menus and the movie.
+ViewCommandActions Program::ViewCommands() {
+  ViewCommandActions act;
+  act.editState = [this](Long mode) { gl_->EditState(mode); };
+  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
+  act.initSettingsDirectory = [this] {
+    InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), startUp_);
+    shared_.WorkDir = startUp_.WorkDir;
+  };
+  act.animationToggle = [this] { DblClick(); };
+  act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
+  act.setRedrawState = [this](double state) { gl_->RedrawState = state; };
+  act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(ui::ToQt(text)); };
+  act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
+  act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
+  act.movieFramesCommand = viewHooks.movieFramesCommand;
+  act.movieRecording = viewHooks.movieRecording;
+  act.setMovieRecording = viewHooks.setMovieRecording;
+  return act;
+}
+
+bool Program::mnuVGrids_Click() {
+  bool grids = gl_->Grids();
+  const bool checked = qel::app::mnuVGrids_Click(grids, glx_);
+  gl_->Grids(grids);
+  return checked;
+}
+
+void Program::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
+
+void Program::SaveToolbarLayout() {
+  window_->toolbar()->SaveLayout(settings_, gl_->AppTitle);
+  SetImageSpotTooltip();
+}
+
+void Program::SetImageSpotTooltip() {
+  const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
+  window_->toolbar()->button("imagespot")->setToolTip(ui::ToQt(ImageSpotTooltip(folder, out_.WorkbookPath)));
 }
 
 }  // namespace qel::app

@@ -14,6 +14,8 @@
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
 #include "app/view_events.h"
+#include "app/view_command_hooks.h"
+#include "app/view_commands.h"
 #include "app/replay_bar_handlers.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
@@ -62,8 +64,21 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const LinkShared& linkShared() const { return shared_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
+  const view::ClassGl& classGl() const { return *gl_; }
   const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
+
+  // The view commands: the toolbar's dispatcher (an empty key from the
+  // form's key handler), the View menu's Grid and Reset, the toolbar's
+  // layout and the image button's tip; and what they need of the menus,
+  // the movie and the options panel.
+  void Toolbar1MYButtonClick(Text& key);
+  bool mnuVGrids_Click();
+  void mnuVReset_Click();
+  void SaveToolbarLayout();
+  void SetImageSpotTooltip();
+  ViewCommandHooks viewHooks;
+  const ViewCommandState& viewCommands() const { return viewCommands_; }
 
   // LinkHost.
   Text KeywordBoxText() override { return keyword_; }
@@ -96,6 +111,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
+  ViewCommandActions ViewCommands();
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -110,6 +126,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // Whether the first frame's camera has been placed.
   double CameraDone = 0;
   FormKeyState keys_;
+  ViewCommandState viewCommands_;
+  MovieTextState movieTexts_;
   std::unique_ptr<ReplayBarContext> bars_;
   bool activated_ = false;
   int exitCode_ = 0;

@@ -17,9 +17,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/picture_drag.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/replay_bars.h"
 #include "ui/text_edge.h"
+#include "ui/toolbar.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
 #include "view/scene/widget/qt_input_codes.h"
@@ -84,6 +86,8 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   bars_ = new ReplayBars(this);
   qApp->installEventFilter(keyPreview_);
   buildMenus();
+  toolbar_ = new Toolbar(this);
+  addToolBar(Qt::TopToolBarArea, toolbar_);
 
   // The specification list, light blue, at the left of the status bar.
   specs_ = new QComboBox(this);
@@ -132,7 +136,8 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   pic3D_->setMinimumSize(320, 240);
   picDock_ = new QDockWidget("Level lines", this);
   picDock_->setObjectName("Pic3DDock");
-  picDock_->setWidget(pic3D_);
+  // The picture can be dragged inside its holder.
+  picDock_->setWidget(new PictureHolder(pic3D_));
   picDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                         QDockWidget::DockWidgetFloatable);
   addDockWidget(Qt::RightDockWidgetArea, picDock_);

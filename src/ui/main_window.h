@@ -32,6 +32,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   // The 3D view in the middle of the window, the replay's bars under it.
   void setView(QWidget* view);
   class ReplayBars* replayBars() const { return bars_; }
+  // The view commands' toolbar along the top edge.
+  class Toolbar* toolbar() const { return toolbar_; }
 
   // What the window asks of the program: a press on the status bar, the
   // "&UpdateExcel" command, every activation of the window.
@@ -107,6 +109,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   std::optional<double> unattendedPlot_;
   QObject* keyPreview_ = nullptr;
   class ReplayBars* bars_ = nullptr;
+  class Toolbar* toolbar_ = nullptr;
 };
 
 }  // namespace qel::ui

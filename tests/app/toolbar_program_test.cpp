@@ -1,0 +1,184 @@
+// The toolbar and the form's keys in the program on Qt's offscreen
+// platform: the keys the window keeps or passes on, the buttons acting on
+// the view object and the replay bars, and the toolbar's layout restored
+// at the first activation and saved when the person changes it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "app/program.h"
+#include "ui/replay_bars.h"
+#include "ui/toolbar.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QApplication(argc, argv);
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// A control of the window that notes the keys reaching it.
+class KeySink : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QList<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+};
+
+struct Application {
+  Application() { EnsureApplication(); }
+};
+
+struct Loaded : Application {
+  explicit Loaded(const Text& commandLine = "") : program(settings, commandLine, Unattended{}) { program.FormLoad(); }
+  MemorySettingsStore settings;
+  Program program;
+  ui::Toolbar& bar() { return *program.window().toolbar(); }
+  void click(const char* key) { bar().button(key)->trigger(); }
+};
+
+TEST(ToolbarProgram, KeysKeptByTheWindowAndPassedOn) {
+  Loaded f;
+  auto* sink = new KeySink(&f.program.window());
+  struct Press {
+    int key;
+    Qt::KeyboardModifiers mods;
+    bool reachesControl;
+    const char* realIso;
+    double axis;
+  };
+  const std::vector<Press> presses = {
+      {Qt::Key_A, Qt::NoModifier, true, "REAL_ISO", 0},
+      // I places the iso view and keeps or clears the mark; T is swallowed.
+      {Qt::Key_I, Qt::ShiftModifier, false, "", 0},
+      {Qt::Key_T, Qt::NoModifier, false, "", 0},
+      {Qt::Key_I, Qt::NoModifier, false, "REAL_ISO", 0},
+      {Qt::Key_T, Qt::ShiftModifier, false, "REAL_ISO", 0},
+      // The axis keys choose the view's axis and go on to the control.
+      {Qt::Key_X, Qt::NoModifier, true, "REAL_ISO", 1},
+      {Qt::Key_Z, Qt::ControlModifier, true, "REAL_ISO", 3},
+      {Qt::Key_B, Qt::NoModifier, true, "REAL_ISO", 3},
+  };
+  QList<int> passed;
+  ulong time = 1000;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(QKeySequence(p.key | p.mods).toString().toStdString());
+    QKeyEvent e(QEvent::KeyPress, p.key, p.mods);
+    e.setTimestamp(++time);
+    QApplication::sendEvent(sink, &e);
+    if (p.reachesControl) passed << p.key;
+    EXPECT_EQ(sink->keys, passed);
+    EXPECT_EQ(f.program.realIsoMark(), p.realIso);
+    EXPECT_EQ(f.program.viewCommands().AxisChoice, p.axis);
+    // The dispatcher took the key over and put the pan mode back.
+    EXPECT_EQ(f.program.formKeys().LastKeyCode, 0);
+    EXPECT_EQ(f.program.formKeys().LastShift, 0);
+    EXPECT_EQ(f.program.classGl().EditState(), 8);
+  }
+}
+
+TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
+  Loaded f;
+  f.click("zoom");
+  EXPECT_EQ(f.program.classGl().EditState(), 6);
+  // The zoom steps act once, then the directory set-up runs again.
+  f.settings.SaveSetting("SettingsDirs", "directory", "C:\\");
+  f.click("zminus");
+  EXPECT_EQ(f.program.classGl().EditState(), 6);
+  EXPECT_EQ(f.settings.GetSetting("SettingsDirs", "directory", ""), QDir::currentPath().toStdString());
+  f.click("select");
+  f.click("lightback");
+  EXPECT_EQ(f.program.classGl().EditState(), 1);
+
+  // "stop" switches the animation as the double click does.
+  EXPECT_EQ(f.program.glControl().Tag, "Animate");
+  f.click("stop");
+  EXPECT_EQ(f.program.glControl().Tag, "");
+  EXPECT_FALSE(f.program.glControl().Animation.Running);
+  f.click("stop");
+  EXPECT_EQ(f.program.glControl().Tag, "Animate");
+
+  // Freeze: the replay held at its last index (0 with no data), then
+  // taken up again through the Redraw bar.
+  ui::ReplayBars& bars = *f.program.window().replayBars();
+  f.click("frozenstart");
+  EXPECT_EQ(bars.Text3->text(), "Redraw Start 0");
+  EXPECT_EQ(f.program.classGl().RedrawState, 1);
+  EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 1);
+  f.click("frozenstart");
+  EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 0);
+  EXPECT_EQ(bars.Text3->text(), "Redraw  1000");
+  EXPECT_EQ(bars.HScroll2->value(), 0);
+  EXPECT_EQ(bars.Text2->text(), "Redraw speed 1");
+
+  // The View menu's Grid, twice.
+  EXPECT_TRUE(f.program.mnuVGrids_Click());
+  EXPECT_TRUE(f.program.classGl().Grids());
+  EXPECT_FALSE(f.program.mnuVGrids_Click());
+  EXPECT_FALSE(f.program.classGl().Grids());
+
+  // The image and movie buttons reach the menu commands through the hooks.
+  int images = 0, movies = 0;
+  double recording = 0;
+  f.program.viewHooks.saveImageWithTimeStamp = [&] { ++images; };
+  f.program.viewHooks.movieFramesCommand = [&] { ++movies; };
+  f.program.viewHooks.movieRecording = [&] { return recording; };
+  f.program.viewHooks.setMovieRecording = [&](double r) { recording = r; };
+  f.click("imagespot");
+  f.click("movieframes");
+  EXPECT_EQ(images, 1);
+  EXPECT_EQ(movies, 1);
+  EXPECT_EQ(recording, 1);
+}
+
+TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
+  EnsureApplication();
+  // Launch mode: the first activation ends before any workbook is read.
+  Loaded f("presentation.txt");
+  f.settings.SaveSetting("5/ToolBars", "UserQelOmbix",
+                         "area=left;order=pan,select,zoom,zminus,zplus,lightback,stop,frozenstart,ombixxyz,"
+                         "ombixxy,imagespot,movieframes");
+  f.program.viewHooks.imageFolderBox = [] { return Text("/data/pictures/"); };
+  EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::TopToolBarArea);
+  f.program.FormActivate();
+  EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::LeftToolBarArea);
+  EXPECT_EQ(f.bar().keys().mid(0, 2), (QStringList{"pan", "select"}));
+  EXPECT_EQ(f.bar().button("imagespot")->toolTip(), "Save Image /data/pictures/");
+  Settle();
+
+  // The person moves a button: the layout is saved and the tip set again
+  // (the box emptied meanwhile: the workbook's folder, none in launch
+  // mode).
+  f.program.viewHooks.imageFolderBox = [] { return Text(); };
+  f.bar().moveButton("pan", 1);
+  Settle();
+  EXPECT_EQ(f.settings.GetSetting("5/ToolBars", "UserQelOmbix", "").substr(0, 27), "area=left;order=select,pan,");
+  EXPECT_EQ(f.bar().button("imagespot")->toolTip(), "Save Image ");
+
+  // A double click on the bar saves too.
+  f.settings.SaveSetting("5/ToolBars", "UserQelOmbix", "");
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(&f.bar(), &dbl);
+  EXPECT_EQ(f.settings.GetSetting("5/ToolBars", "UserQelOmbix", "").substr(0, 11), "area=left;o");
+}
+
+}  // namespace
+}  // namespace qel::app
