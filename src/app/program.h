@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
+#include "app/options_panel_controller.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
@@ -63,10 +64,13 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
   const FormKeyState& formKeys() const { return keys_; }
+  // The options panel (the "&Options" command shows it).
+  OptionsPanelController& options() { return *options_; }
+  const DisplayOptions& displayOptions() const { return useSettings_.Opt; }
   int exitCode() const { return exitCode_; }
 
   // LinkHost.
-  Text KeywordBoxText() override { return keyword_; }
+  Text KeywordBoxText() override;
   void SetProgressVisible(bool visible) override;
   void SetRedrawSpeed(int value) override;
   // ViewHostPort.
@@ -103,7 +107,6 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   AppStartRec AppStart;
   Text FirstArg;
   StartUpValues startUp_;
-  Text keyword_;
   int redrawSpeed_ = 0;
   // The "Satellite" box's mark, "REAL_ISO" as designed.
   Text realIso_ = "REAL_ISO";
@@ -115,6 +118,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   int exitCode_ = 0;
   RunInProgress run_;
   UseSettingsState useSettings_;
+  std::unique_ptr<OptionsPanelController> options_;
 
   ui::QtUserPort port_;
   LibraryState library_;
