@@ -73,6 +73,12 @@ void TextColour(QWidget* w, const QColor& c) {
   w->setPalette(pal);
 }
 
+// A text the program writes is shown from its start, the cursor before it.
+void ShowFromStart(QLineEdit* box, const Text& text) {
+  box->setText(ToQt(text));
+  box->setCursorPosition(0);
+}
+
 constexpr double kRowHeight = 240;
 constexpr double kBoxHeight = 255;
 constexpr double kFrameWidth = 2655;
@@ -83,7 +89,9 @@ constexpr double kNormalFrameHeightTwips = 4550;
 OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   setObjectName("Options");
   QFont f = font();
-  f.setPixelSize(11);
+  // Small, narrow letters, so that the captions fit their places.
+  f.setPixelSize(10);
+  f.setStretch(QFont::SemiCondensed);
   setFont(f);
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -147,7 +155,6 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   Command2 = button("Close", 600, "Use the new settings and close that window,  without saving the changes.");
   Command3 = button("Factory Settings", 960, "Clear the previous setting without saving the changes.");
 
-  separator(2430);
   Check2 = check("Ext Change colours", 120, 2520, 1650,
                  "Extended window for additional features: colours, and other settings");
   TextColour(Check2, QColor(0, 0, 255));
@@ -164,7 +171,6 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
     Text4[i] = textBox("1", 1800, factorTops[i], 735, factorTips[i]);
   }
 
-  separator(3780);
   Check3 = check("Satellite", 120, 3840, 1150,
                  "By default the satellite is shown only when the quaternions are specified in ISO scale mode. When "
                  "checked here, you can display it and change the relative size,...");
@@ -275,11 +281,11 @@ void OptionsPanel::SetCheck1State(int index, int state) { SetStateOf(Check1.at(i
 int OptionsPanel::BoxState(OptionBox b) const { return StateOf(box(b)); }
 void OptionsPanel::SetBoxState(OptionBox b, int state) { SetStateOf(box(b), state); }
 Text OptionsPanel::FactorText(int index) const { return FromQt(Text4.at(index)->text()); }
-void OptionsPanel::SetFactorText(int index, const Text& text) { Text4.at(index)->setText(ToQt(text)); }
+void OptionsPanel::SetFactorText(int index, const Text& text) { ShowFromStart(Text4.at(index), text); }
 Text OptionsPanel::ColourText(int index) const { return FromQt(Text5.at(index)->text()); }
-void OptionsPanel::SetColourText(int index, const Text& text) { Text5.at(index)->setText(ToQt(text)); }
+void OptionsPanel::SetColourText(int index, const Text& text) { ShowFromStart(Text5.at(index), text); }
 Text OptionsPanel::TextBox(OptionText b) const { return FromQt(textBox(b)->text()); }
-void OptionsPanel::SetTextBox(OptionText b, const Text& text) { textBox(b)->setText(ToQt(text)); }
+void OptionsPanel::SetTextBox(OptionText b, const Text& text) { ShowFromStart(textBox(b), text); }
 void OptionsPanel::KeywordCursorToEnd() { Text9->end(false); }
 int OptionsPanel::SizeBar() const { return HScroll3->value(); }
 void OptionsPanel::SetSizeBar(int position) { HScroll3->setValue(position); }
