@@ -223,6 +223,7 @@ TEST(OptionsPanel, SaveWritesTheOptionArrayAndTheImageFolder) {
   r.panel->showInFront();
   r.panel->Command1->click();
   ASSERT_EQ(r.settings.writes.size(), 102u);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(r.settings.writes[i].rfind(UseSetKey(i, ".") + "=", 0), 0u) << i;
   EXPECT_EQ(r.settings.writes[0], "Set00.00=0");
   EXPECT_EQ(r.settings.writes[7], "Set07.00=1");
   EXPECT_EQ(r.settings.writes[10], "Set10.00=1.25");
