@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "app/interactive_question.h"
-
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -29,10 +27,6 @@ namespace {
 // The caption's title and closing texts.
 constexpr const char* kCaptionTitle = "Plume effects of an electric thruster on a spacecraft ";
 constexpr const char* kCaptionClosing = " ";
-
-// The settings keys of section "Use" that start-up reads: "Setstr" and a
-// number formatted with the user's decimal mark.
-Text SetstrKey(const Text& decimal, int number) { return "Setstr" + std::to_string(number) + decimal + "00"; }
 
 }  // namespace
 
@@ -109,36 +103,30 @@ void Program::FormLoad() {
   shared_.FileArgFlag = AppStart.FileArgFlag;
   shared_.WorkDir = startUp_.WorkDir;
 
+  // 4: the options panel's design-time state read and kept as the factory
+  // copy.
+  const Text decimal = port_.localeSeparators().decimal;
+  OptionsHooks hooks;
+  hooks.optionsChanged = [this] {
+    DisplayOptionsToView();
+    if (glWidget_ != nullptr) glWidget_->update();
+  };
+  hooks.setSatAxisOption = [this](bool shown) {
+    if (gl_) gl_->SatAxisOption = shown;
+  };
+  options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
+                                                      std::move(hooks));
+  options_->AtLoad();
+  viewHooks.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
+
   // 5: the caption.
   const int year = QDate::currentDate().year();
   w.setWindowTitle(year <= 1989 ? QString("QelOmbix ") + kCaptionTitle + "2005"
                                 : QString("QelOmbix ") + kCaptionTitle + QString::number(year) + kCaptionClosing);
 
-  // 4 and 6: the display's design-time values (white labels, grey axes, a
-  // dark blue background), then the stored option array over them.
-  DisplayOptions& d = useSettings_.Opt;
-  d.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
-  d.ThicknessLinePlot = 3;
-  d.ThicknessLineAxis = 2;
-  d.LengthAxisFactor = 1;
-  d.PositionFactor = 1;
-  d.SatelliteSize = 64;
-  const Text decimal = port_.localeSeparators().decimal;
-  bool noStoredOptions = false;
-  UseSettings(settings_, decimal, useSettings_, 0, noStoredOptions);
-  DisplayOptionsToView();
-
-  // 7: the keyword and the satellite's settings of section "Use".
-  keyword_ = settings_.GetSetting("Use", SetstrKey(decimal, 12), "MAX");
-  d.SatelliteSize = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 13), "64"));
-  d.Satellite = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 14), "0"));
-  d.SolarPanel = ui::SettingNumber(settings_.GetSetting("Use", SetstrKey(decimal, 15), "0"));
-  viewOpt_.SatelliteSize = d.SatelliteSize;
-  viewOpt_.Satellite = d.Satellite;
-  viewOpt_.SolarPanel = d.SolarPanel;
-
-  // 10: the question about the interactive mode.
-  AskInteractiveMode(port_, d.Interactive);
+  // 6 to 10: the stored options, the settings of section "Use" in the
+  // panel, the question about the interactive mode.
+  options_->StoredAtLoad(port_);
 
   // 11 to 13: the display mode, the status bar, the start time.
   viewOpt_.RectoVersoMode = 1;
@@ -184,26 +172,24 @@ void Program::glxGCTLinit() {
   gl_->EditState(8);
   DblClick();
   glx_.Animation.Running = true;
+  gl_->SatAxisOption = options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1;
 }
+
+Text Program::KeywordBoxText() { return options_->KeywordText(); }
 
 // The bars under the view, wired to the view object; start-up shows their
 // first values (with no data: "Redraw  1000", "Redraw speed 512").
 void Program::ReplayBarsInit() {
   ui::ReplayBars& b = *window_->replayBars();
-  const Text decimal = port_.localeSeparators().decimal;
   bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
       b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
       [this] { return gl_->RedrawState; },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
-      [this](double step) { gl_->ChangeSTEPPT(step); },
-      [this, decimal](double size) {
-        settings_.SaveSetting("Use", SetstrKey(decimal, 13), std::to_string(static_cast<long>(size)));
-      }});
+      [this](double step) { gl_->ChangeSTEPPT(step); }});
   b.onRedrawChange = [this] { HScroll1_Change(*bars_); };
   b.onSpeedChange = [this] { HScroll2_Change(*bars_); };
   b.onStartChange = [this] { HScroll4_Change(*bars_); };
-  b.onSatelliteSizeChange = [this] { HScroll3_Change(*bars_); };
   HScroll1_Change(*bars_);
   HScroll2_Change(*bars_);
 }
@@ -329,7 +315,8 @@ void Program::Camera() {
 
 void Program::Form_KeyDown(Integer& KeyCode, Integer Shift) {
   FormKeyActions act;
-  // Not built yet: the options panel (Enter finds it hidden).
+  act.optionsVisible = [this] { return options_->Visible(); };
+  act.closeOptions = [this] { options_->Close(); };
   act.toolbarEmptyKey = [this] {
     Text key;
     Toolbar1MYButtonClick(key);

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
+#include "app/options_panel_controller.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
@@ -66,6 +67,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::GlControl& glControl() const { return glx_; }
   const view::ClassGl& classGl() const { return *gl_; }
   const FormKeyState& formKeys() const { return keys_; }
+  // The options panel (the "&Options" command shows it).
+  OptionsPanelController& options() { return *options_; }
+  const DisplayOptions& displayOptions() const { return useSettings_.Opt; }
   int exitCode() const { return exitCode_; }
 
   // The view commands: the toolbar's dispatcher (an empty key from the
@@ -81,7 +85,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const ViewCommandState& viewCommands() const { return viewCommands_; }
 
   // LinkHost.
-  Text KeywordBoxText() override { return keyword_; }
+  Text KeywordBoxText() override;
   void SetProgressVisible(bool visible) override;
   void SetRedrawSpeed(int value) override;
   // ViewHostPort.
@@ -119,7 +123,6 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   AppStartRec AppStart;
   Text FirstArg;
   StartUpValues startUp_;
-  Text keyword_;
   int redrawSpeed_ = 0;
   // The "Satellite" box's mark, "REAL_ISO" as designed.
   Text realIso_ = "REAL_ISO";
@@ -133,6 +136,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   int exitCode_ = 0;
   RunInProgress run_;
   UseSettingsState useSettings_;
+  std::unique_ptr<OptionsPanelController> options_;
 
   ui::QtUserPort port_;
   LibraryState library_;

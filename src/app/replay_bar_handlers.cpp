@@ -1,6 +1,5 @@
 #include "app/replay_bar_handlers.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <cmath>
@@ -62,13 +61,6 @@ void HScroll2_Change(ReplayBarContext& cx) {
   cx.bars.Text2->setText("Redraw speed" + Shown(STEPPT));
   cx.opt.RotAnimDelay = (v * v + 0.1) / 10;
   if (cx.opt.DataMode > 0) cx.bars.Text2->setText("Auto-Rotation " + ui::ToQt(FormatSig(cx.env, cx.opt.RotAnimDelay, 2)));
-}
-
-void HScroll3_Change(ReplayBarContext& cx) {
-  const int position = cx.bars.HScroll3->value();
-  cx.opt.SatelliteSize = position;
-  if (cx.saveSatelliteSize) cx.saveSatelliteSize(position);
-  cx.bars.SatelliteSizeLabel->setText("Satellite size  " + QString::number(position + 1));
 }
 
 }  // namespace qel::app

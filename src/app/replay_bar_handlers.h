@@ -1,7 +1,7 @@
 #pragma once
 // The handlers of the bars under the 3D view: they move the drawn part of
-// the line sequence, set the replay step and the rotation's delay, and the
-// satellite's size, and write the bars' boxes.
+// the line sequence, set the replay step and the rotation's delay, and
+// write the bars' boxes.
 #include <functional>
 
 #include "numerics/library_state.h"
@@ -23,15 +23,12 @@ struct ReplayBarContext {
   std::function<void(double& index, double& previous)> changeUpper;
   std::function<void(double& index, double& previous)> changeLower;
   std::function<void(double step)> changeStep;
-  // Keeps the satellite's size in the settings.
-  std::function<void(double size)> saveSatelliteSize;
   // Set by the Redraw bar's first call.
   bool redrawCalledOnce = false;
 };
 
 void HScroll1_Change(ReplayBarContext& cx);
 void HScroll2_Change(ReplayBarContext& cx);
-void HScroll3_Change(ReplayBarContext& cx);
 void HScroll4_Change(ReplayBarContext& cx);
 
 }  // namespace qel::app

@@ -2,6 +2,7 @@
 
 #include "numerics/general_format.h"
 #include "numerics/locale_parse.h"
+#include "numerics/vb_error.h"
 #include "ui/text_edge.h"
 
 namespace qel::ui {
@@ -33,6 +34,13 @@ void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Te
 
 Text SettingNumberText(double value) { return GeneralNumberText(value); }
 
-double SettingNumber(const Text& stored) { return LeadingNumberSkippingBlanks(stored); }
+double SettingNumber(const Text& stored) {
+  try {
+    return LeadingNumberSkippingBlanks(stored);
+  } catch (const VbError&) {
+    // Beyond the Double range (only an edited setting holds one).
+    return 0;
+  }
+}
 
 }  // namespace qel::ui

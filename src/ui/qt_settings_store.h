@@ -30,7 +30,8 @@ class QtSettingsStore : public SettingsStore {
 
 // A number as the settings keep it: the point is the decimal mark whatever
 // the locale (up to 15 significant digits), so that it reads back whole
-// with the leading-number reading (blanks, tabs and line feeds skipped).
+// with the leading-number reading (blanks, tabs and line feeds skipped); a
+// number beyond the Double range reads as 0.
 Text SettingNumberText(double value);
 double SettingNumber(const Text& stored);
 

@@ -1,7 +1,6 @@
 #include "ui/replay_bars.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -34,13 +33,9 @@ ReplayBars::ReplayBars(QWidget* parent) : QWidget(parent) {
   HScroll1 = Bar(this, 1000, 1000, onRedrawChange);
   HScroll2 = Bar(this, 16, 9, onSpeedChange);
   HScroll4 = Bar(this, 1000, 0, onStartChange);
-  HScroll3 = Bar(this, 32000, 64, onSatelliteSizeChange);
   Text3 = Box(this, "Redraw", "Redraw  feature: new dynamic plot redrawn from the point you select up to the last one");
   Text2 = Box(this, "Redraw speed", "Increase or decrease the speed of the dynamic plot");
   Text10 = Box(this, "Starting", "Starting feature: Trace start from the point you select");
-  SatelliteSizeLabel = new QLabel("Satellite  size", this);
-  HScroll3->hide();
-  SatelliteSizeLabel->hide();
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(2, 2, 2, 2);
@@ -50,8 +45,6 @@ ReplayBars::ReplayBars(QWidget* parent) : QWidget(parent) {
   grid->addWidget(HScroll1, 1, 1);
   grid->addWidget(Text2, 2, 0);
   grid->addWidget(HScroll2, 2, 1);
-  grid->addWidget(SatelliteSizeLabel, 3, 0);
-  grid->addWidget(HScroll3, 3, 1);
   grid->setColumnStretch(1, 1);
 }
 

@@ -2,13 +2,11 @@
 // The bars under the 3D view: "Redraw" (up to which point of the line
 // sequence the view is drawn), "Starting" (from which point) and
 // "Redraw speed" (the replay step and the rotation's delay), each with the
-// box that shows its value; and the "Satellite size" bar with its label,
-// hidden until the Satellite option shows them. A bar's value change, by
-// the program or by a drag of its thumb, calls its handler at once.
+// box that shows its value. A bar's value change, by the program or by a
+// drag of its thumb, calls its handler at once.
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QScrollBar;
 
@@ -21,16 +19,13 @@ class ReplayBars : public QWidget {
   QScrollBar* HScroll1 = nullptr;  // Redraw, 0 to 1000
   QScrollBar* HScroll2 = nullptr;  // Redraw speed, 0 to 16
   QScrollBar* HScroll4 = nullptr;  // Starting, 0 to 1000
-  QScrollBar* HScroll3 = nullptr;  // Satellite size, 0 to 32000
   QLineEdit* Text3 = nullptr;      // Redraw
   QLineEdit* Text2 = nullptr;      // Redraw speed
   QLineEdit* Text10 = nullptr;     // Starting
-  QLabel* SatelliteSizeLabel = nullptr;
 
   std::function<void()> onRedrawChange;
   std::function<void()> onSpeedChange;
   std::function<void()> onStartChange;
-  std::function<void()> onSatelliteSizeChange;
 };
 
 }  // namespace qel::ui

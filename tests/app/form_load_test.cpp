@@ -48,12 +48,18 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EXPECT_EQ(program.appStart().FileArgFlag, 0);
   EXPECT_EQ(program.startUp().WorkDir, QDir::currentPath().toStdString());
   EXPECT_EQ(settings.GetSetting("SettingsDirs", "directory", "none"), QDir::currentPath().toStdString());
-  EXPECT_EQ(program.KeywordBoxText(), "Qeldata");
+  // The keyword box keeps its text in capitals, and so does the setting.
+  EXPECT_EQ(program.KeywordBoxText(), "QELDATA");
+  EXPECT_EQ(settings.GetSetting("Use", "Setstr12.00", ""), "QELDATA");
   EXPECT_EQ(program.viewOptions().ThicknessLineAxis, 1.5);
   EXPECT_EQ(program.viewOptions().Colour[15], 255);
   // The options not stored read 0 once some are stored.
   EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 0);
-  EXPECT_EQ(program.viewOptions().Satellite, 1);
+  // The satellite's own setting is taken first, then the stored option
+  // array's entry (missing, so 0) is written into the box, whose click
+  // keeps it as the setting.
+  EXPECT_EQ(program.viewOptions().Satellite, 0);
+  EXPECT_EQ(settings.GetSetting("Use", "Setstr14.00", ""), "0");
   const QString caption = program.window().windowTitle();
   EXPECT_TRUE(caption.startsWith("QelOmbix ")) << caption.toStdString();
   EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
@@ -69,9 +75,9 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   program.FormLoad();
   EXPECT_EQ(program.appStart().FileArgFlag, 1);
   EXPECT_EQ(program.KeywordBoxText(), "MAX");
-  // No stored options: the design-time display.
-  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 3);
-  EXPECT_EQ(program.viewOptions().Colour[17], 40);
+  // No stored options: the options panel's design-time values.
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 1);
+  EXPECT_EQ(program.viewOptions().Colour[17], 70);
   EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
 }

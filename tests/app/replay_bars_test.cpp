@@ -52,7 +52,6 @@ struct Bars : Application {
   double points = 0;
   double frozen = 0;
   double step = 0;
-  std::vector<double> saved;
   FakeEnd upper, lower;
   ReplayBarContext cx{bars,
                       opt,
@@ -61,14 +60,12 @@ struct Bars : Application {
                       [this] { return frozen; },
                       [this](double& i, double& p) { upper(i, p); },
                       [this](double& i, double& p) { lower(i, p); },
-                      [this](double s) { step = s; },
-                      [this](double s) { saved.push_back(s); }};
+                      [this](double s) { step = s; }};
   // Start-up: the handlers wired, then the Redraw and speed bars' first calls.
   void StartUp() {
     bars.onRedrawChange = [this] { HScroll1_Change(cx); };
     bars.onSpeedChange = [this] { HScroll2_Change(cx); };
     bars.onStartChange = [this] { HScroll4_Change(cx); };
-    bars.onSatelliteSizeChange = [this] { HScroll3_Change(cx); };
     HScroll1_Change(cx);
     HScroll2_Change(cx);
   }
@@ -159,17 +156,6 @@ TEST(ReplayBars, FrozenReplayGoesOnFromTheLastIndex) {
     EXPECT_EQ(f.upper.calls[0], std::make_pair(0.0, 0.0));
     EXPECT_EQ(f.upper.calls[1], std::make_pair(500.0, -1.0));
   }
-}
-
-TEST(ReplayBars, SatelliteSizeIsKeptAndShownPlusOne) {
-  Bars f;
-  f.StartUp();
-  f.bars.HScroll3->setValue(65);
-  f.bars.HScroll3->setValue(64);
-  EXPECT_EQ(f.bars.SatelliteSizeLabel->text(), "Satellite size  65");
-  EXPECT_EQ(f.opt.SatelliteSize, 64);
-  EXPECT_EQ(f.saved, (std::vector<double>{65, 64}));
-  EXPECT_TRUE(f.bars.HScroll3->isHidden());
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST(SettingNumbers, WrittenWithAPointReadBackWholeUnderADecimalComma) {
   EXPECT_EQ(SettingNumber("text"), 0);
   EXPECT_EQ(SettingNumber("3,5"), 3);
   EXPECT_EQ(SettingNumber("\t1 000.5\n"), 1000.5);
+  // An edited setting beyond the Double range reads as no number rather
+  // than stopping the program at its start.
+  EXPECT_EQ(SettingNumber("1e999"), 0);
+  EXPECT_EQ(SettingNumber("-9e400"), 0);
 }
 
 }  // namespace

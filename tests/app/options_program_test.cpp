@@ -1,0 +1,69 @@
+// The options panel in the program's window: the Enter key closes it when
+// it shows, and "Factory Settings" leaves the run's own state alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/program.h"
+#include "ui/qt_app.h"
+
+namespace qel::app {
+namespace {
+
+void PressEnter(QWidget* target) {
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+TEST(OptionsInTheWindow, EnterClosesTheShownPanelAfterReadingItAndDoesNothingElse) {
+  ui::test::EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  ui::OptionsPanel& panel = program.options().panel();
+  EXPECT_TRUE(panel.isHidden());
+  // Hidden: Enter reads nothing.
+  panel.Text4[2]->setText("4");
+  PressEnter(panel.Text4[2]);
+  EXPECT_EQ(program.displayOptions().ThicknessLineAxis, 1);
+  program.options().Show();
+  EXPECT_FALSE(panel.isHidden());
+  PressEnter(panel.Text4[2]);
+  EXPECT_TRUE(panel.isHidden());
+  EXPECT_EQ(program.displayOptions().ThicknessLineAxis, 4);
+  EXPECT_EQ(program.viewOptions().ThicknessLineAxis, 4);
+  EXPECT_EQ(program.formKeys().LastKeyCode, 0);
+}
+
+TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
+  ui::test::EnsureApplication();
+  MemorySettingsStore settings;
+  settings.SaveSetting("Use", "Set03.00", "1");  // no axes
+  settings.SaveSetting("Use", "Set27.00", "90");  // the background's green
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  EXPECT_EQ(program.viewOptions().NoPlotAxis, 1);
+  EXPECT_EQ(program.viewOptions().Colour[16], 90);
+  const double runDone = program.linkOutputs().RunDoneTime;
+  program.options().Show();
+  program.options().panel().Command3->click();
+  EXPECT_EQ(program.viewOptions().NoPlotAxis, 0);
+  EXPECT_EQ(program.viewOptions().Colour[16], 20);
+  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 1);
+  // The run's state stays: the display mode set at load, the run's times.
+  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.linkOutputs().RunDoneTime, runDone);
+  EXPECT_FALSE(program.options().panel().isHidden());
+  // The option array itself is not written.
+  EXPECT_EQ(settings.GetSetting("Use", "Set03.00", ""), "1");
+  EXPECT_EQ(program.KeywordBoxText(), "MAX");
+}
+
+}  // namespace
+}  // namespace qel::app
