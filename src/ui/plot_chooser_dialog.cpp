@@ -62,8 +62,10 @@ PlotChooserDialog::PlotChooserDialog(SettingsStore& settings, Env env, PlotChoos
   setWindowTitle(kChooserTitle);
   setModal(true);
   setFixedSize(Px(3360), Px(4230));
+  // The design's places were drawn for a small, narrow font.
   QFont small = font();
   small.setPointSizeF(8);
+  small.setStretch(QFont::Condensed);
   setFont(small);
 
   frame2_ = new QFrame(this);
