@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -383,6 +384,13 @@ TEST(PlotChooser, GoPlotWithoutAPlotOrWithAClearedMemoryGivesZero) {
   EXPECT_EQ(c.goPlot("13 Density (m-3)"), 19);
   c.d().Command1()->click();
   EXPECT_EQ(c.goPlot("13 Density (m-3)"), 0);
+  // The list taking the focus makes it the source again.
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(c.d().Combo2()->lineEdit(), &focus);
+  EXPECT_TRUE(c.d().Option2()->isChecked());
+  EXPECT_EQ(c.goPlot("13 Density (m-3)"), 13);
+  // A typed number beyond the Double range names no plot.
+  EXPECT_EQ(c.goPlot("9e999"), 0);
   c.d().Command2()->click();
   EXPECT_EQ(c.d().IndexPlot, 0);
 }
