@@ -443,9 +443,15 @@ TEST(PlotChooser, TheFrameShowsTheDirectiveWhichOutlivesTheDialog) {
 TEST(PlotChooser, ShownModallyItGivesThePlotAndHidesTheDirectiveAgain) {
   Chooser c;
   c.d().Command3()->click();
+  c.settings.SaveSetting("UseQel", "PlotsUsedLastSelected", "0");
+  c.chooser.select(2);
   WhenModalShows([&c](QWidget* w) {
     EXPECT_EQ(w, &c.d());
     EXPECT_EQ(w->windowTitle(), " Model: MAXPlot choice");
+    // "Go Plot" has the focus: Enter confirms, and a memory selected before
+    // the show stays selected.
+    EXPECT_EQ(w->focusWidget(), c.d().Command10());
+    EXPECT_TRUE(c.d().Option1(2)->isChecked());
     c.press(c.d().Frame2(), Qt::LeftButton);
     c.d().Text1()->setText("L 3");
     c.d().Option1(7)->click();
