@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/plot_chooser_host.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -38,6 +40,7 @@ Unattended Unattended::FromEnvironment() {
     if (p != 0) u.plot = p;
   }
   u.screenshot = QString::fromLocal8Bit(qgetenv("QELOMBIX_SCREENSHOT"));
+  u.throughChooser = !qgetenv("QELOMBIX_DEMO_CHOOSER").isEmpty();
   return u;
 }
 
@@ -91,6 +94,15 @@ void Program::FormLoad() {
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   w.setUnattendedPlot(unattended_.plot);
+  chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
+  chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, out_, w);
+  w.setPlotChooser(chooser_.get());
+  if (unattended_.throughChooser) {
+    // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
+    QString picture = unattended_.screenshot;
+    if (picture.endsWith(".png", Qt::CaseInsensitive)) picture.chop(4);
+    w.setUnattendedThroughChooser(picture.isEmpty() ? QString() : picture + "-chooser.png");
+  }
   services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
                                                               shadow_, runState_, process_, extras_, inputs_,
                                                               handOver_, files_});

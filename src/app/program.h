@@ -23,6 +23,7 @@
 #include "engine/shadow/ray_trace.h"
 #include "numerics/result_file.h"
 #include "ui/main_window.h"
+#include "ui/plot_chooser.h"
 #include "ui/qt_user_port.h"
 #include "view/data/plot_computation_case.h"
 #include "view/scene/class_gl.h"
@@ -38,6 +39,7 @@ namespace qel::app {
 // window saved after the first run, after which the program ends.
 struct Unattended {
   std::optional<double> plot;  // QELOMBIX_DEMO_PLOT
+  bool throughChooser = false;  // QELOMBIX_DEMO_CHOOSER: the plot is chosen in the chooser itself
   QString screenshot;          // QELOMBIX_SCREENSHOT (a PNG file)
   static Unattended FromEnvironment();
 };
@@ -58,6 +60,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   bool RequestRun();
 
   ui::MainWindow& window() { return *window_; }
+  // The plot chooser: shown by the runs and the status-bar re-plot, its
+  // memories read and marked by the re-plot, unloaded by "&UpdateExcel".
+  ui::PlotChooser& plotChooser() { return *chooser_; }
   ui::QtUserPort& port() { return port_; }
   const StartUpValues& startUp() const { return startUp_; }
   const AppStartRec& appStart() const { return AppStart; }
@@ -159,6 +164,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   ResultFileSystem files_;
 
   std::unique_ptr<ui::MainWindow> window_;
+  std::unique_ptr<ui::PlotChooser> chooser_;
   std::unique_ptr<DriverServices> services_;
   std::unique_ptr<DriverAdapter> adapter_;
   view::GlControl glx_{this};

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "ui/picture_drag.h"
-#include "ui/plot_chooser_dialog.h"
+#include "ui/plot_chooser.h"
 #include "ui/replay_bars.h"
 #include "ui/text_edge.h"
 #include "ui/toolbar.h"
@@ -199,8 +199,10 @@ void MainWindow::hideMainMenus() {
 }
 
 PlotChoice MainWindow::choosePlot(const Text& caption) {
-  if (unattendedPlot_) return PlotChoice{*unattendedPlot_, Text()};
-  return RunPlotChooser(ToQt(caption), this);
+  if (unattendedPlot_ && (!throughChooser_ || chooser_ == nullptr)) return PlotChoice{*unattendedPlot_, Text()};
+  if (chooser_ == nullptr) return PlotChoice{};
+  if (unattendedPlot_) chooser_->AnswerNextShowWith(*unattendedPlot_, chooserPicture_);
+  return chooser_->Choose(caption);
 }
 
 void MainWindow::setRotationButtonVisible(bool visible) { rotation_->setVisible(visible); }

@@ -58,6 +58,14 @@ class MainWindow : public QMainWindow, public MainWindowPort {
 
   // The chooser answers this plot by itself (unattended runs).
   void setUnattendedPlot(std::optional<double> plot) { unattendedPlot_ = plot; }
+  // The plot chooser the driver's runs show (the program owns it).
+  void setPlotChooser(class PlotChooser* chooser) { chooser_ = chooser; }
+  // The unattended plot is answered in the chooser itself, as a person
+  // would, its picture saved when a file is named.
+  void setUnattendedThroughChooser(QString picture) {
+    throughChooser_ = true;
+    chooserPicture_ = std::move(picture);
+  }
 
   // The status text (the first panel and its tip) and the warnings memo.
   void showStatus(const QString& text);
@@ -107,6 +115,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QLabel* pic3D_ = nullptr;
   QElapsedTimer clock_;
   std::optional<double> unattendedPlot_;
+  class PlotChooser* chooser_ = nullptr;
+  bool throughChooser_ = false;
+  QString chooserPicture_;
   QObject* keyPreview_ = nullptr;
   class ReplayBars* bars_ = nullptr;
   class Toolbar* toolbar_ = nullptr;

@@ -1,37 +1,171 @@
 #pragma once
-// The plot chooser in its first, small form: the result quantities by
-// number and name, a directive box, "Go Plot" and "Cancel". The quantity
-// first offered is the density.
+// The plot chooser "Selection To Plot": the list of every result quantity
+// of the current model, eight remembered plots as radio buttons, the log
+// scale boxes, the special-features directive, "Go Plot" and "Cancel", the
+// buttons that clear and restore the remembered plots. Its controls sit
+// where the design places them, in twips; its handlers keep the names of
+// the controls' events. What outlives one load of the dialog (the names
+// table, the first confirmation, the directive) is kept by its owner.
 #include <QDialog>
+#include <array>
+#include <functional>
 
+#include "numerics/library_state.h"
+#include "numerics/settings_store.h"
 #include "numerics/user_port.h"
+#include "numerics/vb_array.h"
+#include "ui/plot_memory_slots.h"
 
-class QListWidget;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace qel::ui {
 
-// The window title and the first-start preselection.
+// The design-time title, the first-start plot and the factory memories.
 inline constexpr const char* kChooserTitle = "Selection To Plot";
-inline constexpr double kFirstStartPlot = 13;
+inline constexpr const char* kLastSelectedDefault = "13";
+inline constexpr const char* kFactoryPlots = "8 9 10 13 15 70 19 22 ";
+inline constexpr const char* kChooserSection = "UseQel";
+inline constexpr const char* kMaterialLossText = "Loss of initialization in ListMATERIALused()";
+inline constexpr const char* kNoRedepositionData = "NO DATA: redeposition process not performed ";
+inline constexpr const char* kNoCleaningData = "NO DATA: cleaning process not performed ";
+inline constexpr const char* kNoAutorotation =
+    "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or plot>=";
+inline constexpr int kDirectiveLength = 64;
 
-class PlotChooserDialog : public QDialog {
- public:
-  PlotChooserDialog(const QString& caption, QWidget* parent = nullptr);
+// The plot number a caption or list text stands for: its leading number
+// (blanks, tabs and line feeds skipped), 0 when it has none or it is out of
+// range.
+double PlotNumberOf(const Text& text);
 
-  // The plot of the selected line and the directive typed; plot 0 when the
-  // dialog was cancelled.
-  PlotChoice choice() const;
-
-  QListWidget* list() const { return list_; }
-  QLineEdit* directive() const { return directive_; }
-
- private:
-  QListWidget* list_;
-  QLineEdit* directive_;
+// What the chooser reads of the program and writes into it: the options
+// record's plot and display fields, the status bar and the data-mode
+// button's tip. A hook left empty reads 0 or does nothing.
+struct PlotChooserHost {
+  // The model's materials: element 0 their count as text, then the names.
+  std::function<VbArray<Text, 1>()> ListMATERIALused;
+  std::function<double()> IndexPlotComputed;
+  std::function<double()> UpdateRequested;
+  std::function<double()> AutoRotMarked;
+  std::function<void(double)> SetIndexPlotShown;
+  std::function<void(double)> SetRectoVersoMode;
+  std::function<void(double)> SetDataMode;
+  std::function<void(double)> SetLogScale;
+  // The status bar's first panel and its hint (tip) take this text.
+  std::function<void(const QString&)> ShowStatus;
+  // The tip of the data-mode button ("Auto Rotation").
+  std::function<void(const QString&)> SetDataModeTip;
 };
 
-// Shows the chooser modally and gives its answer.
-PlotChoice RunPlotChooser(const QString& caption, QWidget* parent);
+// The chooser's state that lives as long as the program, across loads.
+struct PlotChooserKept {
+  VbArray<Text, 1> PlotNames{Bounds{0, 120}};
+  // Set at the end of every "Go Plot": the first confirmation after start
+  // checks no data.
+  bool ChooserConfirmed = false;
+  // The typed directive, padded to 64 characters; empty until typed.
+  Text PlotsUsedDirective;
+  // The lost material count is told once, until a count arrives.
+  bool materialLossLogged = false;
+};
+
+class PlotChooserDialog : public QDialog, public PlotMemorySlots {
+ public:
+  // Creating the dialog is its initialisation and load: filled, the log
+  // boxes restored, filled again.
+  PlotChooserDialog(SettingsStore& settings, Env env, PlotChooserHost& host, PlotChooserKept& kept,
+                    QWidget* parent = nullptr);
+  ~PlotChooserDialog() override;
+
+  // The plot chosen: set by the memories, the list and "Go Plot", 0 after
+  // "Cancel".
+  double IndexPlot = 0;
+  // 0 linear, 1 logarithmic with margins, 2 without them.
+  double LogScale = 0;
+
+  // Event handlers.
+  void Form_Activate();
+  void Combo2_Change();
+  void Combo2_GotFocus();
+  void Option1_Click(int index);
+  void Command10_Click();
+  void Command2_Click();
+  void Check1_Click();
+  void Check2_Click();
+  void Frame2_MouseDown();
+  void Text1_Change();
+  void Command1_Click();
+  void Command1_MouseDown(int button);
+  void Command3_Click();
+
+  // The list filled from the names, the memories refreshed, the last
+  // confirmed plot selected.
+  void Refresh();
+  // Selects the first item whose plot number is number (a program write);
+  // its index, or -1 with the last item selected.
+  int FindInList(double number);
+
+  // The controls.
+  QFrame* Frame2() const { return frame2_; }
+  QRadioButton* Option2() const { return option2_; }
+  QComboBox* Combo2() const { return combo2_; }
+  QRadioButton* Option1(int i) const { return option1_[static_cast<std::size_t>(i)]; }
+  QCheckBox* Check1() const { return check1_; }
+  QCheckBox* Check2() const { return check2_; }
+  QPushButton* Command10() const { return command10_; }
+  QLineEdit* Text1() const { return text1_; }
+  QPushButton* Command3() const { return command3_; }
+  QPushButton* Command1() const { return command1_; }
+  QPushButton* Command2() const { return command2_; }
+
+  // PlotMemorySlots.
+  Text caption(int i) const override;
+  bool shown(int i) const override;
+  void setShown(int i, bool shown) override;
+  bool enabled(int i) const override;
+  void setEnabled(int i, bool enabled) override;
+  void setTip(int i, const Text& tip) override;
+  void setWidthTwips(int i, double width) override;
+  void select(int i) override;
+
+  // Esc and the window's close box act as "Cancel".
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Form_Initialize();
+  void Form_Load();
+  void RefreshMemories();
+  void Memorise(const Text& S);
+  void SetCaption(int i, const Text& caption);
+  void SaveMemory(int i);
+  void ShowByCaption(int i);
+  Text Setting(const Text& key, const Text& defaultValue = Text()) const;
+  void Save(const Text& key, const Text& value);
+
+  SettingsStore& settings_;
+  Env env_;
+  PlotChooserHost& host_;
+  PlotChooserKept& kept_;
+  QFrame* frame2_ = nullptr;
+  QRadioButton* option2_ = nullptr;
+  QComboBox* combo2_ = nullptr;
+  std::array<QRadioButton*, kPlotMemories> option1_{};
+  QButtonGroup* radios_ = nullptr;
+  QCheckBox* check1_ = nullptr;
+  QCheckBox* check2_ = nullptr;
+  QPushButton* command10_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  QPushButton* command3_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QPushButton* command2_ = nullptr;
+};
 
 }  // namespace qel::ui

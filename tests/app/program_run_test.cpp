@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -66,8 +67,8 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
     statusDuringRun = program.window().statusText();
     program.window().onUpdateExcel();
     updateRefused = program.window().statusText() == kRunGoingOnText;
-    chooser->list()->setCurrentItem(chooser->list()->findItems("19 Sputtering (m/s)", Qt::MatchExactly)[0]);
-    chooser->accept();
+    chooser->Combo2()->setCurrentIndex(chooser->Combo2()->findText("19 Sputtering (m/s)"));
+    chooser->Command10()->click();
   });
   EXPECT_TRUE(program.RequestRun());
   unsetenv("QELOMBIX_WORKBOOK");

@@ -145,10 +145,20 @@ TEST(LeadingNumberSkippingBlanks, BlanksTabsAndLineFeedsGoWhereverTheyStand) {
     double value;
   } cases[] = {
       {"  12.5abc", 12.5}, {"1 2.5", 12.5}, {"\t3\n.25", 3.25}, {"1 e 2", 100}, {"1E", 1}, {"", 0}, {"x1", 0},
+      // A list item reads as its plot number, though its name begins with
+      // an exponent letter once the blank is skipped.
+      {"13 Density (m-3)", 13}, {"16 EnergyIon+ (eV)", 16}, {"11 DeclinationElem (deg)", 11},
+      // E or D with an optional sign counts only with digits after it.
+      {"2D3", 2000}, {"2d-1", 0.2}, {"2 D + 2", 200}, {"2E+", 2}, {"2E-x", 2}, {"1 2 E 1 0", 12e10},
+      // Signs, points and what cannot continue the number.
+      {" - 1 . 5", -1.5}, {"+.5e1", 5}, {"1.2.3", 1.2}, {".5", 0.5}, {".", 0}, {"-", 0}, {"1,5", 1},
+      {"1e-400", 0}, {"\n\t7\n", 7}, {"7\r8", 7},
   };
   for (const auto& c : cases) EXPECT_EQ(LeadingNumberSkippingBlanks(c.text), c.value) << c.text;
   // The plain reading stops at the first blank inside the number.
   EXPECT_EQ(LeadingNumber("1 2.5"), 1);
+  // Beyond the Double range: the overflow error.
+  EXPECT_THROW(LeadingNumberSkippingBlanks("1e400"), VbError);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// What the plot chooser reads of the program and writes into it: the
+// options record's plot and display fields (the driver's and the view's
+// copies), the model's materials, the link's pending update and the main
+// window's status bar.
+#include "engine/driver/driver_services.h"
+#include "ui/main_window.h"
+#include "ui/plot_chooser_dialog.h"
+#include "view/scene/view_options.h"
+#include "workbook/link_state.h"
+
+namespace qel::app {
+
+ui::PlotChooserHost PlotChooserHostOf(OptionsRecord& opt, view::ViewOptions& viewOpt, const DriverExtras& extras,
+                                      const LinkOutputs& out, ui::MainWindow& window);
+
+}  // namespace qel::app

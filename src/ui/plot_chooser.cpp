@@ -1,0 +1,84 @@
+#include "ui/plot_chooser.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "numerics/general_format.h"
+#include "ui/text_edge.h"
+
+namespace qel::ui {
+
+PlotChooser::PlotChooser(SettingsStore& settings, Env env, QWidget* parent)
+    : settings_(settings), env_(env), parent_(parent) {}
+
+PlotChooser::~PlotChooser() = default;
+
+PlotChooserDialog& PlotChooser::dialog() {
+  if (!dialog_) dialog_ = std::make_unique<PlotChooserDialog>(settings_, env_, host, kept_, parent_);
+  return *dialog_;
+}
+
+void PlotChooser::Unload() { dialog_.reset(); }
+
+double PlotChooser::ShowModal(const Text& caption) {
+  PlotChooserDialog& d = dialog();
+  if (!caption.empty()) d.setWindowTitle(ToQt(caption));
+  d.Form_Activate();
+  d.exec();
+  return d.IndexPlot;
+}
+
+PlotChoice PlotChooser::Choose(const Text& caption) {
+  PlotChoice c;
+  c.plot = ShowModal(caption);
+  c.directive = kept_.PlotsUsedDirective;
+  dialog().Text1()->hide();
+  return c;
+}
+
+void PlotChooser::AnswerNextShowWith(double plot, const QString& picture) {
+  // Waits for the dialog to be shown, then answers it.
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, plot, picture] {
+    if (!AnswerShownChooser(plot, picture)) return;
+    timer->stop();
+    timer->deleteLater();
+  });
+  timer->start();
+}
+
+bool AnswerShownChooser(double plot, const QString& picture) {
+  PlotChooserDialog* d = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmToPlot" && w->isVisible()) d = dynamic_cast<PlotChooserDialog*>(w);
+  if (d == nullptr) return false;
+  // The list as the source of the plot, its item picked from the drop-down,
+  // or the number typed when the list has none.
+  d->Option2()->click();
+  QComboBox* list = d->Combo2();
+  const int item = list->findText(ToQt(GeneralNumberText(plot)) + " ", Qt::MatchStartsWith);
+  if (item >= 0) {
+    list->setCurrentIndex(item);
+  } else {
+    list->lineEdit()->setText(ToQt(GeneralNumberText(plot)));
+  }
+  if (!picture.isEmpty()) d->grab().save(picture, "PNG");
+  d->Command10()->click();
+  return true;
+}
+
+Text PlotChooser::caption(int i) const { return const_cast<PlotChooser*>(this)->dialog().caption(i); }
+bool PlotChooser::shown(int i) const { return const_cast<PlotChooser*>(this)->dialog().shown(i); }
+void PlotChooser::setShown(int i, bool shown) { dialog().setShown(i, shown); }
+bool PlotChooser::enabled(int i) const { return const_cast<PlotChooser*>(this)->dialog().enabled(i); }
+void PlotChooser::setEnabled(int i, bool enabled) { dialog().setEnabled(i, enabled); }
+void PlotChooser::setTip(int i, const Text& tip) { dialog().setTip(i, tip); }
+void PlotChooser::setWidthTwips(int i, double width) { dialog().setWidthTwips(i, width); }
+void PlotChooser::select(int i) { dialog().select(i); }
+
+}  // namespace qel::ui
