@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "engine/driver/plot_choice.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -79,7 +80,6 @@ void Program::FormLoad() {
   w.onActivate = [this] {
     if (activated_) FormActivate();
   };
-  w.onStatusBarPress = [this] { RequestRun(); };
   w.onUpdateExcel = [this] {
     process_.opt.indexPlot = 0;
     RequestRun();
@@ -143,9 +143,12 @@ void Program::FormLoad() {
 
   // 15: launch mode hides the menus.
   if (AppStart.FileArgFlag == 1) w.hideMainMenus();
+  // 16: from here on the resize moves the view.
+  w.setFormLoaded(1);
   // 17: the 3D view.
   glxGCTLinit();
   ReplayBarsInit();
+  PlotControlsInit();
   w.resize(1100, 780);
 }
 
@@ -198,6 +201,15 @@ void Program::ReplayBarsInit() {
   b.onSatelliteSizeChange = [this] { HScroll3_Change(*bars_); };
   HScroll1_Change(*bars_);
   HScroll2_Change(*bars_);
+}
+
+void Program::PlotControlsInit() {
+  plotPort_ = std::make_unique<WindowPlotControls>(*window_);
+  plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
+      *plotPort_, nullptr, process_.opt, viewOpt_, viewState_, plotState_,
+      [this] { return window_->choosePlot(" Model: " + process_.opt.keywordCellText + kPlotChooserCaption).plot; },
+      [this] { RequestRun(); }, [this] { return run_.busy(); }});
+  ConnectPlotControls(*window_, *plotCx_);
 }
 
 void Program::SetRedrawSpeed(int value) {
@@ -256,6 +268,7 @@ void Program::AfterRun() {
   viewOpt_.EngineRunFlag = 1;
   viewOpt_.PlotRefreshStep = 1;
   viewOpt_.SceneState = 0;
+  if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
   gl_->ViewDataChanged();
   if (glWidget_ != nullptr) glWidget_->update();
 }

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
+#include "app/plot_controls_window.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
@@ -63,6 +64,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
   const FormKeyState& formKeys() const { return keys_; }
+  // The status-bar re-plot and the plot buttons: their marks, and the
+  // chooser's memories and modal display they use (by default no memory
+  // and the plain chooser).
+  PlotControlContext& plotControls() { return *plotCx_; }
   int exitCode() const { return exitCode_; }
 
   // LinkHost.
@@ -95,6 +100,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void AfterRun();
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
+  void PlotControlsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
 
   SettingsStore& settings_;
@@ -115,6 +121,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   int exitCode_ = 0;
   RunInProgress run_;
   UseSettingsState useSettings_;
+  PlotControlState plotState_;
+  std::unique_ptr<WindowPlotControls> plotPort_;
+  std::unique_ptr<PlotControlContext> plotCx_;
 
   ui::QtUserPort port_;
   LibraryState library_;
