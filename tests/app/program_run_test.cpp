@@ -55,6 +55,13 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   program.FormLoad();
 
   bool chooserShown = false, pressRefused = false, updateRefused = false;
+  // The status bar's own press during the run opens no second chooser.
+  int replotChooser = 0;
+  program.plotControls().showChooser = [&] {
+    ++replotChooser;
+    return 22.0;
+  };
+  QString statusAfterBarPress;
   QString statusDuringRun;
   WhenModalShows([&](QWidget* w) {
     auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(w);
@@ -64,6 +71,8 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
     // for its plot.
     pressRefused = !program.RequestRun();
     statusDuringRun = program.window().statusText();
+    StatusBar1_MouseDown(program.plotControls(), 2, 0);
+    statusAfterBarPress = program.window().statusText();
     program.window().onUpdateExcel();
     updateRefused = program.window().statusText() == kRunGoingOnText;
     chooser->list()->setCurrentItem(chooser->list()->findItems("19 Sputtering (m/s)", Qt::MatchExactly)[0]);
@@ -76,6 +85,8 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   EXPECT_TRUE(pressRefused);
   EXPECT_EQ(statusDuringRun, kRunGoingOnText);
   EXPECT_TRUE(updateRefused);
+  EXPECT_EQ(replotChooser, 0);
+  EXPECT_EQ(statusAfterBarPress, kRunGoingOnText);
   int plotFiles = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder))
     if (e.path().filename().string().find("plot19") != std::string::npos) ++plotFiles;
