@@ -108,6 +108,10 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
     if (onSpecAccepted) onSpecAccepted(specs_->currentText());
   });
 
+  // The list lies over the bar's left end: the first panel's text begins
+  // after it.
+  status_->panel(1)->setIndent(specs_->width() + 4);
+
   buttons_ = new PlotButtonRow(this);
   progress_ = new QProgressBar(this);
   progress_->setRange(0, 0);  // busy: the read has no known length
