@@ -62,6 +62,9 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
     return 22.0;
   };
   QString statusAfterBarPress;
+  // The vector switch of an earlier view's data starts again at the hand-over.
+  program.plotControls().state.command7Mark = "CheckPLOTvectorsNb";
+  program.plotControls().state.vectorsShown = true;
   QString statusDuringRun;
   WhenModalShows([&](QWidget* w) {
     auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(w);
@@ -86,6 +89,9 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   EXPECT_EQ(statusDuringRun, kRunGoingOnText);
   EXPECT_TRUE(updateRefused);
   EXPECT_EQ(replotChooser, 0);
+  EXPECT_EQ(program.plotControls().state.command7Mark, "");
+  EXPECT_FALSE(program.plotControls().state.vectorsShown);
+  EXPECT_GT(program.plotControls().state.linesFilled, 0);
   EXPECT_EQ(statusAfterBarPress, kRunGoingOnText);
   int plotFiles = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder))
