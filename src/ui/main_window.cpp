@@ -276,6 +276,8 @@ double MainWindow::monotonicSeconds() { return clock_.nsecsElapsed() / 1e9; }
 bool MainWindow::event(QEvent* e) {
   const bool handled = QMainWindow::event(e);
   if (e->type() == QEvent::WindowActivate && onActivate) onActivate();
+  // A toolbar shown or hidden moves the controls along the bottom too.
+  if (e->type() == QEvent::LayoutRequest) Form_Resize();
   return handled;
 }
 

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "support/scripted_port.h"
 #include "ui/main_window.h"
@@ -173,6 +174,13 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   b.Command6->click();
   EXPECT_EQ(presses, (std::vector<std::pair<Integer, Integer>>{{2, 2}}));
   EXPECT_EQ(demo, 1);
+
+  // With a toolbar along the top, its height places them.
+  auto* toolbar = f.w.addToolBar("Toolbar1");
+  toolbar->setFixedHeight(40);
+  QApplication::processEvents();
+  EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
+  EXPECT_EQ(f.w.specList()->y(), 600 - 40);
 }
 
 TEST(MainWindow, MonotonicClockNeverGoesBack) {
