@@ -168,6 +168,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::setView(QWidget* view) {
+  glView_ = view;
   auto* centre = new QWidget(this);
   auto* column = new QVBoxLayout(centre);
   column->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +244,7 @@ void MainWindow::Form_Resize() {
   const FormResizeLayout at = Form_ResizeLayout(in);
   // The view keeps the place the window's layout gives it between the
   // toolbar and the status bar; it is drawn again.
-  if (at.moveView && centralWidget() != nullptr) centralWidget()->update();
+  if (at.moveView && glView_ != nullptr) glView_->update();
   PlotButtonRow& b = *buttons_;
   specs_->move(specs_->x(), top + px(at.Combo1Top));
   b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));

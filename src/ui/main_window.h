@@ -109,6 +109,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   class StatusBarPanels* status_ = nullptr;
   class PlotButtonRow* buttons_ = nullptr;
   double formLoaded_ = 0;
+  QWidget* glView_ = nullptr;
   QComboBox* specs_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
