@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "engine/driver/plot_choice.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -79,7 +80,6 @@ void Program::FormLoad() {
   w.onActivate = [this] {
     if (activated_) FormActivate();
   };
-  w.onStatusBarPress = [this] { RequestRun(); };
   w.onUpdateExcel = [this] {
     process_.opt.indexPlot = 0;
     RequestRun();
@@ -151,9 +151,12 @@ void Program::FormLoad() {
 
   // 15: launch mode hides the menus.
   if (AppStart.FileArgFlag == 1) w.hideMainMenus();
+  // 16: from here on the resize moves the view.
+  w.setFormLoaded(1);
   // 17: the 3D view.
   glxGCTLinit();
   ReplayBarsInit();
+  PlotControlsInit();
   w.resize(1100, 780);
 }
 
@@ -206,6 +209,16 @@ void Program::ReplayBarsInit() {
   HScroll2_Change(*bars_);
 }
 
+void Program::PlotControlsInit() {
+  plotPort_ = std::make_unique<WindowPlotControls>(*window_);
+  plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
+      *plotPort_, chooser_.get(), process_.opt, viewOpt_, viewState_, plotState_,
+      [this] { return chooser_->ShowModal(); },
+      [this] { RequestRun(); }, [this] { return run_.busy(); }});
+  ConnectPlotControls(*window_, *plotCx_);
+  chooser_->host.SetDataModeTip = [this](const QString& tip) { plotPort_->setAutoRotationTip(ui::FromQt(tip)); };
+}
+
 void Program::SetRedrawSpeed(int value) {
   redrawSpeed_ = value;
   if (window_) window_->replayBars()->HScroll2->setValue(value);
@@ -222,6 +235,7 @@ void Program::FormActivate() {
       return;
     }
   }
+  plotState_.command6Mark.clear();
   Combo1_InitList();
   if (process_.opt.indexPlot != 0) RequestRun();
 }
@@ -264,6 +278,7 @@ void Program::AfterRun() {
   viewOpt_.EngineRunFlag = 1;
   viewOpt_.PlotRefreshStep = 1;
   viewOpt_.SceneState = 0;
+  if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
   gl_->ViewDataChanged();
   if (glWidget_ != nullptr) glWidget_->update();
 }

@@ -11,6 +11,7 @@
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
 #include "app/options_panel_controller.h"
+#include "app/plot_controls_window.h"
 #include "app/run_in_progress.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
@@ -75,6 +76,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // The options panel (the "&Options" command shows it).
   OptionsPanelController& options() { return *options_; }
   const DisplayOptions& displayOptions() const { return useSettings_.Opt; }
+  // The status-bar re-plot and the plot buttons: their marks, and the
+  // chooser's memories and modal display they use (by default no memory
+  // and the plain chooser).
+  PlotControlContext& plotControls() { return *plotCx_; }
   int exitCode() const { return exitCode_; }
 
   // The view commands: the toolbar's dispatcher (an empty key from the
@@ -119,6 +124,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void AfterRun();
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
+  void PlotControlsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
   ViewCommandActions ViewCommands();
 
@@ -142,6 +148,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   RunInProgress run_;
   UseSettingsState useSettings_;
   std::unique_ptr<OptionsPanelController> options_;
+  PlotControlState plotState_;
+  std::unique_ptr<WindowPlotControls> plotPort_;
+  std::unique_ptr<PlotControlContext> plotCx_;
 
   ui::QtUserPort port_;
   LibraryState library_;

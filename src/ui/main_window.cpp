@@ -14,11 +14,15 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/form_resize_layout.h"
 #include "ui/picture_drag.h"
+#include "ui/plot_button_row.h"
 #include "ui/plot_chooser.h"
+#include "ui/status_bar_panels.h"
 #include "ui/replay_bars.h"
 #include "ui/text_edge.h"
 #include "ui/toolbar.h"
@@ -89,12 +93,16 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   toolbar_ = new Toolbar(this);
   addToolBar(Qt::TopToolBarArea, toolbar_);
 
-  // The specification list, light blue, at the left of the status bar.
+  status_ = new StatusBarPanels(this);
+  setStatusBar(status_);
+
+  // The specification list, light blue, along the bottom at the left; the
+  // resize places it.
   specs_ = new QComboBox(this);
   specs_->setObjectName("Combo1");
   specs_->setEditable(true);
   specs_->setInsertPolicy(QComboBox::NoInsert);
-  specs_->setMinimumWidth(160);
+  specs_->setFixedSize(160, 20);
   specs_->setStyleSheet("QComboBox { background: rgb(128, 128, 255); }");
   specs_->setToolTip(
       "The cell range specification normally comes from the workbook. When it holds none, type one here, "
@@ -103,21 +111,18 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   connect(specs_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
     if (onSpecAccepted) onSpecAccepted(specs_->currentText());
   });
-  statusBar()->addWidget(specs_);
 
-  panel_ = new QLabel(this);
-  panel_->setMinimumWidth(200);
-  panel_->installEventFilter(this);
-  statusBar()->addWidget(panel_, 1);
-  statusBar()->installEventFilter(this);
-  rotation_ = new QPushButton("Rotating part", this);
-  rotation_->hide();
-  statusBar()->addPermanentWidget(rotation_);
+  // The list lies over the bar's left end: the first panel's text begins
+  // after it.
+  status_->panel(1)->setIndent(specs_->width() + 4);
+
+  buttons_ = new PlotButtonRow(this);
   progress_ = new QProgressBar(this);
   progress_->setRange(0, 0);  // busy: the read has no known length
   progress_->setMaximumWidth(160);
   progress_->hide();
-  statusBar()->addPermanentWidget(progress_);
+  // At the bar's left: the buttons at its right end stay clear.
+  status_->insertWidget(0, progress_);
 
   memo_ = new QPlainTextEdit(this);
   memo_->setReadOnly(true);
@@ -147,9 +152,7 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
 MainWindow::~MainWindow() {
   // The children go after this object: they must not reach its filter.
   qApp->removeEventFilter(keyPreview_);
-  panel_->removeEventFilter(this);
   specs_->lineEdit()->removeEventFilter(this);
-  statusBar()->removeEventFilter(this);
 }
 
 void MainWindow::buildMenus() {
@@ -170,6 +173,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::setView(QWidget* view) {
+  glView_ = view;
   auto* centre = new QWidget(this);
   auto* column = new QVBoxLayout(centre);
   column->setContentsMargins(0, 0, 0, 0);
@@ -181,11 +185,11 @@ void MainWindow::setView(QWidget* view) {
 }
 
 void MainWindow::showStatus(const QString& text) {
-  statusBar()->setToolTip(text);
-  panel_->setText(text);
+  status_->setHint(text);
+  status_->setPanelText(1, text);
 }
 
-QString MainWindow::statusText() const { return panel_->text(); }
+QString MainWindow::statusText() const { return status_->panel(1)->text(); }
 
 void MainWindow::showWarnings(const QStringList& newestFirst) {
   memo_->setPlainText(newestFirst.join('\n'));
@@ -205,15 +209,59 @@ PlotChoice MainWindow::choosePlot(const Text& caption) {
   return chooser_->Choose(caption);
 }
 
-void MainWindow::setRotationButtonVisible(bool visible) { rotation_->setVisible(visible); }
+QPushButton* MainWindow::rotationButton() const { return buttons_->Command8; }
+
+void MainWindow::setRotationButtonVisible(bool visible) { buttons_->Command8->setVisible(visible); }
 
 void MainWindow::setStatusBarHeight(double height) {
   statusBar()->setFixedHeight(std::max(1, static_cast<int>(std::lround(height / kTwipsPerPixel))));
 }
 
 void MainWindow::relayoutWindow() {
-  if (centralWidget() != nullptr) centralWidget()->updateGeometry();
+  Form_Resize();
+  // Pending events run here, as after any layout the run asks for.
   QApplication::processEvents();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Form_Resize();
+}
+
+// The toolbar's height: the top toolbar area's, or its design height while
+// the window has no toolbar shown there.
+double MainWindow::toolbarHeightTwips() const {
+  const int top = menuWidget() != nullptr && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
+  int bottom = -1;
+  for (QToolBar* t : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (t->isVisible() && toolBarArea(t) == Qt::TopToolBarArea) bottom = std::max(bottom, t->geometry().bottom() + 1);
+  return bottom < 0 ? 420 : (bottom - top) * kTwipsPerPixel;
+}
+
+void MainWindow::Form_Resize() {
+  if (status_ == nullptr) return;
+  const int top = menuWidget() != nullptr && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
+  const auto px = [](double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); };
+  FormResizeInput in;
+  in.ScaleHeight = (height() - top) * kTwipsPerPixel;
+  in.ScaleWidth = width() * kTwipsPerPixel;
+  in.toolbarHeight = toolbarHeightTwips();
+  in.statusBarHeight = status_->height() * kTwipsPerPixel;
+  in.FormLoaded = formLoaded_;
+  const FormResizeLayout at = Form_ResizeLayout(in);
+  // The view keeps the place the window's layout gives it between the
+  // toolbar and the status bar; it is drawn again.
+  if (at.moveView && glView_ != nullptr) glView_->update();
+  PlotButtonRow& b = *buttons_;
+  specs_->move(specs_->x(), top + px(at.Combo1Top));
+  b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
+  b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
+  b.Command7->move(px(at.Command7.left), top + px(at.Command7.top));
+  b.Command8->move(px(at.Command8.left), top + px(at.Command8.top));
+  b.Command9->move(px(at.Command9.left), top + px(at.Command9.top));
+  for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.Command7),
+                     static_cast<QWidget*>(b.Command8), static_cast<QWidget*>(b.Command9)})
+    w->raise();
 }
 
 void MainWindow::setLevelLinePictureVisible(bool visible) { picDock_->setVisible(visible); }
@@ -236,6 +284,8 @@ double MainWindow::monotonicSeconds() { return clock_.nsecsElapsed() / 1e9; }
 bool MainWindow::event(QEvent* e) {
   const bool handled = QMainWindow::event(e);
   if (e->type() == QEvent::WindowActivate && onActivate) onActivate();
+  // A toolbar shown or hidden moves the controls along the bottom too.
+  if (e->type() == QEvent::LayoutRequest) Form_Resize();
   return handled;
 }
 
@@ -253,10 +303,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
       onSpecAccepted(specs_->currentText());
     if (e->type() == QEvent::FocusIn && onSpecFocus) onSpecFocus();
     return QMainWindow::eventFilter(watched, e);
-  }
-  if ((watched == panel_ || watched == statusBar()) && e->type() == QEvent::MouseButtonPress) {
-    if (onStatusBarPress) onStatusBarPress();
-    return true;
   }
   return QMainWindow::eventFilter(watched, e);
 }

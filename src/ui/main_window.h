@@ -35,9 +35,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   // The view commands' toolbar along the top edge.
   class Toolbar* toolbar() const { return toolbar_; }
 
-  // What the window asks of the program: a press on the status bar, the
-  // "&UpdateExcel" command, every activation of the window.
-  std::function<void()> onStatusBarPress;
+  // What the window asks of the program: the "&UpdateExcel" command, every
+  // activation of the window. The status bar's press and panel click, and
+  // the plot control buttons, call the handlers set on them.
   std::function<void()> onUpdateExcel;
   std::function<void()> onActivate;
 
@@ -79,7 +79,15 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QLabel* levelLinePicture() const { return pic3D_; }
   QPlainTextEdit* warningMemo() const { return memo_; }
   QProgressBar* progressBar() const { return progress_; }
-  QPushButton* rotationButton() const { return rotation_; }
+  QPushButton* rotationButton() const;
+  class StatusBarPanels* statusPanels() const { return status_; }
+  class PlotButtonRow* plotButtons() const { return buttons_; }
+
+  // The layout of the view and of the controls along the window's bottom,
+  // at every resize and when the run changed the status bar's height; the
+  // view moves only once the window's load has ended.
+  void Form_Resize();
+  void setFormLoaded(double loaded) { formLoaded_ = loaded; }
   QMenu* fileMenu() const { return file_; }
 
   // MainWindowPort.
@@ -96,9 +104,11 @@ class MainWindow : public QMainWindow, public MainWindowPort {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void buildMenus();
+  double toolbarHeightTwips() const;
 
   UserPort& port_;
   LibraryState& library_;
@@ -106,10 +116,12 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QMenu* edit_ = nullptr;
   QMenu* view_ = nullptr;
   QMenu* help_ = nullptr;
-  QLabel* panel_ = nullptr;
+  class StatusBarPanels* status_ = nullptr;
+  class PlotButtonRow* buttons_ = nullptr;
+  double formLoaded_ = 0;
+  QWidget* glView_ = nullptr;
   QComboBox* specs_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  QPushButton* rotation_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QDockWidget* picDock_ = nullptr;
   QLabel* pic3D_ = nullptr;

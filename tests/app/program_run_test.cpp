@@ -56,6 +56,16 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   program.FormLoad();
 
   bool chooserShown = false, pressRefused = false, updateRefused = false;
+  // The status bar's own press during the run opens no second chooser.
+  int replotChooser = 0;
+  program.plotControls().showChooser = [&] {
+    ++replotChooser;
+    return 22.0;
+  };
+  QString statusAfterBarPress;
+  // The vector switch of an earlier view's data starts again at the hand-over.
+  program.plotControls().state.command7Mark = "CheckPLOTvectorsNb";
+  program.plotControls().state.vectorsShown = true;
   QString statusDuringRun;
   WhenModalShows([&](QWidget* w) {
     auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(w);
@@ -65,6 +75,8 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
     // for its plot.
     pressRefused = !program.RequestRun();
     statusDuringRun = program.window().statusText();
+    StatusBar1_MouseDown(program.plotControls(), 2, 0);
+    statusAfterBarPress = program.window().statusText();
     program.window().onUpdateExcel();
     updateRefused = program.window().statusText() == kRunGoingOnText;
     chooser->Combo2()->setCurrentIndex(chooser->Combo2()->findText("19 Sputtering (m/s)"));
@@ -77,6 +89,11 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   EXPECT_TRUE(pressRefused);
   EXPECT_EQ(statusDuringRun, kRunGoingOnText);
   EXPECT_TRUE(updateRefused);
+  EXPECT_EQ(replotChooser, 0);
+  EXPECT_EQ(program.plotControls().state.command7Mark, "");
+  EXPECT_FALSE(program.plotControls().state.vectorsShown);
+  EXPECT_GT(program.plotControls().state.linesFilled, 0);
+  EXPECT_EQ(statusAfterBarPress, kRunGoingOnText);
   int plotFiles = 0;
   for (const auto& e : std::filesystem::directory_iterator(folder))
     if (e.path().filename().string().find("plot19") != std::string::npos) ++plotFiles;

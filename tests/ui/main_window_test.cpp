@@ -4,6 +4,7 @@
 // press and the unattended chooser.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,10 +16,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "support/scripted_port.h"
 #include "ui/main_window.h"
+#include "ui/plot_button_row.h"
 #include "ui/qt_app.h"
+#include "ui/status_bar_panels.h"
+#include "ui/toolbar.h"
 
 namespace qel::ui {
 namespace {
@@ -93,18 +98,91 @@ TEST(MainWindow, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(visible, QStringList{"&UpdateExcel"});
 }
 
-TEST(MainWindow, StatusBarPressAndUnattendedChooser) {
+// A press anywhere on the status bar reaches its handler with the button
+// and the keys held; the release over a panel is that panel's click.
+TEST(MainWindow, StatusBarPressPanelClickAndUnattendedChooser) {
   Window f;
-  int presses = 0;
-  f.w.onStatusBarPress = [&] { ++presses; };
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-  QApplication::sendEvent(f.w.statusBar(), &press);
-  EXPECT_EQ(presses, 1);
+  f.w.resize(800, 600);
+  f.w.show();
+  StatusBarPanels& bar = *f.w.statusPanels();
+  std::vector<std::pair<Integer, Integer>> presses;
+  std::vector<int> clicks;
+  bar.onMouseDown = [&](Integer button, Integer shift) { presses.emplace_back(button, shift); };
+  bar.onPanelClick = [&](int panel) { clicks.push_back(panel); };
+  QLabel* first = bar.panel(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(bar.panel(2), nullptr);
+  const QPoint inPanel = first->geometry().center();
+  const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+    QMouseEvent e(type, QPointF(at), QPointF(bar.mapToGlobal(at)), b, type == QEvent::MouseButtonPress ? b : Qt::NoButton,
+                  m);
+    QApplication::sendEvent(&bar, &e);
+  };
+  mouse(QEvent::MouseButtonPress, inPanel, Qt::LeftButton, Qt::ControlModifier);
+  mouse(QEvent::MouseButtonRelease, inPanel, Qt::LeftButton, Qt::ControlModifier);
+  mouse(QEvent::MouseButtonPress, inPanel, Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier);
+  mouse(QEvent::MouseButtonRelease, QPoint(first->geometry().right() + 5, inPanel.y()), Qt::RightButton,
+        Qt::NoModifier);
+  // A press on the panel itself goes on to the bar.
+  QMouseEvent onLabel(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(first->mapToGlobal(QPoint(2, 2))),
+                      Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(first, &onLabel);
+  EXPECT_EQ(presses, (std::vector<std::pair<Integer, Integer>>{{1, 2}, {2, 5}, {4, 0}}));
+  EXPECT_EQ(clicks, std::vector<int>{1});
   f.w.setUnattendedPlot(19);
   const PlotChoice c = f.w.choosePlot("Choose");
   EXPECT_EQ(c.plot, 19);
   EXPECT_EQ(c.directive, "");
+}
+
+// The resize puts "color scale" and its neighbours at the status bar's
+// right end, above it, and the specification list just above the bar's top.
+TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
+  Window f;
+  f.w.resize(900, 600);
+  f.w.toolbar()->hide();
+  f.w.show();
+  QApplication::processEvents();
+  PlotButtonRow& b = *f.w.plotButtons();
+  const int menu = f.w.menuWidget()->geometry().bottom() + 1;
+  // No toolbar shown: its design height, 420 twips (28 pixels).
+  const int Y = 600 - 28;
+  EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, Y + 13, 81, 13));
+  EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, Y + 13));
+  EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, Y + 13));
+  EXPECT_EQ(f.w.specList()->y(), Y);
+  EXPECT_EQ(b.TextTempo->y(), Y - 16);
+  EXPECT_EQ(b.Command6->y(), Y - 16 - 25);
+  EXPECT_GT(menu, 0);
+  EXPECT_TRUE(b.Command7->isVisible());
+  EXPECT_FALSE(b.Command8->isVisible());
+  EXPECT_FALSE(b.Command6->isVisible());
+  EXPECT_FALSE(b.Command9->isVisible());
+  EXPECT_EQ(b.Command7->text(), "color scale");
+  EXPECT_EQ(b.Command8->text(), "Auto Rotation");
+  EXPECT_EQ(b.Command8->toolTip(), "mean data only");
+  EXPECT_EQ(b.Command6->text(), "Run Demo");
+  EXPECT_EQ(b.Command9->text(), "Reset");
+  EXPECT_EQ(b.Command9->toolTip(), "All scales in color; Try Shift+Click");
+  EXPECT_EQ(f.w.rotationButton(), b.Command8);
+
+  std::vector<std::pair<Integer, Integer>> presses;
+  b.onColorScaleMouseDown = [&](Integer button, Integer shift) { presses.emplace_back(button, shift); };
+  int demo = 0;
+  b.onRunDemoClick = [&] { ++demo; };
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(b.Command7->mapToGlobal(QPoint(3, 3))),
+                    Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(b.Command7, &right);
+  b.Command6->click();
+  EXPECT_EQ(presses, (std::vector<std::pair<Integer, Integer>>{{2, 2}}));
+  EXPECT_EQ(demo, 1);
+
+  // With a toolbar along the top, its height places them.
+  f.w.toolbar()->setFixedHeight(40);
+  f.w.toolbar()->show();
+  QApplication::processEvents();
+  EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
+  EXPECT_EQ(f.w.specList()->y(), 600 - 40);
 }
 
 TEST(MainWindow, MonotonicClockNeverGoesBack) {

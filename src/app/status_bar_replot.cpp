@@ -1,0 +1,137 @@
+// The press on the status bar: the next remembered plot, or the chooser, then
+// the re-plot of the last run; and the panel click that steps the recto and
+// verso display modes after a press with Ctrl.
+#include <array>
+
+#include "app/plot_controls.h"
+#include "app/run_in_progress.h"
+#include "numerics/locale_parse.h"
+#include "numerics/vb_text.h"
+
+namespace qel::app {
+
+namespace {
+
+constexpr std::array<const char*, 5> kRectoVersoNames = {"Recto&Verso dots", "R&V dots&borders", "RECTO side",
+                                                         "VERSO side", "Recto&Verso sides"};
+
+void Tell(PlotControlContext& cx, const Text& text) {
+  cx.controls.setPanelText(1, text);
+  cx.controls.setHint(text);
+}
+
+// A plot of the redeposition (90 and above) or the cleaning (95 and above)
+// needs a last computation that went that far.
+bool LacksData(double plot, double computed) { return (plot >= 90 && computed < 90) || (plot >= 95 && computed < 95); }
+
+// Counts the memories in use, marks those without data, and takes the next
+// enabled one after the one used last. False when none is usable.
+bool SelectMemory(PlotControlContext& cx) {
+  PlotControlState& s = cx.state;
+  ui::PlotMemorySlots* m = cx.memories;
+  s.NbMemories = 0;
+  if (m == nullptr) return false;
+  for (int i = 0; i < ui::kPlotMemories; ++i) {
+    const bool used = !m->caption(i).empty();
+    m->setShown(i, used);
+    if (used) s.NbMemories = i + 1;
+    m->setWidthTwips(i, 2500);
+  }
+  if (s.NbMemories == 0) return false;
+  for (int j = 0; j < s.NbMemories; ++j) {
+    const double p = LeadingNumberSkippingBlanks(m->caption(j));
+    const bool noData = LacksData(p, cx.opt.indexPlotComputed);
+    m->setEnabled(j, !noData);
+    m->setTip(j, noData ? kNoDataTip : "");
+  }
+  s.MemoryTries = 0;
+  do {
+    ++s.MemoryTries;
+    s.MemoryCursor = (s.MemoryCursor + 1) % s.NbMemories;
+    if (m->enabled(s.MemoryCursor)) {
+      cx.opt.indexPlot = LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor));
+      m->select(s.MemoryCursor);
+      return true;
+    }
+  } while (s.MemoryTries <= s.NbMemories);
+  return false;
+}
+
+void SetIndexPlotShown(PlotControlContext& cx, double plot) {
+  cx.opt.indexPlotShown = plot;
+  cx.view.IndexPlotShown = plot;
+}
+
+// Re-plots the chosen quantity of the last run, telling first which data
+// that run did not produce.
+void Replot(PlotControlContext& cx) {
+  const double computed = cx.opt.indexPlotComputed;
+  SetIndexPlotShown(cx, cx.opt.indexPlot);
+  const double shown = cx.opt.indexPlotShown;
+  if (cx.opt.indexPlot >= 90) {
+    cx.view.RectoVersoMode = 2;
+    Tell(cx, "RECTO side");
+  } else {
+    cx.view.RectoVersoMode = 1;
+    Tell(cx, "");
+  }
+  if (computed < 90 && shown >= 90) {
+    cx.view.RectoVersoMode = 1;
+    Tell(cx, "NO DATA: redeposition process not performed");
+  }
+  if (computed < 95 && shown >= 95) {
+    cx.view.RectoVersoMode = 1;
+    Tell(cx, "NO DATA: Cleaning process not performed");
+  }
+  if (shown == 19 && cx.opt.autoRotMarked != 0 && !(computed == 19 || computed >= 90)) {
+    cx.view.RectoVersoMode = 1;
+    Tell(cx,
+         "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or "
+         "plot>=" +
+             std::to_string(90));
+  }
+  cx.controls.setAutoRotationVisible((shown == 19 || shown >= 90) && cx.opt.rotPrim != 0);
+  cx.opt.dataMode = 0;
+  cx.view.DataMode = 0;
+  cx.controls.setAutoRotationTip("Mean data only");
+  cx.commExcel();
+}
+
+}  // namespace
+
+void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift) {
+  // A press that comes through a run's event pump would change the plot
+  // number under the run: it starts nothing.
+  if (cx.runGoingOn && cx.runGoingOn()) {
+    Tell(cx, kRunGoingOnText);
+    return;
+  }
+  cx.controls.setHint(kReplotHint);
+  if (Shift == 2) {
+    // The panel click that follows steps the recto and verso modes.
+    cx.state.statusBarMark.clear();
+    return;
+  }
+  cx.state.statusBarMark = kBusyMark;
+  if (Shift == 4) return;
+  if (Button == 2) Shift = 1;
+  if (Shift == 0 && !SelectMemory(cx)) Shift = 1;
+  if (Shift == 1) cx.opt.indexPlot = cx.showChooser ? cx.showChooser() : 0;
+  if (cx.opt.indexPlot != 0) Replot(cx);
+  cx.controls.setPanelText(1, "Model: \"" + Trim(cx.opt.modelName) + "\" Click here to re-Plot");
+}
+
+void StatusBar1_PanelClick(PlotControlContext& cx, int panel) {
+  if (!cx.state.statusBarMark.empty()) return;
+  double& mode = cx.view.RectoVersoMode;
+  for (int m = 0; m <= 4; ++m) {
+    if (mode != m) continue;
+    mode = (m + 1) % 5;
+    cx.controls.setHint(kRectoVersoNames[static_cast<std::size_t>(mode)]);
+    break;
+  }
+  cx.controls.setPanelText(panel, cx.controls.hint());
+  cx.controls.setHint(kReplotHint);
+}
+
+}  // namespace qel::app

@@ -1,0 +1,70 @@
+#include "ui/plot_button_row.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+
+#include "ui/main_window.h"
+#include "view/scene/widget/qt_input_codes.h"
+
+namespace qel::ui {
+
+namespace {
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// A button of the row at its design size in twips; the low ones carry a
+// small font to fit.
+QPushButton* Button(QWidget* window, const char* name, const char* caption, double width, double height) {
+  auto* b = new QPushButton(caption, window);
+  b->setObjectName(name);
+  b->setFixedSize(Pixels(width), Pixels(height));
+  if (height < 300) b->setStyleSheet("QPushButton { font-size: 8px; padding: 0px; }");
+  return b;
+}
+
+}  // namespace
+
+PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
+  Command7 = Button(window, "Command7", "color scale", 1215, 195);
+  Command7->setToolTip(
+      "Scales colors 32  64 or 26 levels,  with RIGHT or SHIFT Scale on axis, with CTRL plot Vectors Normal, "
+      "tangent");
+  Command7->installEventFilter(this);
+  Command8 = Button(window, "Command8", "Auto Rotation", 1215, 195);
+  Command8->setToolTip("mean data only");
+  Command8->hide();
+  Command6 = Button(window, "Command6", "Run Demo", 1215, 375);
+  Command6->hide();
+  Command9 = Button(window, "Command9", "Reset", 1215, 195);
+  Command9->setToolTip("All scales in color; Try Shift+Click");
+  Command9->hide();
+  TextTempo = new QLineEdit(window);
+  TextTempo->setObjectName("TextTempo");
+  TextTempo->setReadOnly(true);
+  TextTempo->setFixedSize(Pixels(800), Pixels(247));
+  TextTempo->hide();
+
+  connect(Command8, &QPushButton::clicked, this, [this] {
+    if (onAutoRotationClick) onAutoRotationClick();
+  });
+  connect(Command6, &QPushButton::clicked, this, [this] {
+    if (onRunDemoClick) onRunDemoClick();
+  });
+  connect(Command9, &QPushButton::clicked, this, [this] {
+    if (onResetClick) onResetClick();
+  });
+}
+
+// "color scale" acts on the press, with any button.
+bool PlotButtonRow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Command7 && e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (onColorScaleMouseDown) onColorScaleMouseDown(view::ButtonsOf(m->button()), view::ShiftStateOf(m->modifiers()));
+  }
+  return QObject::eventFilter(watched, e);
+}
+
+}  // namespace qel::ui

@@ -1,0 +1,46 @@
+#include "ui/status_bar_panels.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "view/scene/widget/qt_input_codes.h"
+
+namespace qel::ui {
+
+StatusBarPanels::StatusBarPanels(QWidget* parent) : QStatusBar(parent) {
+  setObjectName("StatusBar1");
+  setSizeGripEnabled(false);
+  auto* first = new QLabel(this);
+  first->setMinimumWidth(200);
+  addWidget(first, 1);
+  panels_.push_back(first);
+}
+
+QLabel* StatusBarPanels::panel(int index) const {
+  if (index < 1 || index > panelCount()) return nullptr;
+  return panels_[static_cast<std::size_t>(index - 1)];
+}
+
+void StatusBarPanels::setPanelText(int index, const QString& text) {
+  if (QLabel* p = panel(index)) p->setText(text);
+}
+
+// The panels take no press of their own: a press on them reaches the bar.
+void StatusBarPanels::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  if (onMouseDown) onMouseDown(view::ButtonsOf(e->button()), view::ShiftStateOf(e->modifiers()));
+}
+
+void StatusBarPanels::mouseReleaseEvent(QMouseEvent* e) {
+  e->accept();
+  const QPoint at = e->position().toPoint();
+  for (int i = 1; i <= panelCount(); ++i) {
+    QLabel* p = panel(i);
+    if (p->isVisible() && p->geometry().contains(at)) {
+      if (onPanelClick) onPanelClick(i);
+      return;
+    }
+  }
+}
+
+}  // namespace qel::ui
