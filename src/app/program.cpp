@@ -80,10 +80,7 @@ void Program::FormLoad() {
     if (activated_) FormActivate();
   };
   w.onStatusBarPress = [this] { RequestRun(); };
-  w.onUpdateExcel = [this] {
-    process_.opt.indexPlot = 0;
-    RequestRun();
-  };
+  ConnectMenus();
   w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { Form_KeyDown(keyCode, shift); };
   w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/menu_commands.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
 #include "app/run_in_progress.h"
@@ -64,6 +65,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::GlControl& glControl() const { return glx_; }
   const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
+  // The menu bar's commands and what they reach.
+  MenuCommands& menuCommands() { return menus_; }
 
   // LinkHost.
   Text KeywordBoxText() override { return keyword_; }
@@ -96,6 +99,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
+  void ConnectMenus();
+  void UpdateExcelFromMenu();
+  void WatchExcelFromMenu();
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -117,6 +123,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   UseSettingsState useSettings_;
 
   ui::QtUserPort port_;
+  MenuCommands menus_{port_};
   LibraryState library_;
   WorkbookLayer layer_{settings_, port_};
   LinkShared shared_;

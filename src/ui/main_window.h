@@ -10,6 +10,7 @@
 
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
+#include "ui/main_menus.h"
 
 class QLabel;
 class QMenu;
@@ -72,6 +73,13 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QPushButton* rotationButton() const { return rotation_; }
   QMenu* fileMenu() const { return file_; }
 
+  // The menu bar's items, the warnings memo with its window, and the
+  // presentation frame (shown under the menu bar, in front).
+  const MainMenus& menus() const { return menus_; }
+  class WarningsMemo* warnings() const { return warnings_; }
+  class PresentationFrame* presentationFrame() const { return frame1_; }
+  void showPresentationFrame(const QString& commandLine);
+
   // MainWindowPort.
   PlotChoice choosePlot(const Text& caption) override;
   void setRotationButtonVisible(bool visible) override;
@@ -107,6 +115,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   std::optional<double> unattendedPlot_;
   QObject* keyPreview_ = nullptr;
   class ReplayBars* bars_ = nullptr;
+  MainMenus menus_;
+  class WarningsMemo* warnings_ = nullptr;
+  class PresentationFrame* frame1_ = nullptr;
 };
 
 }  // namespace qel::ui

@@ -59,7 +59,7 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
   EXPECT_EQ(program.window().statusText(), "");
   EXPECT_EQ(VisibleMenus(program.window()),
-            (std::vector<QString>{"&File", "&Edit", "&View", "&Help", "&UpdateExcel"}));
+            (std::vector<QString>{"&File", "&Edit", "&OptionsInteractive", "&View", "&Help", "&Folder", "&UpdateExcel"}));
 }
 
 TEST(FormLoad, LaunchModeHidesTheFourMenus) {
@@ -73,7 +73,7 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 3);
   EXPECT_EQ(program.viewOptions().Colour[17], 40);
   EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
-  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
+  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 
 // The specification list shows the remembered ones; an accepted text goes
