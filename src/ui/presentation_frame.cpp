@@ -57,8 +57,11 @@ QLabel* Wrapped(const QString& text, QWidget* parent) {
 PresentationFrame::PresentationFrame(QWidget* parent) : QGroupBox("To run in PowerPoint", parent) {
   setObjectName("Frame1");
   setAutoFillBackground(true);
-  setStyleSheet("QGroupBox#Frame1 { background: rgb(255, 255, 192); border: 1px solid gray; margin-top: 1.2em; }"
-                "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; }");
+  // The caption inside the yellow, over the 3D view's dark background.
+  setStyleSheet("QGroupBox#Frame1 { background: rgb(255, 255, 192); border: 1px solid gray; margin-top: 0px;"
+                " padding-top: 20px; }"
+                "QGroupBox#Frame1::title { subcontrol-origin: padding; subcontrol-position: top left; left: 6px;"
+                " top: 3px; }");
   setMouseTracking(true);
 
   Label2[0] = Wrapped("Copy the command line for a PowerPoint presentation :", this);
