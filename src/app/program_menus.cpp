@@ -54,7 +54,13 @@ void Program::ConnectMenus() {
   on(m.mnuFMovieSaveAs, [this] { menus_.mnuFMovieSaveAs_Click(); });
   on(m.mnuFRunPowerPoint, [this] { menus_.mnuFRunPowerPoint_Click(); });
   on(m.mnuFOptions, [this] { menus_.mnuFOptions_Click(); });
-  on(m.mnuOinteractive, [this] { menus_.mnuOinteractive_Click(); });
+  // The item's check mark follows the "Interactive" box, whose click sets
+  // it: the mark Qt flips by itself is put back first.
+  QAction* interactive = m.mnuOinteractive;
+  on(interactive, [this, interactive](bool checked) {
+    interactive->setChecked(!checked);
+    menus_.mnuOinteractive_Click();
+  });
   on(m.mnuHAbout, [this] { menus_.mnuHAbout_Click(); });
   on(m.mnuHContents, [this] { menus_.mnuHContents_Click(); });
   on(m.mnuOpenFolder, [this] { menus_.mnuOpenFolder_Click(); });

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QSurfaceFormat>
 
 #include "app/program.h"
@@ -101,6 +103,43 @@ TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(list->lineEdit(), &enter);
   EXPECT_EQ(program.linkShared().UserSpec, "");
+}
+
+// Every way of accepting a text remembers it: the list keeps the 21 most
+// recent, a text accepted again moves to the head, an empty one is not kept.
+TEST(SpecificationList, AcceptedSpecificationsFillTheTwentyOneSlotsMostRecentFirst) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QComboBox* list = program.window().specList();
+  QLineEdit* box = list->lineEdit();
+  auto accept = [&](const QString& text, int way) {
+    list->setEditText(text);
+    if (way == 0) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(box, &enter);
+    } else if (way == 1) {
+      QFocusEvent leave(QEvent::FocusOut);
+      QApplication::sendEvent(box, &leave);
+    } else {
+      QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &twice);
+    }
+  };
+  for (int i = 1; i <= 23; ++i) accept(QString("=MAX(A1:A%1)").arg(i), i % 3);
+  accept("=MAX(A1:A10)", 0);
+  accept("", 1);
+  EXPECT_EQ(program.linkShared().UserSpec, "");
+  program.window().onSpecFocus();
+  QStringList expected{"=MAX(A1:A10)"};
+  for (int i = 23; i >= 3; --i)
+    if (i != 10) expected << QString("=MAX(A1:A%1)").arg(i);
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(shown.size(), 21);
 }
 
 // Launch mode ends the program at the first activation, before any

@@ -158,6 +158,28 @@ TEST(ProgramMenus, ThePresentationAidNamesTheRunningProgramAndCopiesToTheClipboa
   std::filesystem::remove_all(dir);
 }
 
+// "&Interactive" toggles the options panel's box, whose click handler sets
+// the item's check mark; the item does not mark itself.
+TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  int toggles = 0;
+  program.menuCommands().hooks.toggleInteractiveBox = [&] { ++toggles; };
+  QAction* item = program.window().menus().mnuOinteractive;
+  item->trigger();
+  EXPECT_EQ(toggles, 1);
+  EXPECT_FALSE(item->isChecked());
+  program.menuCommands().hooks.toggleInteractiveBox = [&] {
+    ++toggles;
+    item->setChecked(true);
+  };
+  item->trigger();
+  EXPECT_EQ(toggles, 2);
+  EXPECT_TRUE(item->isChecked());
+}
+
 TEST(ProgramMenus, TheFolderCommandLogsTheFolderItOpens) {
   EnsureApplication();
   MemorySettingsStore settings;
