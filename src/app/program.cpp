@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QAction>
 #include <QImage>
@@ -80,10 +81,7 @@ void Program::FormLoad() {
   w.onActivate = [this] {
     if (activated_) FormActivate();
   };
-  w.onUpdateExcel = [this] {
-    process_.opt.indexPlot = 0;
-    RequestRun();
-  };
+  ConnectMenus();
   w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { Form_KeyDown(keyCode, shift); };
   w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
@@ -123,6 +121,11 @@ void Program::FormLoad() {
     DisplayOptionsToView();
     if (glWidget_ != nullptr) glWidget_->update();
   };
+  hooks.setInteractiveMark = [&w](bool checked) {
+    const QSignalBlocker quiet(w.menus().mnuOinteractive);
+    w.menus().mnuOinteractive->setChecked(checked);
+  };
+  hooks.enableInteractiveMenus = [&w] { w.menus().setOptionsEnabled(true); };
   hooks.setSatAxisOption = [this](bool shown) {
     if (gl_) gl_->SatAxisOption = shown;
   };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/menu_commands.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
 #include "app/options_panel_controller.h"
@@ -81,6 +82,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // and the plain chooser).
   PlotControlContext& plotControls() { return *plotCx_; }
   int exitCode() const { return exitCode_; }
+  // The menu bar's commands and what they reach.
+  MenuCommands& menuCommands() { return menus_; }
 
   // The view commands: the toolbar's dispatcher (an empty key from the
   // form's key handler), the View menu's Grid and Reset, the toolbar's
@@ -127,6 +130,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void PlotControlsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
   ViewCommandActions ViewCommands();
+  void ConnectMenus();
+  void UpdateExcelFromMenu();
+  void WatchExcelFromMenu();
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -153,6 +159,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   std::unique_ptr<PlotControlContext> plotCx_;
 
   ui::QtUserPort port_;
+  MenuCommands menus_{port_};
   LibraryState library_;
   WorkbookLayer layer_{settings_, port_};
   LinkShared shared_;

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include "ui/plot_button_row.h"
 #include "ui/plot_chooser.h"
 #include "ui/status_bar_panels.h"
+#include "ui/presentation_frame.h"
+#include "ui/warning_window.h"
 #include "ui/replay_bars.h"
 #include "ui/text_edge.h"
 #include "ui/toolbar.h"
@@ -134,6 +137,8 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   memoDock->setFeatures(QDockWidget::DockWidgetClosable);
   addDockWidget(Qt::BottomDockWidgetArea, memoDock);
   memoDock->hide();
+  warnings_ = new WarningsMemo(memo_, memoDock, this);
+  frame1_ = new PresentationFrame(this);
 
   pic3D_ = new QLabel(this);
   pic3D_->setObjectName("Pic3D");
@@ -156,20 +161,21 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildMenus() {
-  file_ = menuBar()->addMenu("&File");
-  file_->setObjectName("mnuFile");
-  file_->addAction("E&xit", qApp, &QApplication::quit);
-  edit_ = menuBar()->addMenu("&Edit");
-  edit_->setObjectName("mnuEdit");
-  view_ = menuBar()->addMenu("&View");
-  view_->setObjectName("mnuView");
-  help_ = menuBar()->addMenu("&Help");
-  help_->setObjectName("mnuHelp");
-  QAction* update = menuBar()->addAction("&UpdateExcel");
-  update->setObjectName("mnuUpdateExcel");
-  connect(update, &QAction::triggered, this, [this] {
+  menus_ = BuildMainMenus(*menuBar());
+  file_ = menus_.mnuFile;
+  edit_ = menus_.mnuEdit;
+  view_ = menus_.mnuView;
+  help_ = menus_.mnuHelp;
+  connect(menus_.mnuFExit, &QAction::triggered, qApp, &QApplication::quit);
+  connect(menus_.mnuUpdateExcel, &QAction::triggered, this, [this] {
     if (onUpdateExcel) onUpdateExcel();
   });
+}
+
+void MainWindow::showPresentationFrame(const QString& commandLine) {
+  // 360 twips under the menu bar.
+  frame1_->move(0, menuBar()->height() + 24);
+  frame1_->showCommandLine(commandLine);
 }
 
 void MainWindow::setView(QWidget* view) {
@@ -191,10 +197,7 @@ void MainWindow::showStatus(const QString& text) {
 
 QString MainWindow::statusText() const { return status_->panel(1)->text(); }
 
-void MainWindow::showWarnings(const QStringList& newestFirst) {
-  memo_->setPlainText(newestFirst.join('\n'));
-  if (auto* dock = qobject_cast<QDockWidget*>(memo_->parentWidget())) dock->show();
-}
+void MainWindow::showWarnings(const QStringList& newestFirst) { warnings_->showLog(newestFirst); }
 
 void MainWindow::setProgressVisible(bool visible) { progress_->setVisible(visible); }
 

@@ -10,6 +10,7 @@
 
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
+#include "ui/main_menus.h"
 
 class QLabel;
 class QMenu;
@@ -90,6 +91,13 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   void setFormLoaded(double loaded) { formLoaded_ = loaded; }
   QMenu* fileMenu() const { return file_; }
 
+  // The menu bar's items, the warnings memo with its window, and the
+  // presentation frame (shown under the menu bar, in front).
+  const MainMenus& menus() const { return menus_; }
+  class WarningsMemo* warnings() const { return warnings_; }
+  class PresentationFrame* presentationFrame() const { return frame1_; }
+  void showPresentationFrame(const QString& commandLine);
+
   // MainWindowPort.
   PlotChoice choosePlot(const Text& caption) override;
   void setRotationButtonVisible(bool visible) override;
@@ -133,6 +141,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QObject* keyPreview_ = nullptr;
   class ReplayBars* bars_ = nullptr;
   class Toolbar* toolbar_ = nullptr;
+  MainMenus menus_;
+  class WarningsMemo* warnings_ = nullptr;
+  class PresentationFrame* frame1_ = nullptr;
 };
 
 }  // namespace qel::ui

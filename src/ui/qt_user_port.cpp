@@ -1,6 +1,8 @@
 #include "ui/qt_user_port.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -109,6 +111,12 @@ double QtUserPort::now() {
 }
 
 double QtUserPort::timer() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+void QtUserPort::setClipboardText(const Text& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(ToQt(text));
+}
 
 LocaleSeparators QtUserPort::localeSeparators() {
   // The C library's numeric locale: the application set it from the

@@ -28,6 +28,8 @@ class QtUserPort : public UserPort {
   double now() override;
   double timer() override;
   LocaleSeparators localeSeparators() override;
+  // The clipboard emptied, then this plain text put on it.
+  void setClipboardText(const Text& text);
 
   const QStringList& warnings() const { return warnings_; }
 

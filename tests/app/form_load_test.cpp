@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QSurfaceFormat>
 
 #include "app/program.h"
@@ -65,7 +67,7 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EXPECT_TRUE(caption.contains(QString::number(QDate::currentDate().year()))) << caption.toStdString();
   EXPECT_EQ(program.window().statusText(), "");
   EXPECT_EQ(VisibleMenus(program.window()),
-            (std::vector<QString>{"&File", "&Edit", "&View", "&Help", "&UpdateExcel"}));
+            (std::vector<QString>{"&File", "&Edit", "&OptionsInteractive", "&View", "&Help", "&Folder", "&UpdateExcel"}));
 }
 
 TEST(FormLoad, LaunchModeHidesTheFourMenus) {
@@ -79,7 +81,7 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 1);
   EXPECT_EQ(program.viewOptions().Colour[17], 70);
   EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
-  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&UpdateExcel"}));
+  EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 
 // The specification list shows the remembered ones; an accepted text goes
@@ -107,6 +109,43 @@ TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(list->lineEdit(), &enter);
   EXPECT_EQ(program.linkShared().UserSpec, "");
+}
+
+// Every way of accepting a text remembers it: the list keeps the 21 most
+// recent, a text accepted again moves to the head, an empty one is not kept.
+TEST(SpecificationList, AcceptedSpecificationsFillTheTwentyOneSlotsMostRecentFirst) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QComboBox* list = program.window().specList();
+  QLineEdit* box = list->lineEdit();
+  auto accept = [&](const QString& text, int way) {
+    list->setEditText(text);
+    if (way == 0) {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(box, &enter);
+    } else if (way == 1) {
+      QFocusEvent leave(QEvent::FocusOut);
+      QApplication::sendEvent(box, &leave);
+    } else {
+      QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &twice);
+    }
+  };
+  for (int i = 1; i <= 23; ++i) accept(QString("=MAX(A1:A%1)").arg(i), i % 3);
+  accept("=MAX(A1:A10)", 0);
+  accept("", 1);
+  EXPECT_EQ(program.linkShared().UserSpec, "");
+  program.window().onSpecFocus();
+  QStringList expected{"=MAX(A1:A10)"};
+  for (int i = 23; i >= 3; --i)
+    if (i != 10) expected << QString("=MAX(A1:A%1)").arg(i);
+  QStringList shown;
+  for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(shown.size(), 21);
 }
 
 // Launch mode ends the program at the first activation, before any

@@ -95,7 +95,7 @@ TEST(MainWindow, LaunchModeHidesTheFourMenus) {
   QStringList visible;
   for (QAction* a : f.w.menuBar()->actions())
     if (a->isVisible()) visible << a->text();
-  EXPECT_EQ(visible, QStringList{"&UpdateExcel"});
+  EXPECT_EQ(visible, (QStringList{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 
 // A press anywhere on the status bar reaches its handler with the button

@@ -1,0 +1,51 @@
+#include "ui/warning_window.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+
+namespace qel::ui {
+
+namespace {
+
+// Twips at 96 pixels per inch.
+int Px(int twips) { return twips / 15; }
+
+}  // namespace
+
+WarningWindow::WarningWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("frmWarning");
+  setWindowTitle("Warnings");
+  warning_ = new QPlainTextEdit(this);
+  warning_->setObjectName("warning");
+  warning_->setReadOnly(true);
+  warning_->setToolTip("This is a memo for the warnings");
+  warning_->setGeometry(Px(120), Px(120), Px(3495), Px(2415));
+  resize(Px(120) * 2 + Px(3495), Px(120) * 2 + Px(2415));
+}
+
+WarningsMemo::WarningsMemo(QPlainTextEdit* memo, QWidget* memoFrame, QWidget* parent)
+    : QObject(parent), memo_(memo), memoFrame_(memoFrame), window_(new WarningWindow(parent)) {
+  // The presses reach the memo's viewport.
+  memo_->viewport()->installEventFilter(this);
+}
+
+void WarningsMemo::showLog(const QStringList& newestFirst) {
+  const QString log = newestFirst.join('\n');
+  window_->warning()->setPlainText(log);
+  memo_->setPlainText(log);
+  if (window_->Tag != kWarningsShownTag) memoFrame_->show();
+}
+
+void WarningsMemo::warning_MouseDown() {
+  window_->show();
+  window_->raise();
+  window_->Tag = kWarningsShownTag;
+  memoFrame_->hide();
+}
+
+bool WarningsMemo::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == memo_->viewport() && e->type() == QEvent::MouseButtonPress) warning_MouseDown();
+  return QObject::eventFilter(watched, e);
+}
+
+}  // namespace qel::ui

@@ -1,0 +1,194 @@
+// The menu bar's commands as the program connects them, on Qt's offscreen
+// platform: the full re-read before the workbook link was ever connected,
+// the About box with the release digits, the presentation aid naming the
+// running program, and the folder command's log line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/program.h"
+#include "ui/plot_chooser_dialog.h"
+#include "ui/presentation_frame.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QApplication(argc, argv);
+}
+
+TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  ui::MainWindow& w = program.window();
+  ASSERT_TRUE(w.menus().optionsEnabled());
+  w.menus().mnuUpdateExcel->trigger();
+  EXPECT_EQ(w.statusText(), "Recto&Verso dots");
+  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
+  EXPECT_FALSE(w.menus().optionsEnabled());
+  // The watch found no link: no read, the update stays asked for.
+  EXPECT_EQ(program.linkOutputs().ModelName, "");
+  EXPECT_EQ(program.linkOutputs().UpdateRequested, 1);
+  EXPECT_TRUE(program.port().warnings().isEmpty());
+}
+
+// Acts on the next modal dialog once it shows.
+void WhenModalShows(std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start();
+}
+
+// Once the workbook was read, the full re-read reads it again and asks for
+// the plot anew.
+TEST(ProgramMenus, UpdateExcelAfterAReadReadsTheWorkbookAgainThroughTheChooser) {
+  EnsureApplication();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qel_program_update_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
+                             std::filesystem::copy_options::overwrite_existing);
+  setenv("QELOMBIX_WORKBOOK", (folder / "demo.xlsx").c_str(), 1);
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", folder.string());
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  int chooserShown = 0;
+  auto choose = [&](const char* plot) {
+    WhenModalShows([&chooserShown, plot](QWidget* w) {
+      auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(w);
+      ASSERT_NE(chooser, nullptr);
+      ++chooserShown;
+      chooser->Combo2()->setCurrentIndex(chooser->Combo2()->findText(plot));
+      chooser->Command10()->click();
+    });
+  };
+  choose("19 Sputtering (m/s)");
+  ASSERT_TRUE(program.RequestRun());
+  ASSERT_EQ(chooserShown, 1);
+  choose("13 Density (m-3)");
+  program.window().menus().mnuUpdateExcel->trigger();
+  unsetenv("QELOMBIX_WORKBOOK");
+  EXPECT_EQ(chooserShown, 2);
+  EXPECT_EQ(program.linkOutputs().UpdateRequested, 0);
+  EXPECT_EQ(program.viewOptions().UpdateRequested, 0);
+  EXPECT_EQ(program.viewOptions().EngineRunFlag, 1);
+  EXPECT_TRUE(program.window().statusText().endsWith("Click here to re-Plot"));
+  EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ProgramMenus, AboutShowsTheReleaseDigits) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QString text;
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, &text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    text = box->text();
+    box->accept();
+  });
+  timer->start();
+  program.window().menus().mnuHAbout->trigger();
+  ASSERT_EQ(program.startUp().VersionDigits.size(), 9u);
+  EXPECT_TRUE(text.endsWith("\n\nRelease QelOmbix: " + QString::fromStdString(program.startUp().VersionDigits)))
+      << text.toStdString();
+}
+
+TEST(ProgramMenus, ThePresentationAidNamesTheRunningProgramAndCopiesToTheClipboard) {
+  EnsureApplication();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qel_program_menus_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "QelTraceResults.txt") << "trace";
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", dir.string());
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  ui::MainWindow& w = program.window();
+  w.show();
+  w.menus().mnuFRunPowerPoint->trigger();
+  ui::PresentationFrame& frame = *w.presentationFrame();
+  ASSERT_TRUE(frame.isVisible());
+  const QString line = frame.Text1->text();
+  const QString program_ = "\"" + QCoreApplication::applicationFilePath() + "\" \"";
+  EXPECT_TRUE(line.startsWith(program_)) << line.toStdString();
+  const QString copy = line.mid(program_.size(), line.size() - program_.size() - 1);
+  EXPECT_TRUE(copy.startsWith(QString::fromStdString(dir.string()) + "/PowerPoint")) << copy.toStdString();
+  std::ifstream in(copy.toStdString());
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "trace");
+  frame.Command4->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), line);
+  frame.Command5->click();
+  EXPECT_FALSE(frame.isVisible());
+  w.hide();
+  std::filesystem::remove_all(dir);
+}
+
+// "&Interactive" toggles the options panel's box, whose click handler sets
+// the item's check mark; the item does not mark itself.
+TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  int toggles = 0;
+  program.menuCommands().hooks.toggleInteractiveBox = [&] { ++toggles; };
+  QAction* item = program.window().menus().mnuOinteractive;
+  item->trigger();
+  EXPECT_EQ(toggles, 1);
+  EXPECT_FALSE(item->isChecked());
+  program.menuCommands().hooks.toggleInteractiveBox = [&] {
+    ++toggles;
+    item->setChecked(true);
+  };
+  item->trigger();
+  EXPECT_EQ(toggles, 2);
+  EXPECT_TRUE(item->isChecked());
+}
+
+TEST(ProgramMenus, TheFolderCommandLogsTheFolderItOpens) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  // No workbook read yet: nothing to open, the log says so.
+  program.window().menus().mnuOpenFolder->trigger();
+  EXPECT_EQ(program.port().warnings(), QStringList{"_ Folder to open: "});
+}
+
+}  // namespace
+}  // namespace qel::app
