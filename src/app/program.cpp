@@ -146,6 +146,7 @@ void Program::FormLoad() {
   // 17: the 3D view.
   glxGCTLinit();
   ReplayBarsInit();
+  UpdateTimerInit();
   w.resize(1100, 780);
 }
 

@@ -15,6 +15,9 @@
 #include "app/use_settings.h"
 #include "app/view_events.h"
 #include "app/replay_bar_handlers.h"
+#include "app/frame_pacing.h"
+#include "app/update_timer.h"
+#include "app/view_images.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -64,6 +67,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::GlControl& glControl() const { return glx_; }
   const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
+  // The view's images and movie (SaveBMP, the movie state and dialog) and
+  // its update timer.
+  ViewImages& images() { return *images_; }
+  UpdateTimer& updateTimer() { return *timer_; }
 
   // LinkHost.
   Text KeywordBoxText() override { return keyword_; }
@@ -96,6 +103,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
+  // The update timer and the images (program_timer.cpp).
+  void UpdateTimerInit();
+  void WatchExcelFromTimer();
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -143,6 +153,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   view::ViewOptions viewOpt_;
   std::unique_ptr<view::ClassGl> gl_;
   view::GlControlWidget* glWidget_ = nullptr;
+  std::unique_ptr<ViewImages> images_;
+  std::unique_ptr<FramePacer> pacer_;
+  std::unique_ptr<UpdateTimer> timer_;
 };
 
 // The words and flags QApplication leaves of argv, as one command line.
