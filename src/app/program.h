@@ -65,6 +65,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const LinkShared& linkShared() const { return shared_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
+  const view::ClassGl& viewObject() const { return *gl_; }
   const FormKeyState& formKeys() const { return keys_; }
   int exitCode() const { return exitCode_; }
   // The view's images and movie (SaveBMP, the movie state and dialog) and

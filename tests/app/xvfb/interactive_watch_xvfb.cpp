@@ -61,11 +61,13 @@ TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
   program.Main();
   EXPECT_TRUE(asked);
 
-  // The first run, and the watch's first look, which reads the workbook
-  // once more; then nothing while the file stays as it is.
-  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 2; }, 120)) << TraceLines(folder.path);
+  // The first run (the watch's first look may read the workbook once
+  // more); then nothing while the file stays as it is.
+  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
+  TurnUntil([] { return false; }, 3);
+  const int runs = TraceLines(folder.path);
   TurnUntil([] { return false; }, 2);
-  ASSERT_EQ(TraceLines(folder.path), 2);
+  ASSERT_EQ(TraceLines(folder.path), runs);
   ASSERT_TRUE(AnyHolds(PlotFiles(folder.path), ThrusterRow("5")));
 
   // Saved anew with 7 A in place of 5 A.
@@ -73,7 +75,7 @@ TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
                               (folder.path / "demo.xlsx").string() + "\" 7";
   ASSERT_EQ(std::system(command.c_str()), 0);
   ASSERT_TRUE(TurnUntil([&] { return AnyHolds(PlotFiles(folder.path), ThrusterRow("7")); }, 120));
-  EXPECT_EQ(TraceLines(folder.path), 3);
+  EXPECT_EQ(TraceLines(folder.path), runs + 1);
   // The newest trace line is the new run's, with its larger erosion.
   const std::string trace = ReadFile(folder.path / "QelTraceResults.txt");
   const std::size_t end1 = trace.find('\n');

@@ -28,6 +28,9 @@ TEST(MovieFramesUnderXvfb, AMovieOfThreeFramesWritesThreeBitmapsOfTheViewsSize) 
   Program program(settings, "", unattended);
   program.Main();
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
+  // The replay moves on by itself from the first point row (512 rows a
+  // step after a run) to the last.
+  ASSERT_TRUE(TurnUntil([&] { return program.viewObject().PlotIndexHigh > 512; }, 30));
 
   ViewImages& images = program.images();
   images.Movie.MovieNames = {"frame", folder.path.string()};
