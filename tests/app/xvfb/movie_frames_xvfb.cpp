@@ -65,6 +65,18 @@ TEST(MovieFramesUnderXvfb, AMovieOfThreeFramesWritesThreeBitmapsOfTheViewsSize) 
                                std::filesystem::copy_options::overwrite_existing);
   EXPECT_FALSE(std::filesystem::exists(folder.path / "frame4.bmp"));
   EXPECT_FALSE(std::filesystem::exists(folder.path / "frame0.bmp"));
+  // Single images: no name gives "ImageSaved.bmp", a folder gets its
+  // separator, no folder is the settings' working directory.
+  const std::filesystem::path sub = folder.path / "images";
+  std::filesystem::create_directories(sub);
+  Text name, dir = sub.string();
+  images.SaveBMP(name, dir);
+  EXPECT_EQ(dir, sub.string() + "/");
+  EXPECT_TRUE(std::filesystem::exists(sub / "ImageSaved.bmp"));
+  name = "ImageQelOmbixSaved.bmp";
+  dir.clear();
+  images.SaveBMP(name, dir);
+  EXPECT_EQ(U32(ReadFile(folder.path / "ImageQelOmbixSaved.bmp"), 18), static_cast<std::uint32_t>(W));
   // The dialog counts the frames saved.
   dialog.update();
   EXPECT_EQ(dialog.Text3->text(), "-1 / 3 Frames ");
