@@ -16,8 +16,14 @@ constexpr bool kOptionsAreNumbers =
 }  // namespace
 
 FramePacer::FramePacer(view::GlControl& glx, view::ClassGl& gl, view::ViewState& view, view::ViewOptions& opt,
-                       std::function<Text()> realIsoMark, std::function<double()> clock)
-    : glx_(glx), gl_(gl), view_(view), opt_(opt), realIsoMark_(std::move(realIsoMark)), clock_(std::move(clock)) {}
+                       const ui::MovieState& movie, std::function<Text()> realIsoMark, std::function<double()> clock)
+    : glx_(glx),
+      gl_(gl),
+      view_(view),
+      opt_(opt),
+      movie_(movie),
+      realIsoMark_(std::move(realIsoMark)),
+      clock_(std::move(clock)) {}
 
 std::vector<double> FramePacer::look() const {
   std::vector<double> v;
@@ -40,7 +46,8 @@ std::vector<double> FramePacer::look() const {
                      static_cast<double>(view_.nbPlotPoints), static_cast<double>(view_.nbLinePoints),
                      view_.scaleMin, view_.scaleMax, view_.globalScale, gl_.Grids() ? 1.0 : 0.0,
                      gl_.SatAxisOption ? 1.0 : 0.0, static_cast<double>(gl_.EditState()),
-                     static_cast<double>(glx_.ViewWidth()), static_cast<double>(glx_.ViewHeight())});
+                     static_cast<double>(glx_.ViewWidth()), static_cast<double>(glx_.ViewHeight()),
+                     movie_.MovieFrame, movie_.MovieFrames, movie_.MovieInterval});
   return v;
 }
 

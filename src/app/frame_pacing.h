@@ -2,7 +2,8 @@
 // The view is drawn when what it shows changes, not at the screen's rate:
 // after each tick of the update timer the program compares what a frame
 // depends on (the display options, the camera, the drawn part of the
-// sequence, the grid, the REAL_ISO mark, the widget's size) with the last
+// sequence, the grid, the REAL_ISO mark, the widget's size, the movie's
+// counters, which the draw event writes into the movie dialog) with the last
 // look, and asks for a frame when it changed or the turning primitive's
 // next step is due; and once a second in any case, for state a frame reads
 // that the comparison does not cover. Nothing while the animation clock is
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "numerics/vb_types.h"
+#include "ui/movie_state.h"
 #include "view/data/view_state.h"
 #include "view/scene/class_gl.h"
 #include "view/scene/gl_control.h"
@@ -23,7 +25,7 @@ inline constexpr double kFrameHeartbeatSeconds = 1.0;
 class FramePacer {
  public:
   FramePacer(view::GlControl& glx, view::ClassGl& gl, view::ViewState& view, view::ViewOptions& opt,
-             std::function<Text()> realIsoMark, std::function<double()> clock);
+             const ui::MovieState& movie, std::function<Text()> realIsoMark, std::function<double()> clock);
 
   // True when a frame is to be asked for now; the caller asks the control.
   bool frameWanted();
@@ -35,6 +37,7 @@ class FramePacer {
   view::ClassGl& gl_;
   view::ViewState& view_;
   view::ViewOptions& opt_;
+  const ui::MovieState& movie_;
   std::function<Text()> realIsoMark_;
   std::function<double()> clock_;
   std::vector<double> last_;

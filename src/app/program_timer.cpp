@@ -28,8 +28,8 @@ void Program::UpdateTimerInit() {
         return dir.empty() ? ToCp1252(QDir::currentPath().toStdString()) : dir;
       },
       MonotonicSeconds, port_, LocaleDecimalMark(port_), window_.get()});
-  pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, [this] { return realIso_; },
-                                        MonotonicSeconds);
+  pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, images_->Movie,
+                                        [this] { return realIso_; }, MonotonicSeconds);
   UpdateTimerHooks hooks{
       [this] { return process_.opt.runDoneTime != process_.opt.runStartTime; },
       [this] { gl_->AdvanceReplay(); },

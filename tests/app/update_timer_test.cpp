@@ -174,7 +174,8 @@ class FramePacing : public ViewParts {};
 
 TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
   double now = 50;
-  FramePacer pacer(glx, gl, view, opt, [this] { return host.mark; }, [&] { return now; });
+  ui::MovieState movie;
+  FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
   glx.Animation.Running = true;
   view.nbPlotPoints = 1000;
   EXPECT_TRUE(pacer.frameWanted());  // the first look
@@ -192,6 +193,7 @@ TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
       {"an option changed", [&] { opt.ColorScaleMode = 3; }, true},
       {"the grid", [&] { gl.Grids(true); }, true},
       {"the REAL_ISO mark", [&] { host.mark.clear(); }, true},
+      {"a movie frame saved", [&] { movie.MovieFrame = 2; }, true},
       // The replay's end sets the count again at each step; the frame holds
       // the last row.
       {"the replay's end", [&] { gl.PlotIndexHigh = 999; }, true},
