@@ -160,6 +160,7 @@ void Program::FormLoad() {
   glxGCTLinit();
   ReplayBarsInit();
   PlotControlsInit();
+  UpdateTimerInit();
   w.resize(1100, 780);
 }
 

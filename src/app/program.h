@@ -20,6 +20,9 @@
 #include "app/view_command_hooks.h"
 #include "app/view_commands.h"
 #include "app/replay_bar_handlers.h"
+#include "app/frame_pacing.h"
+#include "app/update_timer.h"
+#include "app/view_images.h"
 #include "engine/database/database_state.h"
 #include "engine/geometry/geometry_tables.h"
 #include "engine/shadow/ray_trace.h"
@@ -96,6 +99,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void SetImageSpotTooltip();
   ViewCommandHooks viewHooks;
   const ViewCommandState& viewCommands() const { return viewCommands_; }
+  // The view's images and movie (SaveBMP, the movie state and dialog) and
+  // its update timer.
+  ViewImages& images() { return *images_; }
+  UpdateTimer& updateTimer() { return *timer_; }
 
   // LinkHost.
   Text KeywordBoxText() override;
@@ -133,6 +140,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void ConnectMenus();
   void UpdateExcelFromMenu();
   void WatchExcelFromMenu();
+  // The update timer and the images (program_timer.cpp).
+  void UpdateTimerInit();
+  void WatchExcelFromTimer();
 
   SettingsStore& settings_;
   Text commandLine_;
@@ -187,6 +197,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   view::ViewOptions viewOpt_;
   std::unique_ptr<view::ClassGl> gl_;
   view::GlControlWidget* glWidget_ = nullptr;
+  std::unique_ptr<ViewImages> images_;
+  std::unique_ptr<FramePacer> pacer_;
+  std::unique_ptr<UpdateTimer> timer_;
 };
 
 // The words and flags QApplication leaves of argv, as one command line.

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QUrl>
 
 #include "app/program.h"
+#include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
 #include "ui/text_edge.h"
@@ -33,10 +35,28 @@ void Program::ConnectMenus() {
   h.executablePath = [] { return ui::FromQt(QCoreApplication::applicationFilePath()); };
   h.versionDigits = [this] { return startUp_.VersionDigits; };
   h.saveBmp = [this](const Text& name, const Text& folder) {
-    if (!gl_ || glWidget_ == nullptr) return;
-    glWidget_->makeCurrent();
-    gl_->SaveBMP(name, folder);
-    glWidget_->doneCurrent();
+    Text n = name, d = folder;
+    images_->SaveBMP(n, d);
+  };
+  // The movie: its state, its dialog.
+  h.movieRecording = [this] { return images_->Movie.MovieRecording != 0; };
+  h.stopMovie = [this] {
+    ui::MovieState& m = images_->Movie;
+    m.MovieFrame = m.MovieStartTime = m.MovieRecording = 0;
+  };
+  h.setMovieNames = [this](const Text& base, const Text& folder) { images_->Movie.MovieNames = {base, folder}; };
+  h.showMovieDialog = [this] { images_->ShowMovieDialog(); };
+  viewHooks.movieRecording = [this] { return images_->Movie.MovieRecording; };
+  viewHooks.setMovieRecording = [this](double recording) { images_->Movie.MovieRecording = recording; };
+  viewHooks.movieCounters = [this] {
+    const ui::MovieState& m = images_->Movie;
+    return MovieCounters{m.MovieFrame, m.MovieFrames, m.MovieInterval};
+  };
+  viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
+    QLineEdit* edit = box == MovieBox::Text3 ? images_->frmVideo().Text3 : images_->frmVideo().Text2;
+    edit->setText(ui::ToQt(texts.text));
+    edit->setToolTip(ui::ToQt(texts.tip));
+    edit->setAlignment(Qt::AlignLeft);
   };
   // The file manager opens the folder as a local-file address: no command
   // line is built from the path.

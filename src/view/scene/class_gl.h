@@ -102,6 +102,14 @@ class ClassGl {
   void ChangeCURRINDEXI(double& Nbre_in, double& currentCURRINDEXI);
   void ChangeCURRINDEXMINI(double& Nbre_in, double& currentCURRINDEXMINI);
   void ChangeSTEPPT(double value) { STEPPT = value; }
+  // One step of the replay, at every fifth tick of the update timer: while
+  // the replay runs (RedrawState 0) the upper index moves on by STEPPT
+  // point rows (100 when STEPPT is 0) and its line row in proportion, both
+  // stopping at the tables' ends; a RedrawState of 2 becomes 1.
+  void AdvanceReplay();
+  // Whether the turning primitive's next step is due (it animates in data
+  // modes 1 and 2, a step per RotAnimDelay).
+  bool TurningStepDue() const;
   // 0 the replay runs (the timer advances the upper index), 1 held, 2 asked
   // for the current lower index (the timer makes it 1).
   double RedrawState = 0;

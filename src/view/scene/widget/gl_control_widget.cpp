@@ -74,7 +74,7 @@ void GlControlWidget::paintGL() {
       }
     });
   }
-  if (control_.Animation.Running && !animationTimer_->isActive()) {
+  if (control_.Animation.Running && !pacedByHost_ && !animationTimer_->isActive()) {
     const QScreen* shown = screen();
     const double rate = shown != nullptr && shown->refreshRate() > 1 ? shown->refreshRate() : 60.0;
     animationTimer_->start(std::max(1, static_cast<int>(std::lround(1000.0 / rate))));

@@ -25,6 +25,11 @@ class GlControlWidget : public QOpenGLWidget {
   // the host sets its own.
   void setAbortHandler(std::function<void()> handler) { abortHandler_ = std::move(handler); }
 
+  // While the animation clock runs, the widget asks for the next frame at
+  // the screen's rate by itself, unless the host paces the frames (it asks
+  // for one through the control's Redraw whenever what it shows changed).
+  void setFramesPacedByHost(bool paced) { pacedByHost_ = paced; }
+
  protected:
   void initializeGL() override;
   void resizeGL(int width, int height) override;
@@ -41,6 +46,7 @@ class GlControlWidget : public QOpenGLWidget {
   GlControl& control_;
   std::function<void()> abortHandler_;
   bool afterFramePosted_ = false;
+  bool pacedByHost_ = false;
   // While the animation clock runs, the next frame is asked for by this
   // timer, at most once per refresh of the screen: never a busy loop.
   QTimer* animationTimer_ = nullptr;

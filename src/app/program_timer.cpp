@@ -1,0 +1,66 @@
+// The program's update timer and images: the timer's hooks on the view
+// object, the workbook link and the movie, and the frames the view is asked
+// for when what it shows has changed.
+#include <QCoreApplication>
+#include <QDir>
+#include <chrono>
+
+#include "app/program.h"
+#include "numerics/number_picture.h"
+#include "numerics/vb_text.h"
+#include "ui/text_edge.h"
+
+namespace qel::app {
+
+namespace {
+
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Program::UpdateTimerInit() {
+  images_ = std::make_unique<ViewImages>(ViewImages::Parts{
+      *gl_, glWidget_,
+      [this] {
+        const Text dir = startUp_.WorkDir;
+        return dir.empty() ? ToCp1252(QDir::currentPath().toStdString()) : dir;
+      },
+      MonotonicSeconds, port_, LocaleDecimalMark(port_), window_.get()});
+  pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, images_->Movie,
+                                        [this] { return realIso_; }, MonotonicSeconds);
+  UpdateTimerHooks hooks{
+      [this] { return process_.opt.runDoneTime != process_.opt.runStartTime; },
+      [this] { gl_->AdvanceReplay(); },
+      [this] { return shared_.ExcelNoAnswer == 1; },
+      [this] { return useSettings_.Opt.Interactive == 1; },
+      [this] { return shared_.CommExcelBusy == 1 || run_.busy(); },
+      [this] { WatchExcelFromTimer(); },
+      [this] { images_->MovieSaveAs(); }};
+  timer_ = std::make_unique<UpdateTimer>(images_->Movie, std::move(hooks), [this] {
+    if (pacer_->frameWanted()) glx_.Redraw();
+  });
+  if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
+  timer_->start();
+}
+
+// The workbook watch under the run's flag: a re-read it starts is a run
+// like any other, and the view takes its data afterwards.
+void Program::WatchExcelFromTimer() {
+  run_.Run([this] {
+    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
+                   handshake_};
+    const double endBefore = out_.RunEndTime;
+    try {
+      WatchExcel(cx);
+    } catch (const AbortRequested&) {
+      exitCode_ = 0;
+      QCoreApplication::exit(exitCode_);
+      return;
+    }
+    if (out_.RunEndTime != endBefore) AfterRun();
+  });
+}
+
+}  // namespace qel::app

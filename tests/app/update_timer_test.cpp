@@ -1,0 +1,244 @@
+// The view's update timer: what each tick does before and after the first
+// run (the replay at every fifth tick, the workbook watch at the 5th, 15th,
+// 25th ... in the interactive mode, the movie's frames) and what stops it;
+// a movie of three frames on an injected clock; the frames the view is
+// asked for; and where an image goes without a folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <stdexcept>
+#include <vector>
+
+#include "app/frame_pacing.h"
+#include "app/update_timer.h"
+#include "app/view_images.h"
+#include "numerics/vb_error.h"
+#include "support/scripted_port.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+}
+
+// The ticks at which each hook ran.
+struct Calls {
+  std::vector<int> replay, watch, movie;
+};
+
+struct World {
+  bool runEnded = true, interactive = true, noAnswer = false, busy = false;
+  bool replayFails = false;
+  int tick = 0;
+  Calls calls;
+  UpdateTimerHooks hooks() {
+    return UpdateTimerHooks{[this] { return runEnded; },
+                            [this] {
+                              calls.replay.push_back(tick);
+                              if (replayFails) throw VbError(6, "Overflow");
+                            },
+                            [this] { return noAnswer; },
+                            [this] { return interactive; },
+                            [this] { return busy; },
+                            [this] { calls.watch.push_back(tick); },
+                            [this] { calls.movie.push_back(tick); }};
+  }
+};
+
+TEST(UpdateTimerTick, RunsTheReplayTheWatchAndTheMovieAtTheirTicks) {
+  struct Case {
+    const char* what;
+    bool runEnded, interactive, noAnswer, busy, replayFails;
+    double movieFrame;
+    std::vector<int> replay, watch, movie;
+  };
+  const std::vector<int> fifth{5, 10, 15, 20, 25, 30};
+  const std::vector<int> none;
+  const Case cases[] = {
+      {"before the first run", false, true, false, false, false, 1, none, none, none},
+      {"interactive, a movie", true, true, false, false, false, 1, fifth, {5, 15, 25}, fifth},
+      {"not interactive, no movie", true, false, false, false, false, 0, fifth, none, none},
+      {"application not answering", true, true, true, false, false, 1, fifth, none, none},
+      {"a read or run going on", true, true, false, true, false, 1, fifth, none, fifth},
+      {"the replay's step fails", true, true, false, false, true, 1, fifth, {5, 15, 25}, fifth},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.runEnded = c.runEnded;
+    w.interactive = c.interactive;
+    w.noAnswer = c.noAnswer;
+    w.busy = c.busy;
+    w.replayFails = c.replayFails;
+    ui::MovieState movie;
+    movie.MovieFrame = c.movieFrame;
+    UpdateTimerCounters counters;
+    const UpdateTimerHooks hooks = w.hooks();
+    for (w.tick = 1; w.tick <= 30; ++w.tick) TheUpdateTimer_ThatTime(counters, movie, hooks);
+    EXPECT_EQ(w.calls.replay, c.replay) << c.what;
+    EXPECT_EQ(w.calls.watch, c.watch) << c.what;
+    EXPECT_EQ(w.calls.movie, c.movie) << c.what;
+    if (!c.runEnded) {
+      // Not even the counters move before a run has ended.
+      EXPECT_EQ(counters.Count5, 0);
+      EXPECT_EQ(counters.Count10, 0);
+    }
+  }
+}
+
+TEST(UpdateTimerTick, AnAbortAnsweredInTheWatchEndsTheTick) {
+  World w;
+  UpdateTimerHooks hooks = w.hooks();
+  hooks.watchExcel = [] { throw AbortRequested{}; };
+  ui::MovieState movie;
+  movie.MovieFrame = 1;
+  UpdateTimerCounters counters;
+  for (int k = 1; k < 5; ++k) TheUpdateTimer_ThatTime(counters, movie, hooks);
+  EXPECT_THROW(TheUpdateTimer_ThatTime(counters, movie, hooks), AbortRequested);
+  EXPECT_TRUE(w.calls.movie.empty());
+}
+
+// Records the frames saved.
+struct Saved {
+  std::vector<std::pair<Text, Text>> files;
+  std::function<void(Text&, Text&)> SaveBMP() {
+    return [this](Text& name, Text& folder) { files.emplace_back(name, folder); };
+  }
+};
+
+TEST(MovieSaveAs, AMovieOfThreeFramesNamesThemAndEnds) {
+  ui::MovieState movie;
+  movie.MovieNames = {"Ombix20261215_001500", "/tmp/frames/"};
+  movie.MovieInterval = 0.5;
+  movie.MovieFrames = 3;
+  movie.MovieFrame = 1;
+  movie.MovieStartTime = 0;
+  Saved saved;
+  // The first frame at once, then one per elapsed period; the timer calls
+  // while a movie runs.
+  for (double now : {100.0, 100.2, 100.6, 100.9, 101.2, 101.3, 101.8, 102.5})
+    if (movie.MovieFrame > 0) MovieSaveAs(movie, now, saved.SaveBMP());
+  const std::vector<std::pair<Text, Text>> expected{{"Ombix20261215_0015001.bmp", "/tmp/frames/"},
+                                                    {"Ombix20261215_0015002.bmp", "/tmp/frames/"},
+                                                    {"Ombix20261215_0015003.bmp", "/tmp/frames/"}};
+  EXPECT_EQ(saved.files, expected);
+  EXPECT_EQ(movie.MovieFrame, 0);
+  EXPECT_EQ(movie.MovieStartTime, 0);
+}
+
+TEST(MovieSaveAs, APauseHoldsTheFramesAndTheClockKeepsTheTenthsOfALongUptime) {
+  ui::MovieState movie;
+  movie.MovieNames = {"m", "/f/"};
+  movie.MovieInterval = 0.1;
+  movie.MovieFrames = 20;
+  movie.MovieFrame = 1;
+  Saved saved;
+  // A monotonic clock after four months: a Single would hold whole seconds.
+  const double t = 1.0e7;
+  MovieSaveAs(movie, t, saved.SaveBMP());
+  MovieSaveAs(movie, t + 0.15, saved.SaveBMP());
+  EXPECT_EQ(saved.files.size(), 2u);
+  movie.MovieStartTime = t + 0.2 + ui::kMoviePause;  // paused
+  MovieSaveAs(movie, t + 5000, saved.SaveBMP());
+  EXPECT_EQ(saved.files.size(), 2u);
+  movie.MovieStartTime = t + 5000;  // restarted: the next one period later
+  MovieSaveAs(movie, t + 5000.05, saved.SaveBMP());
+  EXPECT_EQ(saved.files.size(), 2u);
+  MovieSaveAs(movie, t + 5000.15, saved.SaveBMP());
+  ASSERT_EQ(saved.files.size(), 3u);
+  EXPECT_EQ(saved.files[2].first, "m3.bmp");
+}
+
+// The view object behind the pacer and the images, with no GL.
+class ViewParts : public ::testing::Test {
+ protected:
+  view::GlControl glx;
+  view::ViewState view{64};
+  view::ViewOptions opt;
+  struct Host : view::ViewHostPort {
+    Text realIsoMark() const override { return mark; }
+    void setRealIsoMark(const Text& m) override { mark = m; }
+    Text mark = "REAL_ISO";
+  } host;
+  test::ScriptedPort port;
+  LibraryState library;
+  view::ClassGl gl{glx, view, opt, host, Env{port, library}};
+};
+
+class FramePacing : public ViewParts {};
+
+TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
+  double now = 50;
+  ui::MovieState movie;
+  FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
+  glx.Animation.Running = true;
+  view.nbPlotPoints = 1000;
+  EXPECT_TRUE(pacer.frameWanted());  // the first look
+  now += 0.02;
+  EXPECT_FALSE(pacer.frameWanted());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"the replay moved", [&] { gl.PlotIndexHigh = 200; }, true},
+      {"the camera turned", [&] { glx.Camera.SetPosition(1, 2, 3); }, true},
+      {"an option changed", [&] { opt.ColorScaleMode = 3; }, true},
+      {"the grid", [&] { gl.Grids(true); }, true},
+      {"the REAL_ISO mark", [&] { host.mark.clear(); }, true},
+      {"a movie frame saved", [&] { movie.MovieFrame = 2; }, true},
+      // The replay's end sets the count again at each step; the frame holds
+      // the last row.
+      {"the replay's end", [&] { gl.PlotIndexHigh = 999; }, true},
+      {"the end again", [&] { gl.PlotIndexHigh = 1000; }, false},
+      {"the clock stopped", [&] {
+         glx.Animation.Running = false;
+         gl.PlotIndexHigh = 10;
+       }, false},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    now += 0.02;
+    EXPECT_EQ(pacer.frameWanted(), c.wanted) << c.what;
+  }
+  // Running again, with nothing changed: a frame once a second.
+  glx.Animation.Running = true;
+  now += 0.02;
+  pacer.frameWanted();
+  now += 0.5;
+  EXPECT_FALSE(pacer.frameWanted());
+  now += 0.6;
+  EXPECT_TRUE(pacer.frameWanted());
+}
+
+class ImageFolder : public ViewParts {};
+
+TEST_F(ImageFolder, APictureWithNoFolderGoesToTheSettingsDirectoryNeverToTheRoot) {
+  EnsureApplication();
+  ViewImages images(ViewImages::Parts{gl, nullptr, [] { return Text("/home/eng/cases"); }, [] { return 1.0; },
+                                      port, ".", nullptr});
+  struct Case {
+    Text folder, name, afterwards, file;
+  };
+  for (const Case& c : {Case{"", "", "/home/eng/cases/", "/home/eng/cases/ImageSaved.bmp"},
+                        Case{"/data/img", "a.bmp", "/data/img/", "/data/img/a.bmp"},
+                        Case{"/data/img/", "b.bmp", "/data/img/", "/data/img/b.bmp"}}) {
+    Text folder = c.folder, name = c.name;
+    port.warnings.clear();
+    images.SaveBMP(name, folder);
+    EXPECT_EQ(folder, c.afterwards);
+    // No GL widget here: the file is named in the log.
+    ASSERT_EQ(port.warnings.size(), 1u);
+    EXPECT_NE(port.warnings.back().find(c.file), Text::npos) << port.warnings.back();
+  }
+}
+
+}  // namespace
+}  // namespace qel::app

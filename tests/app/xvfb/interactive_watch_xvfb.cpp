@@ -1,0 +1,91 @@
+// The workbook watch in the interactive mode, end to end under Xvfb: the
+// running program reads the demo workbook, and when the workbook is saved
+// anew with the thruster's discharge current changed, it reads and runs the
+// case again on its own; the new result file shows the new current.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdlib>
+#include <vector>
+
+#include "app/program.h"
+#include "app/use_settings.h"
+#include "xvfb_program.h"
+
+namespace qel::app::xvfb {
+namespace {
+
+// The database row of the demo's thruster as a result file lists it (the
+// blanks inside a cell are no-break spaces).
+std::string ThrusterRow(const std::string& amperes) {
+  return "DemoHall  Hall\xA0" "1.5\xA0kW  " + amperes + "  300";
+}
+
+// The contents of the plot files of the folder.
+std::vector<std::string> PlotFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find("plot19") != std::string::npos) files.push_back(ReadFile(e.path()));
+  return files;
+}
+
+bool AnyHolds(const std::vector<std::string>& files, const std::string& part) {
+  for (const std::string& f : files)
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
+  EnsureApplication();
+  DemoFolder folder("watch_xvfb");
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
+  Unattended unattended;
+  unattended.plot = 19;
+  Program program(settings, "", unattended);
+  // The stored options: the interactive mode on.
+  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
+  // The start-up asks whether to keep it: yes.
+  bool asked = false;
+  auto* answer = new QTimer;
+  answer->setInterval(5);
+  QObject::connect(answer, &QTimer::timeout, [&asked, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    answer->stop();
+    answer->deleteLater();
+    asked = box->text().contains("Do you want to continue with the Interactivity with Excel ?");
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer->start();
+  program.Main();
+  EXPECT_TRUE(asked);
+
+  // The first run (the watch's first look may read the workbook once
+  // more); then nothing while the file stays as it is.
+  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
+  TurnUntil([] { return false; }, 3);
+  const int runs = TraceLines(folder.path);
+  TurnUntil([] { return false; }, 2);
+  ASSERT_EQ(TraceLines(folder.path), runs);
+  ASSERT_TRUE(AnyHolds(PlotFiles(folder.path), ThrusterRow("5")));
+
+  // Saved anew with 7 A in place of 5 A.
+  const std::string command = std::string("/usr/bin/python3 ") + QEL_CHANGE_CURRENT_SCRIPT + " \"" +
+                              (folder.path / "demo.xlsx").string() + "\" 7";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(TurnUntil([&] { return AnyHolds(PlotFiles(folder.path), ThrusterRow("7")); }, 120));
+  EXPECT_EQ(TraceLines(folder.path), runs + 1);
+  // The newest trace line is the new run's, with its larger erosion.
+  const std::string trace = ReadFile(folder.path / "QelTraceResults.txt");
+  const std::size_t end1 = trace.find('\n');
+  const std::string newest = trace.substr(0, end1);
+  const std::string previous = trace.substr(end1 + 1, trace.find('\n', end1 + 1) - end1 - 1);
+  ASSERT_NE(newest.find("Scale"), std::string::npos) << newest;
+  ASSERT_NE(previous.find("Scale"), std::string::npos) << previous;
+  EXPECT_NE(newest.substr(newest.find("Scale"), 30), previous.substr(previous.find("Scale"), 30)) << newest;
+  EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace qel::app::xvfb

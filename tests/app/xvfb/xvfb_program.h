@@ -1,0 +1,75 @@
+#pragma once
+// The program on a real display (Xvfb) for the update timer's tests: a
+// folder of its own with a copy of the demo workbook, the settings in
+// memory, the event loop turned until a condition holds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSurfaceFormat>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "view/scene/widget/gl_control_widget.h"
+
+namespace qel::app::xvfb {
+
+inline void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  QSurfaceFormat::setDefaultFormat(view::GlControlWidget::surfaceFormat());
+  static int argc = 1;
+  static char name[] = "app_xvfb_tests";
+  static char* argv[] = {name, nullptr};
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
+}
+
+// Turns the event loop until done() holds; false after the time allowed.
+inline bool TurnUntil(const std::function<bool()>& done, int seconds) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > seconds * 1000LL) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lines of the trace file: one per run, newest first.
+inline int TraceLines(const std::filesystem::path& folder) {
+  const std::string t = ReadFile(folder / "QelTraceResults.txt");
+  int lines = 0;
+  for (char c : t) lines += c == '\n';
+  return lines;
+}
+
+// A folder holding a copy of the demo workbook, removed afterwards.
+struct DemoFolder {
+  explicit DemoFolder(const std::string& tag)
+      : path(std::filesystem::temp_directory_path() / ("qel_" + tag + "_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    std::filesystem::copy_file(QEL_DEMO_WORKBOOK, path / "demo.xlsx");
+    setenv("QELOMBIX_WORKBOOK", (path / "demo.xlsx").c_str(), 1);
+  }
+  ~DemoFolder() {
+    unsetenv("QELOMBIX_WORKBOOK");
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+}  // namespace qel::app::xvfb
