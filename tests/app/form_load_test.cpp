@@ -16,20 +16,12 @@
 #include <QSurfaceFormat>
 
 #include "app/program.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept alive to the end of the process: Qt's input devices are destroyed
-  // at exit and need it then.
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 std::vector<QString> VisibleMenus(ui::MainWindow& w) {
   std::vector<QString> names;

@@ -12,20 +12,14 @@
 
 #include "app/program.h"
 #include "ui/plot_button_row.h"
+#include "ui/qt_app.h"
 #include "ui/replay_bars.h"
 #include "ui/status_bar_panels.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 TEST(PlotControlsWindow, PressOpensTheChooserAndAutoRotationMovesTheSpeedBar) {
   EnsureApplication();

@@ -18,20 +18,16 @@
 #include <fstream>
 
 #include "app/program.h"
+#include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/presentation_frame.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
+using ui::test::WhenModalShows;
 
 TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
   EnsureApplication();
@@ -48,20 +44,6 @@ TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
   EXPECT_EQ(program.linkOutputs().ModelName, "");
   EXPECT_EQ(program.linkOutputs().UpdateRequested, 1);
   EXPECT_TRUE(program.port().warnings().isEmpty());
-}
-
-// Acts on the next modal dialog once it shows.
-void WhenModalShows(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start();
 }
 
 // Once the workbook was read, the full re-read reads it again and asks for

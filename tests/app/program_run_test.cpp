@@ -13,33 +13,15 @@
 #include <filesystem>
 
 #include "app/program.h"
+#include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-}
-
-// Acts on the next modal dialog once it shows.
-void WhenModalShows(std::function<void(QWidget*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start();
-}
+using ui::test::EnsureApplication;
+using ui::test::WhenModalShows;
 
 TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
   EnsureApplication();

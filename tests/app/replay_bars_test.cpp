@@ -12,18 +12,12 @@
 
 #include "app/replay_bar_handlers.h"
 #include "support/scripted_port.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 // The view object's replay indexes as the bars see them: the index given
 // last comes back in the second argument (both arguments may be one

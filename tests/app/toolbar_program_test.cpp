@@ -13,20 +13,14 @@
 #include <QScrollBar>
 
 #include "app/program.h"
+#include "ui/qt_app.h"
 #include "ui/replay_bars.h"
 #include "ui/toolbar.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

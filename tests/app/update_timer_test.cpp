@@ -14,18 +14,12 @@
 #include "app/view_images.h"
 #include "numerics/vb_error.h"
 #include "support/scripted_port.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 // The ticks at which each hook ran.
 struct Calls {
