@@ -1,7 +1,7 @@
-// The shadow tracer for large models: an index over the patches finds, for
-// every cell in parallel, all the patches its ray crosses, each confirmed by
-// the very test the plain walk uses (RayHitsQuad, same arguments, so the same
-// bits). A sequential pass then takes, cell after cell, the crossing the
+// The shadow tracer for large models: an index of the patches' directions
+// from the source finds, for every cell in parallel, all the patches its ray
+// crosses, each confirmed by the test the plain walk uses (RayHitsQuad, its
+// source-side terms computed once per patch, so the same bits). A sequential pass then takes, cell after cell, the crossing the
 // plain walk would have met first, carrying its start position and patch on;
 // only that choice is sequential: the tables are read and written in parallel.
 //
@@ -20,7 +20,6 @@
 #include "engine/shadow/in_parallel.h"
 #include "engine/shadow/obstacles.h"
 #include "engine/shadow/shadow_walk.h"
-#include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
 
@@ -56,9 +55,9 @@ struct ChunkHits {
 
 // Self-exclusion: the patch that carries the cell, or its whole primitive
 // when that is a single patch.
-bool Excluded(const ShadowWalk& walk, const TracedCell& cell, const ObstaclePatch& patch) {
-  if (patch.prim != cell.p) return false;
-  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == OwnPatch(walk, cell.p, cell.i, cell.j);
+bool Excluded(const ShadowWalk& walk, const TracedCell& cell, Long prim, Long patch) {
+  if (prim != cell.p) return false;
+  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch == OwnPatch(walk, cell.p, cell.i, cell.j);
 }
 
 // The cells of the range in walk order, and the longest ray of a cell inside
@@ -220,7 +219,6 @@ std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& 
   const std::size_t nCells = traced.count;
   const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
   std::vector<ChunkWalk> walked(chunks);
-  const std::array<double, 3> o{S(1), S(2), S(3)};
   InParallel(handler, chunks, [&](std::size_t chunk) {
     ChunkWalk out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
     ChunkHits& found = out.hits;
@@ -234,13 +232,12 @@ std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& 
         const Vec3 d = Ray(cell, S);
         for (const PatchLookup* lookup : {&obstacles.untraced(), &obstacles.traced}) {
           auto test = [&](std::int32_t id) {
-            const ObstaclePatch& pt = lookup->patches[static_cast<std::size_t>(id)];
-            if (Excluded(walk, cell, pt)) return;
+            const PatchTest& pt = lookup->tests[static_cast<std::size_t>(id)];
+            if (Excluded(walk, cell, pt.prim, pt.patch)) return;
             double t = 0;
-            if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) found.hits.push_back(Hit{&pt, t});
+            if (PreparedQuadHit(d, pt.quad, t)) found.hits.push_back(Hit{&lookup->patches[static_cast<std::size_t>(id)], t});
           };
-          lookup->index.forEachTouched(
-              o, d.v, [&](std::int32_t box) { test(lookup->boxPatch[static_cast<std::size_t>(box)]); });
+          lookup->index.forEachCandidate(d.v, test);
           for (std::int32_t id : lookup->everyCell) test(id);
         }
       }

@@ -1,0 +1,136 @@
+#include "engine/shadow/direction_grid.h"
+
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+
+namespace qel {
+
+namespace {
+
+// Far above the rounding of a direction ratio (a few units in the last place
+// of numbers no larger than 1), far below a cell.
+constexpr double kRatioMargin = 1e-12;
+constexpr std::int32_t kItemsPerTask = 64;
+
+// How far from 0 the interval [lo, hi] lies.
+double FromZero(double lo, double hi) { return lo > 0 ? lo : (hi < 0 ? -hi : 0); }
+
+struct Rect {
+  int face, u0, u1, v0, v1;
+};
+
+}  // namespace
+
+DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vector<Box3>& boxes,
+                             const std::vector<std::int32_t>& firstBox, double slack, int side)
+    : items_(firstBox.empty() ? 0 : static_cast<std::int32_t>(firstBox.size()) - 1),
+      side_(std::max(side, 1)),
+      halfSide_(0.5 * std::max(side, 1)) {
+  const auto faceCells = static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_);
+  const std::size_t nCells = 6 * faceCells;
+  first_.assign(nCells + 1, 0);
+  if (items_ == 0) return;
+
+  // The cells of each item, sorted and without repeats; an item that holds
+  // the source gets the mark everywhere instead.
+  const std::size_t tasks = (static_cast<std::size_t>(items_) + kItemsPerTask - 1) / kItemsPerTask;
+  std::vector<std::vector<std::uint32_t>> cellsOf(tasks);
+  std::vector<std::vector<std::uint32_t>> countOf(tasks);  // per item of the task; everywhere: UINT32_MAX
+  // Per thread, the last item listed in each cell.
+  tbb::enumerable_thread_specific<std::vector<std::int32_t>> lastItems(
+      [&] { return std::vector<std::int32_t>(nCells, -1); });
+  tbb::parallel_for(std::size_t{0}, tasks, [&](std::size_t t) {
+    std::vector<std::int32_t>& lastItem = lastItems.local();
+    std::vector<std::uint32_t>& cells = cellsOf[t];
+    std::vector<std::uint32_t>& counts = countOf[t];
+    const std::int32_t begin = static_cast<std::int32_t>(t) * kItemsPerTask;
+    const std::int32_t end = std::min(items_, begin + kItemsPerTask);
+    std::vector<Rect> rects;
+    for (std::int32_t k = begin; k < end; ++k) {
+      rects.clear();
+      bool holdsSource = false;
+      for (std::int32_t bx = firstBox[static_cast<std::size_t>(k)]; bx < firstBox[static_cast<std::size_t>(k) + 1];
+           ++bx) {
+        const Box3& box = boxes[static_cast<std::size_t>(bx)];
+        double lo[3], hi[3];
+        for (std::size_t x = 0; x < 3; ++x) {
+          lo[x] = (box.lo[x] - source[x]) - slack;
+          hi[x] = (box.hi[x] - source[x]) + slack;
+        }
+        if (!(lo[0] > 0 || hi[0] < 0 || lo[1] > 0 || hi[1] < 0 || lo[2] > 0 || hi[2] < 0)) {
+          holdsSource = true;
+          break;
+        }
+        for (int a = 0; a < 3; ++a) {
+          const int b = a == 2 ? 0 : a + 1, c = a == 0 ? 2 : a - 1;
+          const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b),
+                     uc = static_cast<std::size_t>(c);
+          for (int negative = 0; negative < 2; ++negative) {
+            // The box's extent along the face's axis, away from the source.
+            const double near = negative ? -hi[ua] : lo[ua], far = negative ? -lo[ua] : hi[ua];
+            if (!(far > 0)) continue;
+            // Points inside the face's pyramid lie at least as far along
+            // its axis as across it.
+            const double x0 = std::max({near, FromZero(lo[ub], hi[ub]), FromZero(lo[uc], hi[uc])});
+            if (x0 > far) continue;
+            double u0 = -1, u1 = 1, v0 = -1, v1 = 1;
+            if (x0 > 0) {
+              u0 = std::min(lo[ub] / x0, lo[ub] / far) - kRatioMargin;
+              u1 = std::max(hi[ub] / x0, hi[ub] / far) + kRatioMargin;
+              v0 = std::min(lo[uc] / x0, lo[uc] / far) - kRatioMargin;
+              v1 = std::max(hi[uc] / x0, hi[uc] / far) + kRatioMargin;
+              if (u0 > 1 || u1 < -1 || v0 > 1 || v1 < -1) continue;
+              u0 = std::max(u0, -1.0);
+              v0 = std::max(v0, -1.0);
+              u1 = std::min(u1, 1.0);
+              v1 = std::min(v1, 1.0);
+            }
+            rects.push_back(Rect{2 * a + negative, Cell(u0, halfSide_, side_), Cell(u1, halfSide_, side_),
+                                 Cell(v0, halfSide_, side_), Cell(v1, halfSide_, side_)});
+          }
+        }
+      }
+      const std::size_t before = cells.size();
+      if (holdsSource) {
+        counts.push_back(UINT32_MAX);
+        continue;
+      }
+      for (const Rect& r : rects)
+        for (int u = r.u0; u <= r.u1; ++u) {
+          const std::size_t row = (static_cast<std::size_t>(r.face) * static_cast<std::size_t>(side_) +
+                                   static_cast<std::size_t>(u)) *
+                                  static_cast<std::size_t>(side_);
+          for (int v = r.v0; v <= r.v1; ++v) {
+            const std::size_t cell = row + static_cast<std::size_t>(v);
+            if (lastItem[cell] == k) continue;
+            lastItem[cell] = k;
+            cells.push_back(static_cast<std::uint32_t>(cell));
+          }
+        }
+      counts.push_back(static_cast<std::uint32_t>(cells.size() - before));
+    }
+  });
+
+  // Counted, then filled in item order, so each cell lists its items rising.
+  for (const std::vector<std::uint32_t>& cells : cellsOf)
+    for (const std::uint32_t cell : cells) ++first_[cell + 1];
+  for (std::size_t k = 0; k < nCells; ++k) first_[k + 1] += first_[k];
+  entries_.resize(first_[nCells]);
+  std::vector<std::uint32_t> next(first_.begin(), first_.end() - 1);
+  std::int32_t item = 0;
+  for (std::size_t t = 0; t < tasks; ++t) {
+    std::size_t e = 0;
+    for (const std::uint32_t count : countOf[t]) {
+      if (count == UINT32_MAX) {
+        everywhere_.push_back(item++);
+        continue;
+      }
+      for (std::uint32_t k = 0; k < count; ++k, ++e) entries_[next[cellsOf[t][e]]++] = item;
+      ++item;
+    }
+  }
+}
+
+}  // namespace qel
