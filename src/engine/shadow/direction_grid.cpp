@@ -38,6 +38,7 @@ DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vec
   const std::size_t tasks = (static_cast<std::size_t>(items_) + kItemsPerTask - 1) / kItemsPerTask;
   std::vector<std::vector<std::uint32_t>> cellsOf(tasks);
   std::vector<std::vector<std::uint32_t>> countOf(tasks);  // per item of the task; everywhere: UINT32_MAX
+  std::vector<double> nearest(static_cast<std::size_t>(items_), 0);
   // Per thread, the last item listed in each cell.
   tbb::enumerable_thread_specific<std::vector<std::int32_t>> lastItems(
       [&] { return std::vector<std::int32_t>(nCells, -1); });
@@ -63,17 +64,21 @@ DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vec
           holdsSource = true;
           break;
         }
+        const double gap[3] = {FromZero(lo[0], hi[0]), FromZero(lo[1], hi[1]), FromZero(lo[2], hi[2])};
+        const double from = std::sqrt(gap[0] * gap[0] + gap[1] * gap[1] + gap[2] * gap[2]) * (1 - 1e-9);
+        double& near = nearest[static_cast<std::size_t>(k)];
+        near = bx == firstBox[static_cast<std::size_t>(k)] ? from : std::min(near, from);
         for (int a = 0; a < 3; ++a) {
           const int b = a == 2 ? 0 : a + 1, c = a == 0 ? 2 : a - 1;
           const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b),
                      uc = static_cast<std::size_t>(c);
           for (int negative = 0; negative < 2; ++negative) {
             // The box's extent along the face's axis, away from the source.
-            const double near = negative ? -hi[ua] : lo[ua], far = negative ? -lo[ua] : hi[ua];
+            const double close = negative ? -hi[ua] : lo[ua], far = negative ? -lo[ua] : hi[ua];
             if (!(far > 0)) continue;
             // Points inside the face's pyramid lie at least as far along
             // its axis as across it.
-            const double x0 = std::max({near, FromZero(lo[ub], hi[ub]), FromZero(lo[uc], hi[uc])});
+            const double x0 = std::max({close, FromZero(lo[ub], hi[ub]), FromZero(lo[uc], hi[uc])});
             if (x0 > far) continue;
             double u0 = -1, u1 = 1, v0 = -1, v1 = 1;
             if (x0 > 0) {
@@ -113,22 +118,43 @@ DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vec
     }
   });
 
-  // Counted, then filled in item order, so each cell lists its items rising.
-  for (const std::vector<std::uint32_t>& cells : cellsOf)
-    for (const std::uint32_t cell : cells) ++first_[cell + 1];
+  // Counted, then filled nearest item first (equals in item order).
+  std::vector<std::int32_t> order;
+  std::vector<std::size_t> cellsAt(static_cast<std::size_t>(items_));  // where its cells start in its task's list
+  std::vector<std::uint32_t> cellCount(static_cast<std::size_t>(items_));
+  {
+    std::int32_t item = 0;
+    for (std::size_t t = 0; t < tasks; ++t) {
+      std::size_t e = 0;
+      for (const std::uint32_t count : countOf[t]) {
+        const auto k = static_cast<std::size_t>(item);
+        if (count == UINT32_MAX) {
+          everywhere_.push_back(item++);
+          continue;
+        }
+        cellsAt[k] = e;
+        cellCount[k] = count;
+        e += count;
+        for (std::uint32_t c = 0; c < count; ++c) ++first_[cellsOf[t][cellsAt[k] + c] + 1];
+        if (count > 0) order.push_back(item);
+        ++item;
+      }
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+    return nearest[static_cast<std::size_t>(x)] < nearest[static_cast<std::size_t>(y)];
+  });
   for (std::size_t k = 0; k < nCells; ++k) first_[k + 1] += first_[k];
   entries_.resize(first_[nCells]);
+  nearest_.resize(first_[nCells]);
   std::vector<std::uint32_t> next(first_.begin(), first_.end() - 1);
-  std::int32_t item = 0;
-  for (std::size_t t = 0; t < tasks; ++t) {
-    std::size_t e = 0;
-    for (const std::uint32_t count : countOf[t]) {
-      if (count == UINT32_MAX) {
-        everywhere_.push_back(item++);
-        continue;
-      }
-      for (std::uint32_t k = 0; k < count; ++k, ++e) entries_[next[cellsOf[t][e]]++] = item;
-      ++item;
+  for (const std::int32_t item : order) {
+    const auto k = static_cast<std::size_t>(item);
+    const std::vector<std::uint32_t>& cells = cellsOf[k / kItemsPerTask];
+    for (std::uint32_t c = 0; c < cellCount[k]; ++c) {
+      const std::uint32_t e = next[cells[cellsAt[k] + c]]++;
+      entries_[e] = item;
+      nearest_[e] = nearest[k];
     }
   }
 }

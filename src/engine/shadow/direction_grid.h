@@ -12,7 +12,11 @@
 // of direction ratios are widened by far more than the rounding of a ratio.
 // An item one of whose boxes holds the source is a candidate for every
 // segment, and a segment of no direction (zero or not finite) has every
-// item as candidate. Built once, then queried from many threads (read only).
+// item as candidate.
+//
+// A cell lists its items nearest first (by their boxes' distance from the
+// source), so a segment stops at the first item that lies beyond its end.
+// Built once, then queried from many threads (read only).
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +54,7 @@ class DirectionGrid {
   double halfSide_ = 0;
   std::vector<std::uint32_t> first_;  // of each cell's entries, then their number
   std::vector<std::int32_t> entries_;
+  std::vector<double> nearest_;  // of each entry's item: no segment shorter reaches its boxes
   std::vector<std::int32_t> everywhere_;  // items one of whose boxes holds the source
 };
 
@@ -71,7 +76,10 @@ void DirectionGrid::forEachCandidate(const std::array<double, 3>& d, Visit&& vis
   const std::size_t cell = (static_cast<std::size_t>(face) * static_cast<std::size_t>(side_) +
                             static_cast<std::size_t>(cu)) * static_cast<std::size_t>(side_) +
                            static_cast<std::size_t>(cv);
-  for (std::uint32_t e = first_[cell], end = first_[cell + 1]; e < end; ++e) visit(entries_[e]);
+  // Well above the rounding of either length.
+  const double reach = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * (1 + 1e-9);
+  for (std::uint32_t e = first_[cell], end = first_[cell + 1]; e < end && !(nearest_[e] > reach); ++e)
+    visit(entries_[e]);
   for (const std::int32_t k : everywhere_) visit(k);
 }
 

@@ -6,7 +6,7 @@
 // answer and the crossing parameter of a hit are RayHitsQuad's to the bit.
 // Each triangle is rejected as soon as the plane crossing falls outside the
 // segment, before its edge coordinates are computed; a miss leaves x unset.
-#include <cstdint>
+#include <cmath>
 
 #include "numerics/vec3.h"
 
@@ -36,6 +36,9 @@ inline PreparedQuad PrepareQuad(const Vec3& o, const Vec3& p1, const Vec3& p2, c
 inline bool PreparedTriangleHit(const Vec3& d, const PreparedTriangle& t, double& x) {
   const double det = Dot(t.n, d);
   if (det == 0) return false;
+  // The crossing can lie inside the segment only when nw / det lies in
+  // (0, 1) before rounding too: this rejects the rest without dividing.
+  if (!(std::fabs(t.nw) < std::fabs(det)) || (t.nw < 0) != (det < 0)) return false;
   const double along = t.nw / det;
   if (!(along > 0 && along < 1)) return false;
   const Vec3 q = Cross(d, t.w);
