@@ -82,10 +82,12 @@ DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vec
             if (x0 > far) continue;
             double u0 = -1, u1 = 1, v0 = -1, v1 = 1;
             if (x0 > 0) {
-              u0 = std::min(lo[ub] / x0, lo[ub] / far) - kRatioMargin;
-              u1 = std::max(hi[ub] / x0, hi[ub] / far) + kRatioMargin;
-              v0 = std::min(lo[uc] / x0, lo[uc] / far) - kRatioMargin;
-              v1 = std::max(hi[uc] / x0, hi[uc] / far) + kRatioMargin;
+              // Multiplied by reciprocals: two roundings, still far inside the margin.
+              const double near = 1 / x0, away = 1 / far;
+              u0 = std::min(lo[ub] * near, lo[ub] * away) - kRatioMargin;
+              u1 = std::max(hi[ub] * near, hi[ub] * away) + kRatioMargin;
+              v0 = std::min(lo[uc] * near, lo[uc] * away) - kRatioMargin;
+              v1 = std::max(hi[uc] * near, hi[uc] * away) + kRatioMargin;
               if (u0 > 1 || u1 < -1 || v0 > 1 || v1 < -1) continue;
               u0 = std::max(u0, -1.0);
               v0 = std::max(v0, -1.0);
