@@ -17,14 +17,68 @@ constexpr std::int32_t kItemsPerTask = 64;
 // How far from 0 the interval [lo, hi] lies.
 double FromZero(double lo, double hi) { return lo > 0 ? lo : (hi < 0 ? -hi : 0); }
 
-struct Rect {
-  int face, u0, u1, v0, v1;
-};
-
 }  // namespace
 
+bool DirectionGrid::triangleCells(const std::array<double, 3>& source, const GridTriangle& t, double g, int a,
+                                  int negative, std::vector<Rect>& rects) const {
+  const int b = a == 2 ? 0 : a + 1, c = a == 0 ? 2 : a - 1;
+  const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b), uc = static_cast<std::size_t>(c);
+  const std::array<double, 3>* corners[3] = {&t.a, &t.b, &t.c};
+  double ru[3], rv[3], x[3];
+  for (int k = 0; k < 3; ++k) {
+    const std::array<double, 3>& p = *corners[k];
+    x[k] = negative ? source[ua] - p[ua] : p[ua] - source[ua];
+  }
+  const double xMin = std::min({x[0], x[1], x[2]});
+  if (!(xMin > 2 * g)) return false;
+  double most = 0;
+  for (int k = 0; k < 3; ++k) {
+    const std::array<double, 3>& p = *corners[k];
+    ru[k] = (p[ub] - source[ub]) / x[k];
+    rv[k] = (p[uc] - source[uc]) / x[k];
+    most = std::max({most, std::fabs(ru[k]), std::fabs(rv[k])});
+  }
+  // A point moved by up to g on each axis moves its ratios by at most
+  // g (1 + |ratio|) / (x - g); the rest covers the rounding of the ratios and
+  // of the cuts below, relative to their size.
+  const double m = g * (1 + most) / (xMin - g) * (1 + 1e-6) + kRatioMargin + 1e-9 * (1 + most);
+  const double uMin = std::min({ru[0], ru[1], ru[2]}) - m, uMax = std::max({ru[0], ru[1], ru[2]}) + m;
+  const double vMin = std::min({rv[0], rv[1], rv[2]}) - m, vMax = std::max({rv[0], rv[1], rv[2]}) + m;
+  const int face = 2 * a + negative;
+  if (uMin > 1 || uMax < -1 || vMin > 1 || vMax < -1) return true;
+  const int cu0 = Cell(std::max(uMin, -1.0), halfSide_, side_), cu1 = Cell(std::min(uMax, 1.0), halfSide_, side_);
+  for (int cu = cu0; cu <= cu1; ++cu) {
+    // The column's ratios, widened by the margin: the triangle's part in
+    // there, a convex polygon, has its corners among the triangle's and the
+    // crossings of its edges with the column's two sides.
+    const double lo = (cu / halfSide_ - 1) - m, hi = ((cu + 1) / halfSide_ - 1) + m;
+    double low = INFINITY, high = -INFINITY;
+    for (int k = 0; k < 3; ++k) {
+      if (ru[k] >= lo && ru[k] <= hi) {
+        low = std::min(low, rv[k]);
+        high = std::max(high, rv[k]);
+      }
+      const int l = k == 2 ? 0 : k + 1;
+      if (ru[k] == ru[l]) continue;
+      for (const double side : {lo, hi}) {
+        if ((ru[k] - side) * (ru[l] - side) > 0) continue;
+        const double v = rv[k] + (side - ru[k]) / (ru[l] - ru[k]) * (rv[l] - rv[k]);
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+    low -= m;
+    high += m;
+    if (!(low <= high) || low > 1 || high < -1) continue;
+    rects.push_back(Rect{face, cu, cu, Cell(std::max(low, -1.0), halfSide_, side_),
+                         Cell(std::min(high, 1.0), halfSide_, side_)});
+  }
+  return true;
+}
+
 DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vector<Box3>& boxes,
-                             const std::vector<std::int32_t>& firstBox, double slack, int side)
+                             const std::vector<GridTriangle>& triangles, const std::vector<std::int32_t>& firstBox,
+                             double slack, int side)
     : items_(firstBox.empty() ? 0 : static_cast<std::int32_t>(firstBox.size()) - 1),
       side_(std::max(side, 1)),
       halfSide_(0.5 * std::max(side, 1)) {
@@ -73,6 +127,10 @@ DirectionGrid::DirectionGrid(const std::array<double, 3>& source, const std::vec
           const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b),
                      uc = static_cast<std::size_t>(c);
           for (int negative = 0; negative < 2; ++negative) {
+            if (!triangles.empty() &&
+                triangleCells(source, triangles[static_cast<std::size_t>(bx)],
+                              triangles[static_cast<std::size_t>(bx)].grow + slack, a, negative, rects))
+              continue;
             // The box's extent along the face's axis, away from the source.
             const double close = negative ? -hi[ua] : lo[ua], far = negative ? -lo[ua] : hi[ua];
             if (!(far > 0)) continue;

@@ -28,13 +28,24 @@ struct Box3 {
   std::array<double, 3> lo{}, hi{};
 };
 
+// A triangle and how far around it the item reaches; its box holds the
+// triangle grown by that much.
+struct GridTriangle {
+  std::array<double, 3> a{}, b{}, c{};
+  double grow = 0;
+};
+
 class DirectionGrid {
  public:
   DirectionGrid() = default;  // lists nothing
   // Item k covers boxes[firstBox[k] .. firstBox[k + 1]); side cells along
-  // each edge of a face (at least 1).
+  // each edge of a face (at least 1). With triangles (one per box), a face
+  // that sees the whole of a grown triangle in front of the source lists it
+  // in the cells its projection covers, row by row, rather than in those of
+  // its box.
   DirectionGrid(const std::array<double, 3>& source, const std::vector<Box3>& boxes,
-                const std::vector<std::int32_t>& firstBox, double slack, int side);
+                const std::vector<GridTriangle>& triangles, const std::vector<std::int32_t>& firstBox, double slack,
+                int side);
 
   // Calls visit(k) for every item k one of whose boxes the segment from the
   // source to source + d may touch, each once, in no set order.
@@ -44,6 +55,14 @@ class DirectionGrid {
   std::size_t entries() const { return entries_.size(); }
 
  private:
+  struct Rect {
+    int face, u0, u1, v0, v1;
+  };
+  // The cells of face 2 a + negative that may see triangle t grown by g;
+  // false when the triangle does not lie wholly in front of the face.
+  bool triangleCells(const std::array<double, 3>& source, const GridTriangle& t, double g, int a, int negative,
+                     std::vector<Rect>& rects) const;
+
   static int Cell(double ratio, double halfSide, int side) {
     const int c = static_cast<int>((ratio + 1) * halfSide);
     return c < 0 ? 0 : (c >= side ? side - 1 : c);

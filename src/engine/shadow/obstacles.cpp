@@ -42,11 +42,11 @@ constexpr double kLargestReach = 1e-3;  // of the model's size; beyond, the patc
 // next steps of a turning primitive find them still valid.
 constexpr double kKeptSlack = 2;
 // The direction grid: cells along a face's edge per square root of the
-// patches indexed, at most kMaxGridSide; patches cut into pieces about
+// patches indexed, kMinGridSide to kMaxGridSide; patches cut into pieces about
 // kPieceCells cells wide.
-constexpr double kGridCellsPerRootPatch = 1;
-constexpr int kMaxGridSide = 512;
-constexpr double kPieceCells = 4;
+constexpr double kGridCellsPerRootPatch = 2;
+constexpr int kMinGridSide = 16, kMaxGridSide = 512;
+constexpr double kPieceCells = 32;
 
 bool Finite(const Vec3& v) { return std::isfinite(v(1)) && std::isfinite(v(2)) && std::isfinite(v(3)); }
 
@@ -137,16 +137,18 @@ double Farthest(const std::vector<PatchBound>& bounds) {
   return farthest;
 }
 
-// The boxes of a triangle's pieces, each grown by grow: the triangle is cut
-// in two across its longest edge until each piece looks no wider from the
-// source than about a cell of the direction grid (dist2 the square of its
-// nearest corner's distance times that angle), at most 2^kMaxCuts pieces.
-// The pieces cover the triangle; the rounding of the cut points lies far
-// inside the grid's slack.
+// The pieces of a triangle, each with its box grown by grow: the triangle is
+// cut in two across its longest edge until each piece looks no wider from
+// the source than about kPieceCells cells of the direction grid (angle2 the
+// square of that angle), at most 2^kMaxCuts pieces. The grid lists a piece
+// in the cells its projection covers where the face sees it whole in front
+// of the source, and in those of its box elsewhere, where small pieces keep
+// the box tight. The pieces cover the triangle; the rounding of the cut
+// points lies far inside the grid's slack.
 constexpr int kMaxCuts = 7;
 
 void PieceBoxes(const Vec3& S, const Vec3& a, const Vec3& b, const Vec3& c, double angle2, double grow, int cuts,
-                std::vector<Box3>& out) {
+                std::vector<Box3>& out, std::vector<GridTriangle>& triangles) {
   const auto distance2 = [&](const Vec3& v) { return Dot(v - S, v - S); };
   const double ab = Dot(b - a, b - a), bc = Dot(c - b, c - b), ca = Dot(a - c, a - c);
   const double longest = std::max({ab, bc, ca});
@@ -158,21 +160,22 @@ void PieceBoxes(const Vec3& S, const Vec3& a, const Vec3& b, const Vec3& c, doub
       box.hi[x] = std::max({a.v[x], b.v[x], c.v[x]}) + grow;
     }
     out.push_back(box);
+    triangles.push_back(GridTriangle{a.v, b.v, c.v, grow});
     return;
   }
   const auto mid = [](const Vec3& p, const Vec3& q) { return 0.5 * (p + q); };
   if (longest == ab) {
     const Vec3 m = mid(a, b);
-    PieceBoxes(S, a, m, c, angle2, grow, cuts + 1, out);
-    PieceBoxes(S, m, b, c, angle2, grow, cuts + 1, out);
+    PieceBoxes(S, a, m, c, angle2, grow, cuts + 1, out, triangles);
+    PieceBoxes(S, m, b, c, angle2, grow, cuts + 1, out, triangles);
   } else if (longest == bc) {
     const Vec3 m = mid(b, c);
-    PieceBoxes(S, a, b, m, angle2, grow, cuts + 1, out);
-    PieceBoxes(S, a, m, c, angle2, grow, cuts + 1, out);
+    PieceBoxes(S, a, b, m, angle2, grow, cuts + 1, out, triangles);
+    PieceBoxes(S, a, m, c, angle2, grow, cuts + 1, out, triangles);
   } else {
     const Vec3 m = mid(c, a);
-    PieceBoxes(S, a, b, m, angle2, grow, cuts + 1, out);
-    PieceBoxes(S, m, b, c, angle2, grow, cuts + 1, out);
+    PieceBoxes(S, a, b, m, angle2, grow, cuts + 1, out, triangles);
+    PieceBoxes(S, m, b, c, angle2, grow, cuts + 1, out, triangles);
   }
 }
 
@@ -180,7 +183,7 @@ void PieceBoxes(const Vec3& S, const Vec3& a, const Vec3& b, const Vec3& c, doub
 // more patches to tell apart.
 int GridSide(std::size_t indexed) {
   const double side = kGridCellsPerRootPatch * std::sqrt(static_cast<double>(indexed));
-  return static_cast<int>(std::clamp(side, 4.0, static_cast<double>(kMaxGridSide)));
+  return static_cast<int>(std::clamp(side, static_cast<double>(kMinGridSide), static_cast<double>(kMaxGridSide)));
 }
 
 // Each patch is prepared for the ray test from the source S, and its
@@ -208,31 +211,36 @@ void IndexPatches(PatchLookup& lookup, const Vec3& S, double size) {
   constexpr std::size_t kPatchesPerTask = 32;
   const std::size_t tasks = (n + kPatchesPerTask - 1) / kPatchesPerTask;
   std::vector<std::vector<Box3>> boxesOf(tasks);
+  std::vector<std::vector<GridTriangle>> trianglesOf(tasks);
   std::vector<std::int32_t> boxCount(n, 0);
   tbb::parallel_for(std::size_t{0}, tasks, [&](std::size_t t) {
     std::vector<Box3>& boxes = boxesOf[t];
+    std::vector<GridTriangle>& triangles = trianglesOf[t];
     for (std::size_t k = t * kPatchesPerTask; k < std::min(n, (t + 1) * kPatchesPerTask); ++k) {
       const ObstaclePatch& pt = lookup.patches[k];
       const PatchBound& b = lookup.bounds[k];
-      lookup.tests[k] = PatchTest{PrepareQuad(S, pt.p1, pt.p2, pt.p3, pt.p4), pt.prim, pt.patch};
+      lookup.tests[k] = PatchTest{pt.prim, pt.patch, PrepareQuad(S, pt.p1, pt.p2, pt.p3, pt.p4)};
       if (b.kind != PatchBound::Kind::Indexed || !(b.reach <= kLargestReach * size)) continue;
       const std::size_t before = boxes.size();
       const double grow = b.reach + margin;
-      PieceBoxes(S, pt.p4, pt.p1, pt.p3, angle2, grow, 0, boxes);
-      PieceBoxes(S, pt.p2, pt.p3, pt.p1, angle2, grow, 0, boxes);
+      PieceBoxes(S, pt.p4, pt.p1, pt.p3, angle2, grow, 0, boxes, triangles);
+      PieceBoxes(S, pt.p2, pt.p3, pt.p1, angle2, grow, 0, boxes, triangles);
       boxCount[k] = static_cast<std::int32_t>(boxes.size() - before);
     }
   });
   std::vector<Box3> boxes;
+  std::vector<GridTriangle> triangles;
   std::vector<std::int32_t> firstBox(n + 1, 0);
   for (std::size_t k = 0; k < n; ++k) firstBox[k + 1] = firstBox[k] + boxCount[k];
   boxes.reserve(static_cast<std::size_t>(firstBox[n]));
+  triangles.reserve(boxes.capacity());
   for (const std::vector<Box3>& part : boxesOf) boxes.insert(boxes.end(), part.begin(), part.end());
+  for (const std::vector<GridTriangle>& part : trianglesOf) triangles.insert(triangles.end(), part.begin(), part.end());
   // The grid's slack covers the rounding of the pieces' corners and of the
   // boxes seen from the source, at the scale of the model and of the source's
   // coordinates.
   const double far = size + std::max({std::fabs(S(1)), std::fabs(S(2)), std::fabs(S(3))});
-  lookup.index = DirectionGrid(S.v, boxes, firstBox, margin + 16 * kUnitRoundoff * far, side);
+  lookup.index = DirectionGrid(S.v, boxes, triangles, firstBox, margin + 16 * kUnitRoundoff * far, side);
 }
 
 // The kept patches serve this call: same source, range and counts, rays no

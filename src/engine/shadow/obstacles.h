@@ -42,8 +42,8 @@ struct PatchBound {
 
 // What the ray test of a patch needs, side by side.
 struct PatchTest {
-  PreparedQuad quad;  // from the source
   Long prim = 0, patch = 0;
+  PreparedQuad quad;  // from the source
 };
 
 // Where a ray's crossings with a set of patches are sought: the index of the

@@ -13,8 +13,10 @@
 namespace qel {
 
 struct PreparedTriangle {
-  Vec3 w, e1, e2, n;  // as RayHitsTriangle receives and derives them
-  double nw = 0;      // Dot(n, w)
+  // What rejects most rays first.
+  Vec3 n;          // Cross(e1, e2)
+  double nw = 0;   // Dot(n, w)
+  Vec3 w, e1, e2;  // as RayHitsTriangle receives them
 };
 
 struct PreparedQuad {
@@ -22,9 +24,8 @@ struct PreparedQuad {
 };
 
 inline PreparedTriangle PrepareTriangle(const Vec3& w, const Vec3& e1, const Vec3& e2) {
-  PreparedTriangle t{w, e1, e2, Cross(e1, e2), 0};
-  t.nw = Dot(t.n, t.w);
-  return t;
+  const Vec3 n = Cross(e1, e2);
+  return PreparedTriangle{n, Dot(n, w), w, e1, e2};
 }
 
 // The patch p1 p2 p3 p4 seen from o, split as RayHitsQuad splits it.

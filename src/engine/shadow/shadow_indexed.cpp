@@ -114,7 +114,9 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
         return runs[f] != nullptr ? runs[f][j - 1] : cellTable(p, i, j, kFields[f]);
       };
       std::size_t c = firstCell[k] + static_cast<std::size_t>((i - 1) * ny);
-      double most = 0;
+      // The longest ray's length is taken once, from the largest sum of
+      // squares; a sum that is not finite makes it infinite.
+      double mostSum = 0;
       for (Long j = 1; j <= ny; ++j, ++c) {
         TracedCell cell;
         cell.distance = read(0, j);
@@ -125,14 +127,15 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
         cell.j = j;
         cells[c] = cell;
         if (!cell.inCone) continue;
-        const double length = NormV(Ray(cell, S));
-        if (!std::isfinite(length)) {
-          most = std::numeric_limits<double>::infinity();
-        } else if (length > most) {
-          most = length;
+        const Vec3 d = Ray(cell, S);
+        const double sum = Dot(d, d);
+        if (!std::isfinite(sum)) {
+          mostSum = std::numeric_limits<double>::infinity();
+        } else if (sum > mostSum) {
+          mostSum = sum;
         }
       }
-      return most;
+      return mostSum != 0 ? std::pow(mostSum, 0.5) : 0.0;
     };
     // The columns of a large primitive (the one primitive of a turning step)
     // are read side by side when no read can fail; the largest of their

@@ -129,7 +129,7 @@ TEST(DirectionGrid, ListsEveryBoxASegmentReaches) {
       firstBox.push_back(static_cast<std::int32_t>(boxes.size()));
     }
     for (const int side : {1, 7, 64}) {
-      const DirectionGrid grid(source, boxes, firstBox, 1e-9, side);
+      const DirectionGrid grid(source, boxes, {}, firstBox, 1e-9, side);
       for (int k = 0; k < items; ++k)
         for (std::int32_t b = firstBox[static_cast<std::size_t>(k)]; b < firstBox[static_cast<std::size_t>(k) + 1];
              ++b) {
