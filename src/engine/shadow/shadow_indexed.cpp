@@ -189,18 +189,57 @@ const Hit* ChooseCrossing(const ShadowWalk& walk, const std::vector<Hit>& hits, 
   return best;
 }
 
-// Fields 18 and 20 of a cell read: the crossing chosen, or lit (0.5 outside
-// the cone) at the cell's own distance.
-void WriteShadowFields(const Vec3& S, const TracedCell& cell, const Hit* chosen, CellTable& cellTable) {
-  if (cell.p == 0) return;
-  if (chosen != nullptr) {
-    const ObstaclePatch& pt = *chosen->patch;
-    RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, chosen->t, Ray(cell, S));
-    return;
+// Writes fields 18 and 20 of the cells a task walks, a column's runs at a
+// time where the column lies inside the table (its planes are made before
+// the tasks start, so nothing is widened), cell by cell elsewhere.
+class ShadowFieldWriter {
+ public:
+  ShadowFieldWriter(const ShadowWalk& walk, CellTable& cellTable) : walk_(walk), cellTable_(cellTable) {}
+
+  // The crossing chosen, or lit (0.5 outside the cone) at the cell's own
+  // distance; nothing for a cell that could not be read.
+  void write(const Vec3& S, const TracedCell& cell, const Hit* chosen) {
+    if (cell.p == 0) return;
+    if (chosen != nullptr) {
+      const ObstaclePatch& pt = *chosen->patch;
+      // As RecordShadowHit writes them.
+      store(cell, static_cast<float>(chosen->t * NormV(Ray(cell, S))), ShadowHitCode(pt.prim, pt.patch));
+      return;
+    }
+    store(cell, cell.distance, cell.inCone ? 0.0f : 0.5f);
   }
-  cellTable.set(cell.p, cell.i, cell.j, cellfield::Hidden, cell.inCone ? 0.0f : 0.5f);
-  cellTable.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, cell.distance);
-}
+
+ private:
+  void store(const TracedCell& cell, float zbuffer, float hidden) {
+    if (cell.p != p_ || cell.i != i_) {
+      p_ = cell.p;
+      i_ = cell.i;
+      zbuffer_ = hidden_ = nullptr;
+      const Long ny = walk_.ny[static_cast<std::size_t>(p_)];
+      const auto inside = [&](int f) {
+        return cellTable_.contains(p_, i_, 1, f) && cellTable_.contains(p_, i_, ny, f);
+      };
+      if (ny >= 1 && inside(cellfield::Zbuffer) && inside(cellfield::Hidden)) {
+        zbuffer_ = cellTable_.columnRef(p_, i_, 1, ny, cellfield::Zbuffer);
+        hidden_ = cellTable_.columnRef(p_, i_, 1, ny, cellfield::Hidden);
+        run_ = ny;
+      }
+    }
+    if (zbuffer_ != nullptr && cell.j >= 1 && cell.j <= run_) {
+      zbuffer_[cell.j - 1] = zbuffer;
+      hidden_[cell.j - 1] = hidden;
+      return;
+    }
+    cellTable_.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, zbuffer);
+    cellTable_.set(cell.p, cell.i, cell.j, cellfield::Hidden, hidden);
+  }
+
+  const ShadowWalk& walk_;
+  CellTable& cellTable_;
+  Long p_ = 0, i_ = 0, run_ = 0;
+  float* zbuffer_ = nullptr;
+  float* hidden_ = nullptr;
+};
 
 // What a chunk's task left to the walk in order: the start is carried from
 // chunk to chunk, and a cell with several crossings needs it. The task
@@ -247,14 +286,14 @@ std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& 
       found.offsets.push_back(static_cast<std::uint32_t>(found.hits.size()));
     }
     out.settledFrom = end - begin;
+    ShadowFieldWriter writer(walk, cellTable);
     for (std::size_t k = 0; k < end - begin; ++k) {
       const std::uint32_t first = found.offsets[k], last = found.offsets[k + 1];
       if (last - first == 1 && out.settledFrom == end - begin) out.settledFrom = k;
       if (first == last) {
-        WriteShadowFields(S, traced.cells[begin + k], nullptr, cellTable);
+        writer.write(S, traced.cells[begin + k], nullptr);
       } else if (k >= out.settledFrom) {
-        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, found.hits, first, last, out.end),
-                          cellTable);
+        writer.write(S, traced.cells[begin + k], ChooseCrossing(walk, found.hits, first, last, out.end));
       }
     }
     out.done = true;
@@ -270,17 +309,18 @@ void FinishWalk(const ShadowWalk& walk, const TracedCells& traced, const std::ve
                 CellTable& cellTable) {
   const Vec3& S = walk.source;
   WalkStart start;
+  ShadowFieldWriter writer(walk, cellTable);
   for (std::size_t chunk = 0; chunk < walked.size(); ++chunk) {
     const ChunkWalk& w = walked[chunk];
     const std::size_t begin = chunk * kChunkCells, end = std::min(traced.count, begin + kChunkCells);
     if (!w.done) {
-      for (std::size_t k = begin; k < end; ++k) WriteShadowFields(S, traced.cells[k], nullptr, cellTable);
+      for (std::size_t k = begin; k < end; ++k) writer.write(S, traced.cells[k], nullptr);
       continue;
     }
     for (std::size_t k = 0; k < w.settledFrom; ++k) {
       const std::uint32_t first = w.hits.offsets[k], last = w.hits.offsets[k + 1];
       if (first != last)
-        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, w.hits.hits, first, last, start), cellTable);
+        writer.write(S, traced.cells[begin + k], ChooseCrossing(walk, w.hits.hits, first, last, start));
     }
     if (w.settledFrom < end - begin) start = w.end;
   }
