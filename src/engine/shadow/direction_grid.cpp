@@ -46,23 +46,28 @@ bool DirectionGrid::triangleCells(const std::array<double, 3>& source, const Gri
   const double vMin = std::min({rv[0], rv[1], rv[2]}) - m, vMax = std::max({rv[0], rv[1], rv[2]}) + m;
   const int face = 2 * a + negative;
   if (uMin > 1 || uMax < -1 || vMin > 1 || vMax < -1) return true;
-  const int cu0 = Cell(std::max(uMin, -1.0), halfSide_, side_), cu1 = Cell(std::min(uMax, 1.0), halfSide_, side_);
-  for (int cu = cu0; cu <= cu1; ++cu) {
-    // The column's ratios, widened by the margin: the triangle's part in
+  // Cut across the shorter side of the footprint: fewer strips, longer runs.
+  const bool across = vMax - vMin < uMax - uMin;
+  const double* first = across ? rv : ru;  // the ratio the strips cut
+  const double* second = across ? ru : rv;
+  const double firstMin = across ? vMin : uMin, firstMax = across ? vMax : uMax;
+  const int c0 = Cell(std::max(firstMin, -1.0), halfSide_, side_), c1 = Cell(std::min(firstMax, 1.0), halfSide_, side_);
+  for (int cell = c0; cell <= c1; ++cell) {
+    // The strip's ratios, widened by the margin: the triangle's part in
     // there, a convex polygon, has its corners among the triangle's and the
-    // crossings of its edges with the column's two sides.
-    const double lo = (cu / halfSide_ - 1) - m, hi = ((cu + 1) / halfSide_ - 1) + m;
+    // crossings of its edges with the strip's two sides.
+    const double lo = (cell / halfSide_ - 1) - m, hi = ((cell + 1) / halfSide_ - 1) + m;
     double low = INFINITY, high = -INFINITY;
     for (int k = 0; k < 3; ++k) {
-      if (ru[k] >= lo && ru[k] <= hi) {
-        low = std::min(low, rv[k]);
-        high = std::max(high, rv[k]);
+      if (first[k] >= lo && first[k] <= hi) {
+        low = std::min(low, second[k]);
+        high = std::max(high, second[k]);
       }
       const int l = k == 2 ? 0 : k + 1;
-      if (ru[k] == ru[l]) continue;
+      if (first[k] == first[l]) continue;
       for (const double side : {lo, hi}) {
-        if ((ru[k] - side) * (ru[l] - side) > 0) continue;
-        const double v = rv[k] + (side - ru[k]) / (ru[l] - ru[k]) * (rv[l] - rv[k]);
+        if ((first[k] - side) * (first[l] - side) > 0) continue;
+        const double v = second[k] + (side - first[k]) / (first[l] - first[k]) * (second[l] - second[k]);
         low = std::min(low, v);
         high = std::max(high, v);
       }
@@ -70,8 +75,8 @@ bool DirectionGrid::triangleCells(const std::array<double, 3>& source, const Gri
     low -= m;
     high += m;
     if (!(low <= high) || low > 1 || high < -1) continue;
-    rects.push_back(Rect{face, cu, cu, Cell(std::max(low, -1.0), halfSide_, side_),
-                         Cell(std::min(high, 1.0), halfSide_, side_)});
+    const int s0 = Cell(std::max(low, -1.0), halfSide_, side_), s1 = Cell(std::min(high, 1.0), halfSide_, side_);
+    rects.push_back(across ? Rect{face, s0, s1, cell, cell} : Rect{face, cell, cell, s0, s1});
   }
   return true;
 }
