@@ -36,10 +36,10 @@ using bench::kPhases;
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-void TimeFullRun(benchmark::State& state, double plot, const char* folderName) {
+void TimeFullRun(benchmark::State& state, double plot, const char* folderName, int cells = 60, int arrayCells = 72) {
   const tbb::global_control threads = bench::ThreadLimit(state);
   NoView view;
-  FullRun rig(view, folderName);
+  FullRun rig(view, folderName, cells, arrayCells);
   rig.window.plot = plot;
   std::vector<double> phases(std::size(kPhases), 0.0);
   for (auto _ : state) {
@@ -78,6 +78,20 @@ BENCHMARK(BM_FullRunPlot95)
     ->Unit(benchmark::kSecond)
     ->Arg(1)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same run on the model made finer: twice the cells along each side
+// (about 600,000 cells), against the usual one, to show how each phase
+// grows with the cells (the shadowing should grow no faster than they do).
+void BM_FullRunFiner(benchmark::State& state) {
+  const int cells = static_cast<int>(state.range(1));
+  TimeFullRun(state, 19, "qel_full_run_bench_finer", cells, cells * 6 / 5);
+}
+BENCHMARK(BM_FullRunFiner)
+    ->Unit(benchmark::kSecond)
+    ->Args({1, 60})
+    ->Args({1, 120})
     ->Iterations(1)
     ->UseRealTime();
 

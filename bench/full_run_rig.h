@@ -103,9 +103,11 @@ struct FullRun {
   VbArray<Variant, 1> optionValues{Bounds{0, 3}};
   Text optionLineText = "Rotation 0 360 10";
 
-  explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench")
+  // cells x cells per scattered primitive, arrayCells x arrayCells for the array.
+  explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench", int cells = 60,
+                   int arrayCells = 72)
       : view(view), folder(std::filesystem::temp_directory_path() / folderName) {
-    const std::vector<std::string> lines = test::MixedModelLines(11, 40, 60, 72);
+    const std::vector<std::string> lines = test::MixedModelLines(11, 40, cells, arrayCells);
     lineCount = static_cast<Long>(lines.size());
     modelTable.redim(Bounds{0, lineCount + 10}, Bounds{1, 11});
     for (Long r = 1; r <= lineCount; ++r) {

@@ -1,7 +1,8 @@
 #pragma once
 // The obstacles of the indexed tracer: the patches of every candidate
 // primitive, each with how far from it a crossing reported by the ray test
-// can lie, and an index over their boxes grown by that reach.
+// can lie, prepared for the ray test from the source, and an index of the
+// directions from the source in which their boxes grown by that reach lie.
 //
 // A turning step traces one primitive while all the others stay where they
 // were, so the patches of the primitives a call does not trace are kept with
@@ -16,7 +17,8 @@
 #include <vector>
 
 #include "engine/core/procedure_handler.h"
-#include "engine/shadow/patch_index.h"
+#include "engine/shadow/direction_grid.h"
+#include "engine/shadow/prepared_quad.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "numerics/vec3.h"
@@ -38,13 +40,20 @@ struct PatchBound {
   double farthest = 0;  // of its corners from the source
 };
 
-// Where a ray's crossings with a set of patches are sought: the index over
-// the grown boxes, and the patches tried for every cell.
+// What the ray test of a patch needs, side by side.
+struct PatchTest {
+  Long prim = 0, patch = 0;
+  PreparedQuad quad;  // from the source
+};
+
+// Where a ray's crossings with a set of patches are sought: the index of the
+// grown boxes' directions (its items are the patches), and the patches tried
+// for every cell.
 struct PatchLookup {
   std::vector<ObstaclePatch> patches;
   std::vector<PatchBound> bounds;  // of each patch
-  PatchIndex index;
-  std::vector<std::int32_t> boxPatch;   // the patch of each box
+  std::vector<PatchTest> tests;    // of each patch, once indexed
+  DirectionGrid index;
   std::vector<std::int32_t> everyCell;  // patches tried for every cell
 };
 

@@ -1,7 +1,7 @@
-// The shadow tracer for large models: an index over the patches finds, for
-// every cell in parallel, all the patches its ray crosses, each confirmed by
-// the very test the plain walk uses (RayHitsQuad, same arguments, so the same
-// bits). A sequential pass then takes, cell after cell, the crossing the
+// The shadow tracer for large models: an index of the patches' directions
+// from the source finds, for every cell in parallel, all the patches its ray
+// crosses, each confirmed by the test the plain walk uses (RayHitsQuad, its
+// source-side terms computed once per patch, so the same bits). A sequential pass then takes, cell after cell, the crossing the
 // plain walk would have met first, carrying its start position and patch on;
 // only that choice is sequential: the tables are read and written in parallel.
 //
@@ -20,7 +20,6 @@
 #include "engine/shadow/in_parallel.h"
 #include "engine/shadow/obstacles.h"
 #include "engine/shadow/shadow_walk.h"
-#include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
 
@@ -56,9 +55,9 @@ struct ChunkHits {
 
 // Self-exclusion: the patch that carries the cell, or its whole primitive
 // when that is a single patch.
-bool Excluded(const ShadowWalk& walk, const TracedCell& cell, const ObstaclePatch& patch) {
-  if (patch.prim != cell.p) return false;
-  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch.patch == OwnPatch(walk, cell.p, cell.i, cell.j);
+bool Excluded(const ShadowWalk& walk, const TracedCell& cell, Long prim, Long patch) {
+  if (prim != cell.p) return false;
+  return walk.patches[static_cast<std::size_t>(cell.p)] == 1 || patch == OwnPatch(walk, cell.p, cell.i, cell.j);
 }
 
 // The cells of the range in walk order, and the longest ray of a cell inside
@@ -115,7 +114,9 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
         return runs[f] != nullptr ? runs[f][j - 1] : cellTable(p, i, j, kFields[f]);
       };
       std::size_t c = firstCell[k] + static_cast<std::size_t>((i - 1) * ny);
-      double most = 0;
+      // The longest ray's length is taken once, from the largest sum of
+      // squares; a sum that is not finite makes it infinite.
+      double mostSum = 0;
       for (Long j = 1; j <= ny; ++j, ++c) {
         TracedCell cell;
         cell.distance = read(0, j);
@@ -126,14 +127,15 @@ TracedCells ReadCells(ProcedureHandler& handler, const ShadowWalk& walk, CellTab
         cell.j = j;
         cells[c] = cell;
         if (!cell.inCone) continue;
-        const double length = NormV(Ray(cell, S));
-        if (!std::isfinite(length)) {
-          most = std::numeric_limits<double>::infinity();
-        } else if (length > most) {
-          most = length;
+        const Vec3 d = Ray(cell, S);
+        const double sum = Dot(d, d);
+        if (!std::isfinite(sum)) {
+          mostSum = std::numeric_limits<double>::infinity();
+        } else if (sum > mostSum) {
+          mostSum = sum;
         }
       }
-      return most;
+      return mostSum != 0 ? std::pow(mostSum, 0.5) : 0.0;
     };
     // The columns of a large primitive (the one primitive of a turning step)
     // are read side by side when no read can fail; the largest of their
@@ -187,18 +189,57 @@ const Hit* ChooseCrossing(const ShadowWalk& walk, const std::vector<Hit>& hits, 
   return best;
 }
 
-// Fields 18 and 20 of a cell read: the crossing chosen, or lit (0.5 outside
-// the cone) at the cell's own distance.
-void WriteShadowFields(const Vec3& S, const TracedCell& cell, const Hit* chosen, CellTable& cellTable) {
-  if (cell.p == 0) return;
-  if (chosen != nullptr) {
-    const ObstaclePatch& pt = *chosen->patch;
-    RecordShadowHit(cellTable, cell.p, cell.i, cell.j, pt.prim, pt.patch, chosen->t, Ray(cell, S));
-    return;
+// Writes fields 18 and 20 of the cells a task walks, a column's runs at a
+// time where the column lies inside the table (its planes are made before
+// the tasks start, so nothing is widened), cell by cell elsewhere.
+class ShadowFieldWriter {
+ public:
+  ShadowFieldWriter(const ShadowWalk& walk, CellTable& cellTable) : walk_(walk), cellTable_(cellTable) {}
+
+  // The crossing chosen, or lit (0.5 outside the cone) at the cell's own
+  // distance; nothing for a cell that could not be read.
+  void write(const Vec3& S, const TracedCell& cell, const Hit* chosen) {
+    if (cell.p == 0) return;
+    if (chosen != nullptr) {
+      const ObstaclePatch& pt = *chosen->patch;
+      // As RecordShadowHit writes them.
+      store(cell, static_cast<float>(chosen->t * NormV(Ray(cell, S))), ShadowHitCode(pt.prim, pt.patch));
+      return;
+    }
+    store(cell, cell.distance, cell.inCone ? 0.0f : 0.5f);
   }
-  cellTable.set(cell.p, cell.i, cell.j, cellfield::Hidden, cell.inCone ? 0.0f : 0.5f);
-  cellTable.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, cell.distance);
-}
+
+ private:
+  void store(const TracedCell& cell, float zbuffer, float hidden) {
+    if (cell.p != p_ || cell.i != i_) {
+      p_ = cell.p;
+      i_ = cell.i;
+      zbuffer_ = hidden_ = nullptr;
+      const Long ny = walk_.ny[static_cast<std::size_t>(p_)];
+      const auto inside = [&](int f) {
+        return cellTable_.contains(p_, i_, 1, f) && cellTable_.contains(p_, i_, ny, f);
+      };
+      if (ny >= 1 && inside(cellfield::Zbuffer) && inside(cellfield::Hidden)) {
+        zbuffer_ = cellTable_.columnRef(p_, i_, 1, ny, cellfield::Zbuffer);
+        hidden_ = cellTable_.columnRef(p_, i_, 1, ny, cellfield::Hidden);
+        run_ = ny;
+      }
+    }
+    if (zbuffer_ != nullptr && cell.j >= 1 && cell.j <= run_) {
+      zbuffer_[cell.j - 1] = zbuffer;
+      hidden_[cell.j - 1] = hidden;
+      return;
+    }
+    cellTable_.set(cell.p, cell.i, cell.j, cellfield::Zbuffer, zbuffer);
+    cellTable_.set(cell.p, cell.i, cell.j, cellfield::Hidden, hidden);
+  }
+
+  const ShadowWalk& walk_;
+  CellTable& cellTable_;
+  Long p_ = 0, i_ = 0, run_ = 0;
+  float* zbuffer_ = nullptr;
+  float* hidden_ = nullptr;
+};
 
 // What a chunk's task left to the walk in order: the start is carried from
 // chunk to chunk, and a cell with several crossings needs it. The task
@@ -220,7 +261,6 @@ std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& 
   const std::size_t nCells = traced.count;
   const std::size_t chunks = (nCells + kChunkCells - 1) / kChunkCells;
   std::vector<ChunkWalk> walked(chunks);
-  const std::array<double, 3> o{S(1), S(2), S(3)};
   InParallel(handler, chunks, [&](std::size_t chunk) {
     ChunkWalk out;  // filled here, then moved: neighbouring chunks share no cache line while they grow
     ChunkHits& found = out.hits;
@@ -234,27 +274,26 @@ std::vector<ChunkWalk> TraceChunks(ProcedureHandler& handler, const ShadowWalk& 
         const Vec3 d = Ray(cell, S);
         for (const PatchLookup* lookup : {&obstacles.untraced(), &obstacles.traced}) {
           auto test = [&](std::int32_t id) {
-            const ObstaclePatch& pt = lookup->patches[static_cast<std::size_t>(id)];
-            if (Excluded(walk, cell, pt)) return;
+            const PatchTest& pt = lookup->tests[static_cast<std::size_t>(id)];
+            if (Excluded(walk, cell, pt.prim, pt.patch)) return;
             double t = 0;
-            if (RayHitsQuad(d, S, pt.p1, pt.p2, pt.p3, pt.p4, t) == 1) found.hits.push_back(Hit{&pt, t});
+            if (PreparedQuadHit(d, pt.quad, t)) found.hits.push_back(Hit{&lookup->patches[static_cast<std::size_t>(id)], t});
           };
-          lookup->index.forEachTouched(
-              o, d.v, [&](std::int32_t box) { test(lookup->boxPatch[static_cast<std::size_t>(box)]); });
+          lookup->index.forEachCandidate(d.v, test);
           for (std::int32_t id : lookup->everyCell) test(id);
         }
       }
       found.offsets.push_back(static_cast<std::uint32_t>(found.hits.size()));
     }
     out.settledFrom = end - begin;
+    ShadowFieldWriter writer(walk, cellTable);
     for (std::size_t k = 0; k < end - begin; ++k) {
       const std::uint32_t first = found.offsets[k], last = found.offsets[k + 1];
       if (last - first == 1 && out.settledFrom == end - begin) out.settledFrom = k;
       if (first == last) {
-        WriteShadowFields(S, traced.cells[begin + k], nullptr, cellTable);
+        writer.write(S, traced.cells[begin + k], nullptr);
       } else if (k >= out.settledFrom) {
-        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, found.hits, first, last, out.end),
-                          cellTable);
+        writer.write(S, traced.cells[begin + k], ChooseCrossing(walk, found.hits, first, last, out.end));
       }
     }
     out.done = true;
@@ -270,17 +309,18 @@ void FinishWalk(const ShadowWalk& walk, const TracedCells& traced, const std::ve
                 CellTable& cellTable) {
   const Vec3& S = walk.source;
   WalkStart start;
+  ShadowFieldWriter writer(walk, cellTable);
   for (std::size_t chunk = 0; chunk < walked.size(); ++chunk) {
     const ChunkWalk& w = walked[chunk];
     const std::size_t begin = chunk * kChunkCells, end = std::min(traced.count, begin + kChunkCells);
     if (!w.done) {
-      for (std::size_t k = begin; k < end; ++k) WriteShadowFields(S, traced.cells[k], nullptr, cellTable);
+      for (std::size_t k = begin; k < end; ++k) writer.write(S, traced.cells[k], nullptr);
       continue;
     }
     for (std::size_t k = 0; k < w.settledFrom; ++k) {
       const std::uint32_t first = w.hits.offsets[k], last = w.hits.offsets[k + 1];
       if (first != last)
-        WriteShadowFields(S, traced.cells[begin + k], ChooseCrossing(walk, w.hits.hits, first, last, start), cellTable);
+        writer.write(S, traced.cells[begin + k], ChooseCrossing(walk, w.hits.hits, first, last, start));
     }
     if (w.settledFrom < end - begin) start = w.end;
   }
