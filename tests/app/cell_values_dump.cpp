@@ -47,8 +47,8 @@ int Run(const std::filesystem::path& target) {
     const std::string name = std::filesystem::path(source).filename().string();
     std::filesystem::copy_file(source, folder / name, std::filesystem::copy_options::overwrite_existing);
     DemoRunner runner(folder, name);
-    // The demo's option line does not say that the plot takes recto sides only.
-    if (name == "demo.xlsx") runner.link.port.answer(MsgAnswer::OK);
+    // The demos' option lines do not say that the plot takes recto sides only.
+    runner.link.port.answer(MsgAnswer::OK);
     runner.Compute(95);
     Dump(runner.run.model.cellTable, target / (name + ".plot95.f32"));
     std::printf("%s: %s\n", name.c_str(), (target / (name + ".plot95.f32")).c_str());

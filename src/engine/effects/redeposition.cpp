@@ -346,7 +346,13 @@ struct ChunkPairs {
     std::size_t reached = 0;
     for (std::size_t c = 0; c < len; ++c) {
       power[c] = 0;
-      const bool in = Reaches<true>({r[c], cosE[c], cosR[c]});
+      // Without branches where the answer is plain (no distance, a cosine
+      // of 0 or below, both of 1E-6 or more); the angle tests between.
+      const double cE = cosE[c], cR = cosR[c];
+      const bool maybe = (r[c] != 0) & !(cE <= 0) & !(cR <= 0);
+      const bool sure = maybe & (cE >= 1e-6) & (cR >= 1e-6);
+      bool in = sure;
+      if (maybe != sure) in = Reaches<true>({r[c], cE, cR});
       reach[c] = in ? 1 : 0;
       // The reached cells' cosines gathered in front for one vector run.
       index[reached] = static_cast<std::uint8_t>(c);
