@@ -335,36 +335,30 @@ static_assert(kTurningChunk <= kFixedChunk);
 struct ChunkPairs {
   std::array<double, kFixedChunk> r, cosE, cosR;
   std::array<double, kFixedChunk> reach, power;  // reach 1 or 0; the cosine's power where it reaches
-  std::array<double, kFixedChunk> base;          // the cosines of the cells reached, in front
-  std::array<std::uint8_t, kFixedChunk> index;   // and their places in the chunk
+  std::array<double, kFixedChunk> base;          // the cosine where it reaches, else 1
   std::size_t len = 0;
 
   // The geometry and the reach of the pairs of e with cells c0.. of place.
   void take(const Emitter& e, const Place& place, std::size_t c0, std::size_t n) {
     len = n;
     redep::PairGeometryRun(e.centre, e.normal, place.run(c0), len, r.data(), cosE.data(), cosR.data());
-    std::size_t reached = 0;
-    for (std::size_t c = 0; c < len; ++c) {
-      power[c] = 0;
-      // Without branches where the answer is plain (no distance, a cosine
-      // of 0 or below, both of 1E-6 or more); the angle tests between.
-      const double cE = cosE[c], cR = cosR[c];
-      const bool maybe = (r[c] != 0) & !(cE <= 0) & !(cR <= 0);
-      const bool sure = maybe & (cE >= 1e-6) & (cR >= 1e-6);
-      bool in = sure;
-      if (maybe != sure) in = Reaches<true>({r[c], cE, cR});
-      reach[c] = in ? 1 : 0;
-      // The reached cells' cosines gathered in front for one vector run.
-      index[reached] = static_cast<std::uint8_t>(c);
-      base[reached] = cosE[c];
-      reached += in ? 1 : 0;
-    }
+    const redep::PlainReach plain =
+        redep::PlainReachRun(r.data(), cosE.data(), cosR.data(), len, reach.data(), base.data());
+    std::size_t reached = plain.reached;
+    if (plain.unsure)
+      for (std::size_t c = 0; c < len; ++c) {
+        if (reach[c] != 0 || r[c] == 0 || cosE[c] <= 0 || cosR[c] <= 0) continue;
+        if (!Reaches<true>({r[c], cosE[c], cosR[c]})) continue;
+        reach[c] = 1;
+        base[c] = cosE[c];
+        ++reached;
+      }
     if (reached == 0) return;
+    // The cells not reached take 1 to the power: their rates are not added.
     if (e.power == PowerOf::Any) {
-      PowerRun(base.data(), e.beta, base.data(), reached);
-      for (std::size_t q = 0; q < reached; ++q) power[index[q]] = base[q];
+      PowerRun(base.data(), e.beta, power.data(), len);
     } else {
-      for (std::size_t q = 0; q < reached; ++q) power[index[q]] = Power(e, base[q]);
+      for (std::size_t c = 0; c < len; ++c) power[c] = reach[c] != 0 ? Power(e, cosE[c]) : 0;
     }
   }
   // Their rates, times weight, added into the sums.
