@@ -95,6 +95,15 @@ TEST(PowerRun, ExactWhereThePowerIsExact) {
   EXPECT_EQ(PowerOne(0.5, 3), 0.125);
   EXPECT_EQ(PowerOne(4.0, -0.5), 0.5);
   EXPECT_EQ(PowerOne(0.7, 0), 1.0);
+  // Runs of ones (the cells a pair does not reach) are ones in every width.
+  for (double y : kExponents) {
+    const std::vector<double> ones(17, 1.0);
+    for (int lanes : {1, 2, 4, 8}) {
+      std::vector<double> out(ones.size(), -1.0);
+      if (!PowerRunWidth(lanes, ones.data(), y, out.data(), out.size())) continue;
+      for (double v : out) EXPECT_TRUE(SameBits(v, PowerOne(1.0, y)) && v == 1.0) << "lanes " << lanes << " y " << y;
+    }
+  }
 }
 
 }  // namespace
