@@ -14,6 +14,7 @@
 #include "engine/effects/redeposition_pairs.h"
 #include "numerics/angles.h"
 #include "numerics/material_list.h"
+#include "numerics/power_run.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
 
@@ -168,7 +169,8 @@ const Text kImRedep2Message = "Problem in ImRedep2  see tavrin";
 const Text kNotConvexMessage = "The rotating primitive is not convexe: Case not processed, see tavrin";
 
 // How an emitting cell's law raises its cosine to the power beta: exactly
-// where beta is 0, 1, 2 or 1/2, by pow elsewhere.
+// where beta is 0, 1, 2 or 1/2, elsewhere by PowerOne, which the runs of the
+// parallel loop take in vectors (PowerRun) with the same bits.
 enum class PowerOf : std::uint8_t { Zero, One, Two, Half, Any };
 
 PowerOf PowerKind(double beta) {
@@ -205,7 +207,7 @@ inline double Power(const Emitter& e, double c) {
     case PowerOf::Any:
       break;
   }
-  return std::pow(c, e.beta);
+  return PowerOne(c, e.beta);
 }
 
 // The angle of a cosine below 90 degrees, by the arc cosine in degrees. A
@@ -224,15 +226,13 @@ bool BelowRightAngle(double c) {
 }
 
 // Whether the emitting cell reaches a receiving cell at distance r with the
-// cosines p, and then its cosine to the power beta; false when the receiver
-// is not in front of the emitter, does not face it, or sits at its centre.
+// cosines p: false when the receiver is not in front of the emitter, does
+// not face it, or sits at its centre.
 template <bool kQuick>
-inline bool Reaches(const Emitter& e, const redep::PairCosines& p, double& power) {
+inline bool Reaches(const redep::PairCosines& p) {
   if (p.r == 0) return false;
   if (!BelowRightAngle<kQuick>(p.cosE)) return false;
-  if (!BelowRightAngle<kQuick>(p.cosR)) return false;
-  power = Power(e, p.cosE);
-  return true;
+  return BelowRightAngle<kQuick>(p.cosR);
 }
 
 // The plain loop's pair: the emitting cell's rate at the receiving cell
@@ -242,8 +242,8 @@ inline bool AddPairRate(const Emitter& e, const Vec3& rr, const Vec3& nr, double
   const redep::CellRun one{&rr.v[0], &rr.v[1], &rr.v[2], &nr.v[0], &nr.v[1], &nr.v[2]};
   redep::PairCosines p;
   redep::PairGeometryRun(e.centre, e.normal, one, 1, &p.r, &p.cosE, &p.cosR);
-  double power = 0;
-  if (!Reaches<false>(e, p, power)) return false;
+  if (!Reaches<false>(p)) return false;
+  const double power = Power(e, p.cosE);
   const double reach = 1;
   std::uint8_t touched = 0;
   redep::AddRates({&reach, &power, &p.cosR, &p.r, e.atomsNorm, e.omega, weight, &live, &field, &touched, nullptr}, 1);
@@ -335,15 +335,30 @@ static_assert(kTurningChunk <= kFixedChunk);
 struct ChunkPairs {
   std::array<double, kFixedChunk> r, cosE, cosR;
   std::array<double, kFixedChunk> reach, power;  // reach 1 or 0; the cosine's power where it reaches
+  std::array<double, kFixedChunk> base;          // the cosine where it reaches, else 1
   std::size_t len = 0;
 
   // The geometry and the reach of the pairs of e with cells c0.. of place.
   void take(const Emitter& e, const Place& place, std::size_t c0, std::size_t n) {
     len = n;
     redep::PairGeometryRun(e.centre, e.normal, place.run(c0), len, r.data(), cosE.data(), cosR.data());
-    for (std::size_t c = 0; c < len; ++c) {
-      power[c] = 0;
-      reach[c] = Reaches<true>(e, {r[c], cosE[c], cosR[c]}, power[c]) ? 1 : 0;
+    const redep::PlainReach plain =
+        redep::PlainReachRun(r.data(), cosE.data(), cosR.data(), len, reach.data(), base.data());
+    std::size_t reached = plain.reached;
+    if (plain.unsure)
+      for (std::size_t c = 0; c < len; ++c) {
+        if (reach[c] != 0 || r[c] == 0 || cosE[c] <= 0 || cosR[c] <= 0) continue;
+        if (!Reaches<true>({r[c], cosE[c], cosR[c]})) continue;
+        reach[c] = 1;
+        base[c] = cosE[c];
+        ++reached;
+      }
+    if (reached == 0) return;
+    // The cells not reached take 1 to the power: their rates are not added.
+    if (e.power == PowerOf::Any) {
+      PowerRun(base.data(), e.beta, power.data(), len);
+    } else {
+      for (std::size_t c = 0; c < len; ++c) power[c] = reach[c] != 0 ? Power(e, cosE[c]) : 0;
     }
   }
   // Their rates, times weight, added into the sums.

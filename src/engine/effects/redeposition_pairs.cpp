@@ -95,6 +95,66 @@ void PlainRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n,
 RunLoop Chosen() { return PlainRun; }
 #endif
 
+// One pair's plain reach, as every lane of the vector loop takes it.
+inline void OneReach(const double* r, const double* cosE, const double* cosR, std::size_t k, double* reach,
+                     double* base, PlainReach& out) {
+  const double e = cosE[k], c = cosR[k];
+  const bool maybe = (r[k] != 0) & !(e <= 0) & !(c <= 0);
+  const bool sure = maybe & (e >= 1e-6) & (c >= 1e-6);
+  reach[k] = sure ? 1 : 0;
+  base[k] = sure ? e : 1;
+  out.reached += sure ? 1 : 0;
+  out.unsure |= maybe != sure;
+}
+
+using ReachLoop = PlainReach (*)(const double*, const double*, const double*, std::size_t, double*, double*);
+
+PlainReach PlainReaches(const double* r, const double* cosE, const double* cosR, std::size_t n, double* reach,
+                        double* base) {
+  PlainReach out;
+  for (std::size_t k = 0; k < n; ++k) OneReach(r, cosE, cosR, k, reach, base, out);
+  return out;
+}
+
+#if defined(__x86_64__)
+
+// Four pairs at a time.
+__attribute__((target("avx2,popcnt"))) PlainReach Avx2Reaches(const double* r, const double* cosE,
+                                                              const double* cosR, std::size_t n, double* reach,
+                                                              double* base) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), tiny = _mm256_set1_pd(1e-6);
+  PlainReach out;
+  int unsure = 0;
+  std::size_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const __m256d e = _mm256_loadu_pd(cosE + k), c = _mm256_loadu_pd(cosR + k);
+    const __m256d maybe = _mm256_and_pd(
+        _mm256_cmp_pd(_mm256_loadu_pd(r + k), zero, _CMP_NEQ_UQ),
+        _mm256_and_pd(_mm256_cmp_pd(e, zero, _CMP_NLE_UQ), _mm256_cmp_pd(c, zero, _CMP_NLE_UQ)));
+    const __m256d sure =
+        _mm256_and_pd(maybe, _mm256_and_pd(_mm256_cmp_pd(e, tiny, _CMP_GE_OQ), _mm256_cmp_pd(c, tiny, _CMP_GE_OQ)));
+    _mm256_storeu_pd(reach + k, _mm256_and_pd(sure, one));
+    _mm256_storeu_pd(base + k, _mm256_blendv_pd(one, e, sure));
+    const int m = _mm256_movemask_pd(sure);
+    out.reached += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(m)));
+    unsure |= _mm256_movemask_pd(maybe) ^ m;
+  }
+  out.unsure = unsure != 0;
+  for (; k < n; ++k) OneReach(r, cosE, cosR, k, reach, base, out);
+  return out;
+}
+
+ReachLoop ChosenReach() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? Avx2Reaches : PlainReaches;
+}
+
+#else
+
+ReachLoop ChosenReach() { return PlainReaches; }
+
+#endif
+
 // One pair's rate added, as every lane of the vector loop does it.
 inline void OneRate(const RateRun& run, std::size_t k) {
   if (run.reach[k] == 0) return;
@@ -164,6 +224,24 @@ RateLoop ChosenRates() { return PlainRates; }
 #endif
 
 }  // namespace
+
+PlainReach PlainReachRun(const double* r, const double* cosE, const double* cosR, std::size_t n, double* reach,
+                         double* base) {
+  static const ReachLoop loop = ChosenReach();
+  return loop(r, cosE, cosR, n, reach, base);
+}
+
+bool PlainReachRunWidth(int lanes, const double* r, const double* cosE, const double* cosR, std::size_t n,
+                        double* reach, double* base, PlainReach& out) {
+  ReachLoop loop = nullptr;
+  if (lanes == 1) loop = PlainReaches;
+#if defined(__x86_64__)
+  if (lanes == 4 && __builtin_cpu_supports("avx2")) loop = Avx2Reaches;
+#endif
+  if (loop == nullptr) return false;
+  out = loop(r, cosE, cosR, n, reach, base);
+  return true;
+}
 
 void AddRates(const RateRun& run, std::size_t n) {
   static const RateLoop loop = ChosenRates();

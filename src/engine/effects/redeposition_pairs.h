@@ -36,6 +36,21 @@ void PairGeometryRun(const Vec3& ec, const Vec3& en, const CellRun& run, std::si
 bool PairGeometryRunWidth(int lanes, const Vec3& ec, const Vec3& en, const CellRun& run, std::size_t n, double* r,
                           double* cosE, double* cosR);
 
+// The pairs [0, n) that plainly reach: a distance r and both cosines of
+// 1E-6 or more, reach[k] 1 and base[k] = cosE[k]; every other pair reach[k]
+// 0 and base[k] 1. Returns how many reach and whether any pair is left for
+// the angle tests (a distance, no cosine of 0 or below, one below 1E-6).
+struct PlainReach {
+  std::size_t reached = 0;
+  bool unsure = false;
+};
+PlainReach PlainReachRun(const double* r, const double* cosE, const double* cosR, std::size_t n, double* reach,
+                         double* base);
+// The same through the loop of the given width, 1 or 4 (AVX2) lanes; false
+// where this processor lacks it.
+bool PlainReachRunWidth(int lanes, const double* r, const double* cosE, const double* cosR, std::size_t n,
+                        double* reach, double* base, PlainReach& out);
+
 // The rates of a run of pairs added into the receiving cells' Single sums.
 // Where reach[k] is not 0 the pair's rate is
 //   D = atomsNorm * power[k] * cosR[k] / (r[k] * r[k]) * omega,

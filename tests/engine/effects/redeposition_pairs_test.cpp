@@ -135,5 +135,48 @@ TEST(RedepositionPairsTest, RatesAddTheSameBitsInEveryWidth) {
   EXPECT_EQ(1, touched);
 }
 
+// The plain reach of a run: a table of the cases (no distance, cosines of 0
+// or below, NaN, between 0 and 1E-6, at 1E-6) in every width.
+TEST(RedepositionPairsTest, PlainReachInEveryWidth) {
+  const double nan = std::nan("");
+  struct Case {
+    double r, cosE, cosR;
+    bool reaches, unsure;
+  };
+  const Case cases[] = {
+      {1, 0.5, 0.5, true, false},     {0, 0.5, 0.5, false, false},    {1, 0, 0.5, false, false},
+      {1, 0.5, -0.1, false, false},   {1, 1e-6, 1e-6, true, false},   {1, 5e-7, 0.5, false, true},
+      {1, 0.5, 1e-9, false, true},    {1, nan, 0.5, false, true},     {nan, 0.5, 0.5, true, false},
+      {1, -0.0, 0.5, false, false},   {2.5, 1.0000000000000002, 1, true, false},
+  };
+  for (const Case& one : cases)
+    for (std::size_t n : {1u, 4u, 9u}) {
+      // The case in every place of a run of n, the other pairs plainly reaching.
+      for (std::size_t at = 0; at < n; ++at) {
+        std::vector<double> r(n, 1), cosE(n, 0.25), cosR(n, 0.75);
+        r[at] = one.r;
+        cosE[at] = one.cosE;
+        cosR[at] = one.cosR;
+        for (int lanes : {1, 4}) {
+          SCOPED_TRACE(testing::Message() << "case r " << one.r << " cosE " << one.cosE << " cosR " << one.cosR
+                                          << ", " << n << " pairs at " << at << ", " << lanes << " lanes");
+          std::vector<double> reach(n, -1), base(n, -1);
+          PlainReach got;
+          if (!PlainReachRunWidth(lanes, r.data(), cosE.data(), cosR.data(), n, reach.data(), base.data(), got))
+            continue;
+          EXPECT_EQ(got.reached, n - 1 + (one.reaches ? 1 : 0));
+          EXPECT_EQ(got.unsure, one.unsure);
+          EXPECT_EQ(reach[at], one.reaches ? 1 : 0);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(base[at]), std::bit_cast<std::uint64_t>(one.reaches ? one.cosE : 1.0));
+          for (std::size_t k = 0; k < n; ++k)
+            if (k != at) {
+              EXPECT_EQ(reach[k], 1);
+              EXPECT_EQ(base[k], 0.25);
+            }
+        }
+      }
+    }
+}
+
 }  // namespace
 }  // namespace qel::redep
