@@ -32,7 +32,19 @@ WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, Environmen
     : settings_(settings), port_(port), environment_(std::move(environment)) {}
 
 ExcelApplication WorkbookLayer::Attach() {
-  const std::optional<std::filesystem::path> file = LocateWorkbookFile(environment_(), settings_);
+  const std::optional<std::string> fromEnvironment = environment_();
+  std::optional<std::filesystem::path> file;
+  if (opened_ && !(fromEnvironment && !fromEnvironment->empty())) {
+    file = opened_;
+  } else {
+    file = LocateWorkbookFile(fromEnvironment, settings_);
+    // The settings' last workbook whose file is gone leaves none open; a
+    // file the environment names is read, and its failure told.
+    std::error_code ec;
+    if (file && !(fromEnvironment && !fromEnvironment->empty()) && !std::filesystem::exists(*file, ec))
+      file.reset();
+  }
+  noWorkbookOpen_ = !file;
   if (!file) {
     current_.reset();
     attachFailure_ = std::string("no workbook named: set ") + kWorkbookEnvironmentVariable + " or open one";
