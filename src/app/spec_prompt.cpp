@@ -26,9 +26,9 @@ void Program::Combo1_GotFocusRoutine() {
 // the next one (the update timer's ticks among them). A closed window ends
 // it.
 bool Program::WaitForWindowEvents() {
-  if (!window_ || !window_->isVisible()) return false;
+  if (!window_ || window_->closed()) return false;
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  return window_->isVisible();
+  return !window_->closed();
 }
 
 Text Program::DemoMark() { return plotState_.command6Mark; }

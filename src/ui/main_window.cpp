@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDockWidget>
@@ -297,6 +298,11 @@ void MainWindow::drawLevelLines(const LevelLineGrid& grid) {
 }
 
 double MainWindow::monotonicSeconds() { return clock_.nsecsElapsed() / 1e9; }
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  closed_ = true;
+  QMainWindow::closeEvent(e);
+}
 
 bool MainWindow::event(QEvent* e) {
   const bool handled = QMainWindow::event(e);

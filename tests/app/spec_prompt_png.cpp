@@ -20,6 +20,11 @@
 
 using namespace qel;
 
+namespace {
+// Whether the prompt box is still up once the wait has ended.
+bool PromptStillUp(ui::MainWindow& w) { return !w.plotButtons()->TextTempo->isHidden(); }
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -62,5 +67,5 @@ int main(int argc, char** argv) {
   const int status = QApplication::exec();
   std::printf("the program ended with %d after the window closed\n", status);
   std::filesystem::remove_all(run);
-  return status;
+  return shots == 2 && !PromptStillUp(w) ? status : 1;
 }
