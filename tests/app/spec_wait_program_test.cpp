@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -27,7 +29,9 @@ void EnsureApplication() {
   static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
 }
 
 // A working folder of its own and a program with no workbook named.
@@ -109,6 +113,41 @@ TEST(ProgramSpecWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFi
   EXPECT_TRUE(p.program.window().statusText().startsWith("Model: \"Demo spacecraft"))
       << p.program.window().statusText().toStdString();
   EXPECT_TRUE(p.program.port().warnings().isEmpty()) << p.program.port().warnings().join('\n').toStdString();
+}
+
+// A range typed in the blue list and confirmed with Enter ends the wait; with
+// no workbook open one box says so, and nothing is computed.
+TEST(ProgramSpecWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
+  EnsureApplication();
+  NoWorkbookProgram p;
+  bool typed = false;
+  QString box;
+  p.WhileWaiting([&] {
+    if (!typed) {
+      if (p.row().TextTempo->isHidden()) return false;
+      QLineEdit* edit = p.program.window().specList()->lineEdit();
+      edit->setText("=MAX(A2:C60)");
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(edit, &enter);
+      typed = true;
+      return false;
+    }
+    auto* message = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (message == nullptr || !message->isVisible()) return false;
+    box = message->text();
+    message->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  p.program.FormActivate();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(p.program.linkShared().UserSpec, "=MAX(A2:C60)");
+  EXPECT_EQ(box,
+            "No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: set QELOMBIX_WORKBOOK to a "
+            "workbook file and start the program again. No computation is done.");
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_TRUE(p.row().Command6->isHidden());
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
 }
 
 TEST(ProgramSpecWait, ClosingTheWindowEndsTheWaitAndTheProgram) {
