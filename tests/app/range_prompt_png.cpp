@@ -1,7 +1,7 @@
 // A picture of the window while the program waits for a range with no
 // workbook open (the prompt box and "Run Demo" shown), then the window
 // closed, which ends the wait and the program, under a display (Xvfb):
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/spec_prompt_png <folder> [demo]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/range_prompt_png <folder> [demo]
 // With "demo", "Run Demo" is pressed after the first picture, plot 19 is
 // chosen, and the window is taken again once the demo's run has ended.
 #include <QApplication>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   unsetenv("QELOMBIX_WORKBOOK");
   const std::filesystem::path run =
-      std::filesystem::temp_directory_path() / ("qel_spec_prompt_png_" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("qel_range_prompt_png_" + std::to_string(getpid()));
   std::filesystem::remove_all(run);
   std::filesystem::create_directories(run);
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       return;
     }
     if (!b.TextTempo->isVisible()) return;
-    const QString path = folder + (shots == 0 ? "/spec-prompt.png" : "/spec-prompt-narrow.png");
+    const QString path = folder + (shots == 0 ? "/range-prompt.png" : "/range-prompt-narrow.png");
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     std::printf("%s %s: box %d,%d %dx%d, button %d,%d %dx%d, list %d,%d %dx%d\n",
                 shot.save(path, "PNG") ? "wrote" : "cannot write", path.toLocal8Bit().constData(), b.TextTempo->x(),

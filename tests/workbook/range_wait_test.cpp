@@ -30,7 +30,7 @@ struct NoWorkbook {
   LinkFixture f{std::nullopt};
 };
 
-TEST(SpecWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
+TEST(RangeWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
   enum class End { Typed, Demo, Closed };
   struct Case {
     const char* what;
@@ -75,7 +75,7 @@ TEST(SpecWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
   }
 }
 
-TEST(SpecWait, ARangeTypedWithNoWorkbookIsAnsweredWithOneClearMessage) {
+TEST(RangeWait, ARangeTypedWithNoWorkbookIsAnsweredWithOneClearMessage) {
   NoWorkbook w;
   LinkFixture& f = w.f;
   f.host.person = [&](int) {
@@ -103,7 +103,7 @@ TEST(SpecWait, ARangeTypedWithNoWorkbookIsAnsweredWithOneClearMessage) {
 // "Run Demo" reads a copy of the demo workbook in the working folder (its
 // result files go beside it), and the later reads of the session read it
 // again without asking.
-TEST(SpecWait, RunDemoReadsACopyOfTheDemoWorkbookInTheWorkingFolder) {
+TEST(RangeWait, RunDemoReadsACopyOfTheDemoWorkbookInTheWorkingFolder) {
   NoWorkbook w;
   LinkFixture& f = w.f;
   f.host.person = [&](int) {
@@ -126,7 +126,7 @@ TEST(SpecWait, RunDemoReadsACopyOfTheDemoWorkbookInTheWorkingFolder) {
   EXPECT_EQ(f.host.eventWaits, 1);
 }
 
-TEST(SpecWait, RunDemoWithoutTheDemoWorkbookSaysSoAndComputesNothing) {
+TEST(RangeWait, RunDemoWithoutTheDemoWorkbookSaysSoAndComputesNothing) {
   NoWorkbook w;
   LinkFixture& f = w.f;
   f.host.bundledDemo = w.dir / "nowhere" / "demo.xlsx";
@@ -147,7 +147,7 @@ TEST(SpecWait, RunDemoWithoutTheDemoWorkbookSaysSoAndComputesNothing) {
 // Only an open workbook that is missing makes the link wait: a last
 // workbook whose file is gone counts as none, a file the environment names
 // is read and its fault told.
-TEST(SpecWait, WaitsWhenTheLastWorkbookIsGoneButNotForANamedFile) {
+TEST(RangeWait, WaitsWhenTheLastWorkbookIsGoneButNotForANamedFile) {
   {
     NoWorkbook w;
     w.f.settings.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, (w.dir / "gone.xlsx").string());

@@ -58,12 +58,12 @@ struct NoWorkbookProgram {
   }
 
   std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qel_spec_wait_" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("qel_range_wait_" + std::to_string(getpid()));
   MemorySettingsStore settings;
   Program program{settings, "", Unattended{}};
 };
 
-TEST(ProgramSpecWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFiles) {
+TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFiles) {
   EnsureApplication();
   NoWorkbookProgram p;
   QString prompt;
@@ -117,7 +117,7 @@ TEST(ProgramSpecWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFi
 
 // A range typed in the blue list and confirmed with Enter ends the wait; with
 // no workbook open one box says so, and nothing is computed.
-TEST(ProgramSpecWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
+TEST(ProgramRangeWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
   EnsureApplication();
   NoWorkbookProgram p;
   bool typed = false;
@@ -150,7 +150,7 @@ TEST(ProgramSpecWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
 }
 
-TEST(ProgramSpecWait, ClosingTheWindowEndsTheWaitAndTheProgram) {
+TEST(ProgramRangeWait, ClosingTheWindowEndsTheWaitAndTheProgram) {
   EnsureApplication();
   NoWorkbookProgram p;
   bool closed = false;
