@@ -173,6 +173,8 @@ TEST(WorkbookLayer, NoWorkbookIsOpenWhenNoneIsNamedOrTheLastOneIsGone) {
   f.settings.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, (dir / "gone.xlsx").string());
   EXPECT_THROW(f.layer.Attach(), VbError);
   EXPECT_TRUE(f.layer.NoWorkbookOpen());
+  EXPECT_EQ(f.layer.AttachFailure(), "the workbook last opened, " + (dir / "gone.xlsx").string() +
+                                         ", is gone: set QELOMBIX_WORKBOOK or open one");
   f.env = (dir / "gone.xlsx").string();
   EXPECT_THROW(f.layer.Attach(), VbError);
   EXPECT_FALSE(f.layer.NoWorkbookOpen());
