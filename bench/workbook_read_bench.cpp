@@ -39,6 +39,13 @@ struct QuietHost : LinkHost {
   Text KeywordBoxText() override { return "Qeldata"; }
   void SetProgressVisible(bool) override {}
   void SetRedrawSpeed(int) override {}
+  // The benchmark's workbook is always there: no wait for a range.
+  void ShowSpecPrompt(const Text&) override {}
+  void HideSpecPrompt() override {}
+  void Combo1_GotFocusRoutine() override {}
+  bool WaitForWindowEvents() override { return false; }
+  Text DemoMark() override { return Text(); }
+  std::filesystem::path BundledDemoWorkbook() override { return {}; }
 };
 
 // Model lines under B2, the database from N2: "Table      1" in N4,

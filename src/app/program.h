@@ -108,6 +108,12 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   Text KeywordBoxText() override;
   void SetProgressVisible(bool visible) override;
   void SetRedrawSpeed(int value) override;
+  void ShowSpecPrompt(const Text& prompt) override;
+  void HideSpecPrompt() override;
+  void Combo1_GotFocusRoutine() override;
+  bool WaitForWindowEvents() override;
+  Text DemoMark() override;
+  std::filesystem::path BundledDemoWorkbook() override;
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }
   void setRealIsoMark(const Text& mark) override { realIso_ = mark; }

@@ -1,7 +1,10 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDockWidget>
@@ -259,6 +262,18 @@ void MainWindow::Form_Resize() {
   specs_->move(specs_->x(), top + px(at.Combo1Top));
   b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
   b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
+  if (b.TextTempo->isVisible()) b.fitSpecPrompt();
+  if (glView_ != nullptr) {
+    // The replay's bars lie under the view here: the list, the prompt box
+    // and "Run Demo", stacked as the layout stacks them, stand on the
+    // view's bottom edge, clear of the bars.
+    const int listTop =
+        std::min(top + px(at.Combo1Top), bars_->mapTo(this, QPoint(0, 0)).y() - specs_->height());
+    specs_->move(specs_->x(), listTop);
+    b.TextTempo->move(b.TextTempo->x(), listTop - b.TextTempo->height());
+    b.Command6->move(b.Command6->x(), listTop - b.TextTempo->height() - b.Command6->height());
+    specs_->raise();
+  }
   b.Command7->move(px(at.Command7.left), top + px(at.Command7.top));
   b.Command8->move(px(at.Command8.left), top + px(at.Command8.top));
   b.Command9->move(px(at.Command9.left), top + px(at.Command9.top));
@@ -283,6 +298,11 @@ void MainWindow::drawLevelLines(const LevelLineGrid& grid) {
 }
 
 double MainWindow::monotonicSeconds() { return clock_.nsecsElapsed() / 1e9; }
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  closed_ = true;
+  QMainWindow::closeEvent(e);
+}
 
 bool MainWindow::event(QEvent* e) {
   const bool handled = QMainWindow::event(e);

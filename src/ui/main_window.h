@@ -74,6 +74,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QString statusText() const;
   void setProgressVisible(bool visible);
 
+  // Whether the window has been closed (the program ends with it).
+  bool closed() const { return closed_; }
+
   // Launch mode hides the four top-level menus.
   void hideMainMenus();
 
@@ -110,6 +113,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   double monotonicSeconds() override;
 
  protected:
+  void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -127,6 +131,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   class StatusBarPanels* status_ = nullptr;
   class PlotButtonRow* buttons_ = nullptr;
   double formLoaded_ = 0;
+  bool closed_ = false;
   QWidget* glView_ = nullptr;
   QComboBox* specs_ = nullptr;
   QProgressBar* progress_ = nullptr;

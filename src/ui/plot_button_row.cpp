@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/main_window.h"
@@ -37,6 +38,9 @@ PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
   Command8->setToolTip("mean data only");
   Command8->hide();
   Command6 = Button(window, "Command6", "Run Demo", 1215, 375);
+  // A press leaves the focus in the specification list: leaving the list
+  // would accept its text as the range.
+  Command6->setFocusPolicy(Qt::NoFocus);
   Command6->hide();
   Command9 = Button(window, "Command9", "Reset", 1215, 195);
   Command9->setToolTip("All scales in color; Try Shift+Click");
@@ -56,6 +60,30 @@ PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
   connect(Command9, &QPushButton::clicked, this, [this] {
     if (onResetClick) onResetClick();
   });
+}
+
+void PlotButtonRow::showSpecPrompt(const QString& prompt) {
+  TextTempo->setText(prompt);
+  TextTempo->setCursorPosition(0);
+  TextTempo->setToolTip(prompt);
+  fitSpecPrompt();
+  TextTempo->show();
+  Command6->show();
+  TextTempo->raise();
+  Command6->raise();
+}
+
+// The design width holds a few words: the box grows to its text, within
+// the window (the tip holds the whole text).
+void PlotButtonRow::fitSpecPrompt() {
+  const int wanted = TextTempo->fontMetrics().horizontalAdvance(TextTempo->text()) + 16;
+  const int room = TextTempo->parentWidget()->width() - TextTempo->x() - 8;
+  TextTempo->setFixedWidth(std::max(Pixels(800), std::min(wanted, room)));
+}
+
+void PlotButtonRow::hideSpecPrompt() {
+  TextTempo->hide();
+  Command6->hide();
 }
 
 // "color scale" acts on the press, with any button.

@@ -26,6 +26,13 @@ class PlotButtonRow : public QObject {
   QPushButton* Command9 = nullptr;
   QLineEdit* TextTempo = nullptr;
 
+  // The prompt box with its text, wide enough to show it, and "Run Demo"
+  // beside it; both hidden again.
+  void showSpecPrompt(const QString& prompt);
+  void hideSpecPrompt();
+  // Fits the box to its text and the window's width (at every resize).
+  void fitSpecPrompt();
+
   // A press on "color scale" with its button and keys (as the status bar's),
   // and the clicks of the others.
   std::function<void(Integer button, Integer shift)> onColorScaleMouseDown;

@@ -19,6 +19,22 @@ ReadFlow AttachApplication(LinkContext& cx) {
       // ends the read and the tables of the last good read stay.
       s.ExcelApp = ExcelApplication();
       ++s.AttachAttempts;
+      if (cx.layer.NoWorkbookOpen() && cx.shared.UserSpecFlag == 0) {
+        // The person is asked for a range, or presses "Run Demo".
+        const ReadFlow answer = AwaitSpecOrDemo(cx);
+        if (answer == ReadFlow::Retry) continue;
+        if (answer == ReadFlow::Ended) {
+          flow = ReadFlow::Ended;
+          break;
+        }
+        // A range typed with no workbook open has no cells to be read from.
+        cx.port.messageBox("No workbook is open, so the range \"" + cx.shared.UserSpec +
+                               "\" has no cells to read: set " + kWorkbookEnvironmentVariable +
+                               " to a workbook file and start the program again. No computation is done.",
+                           "Workbook not read", MsgButtons::OK, MsgIcon::Exclamation);
+        flow = ReadFlow::Ended;
+        break;
+      }
       cx.host.SetProgressVisible(false);
       const MsgAnswer answer = cx.port.messageBox(ToCp1252(cx.layer.AttachFailure()), "Workbook not read",
                                                   MsgButtons::RetryCancel, MsgIcon::Exclamation);

@@ -57,7 +57,12 @@ ReadFlow ReadWorkbookState(LinkContext& cx, ExcelWorkbook& wb) {
   wb = ExcelWorkbook();
   Statement(cx, [&] { wb = s.ExcelApp.ActiveWorkbook(); });
   if (wb.isNothing()) {
-    // No workbook to ask: the person is told and may retry.
+    // No workbook to ask: with no range given yet the person is asked for
+    // one or presses "Run Demo"; otherwise told, and may retry.
+    if (cx.shared.UserSpecFlag == 0) {
+      const ReadFlow answer = AwaitSpecOrDemo(cx);
+      if (answer != ReadFlow::Go) return answer;
+    }
     cx.watch.LastActiveFormula = s.CellFormula;
     return KeywordNotFound(cx);
   }

@@ -4,6 +4,8 @@
 // reads, what it hands to the computation driver and the run options it
 // sets, the flags it shares with the view and the main window, and the two
 // collaborators it calls (the driver and the main window).
+#include <filesystem>
+
 #include "engine/core/physical_constants.h"
 #include "engine/driver/options_record.h"
 #include "engine/driver/view_handshake.h"
@@ -38,6 +40,22 @@ class LinkHost {
   virtual void SetProgressVisible(bool visible) = 0;
   // The "Redraw speed" scroll bar's value.
   virtual void SetRedrawSpeed(int value) = 0;
+
+  // While no workbook is open the link asks for a range specification: the
+  // prompt box shows the prompt, the "Run Demo" button beside it; both are
+  // hidden again when the wait ends.
+  virtual void ShowSpecPrompt(const Text& prompt) = 0;
+  virtual void HideSpecPrompt() = 0;
+  // The specification list takes the focus and is filled anew.
+  virtual void Combo1_GotFocusRoutine() = 0;
+  // Runs the window's events, waiting for the next one when none is
+  // pending; false once the window has been closed.
+  virtual bool WaitForWindowEvents() = 0;
+  // The "Run Demo" button's mark: "demo" once it was pressed.
+  virtual Text DemoMark() = 0;
+  // The demo workbook that comes with the program; empty when it cannot be
+  // found.
+  virtual std::filesystem::path BundledDemoWorkbook() = 0;
 };
 
 // The run options of the option line and the physical constants; the driver

@@ -14,6 +14,32 @@ inline constexpr const char* kModelKeyword = "Qeldata";
 inline constexpr const char* kDatabaseKeyword = "DatabaseQelOmbix";
 inline constexpr const char* kLastTableKeyword = "Table      9";
 
+// The mark of the "Run Demo" button once pressed, and the folder of the
+// working folder that the demo workbook is copied into and read from (its
+// result files go beside it).
+inline constexpr const char* kRunDemoMark = "demo";
+inline constexpr const char* kDemoFolder = "QelOmbixDemo";
+inline constexpr const char* kDemoWorkbookName = "demo.xlsx";
+
+// What the person is asked while no workbook is open.
+Text SpecificationPrompt();
+
+// How the wait for a specification ended.
+enum class SpecWaitEnd { Specification, Demo, WindowClosed };
+
+// Shows the prompt in the prompt box with the "Run Demo" button, sets
+// UserSpecFlag, gives the specification list the focus and runs the
+// window's events until a specification is accepted, "Run Demo" is pressed
+// or the window is closed; then hides the box and the button again.
+SpecWaitEnd WaitForUserSpec(LinkContext& cx);
+
+// No workbook is open and no specification was given yet: the wait. "Run
+// Demo" copies the demo workbook into the working folder and opens the
+// copy (Retry: attach to it), or tells why it cannot (Ended); a closed
+// window ends the program (AbortRequested); a typed specification gives Go
+// and the caller goes on with its own answer.
+ReadFlow AwaitSpecOrDemo(LinkContext& cx);
+
 // Attaches to the running application and records the start time. When no
 // workbook can be had, the person is told the file and what is wrong with
 // it: Retry attaches again (the file is read anew), Cancel ends the read.

@@ -32,10 +32,27 @@ WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, Environmen
     : settings_(settings), port_(port), environment_(std::move(environment)) {}
 
 ExcelApplication WorkbookLayer::Attach() {
-  const std::optional<std::filesystem::path> file = LocateWorkbookFile(environment_(), settings_);
+  const std::optional<std::string> fromEnvironment = environment_();
+  const bool namedByEnvironment = fromEnvironment && !fromEnvironment->empty();
+  std::optional<std::filesystem::path> file;
+  std::string gone;
+  if (opened_ && !namedByEnvironment) {
+    file = opened_;
+  } else {
+    file = LocateWorkbookFile(fromEnvironment, settings_);
+    // The settings' last workbook whose file is gone leaves none open; a
+    // file the environment names is read, and its failure told.
+    std::error_code ec;
+    if (file && !namedByEnvironment && !std::filesystem::exists(*file, ec)) {
+      gone = "the workbook last opened, " + file->string() + ", is gone: ";
+      file.reset();
+    }
+  }
+  noWorkbookOpen_ = !file;
   if (!file) {
     current_.reset();
-    attachFailure_ = std::string("no workbook named: set ") + kWorkbookEnvironmentVariable + " or open one";
+    attachFailure_ = (gone.empty() ? std::string("no workbook named: ") : gone) + "set " +
+                     kWorkbookEnvironmentVariable + " or open one";
     throw CannotAttachError();
   }
   const Text stamp = FileChangeStamp(*file);

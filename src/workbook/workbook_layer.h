@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the running spreadsheet application: attaching finds the
-// workbook file (the file named by QELOMBIX_WORKBOOK, else the one last
-// opened as the settings keep it), reads it once and keeps it in memory,
+// workbook file (the file named by QELOMBIX_WORKBOOK, else the one opened in
+// this session, else the one last opened as the settings keep it, while it
+// still exists), reads it once and keeps it in memory,
 // reading it again when the file has been saved since. It also holds the
 // clipboard that a range's Copy fills and the link reads right after.
 #include <filesystem>
@@ -45,6 +46,14 @@ class WorkbookLayer final : public WorkbookSession {
   // Why the last attachment failed, for the person (UTF-8): the file and
   // what is wrong with it, or that no workbook is named.
   const std::string& AttachFailure() const { return attachFailure_; }
+  // The last attachment failed because no workbook is open: none named by
+  // the environment, none opened in this session, and the settings' last
+  // one is not set or its file is gone.
+  bool NoWorkbookOpen() const { return noWorkbookOpen_; }
+
+  // Opens a workbook file for the rest of the session (the environment's
+  // choice still comes first); the next attachment reads it.
+  void Open(const std::filesystem::path& file) { opened_ = file; }
 
   // The file of the workbook held, empty when none.
   std::filesystem::path AttachedFile() const {
@@ -62,6 +71,8 @@ class WorkbookLayer final : public WorkbookSession {
   UserPort& port_;
   EnvironmentLookup environment_;
   std::shared_ptr<OpenWorkbook> current_;
+  std::optional<std::filesystem::path> opened_;
+  bool noWorkbookOpen_ = false;
   Text clipboard_;
   std::string lastFailure_;
   std::string attachFailure_;

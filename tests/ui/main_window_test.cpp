@@ -22,6 +22,7 @@
 #include "ui/main_window.h"
 #include "ui/plot_button_row.h"
 #include "ui/qt_app.h"
+#include "ui/replay_bars.h"
 #include "ui/status_bar_panels.h"
 #include "ui/toolbar.h"
 
@@ -183,6 +184,42 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   QApplication::processEvents();
   EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
   EXPECT_EQ(f.w.specList()->y(), 600 - 40);
+}
+
+// With the replay's bars under the view, the list, the range prompt and
+// "Run Demo" stand stacked on the view's bottom edge, clear of the bars; the
+// prompt box is as wide as its text allows within the window.
+TEST(MainWindow, ThePromptStandsOnTheViewClearOfTheReplayBars) {
+  Window f;
+  f.w.setView(new QWidget);
+  f.w.resize(900, 600);
+  f.w.show();
+  QApplication::processEvents();
+  PlotButtonRow& b = *f.w.plotButtons();
+  const QString prompt = "Please enter the specification of the range of cells like \"=MAX(A2:C60)\"";
+  b.showSpecPrompt(prompt);
+  QApplication::processEvents();
+  const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(&f.w, QPoint(0, 0)), w->size()); };
+  const QRect bars = inWindow(f.w.replayBars());
+  const QRect list = inWindow(f.w.specList());
+  const QRect box = inWindow(b.TextTempo);
+  const QRect button = inWindow(b.Command6);
+  EXPECT_EQ(list.bottom() + 1, bars.top());
+  EXPECT_EQ(box.bottom() + 1, list.top());
+  EXPECT_EQ(button.bottom() + 1, box.top());
+  EXPECT_GE(b.TextTempo->width(), b.TextTempo->fontMetrics().horizontalAdvance(prompt));
+  EXPECT_TRUE(b.TextTempo->isVisible());
+  EXPECT_TRUE(b.Command6->isVisible());
+  EXPECT_EQ(b.Command6->focusPolicy(), Qt::NoFocus);
+
+  // A narrow window cuts the box at its edge; the tip holds the whole text.
+  f.w.resize(300, 600);
+  QApplication::processEvents();
+  EXPECT_LE(inWindow(b.TextTempo).right(), 300);
+  EXPECT_EQ(b.TextTempo->toolTip(), prompt);
+  b.hideSpecPrompt();
+  EXPECT_FALSE(b.TextTempo->isVisible());
+  EXPECT_FALSE(b.Command6->isVisible());
 }
 
 TEST(MainWindow, MonotonicClockNeverGoesBack) {

@@ -228,6 +228,8 @@ TEST(CommExcel, WithoutAWorkbookOneBoxSaysTheFileAndWhatIsWrong) {
   };
   for (const Case& c : cases) {
     LinkFixture f(c.workbook);
+    // The range prompt was answered once already: no wait, the box.
+    f.shared.UserSpecFlag = 1;
     f.host.keywordBox = "  Model key ";
     // Cancel twice: the next read in the same state asks again.
     f.port.answer(MsgAnswer::Cancel).answer(MsgAnswer::Cancel);

@@ -1,6 +1,9 @@
 #pragma once
 // A workbook link over a fixture workbook: the scripted port, a memory
 // settings store, a driver and a main window that record what they get.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +48,36 @@ struct RecordingHost : LinkHost {
     progressChanges.push_back(visible);
   }
   void SetRedrawSpeed(int value) override { redrawSpeed = value; }
+  void ShowSpecPrompt(const Text& prompt) override {
+    specPrompt = prompt;
+    promptShown = true;
+    ++promptShows;
+  }
+  void HideSpecPrompt() override { promptShown = false; }
+  void Combo1_GotFocusRoutine() override { ++specFocus; }
+  // The person acts between the window's events; a wait nobody scripted
+  // fails the test and ends as if the window had closed.
+  bool WaitForWindowEvents() override {
+    ++eventWaits;
+    if (!person) {
+      ADD_FAILURE() << "the link waits for the window and nobody acts";
+      return false;
+    }
+    return person(eventWaits);
+  }
+  Text DemoMark() override { return demoMark; }
+  std::filesystem::path BundledDemoWorkbook() override { return bundledDemo; }
+
   Text keywordBox = "  Qeldata  ";
+  Text specPrompt;
+  bool promptShown = false;
+  int promptShows = 0;
+  int specFocus = 0;
+  int eventWaits = 0;
+  // What the person does at the n-th wait; false: the window was closed.
+  std::function<bool(int n)> person;
+  Text demoMark;
+  std::filesystem::path bundledDemo;
   bool progressVisible = false;
   std::vector<bool> progressChanges;
   int redrawSpeed = 0;

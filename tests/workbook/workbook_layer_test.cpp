@@ -156,6 +156,28 @@ TEST(WorkbookLayer, FindsTheFileByEnvironmentThenSettingsThenNone) {
   EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "E");
   f.env = "";  // an empty variable does not count
   EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "L");
+  // A workbook opened in the session comes after the environment's.
+  WriteXlsx(dir / "opened.xlsx", {FixtureSheet("O")});
+  f.layer.Open(dir / "opened.xlsx");
+  EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "O");
+  f.env = (dir / "env.xlsx").string();
+  EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "E");
+  EXPECT_FALSE(f.layer.NoWorkbookOpen());
+}
+
+TEST(WorkbookLayer, NoWorkbookIsOpenWhenNoneIsNamedOrTheLastOneIsGone) {
+  TempFolder dir;
+  LayerFixture f(std::nullopt);
+  EXPECT_THROW(f.layer.Attach(), VbError);
+  EXPECT_TRUE(f.layer.NoWorkbookOpen());
+  f.settings.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, (dir / "gone.xlsx").string());
+  EXPECT_THROW(f.layer.Attach(), VbError);
+  EXPECT_TRUE(f.layer.NoWorkbookOpen());
+  EXPECT_EQ(f.layer.AttachFailure(), "the workbook last opened, " + (dir / "gone.xlsx").string() +
+                                         ", is gone: set QELOMBIX_WORKBOOK or open one");
+  f.env = (dir / "gone.xlsx").string();
+  EXPECT_THROW(f.layer.Attach(), VbError);
+  EXPECT_FALSE(f.layer.NoWorkbookOpen());
 }
 
 TEST(WorkbookLayer, AnUnreadableFileCannotBeAttachedAndIsLoggedOnce) {

@@ -1,0 +1,45 @@
+// The program's side of the workbook link's wait while no workbook is open:
+// the prompt box and "Run Demo" under the view, the specification list's
+// focus, the window's events, and where the demo workbook lies.
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QComboBox>
+
+#include "app/program.h"
+#include "ui/plot_button_row.h"
+#include "ui/text_edge.h"
+
+namespace qel::app {
+
+void Program::ShowSpecPrompt(const Text& prompt) { window_->plotButtons()->showSpecPrompt(ui::ToQt(prompt)); }
+
+void Program::HideSpecPrompt() { window_->plotButtons()->hideSpecPrompt(); }
+
+void Program::Combo1_GotFocusRoutine() {
+  Combo1_InitList();
+  window_->specList()->setFocus(Qt::OtherFocusReason);
+}
+
+// The person's answer comes with the window's events; the wait sleeps until
+// the next one (the update timer's ticks among them). A closed window ends
+// it.
+bool Program::WaitForWindowEvents() {
+  if (!window_ || window_->closed()) return false;
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return !window_->closed();
+}
+
+Text Program::DemoMark() { return plotState_.command6Mark; }
+
+// The demo workbook: in a "data" folder beside the program, else where the
+// build put the sources' one.
+std::filesystem::path Program::BundledDemoWorkbook() {
+  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("data/demo.xlsx");
+  if (QFileInfo(beside).isFile()) return std::filesystem::path(beside.toStdString());
+  const std::filesystem::path built = QEL_BUNDLED_DEMO_WORKBOOK;
+  return std::filesystem::is_regular_file(built) ? built : std::filesystem::path();
+}
+
+}  // namespace qel::app

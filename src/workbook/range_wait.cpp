@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <system_error>
+
+#include "numerics/vb_text.h"
+#include "workbook/read_steps.h"
+#include "workbook/workbook_layer.h"
+
+namespace qel {
+
+Text SpecificationPrompt() {
+  return "Please enter the specification of the range of cells like \"=MAX(A2:C60)\" in the blue scroll textbox "
+         "and  press the Enter Key.";
+}
+
+SpecWaitEnd WaitForUserSpec(LinkContext& cx) {
+  cx.host.ShowSpecPrompt(SpecificationPrompt());
+  cx.shared.UserSpecFlag = 1;
+  cx.host.Combo1_GotFocusRoutine();
+  SpecWaitEnd end = SpecWaitEnd::WindowClosed;
+  for (;;) {
+    // A press on "Run Demo" wins over a range accepted in the same events.
+    if (cx.host.DemoMark() == kRunDemoMark) {
+      end = SpecWaitEnd::Demo;
+      break;
+    }
+    if (!cx.shared.UserSpec.empty()) {
+      end = SpecWaitEnd::Specification;
+      break;
+    }
+    if (!cx.host.WaitForWindowEvents()) break;
+  }
+  cx.host.HideSpecPrompt();
+  return end;
+}
+
+namespace {
+
+// The demo workbook is read from a copy in the working folder: the run's
+// result files go beside the workbook, and the one that comes with the
+// program may lie where nobody writes. Each press takes a fresh copy.
+ReadFlow OpenDemoWorkbook(LinkContext& cx) {
+  const std::filesystem::path bundled = cx.host.BundledDemoWorkbook();
+  std::error_code ec;
+  if (bundled.empty() || !std::filesystem::is_regular_file(bundled, ec)) {
+    cx.port.messageBox(Text("The demo workbook ") + kDemoWorkbookName +
+                           " that comes with the program was not found: no computation is done.",
+                       "Run Demo", MsgButtons::OK, MsgIcon::Exclamation);
+    return ReadFlow::Ended;
+  }
+  const Text workDir = cx.shared.WorkDir.empty() ? Text(".") : cx.shared.WorkDir;
+  const std::filesystem::path folder = std::filesystem::path(FromCp1252(workDir)) / kDemoFolder;
+  const std::filesystem::path copy = folder / kDemoWorkbookName;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) std::filesystem::copy_file(bundled, copy, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    cx.port.messageBox(ToCp1252("The demo workbook cannot be copied to " + copy.string() + ": " + ec.message() +
+                                ". No computation is done."),
+                       "Run Demo", MsgButtons::OK, MsgIcon::Exclamation);
+    return ReadFlow::Ended;
+  }
+  cx.layer.Open(copy);
+  return ReadFlow::Retry;
+}
+
+}  // namespace
+
+ReadFlow AwaitSpecOrDemo(LinkContext& cx) {
+  cx.host.SetProgressVisible(false);
+  const SpecWaitEnd end = WaitForUserSpec(cx);
+  // Closing the window ends the program.
+  if (end == SpecWaitEnd::WindowClosed) throw AbortRequested{};
+  cx.host.SetProgressVisible(true);
+  if (end == SpecWaitEnd::Demo) return OpenDemoWorkbook(cx);
+  return ReadFlow::Go;
+}
+
+}  // namespace qel

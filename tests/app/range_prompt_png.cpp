@@ -1,0 +1,95 @@
+// A picture of the window while the program waits for a range with no
+// workbook open (the prompt box and "Run Demo" shown), then the window
+// closed, which ends the wait and the program, under a display (Xvfb):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/range_prompt_png <folder> [demo]
+// With "demo", "Run Demo" is pressed after the first picture, plot 19 is
+// chosen, and the window is taken again once the demo's run has ended.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <filesystem>
+
+#include "app/program.h"
+#include "ui/plot_button_row.h"
+#include "ui/replay_bars.h"
+#include <QStatusBar>
+
+using namespace qel;
+
+namespace {
+// Whether the prompt box is still up once the wait has ended.
+bool PromptStillUp(ui::MainWindow& w) { return !w.plotButtons()->TextTempo->isHidden(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const QString folder = argc > 1 ? QString(argv[1]) : QDir::currentPath();
+  QDir().mkpath(folder);
+  unsetenv("QELOMBIX_WORKBOOK");
+  const std::filesystem::path run =
+      std::filesystem::temp_directory_path() / ("qel_range_prompt_png_" + std::to_string(getpid()));
+  std::filesystem::remove_all(run);
+  std::filesystem::create_directories(run);
+
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", run.string());
+  const bool demo = argc > 2 && QString(argv[2]) == "demo";
+  app::Unattended unattended;
+  if (demo) unattended.plot = 19;
+  app::Program program(settings, "", unattended);
+  program.Main();
+  ui::MainWindow& w = program.window();
+  w.move(0, 0);
+  int shots = 0;
+  auto* poll = new QTimer(&w);
+  int afterRun = 0;
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    ui::PlotButtonRow& b = *w.plotButtons();
+    if (demo && shots == 1) {
+      // The demo's run has ended: the view has had a few frames.
+      if (program.linkOutputs().RunEndTime == 0 || ++afterRun < 3) return;
+      const QString path = folder + "/run-demo-after.png";
+      const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
+      std::printf("%s %s, status \"%s\"\n", saved ? "wrote" : "cannot write", path.toLocal8Bit().constData(),
+                  w.statusText().toLocal8Bit().constData());
+      ++shots;
+      poll->stop();
+      w.close();
+      return;
+    }
+    if (!b.TextTempo->isVisible()) return;
+    const QString path = folder + (shots == 0 ? "/range-prompt.png" : "/range-prompt-narrow.png");
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    std::printf("%s %s: box %d,%d %dx%d, button %d,%d %dx%d, list %d,%d %dx%d\n",
+                shot.save(path, "PNG") ? "wrote" : "cannot write", path.toLocal8Bit().constData(), b.TextTempo->x(),
+                b.TextTempo->y(), b.TextTempo->width(), b.TextTempo->height(), b.Command6->x(), b.Command6->y(),
+                b.Command6->width(), b.Command6->height(), w.specList()->x(), w.specList()->y(),
+                w.specList()->width(), w.specList()->height());
+    std::printf("bars %d..%d, status bar %d..%d, window %dx%d\n", w.replayBars()->mapTo(&w, QPoint(0, 0)).y(),
+                w.replayBars()->mapTo(&w, QPoint(0, w.replayBars()->height())).y(), w.statusBar()->y(),
+                w.statusBar()->y() + w.statusBar()->height(), w.width(), w.height());
+    if (++shots == 1) {
+      if (demo)
+        b.Command6->click();
+      else
+        w.resize(640, 480);
+      return;
+    }
+    poll->stop();
+    w.close();
+  });
+  poll->start(1000);
+  const int status = QApplication::exec();
+  std::printf("the program ended with %d after the window closed\n", status);
+  std::filesystem::remove_all(run);
+  return shots == 2 && !PromptStillUp(w) ? status : 1;
+}

@@ -1,0 +1,171 @@
+// The program with no workbook open, on Qt's offscreen platform: the first
+// activation shows the range prompt and "Run Demo" and waits; "Run Demo"
+// reads the demo workbook and the run ends with its result files; closing
+// the window ends the wait and the program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/program.h"
+#include "ui/plot_button_row.h"
+#include "ui/plot_chooser_dialog.h"
+
+namespace qel::app {
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Kept alive to the end of the process: Qt's input devices are destroyed
+  // at exit and need it then.
+  new QApplication(argc, argv);
+}
+
+// A working folder of its own and a program with no workbook named.
+struct NoWorkbookProgram {
+  NoWorkbookProgram() {
+    unsetenv("QELOMBIX_WORKBOOK");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    settings.SaveSetting("SettingsDirs", "directory", folder.string());
+    // Not shown: the offscreen platform paints no GL view.
+    program.FormLoad();
+  }
+  ~NoWorkbookProgram() { std::filesystem::remove_all(folder); }
+  ui::PlotButtonRow& row() { return *program.window().plotButtons(); }
+
+  // Acts at every turn of the event loop until the act says it is done.
+  void WhileWaiting(std::function<bool()> act) {
+    auto* timer = new QTimer(&program.window());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+      if (act()) timer->stop();
+    });
+    timer->start();
+  }
+
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qel_range_wait_" + std::to_string(getpid()));
+  MemorySettingsStore settings;
+  Program program{settings, "", Unattended{}};
+};
+
+TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFiles) {
+  EnsureApplication();
+  NoWorkbookProgram p;
+  QString prompt;
+  bool buttonShown = false, listFocused = false, secondRunRefused = false;
+  int flagWhileWaiting = -1;
+  bool pressed = false, chosen = false;
+  p.WhileWaiting([&] {
+    if (!pressed && !p.row().TextTempo->isHidden()) {
+      prompt = p.row().TextTempo->text();
+      buttonShown = !p.row().Command6->isHidden();
+      // The window's focus goes to the list (when it is shown).
+      QWidget* focus = p.program.window().focusWidget();
+      listFocused = focus == p.program.window().specList() || p.program.window().specList()->isAncestorOf(focus);
+      flagWhileWaiting = p.program.linkShared().UserSpecFlag;
+      secondRunRefused = !p.program.RequestRun();
+      p.row().Command6->click();
+      pressed = true;
+      return false;
+    }
+    auto* chooser = dynamic_cast<ui::PlotChooserDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr || !chooser->isVisible()) return false;
+    chooser->Combo2()->setCurrentIndex(chooser->Combo2()->findText("19 Sputtering (m/s)"));
+    chooser->Command10()->click();
+    chosen = true;
+    return true;
+  });
+  p.program.FormActivate();
+
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(prompt,
+            "Please enter the specification of the range of cells like \"=MAX(A2:C60)\" in the blue scroll textbox "
+            "and  press the Enter Key.");
+  EXPECT_TRUE(buttonShown);
+  EXPECT_TRUE(listFocused);
+  EXPECT_EQ(flagWhileWaiting, 1);
+  EXPECT_TRUE(secondRunRefused);
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_TRUE(p.row().Command6->isHidden());
+  const std::filesystem::path demo = p.folder / "QelOmbixDemo";
+  EXPECT_TRUE(std::filesystem::is_regular_file(demo / "demo.xlsx"));
+  int plotFiles = 0;
+  for (const auto& e : std::filesystem::directory_iterator(demo))
+    if (e.path().filename().string().find("plot19") != std::string::npos) ++plotFiles;
+  EXPECT_EQ(plotFiles, 1);
+  EXPECT_TRUE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
+  EXPECT_TRUE(p.program.window().statusText().startsWith("Model: \"Demo spacecraft"))
+      << p.program.window().statusText().toStdString();
+  EXPECT_TRUE(p.program.port().warnings().isEmpty()) << p.program.port().warnings().join('\n').toStdString();
+}
+
+// A range typed in the blue list and confirmed with Enter ends the wait; with
+// no workbook open one box says so, and nothing is computed.
+TEST(ProgramRangeWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
+  EnsureApplication();
+  NoWorkbookProgram p;
+  bool typed = false;
+  QString box;
+  p.WhileWaiting([&] {
+    if (!typed) {
+      if (p.row().TextTempo->isHidden()) return false;
+      QLineEdit* edit = p.program.window().specList()->lineEdit();
+      edit->setText("=MAX(A2:C60)");
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(edit, &enter);
+      typed = true;
+      return false;
+    }
+    auto* message = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (message == nullptr || !message->isVisible()) return false;
+    box = message->text();
+    message->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  p.program.FormActivate();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(p.program.linkShared().UserSpec, "=MAX(A2:C60)");
+  EXPECT_EQ(box,
+            "No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: set QELOMBIX_WORKBOOK to a "
+            "workbook file and start the program again. No computation is done.");
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_TRUE(p.row().Command6->isHidden());
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
+}
+
+TEST(ProgramRangeWait, ClosingTheWindowEndsTheWaitAndTheProgram) {
+  EnsureApplication();
+  NoWorkbookProgram p;
+  bool closed = false;
+  p.WhileWaiting([&] {
+    if (p.row().TextTempo->isHidden()) return false;
+    p.program.window().close();
+    closed = true;
+    return true;
+  });
+  p.program.FormActivate();
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_EQ(p.program.exitCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
+}
+
+}  // namespace
+}  // namespace qel::app
