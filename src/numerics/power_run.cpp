@@ -43,29 +43,38 @@ namespace lanes1 {
 }  // namespace lanes1
 
 #if defined(__x86_64__)
+// Every function of a block compiled for one instruction set, picked at run
+// time below; each compiler has its own spelling.
+#define QEL_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define QEL_TARGET_PUSH(isa) QEL_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define QEL_TARGET_POP _Pragma("clang attribute pop")
+#else
+#define QEL_TARGET_PUSH(isa) _Pragma("GCC push_options") QEL_PRAGMA(GCC target(isa))
+#define QEL_TARGET_POP _Pragma("GCC pop_options")
+#endif
+
 namespace lanes2 {
 #define QEL_POWER_LANES 2
 #include "numerics/power_lanes.inc"
 #undef QEL_POWER_LANES
 }  // namespace lanes2
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+QEL_TARGET_PUSH("avx2")
 namespace lanes4 {
 #define QEL_POWER_LANES 4
 #include "numerics/power_lanes.inc"
 #undef QEL_POWER_LANES
 }  // namespace lanes4
-#pragma GCC pop_options
+QEL_TARGET_POP
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
+QEL_TARGET_PUSH("avx512f")
 namespace lanes8 {
 #define QEL_POWER_LANES 8
 #include "numerics/power_lanes.inc"
 #undef QEL_POWER_LANES
 }  // namespace lanes8
-#pragma GCC pop_options
+QEL_TARGET_POP
 #endif
 
 using RunLoop = void (*)(const double*, double, double*, std::size_t);
