@@ -256,7 +256,11 @@ void MainWindow::Form_Resize() {
   // toolbar and the status bar; it is drawn again.
   if (at.moveView && glView_ != nullptr) glView_->update();
   PlotButtonRow& b = *buttons_;
-  specs_->move(specs_->x(), top + px(at.Combo1Top));
+  // The specification list lies on the status bar's left end, which the
+  // first panel leaves free, in front: above the bar it would hide behind
+  // the replay bars or the warnings memo.
+  specs_->move(specs_->x(), status_->y() + (status_->height() - specs_->height()) / 2);
+  specs_->raise();
   b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
   b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
   b.Command7->move(px(at.Command7.left), top + px(at.Command7.top));

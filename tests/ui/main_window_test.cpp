@@ -150,7 +150,7 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, Y + 13, 81, 13));
   EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, Y + 13));
   EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, Y + 13));
-  EXPECT_EQ(f.w.specList()->y(), Y);
+  EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
   EXPECT_EQ(b.TextTempo->y(), Y - 16);
   EXPECT_EQ(b.Command6->y(), Y - 16 - 25);
   EXPECT_GT(menu, 0);
@@ -182,7 +182,32 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   f.w.toolbar()->show();
   QApplication::processEvents();
   EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
-  EXPECT_EQ(f.w.specList()->y(), 600 - 40);
+  EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
+}
+
+// The specification list is seen and reached where a person looks for it:
+// nothing lies over it, with the 3D view's replay bars and with the
+// warnings memo shown.
+TEST(MainWindow, NothingHidesTheSpecificationList) {
+  Window f;
+  f.w.setView(new QWidget);
+  f.w.resize(900, 600);
+  f.w.show();
+  QApplication::processEvents();
+  auto inFront = [&f] {
+    QComboBox* list = f.w.specList();
+    QWidget* at = f.w.childAt(list->geometry().center());
+    return at == list || list->isAncestorOf(at);
+  };
+  EXPECT_TRUE(inFront());
+  f.w.showWarnings({"newest"});
+  QApplication::processEvents();
+  EXPECT_TRUE(inFront());
+  f.w.setStatusBarHeight(600);
+  f.w.relayoutWindow();
+  EXPECT_TRUE(inFront());
+  // The first panel's text begins after it.
+  EXPECT_GE(f.w.statusPanels()->panel(1)->indent(), f.w.specList()->width());
 }
 
 TEST(MainWindow, MonotonicClockNeverGoesBack) {
