@@ -263,9 +263,12 @@ void MainWindow::Form_Resize() {
   specs_->raise();
   b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
   b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
-  b.Command7->move(px(at.Command7.left), top + px(at.Command7.top));
-  b.Command8->move(px(at.Command8.left), top + px(at.Command8.top));
-  b.Command9->move(px(at.Command9.left), top + px(at.Command9.top));
+  // The buttons on the status bar's right end, whatever the toolbar's
+  // height: above the bar they would cover the replay bars or the memo.
+  const int onBar = status_->y() + (status_->height() - b.Command7->height()) / 2;
+  b.Command7->move(px(at.Command7.left), onBar);
+  b.Command8->move(px(at.Command8.left), onBar);
+  b.Command9->move(px(at.Command9.left), onBar);
   for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.Command7),
                      static_cast<QWidget*>(b.Command8), static_cast<QWidget*>(b.Command9)})
     w->raise();

@@ -147,9 +147,11 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   const int menu = f.w.menuWidget()->geometry().bottom() + 1;
   // No toolbar shown: its design height, 420 twips (28 pixels).
   const int Y = 600 - 28;
-  EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, Y + 13, 81, 13));
-  EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, Y + 13));
-  EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, Y + 13));
+  const QRect bar = f.w.statusBar()->geometry();
+  const int onBar = bar.y() + (bar.height() - 13) / 2;
+  EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, onBar, 81, 13));
+  EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, onBar));
+  EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, onBar));
   EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
   EXPECT_EQ(b.TextTempo->y(), Y - 16);
   EXPECT_EQ(b.Command6->y(), Y - 16 - 25);
@@ -181,7 +183,7 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   f.w.toolbar()->setFixedHeight(40);
   f.w.toolbar()->show();
   QApplication::processEvents();
-  EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
+  EXPECT_EQ(b.Command7->y(), onBar);
   EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
 }
 
@@ -203,6 +205,10 @@ TEST(MainWindow, NothingHidesTheSpecificationList) {
   f.w.showWarnings({"newest"});
   QApplication::processEvents();
   EXPECT_TRUE(inFront());
+  // The plot buttons too lie on the status bar, clear of the memo.
+  const QRect button = f.w.plotButtons()->Command7->geometry();
+  EXPECT_TRUE(f.w.statusBar()->geometry().contains(button.center()));
+  EXPECT_EQ(f.w.childAt(button.center()), f.w.plotButtons()->Command7);
   f.w.setStatusBarHeight(600);
   f.w.relayoutWindow();
   EXPECT_TRUE(inFront());
