@@ -112,6 +112,13 @@ void Turn(int ms) {
   TurnUntil([&t, ms] { return t.elapsed() >= ms; }, 60);
 }
 
+// The red of the 3D view's background, in a frame drawn now.
+int BackgroundRed(Program& program) {
+  auto* view = program.window().findChild<view::GlControlWidget*>();
+  const QImage frame = view->grabFramebuffer();
+  return frame.pixelColor(frame.width() - 3, 3).red();
+}
+
 std::array<Single, 3> CameraPosition(const Program& program) {
   std::array<Single, 3> p{};
   program.glControl().Camera.GetPosition(p[0], p[1], p[2]);
@@ -200,11 +207,13 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   const Text decimal = program.port().localeSeparators().decimal;
   EXPECT_EQ(program.viewOptions().Colour[15], 200);
   EXPECT_EQ(settings.GetSetting("Use", UseSetKey(26, decimal), ""), "200");
+  EXPECT_NEAR(BackgroundRed(program), 200, 2);
   // A directive typed in the chooser goes with the factory settings.
   program.plotChooser().dialog().Text1()->setText("G");
   ASSERT_FALSE(program.plotChooser().directive().empty());
   panel.Command3->click();
   EXPECT_EQ(program.viewOptions().Colour[15], 10);
+  EXPECT_NEAR(BackgroundRed(program), 10, 2);
   EXPECT_EQ(program.plotChooser().directive(), "");
   EXPECT_EQ(program.KeywordBoxText(), "MAX");
   panel.Check2->click();
@@ -259,6 +268,10 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
     click(key);
     EXPECT_EQ(program.classGl().EditState(), 8) << key;
   }
+  // The background white, then the options' one again, in the next frame.
+  EXPECT_EQ(BackgroundRed(program), 255);
+  click("lightback");
+  EXPECT_NEAR(BackgroundRed(program), 10, 2);
   const bool running = program.glControl().Animation.Running;
   click("stop");
   EXPECT_NE(program.glControl().Animation.Running, running);
