@@ -93,6 +93,16 @@ void Press(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
   QApplication::sendEvent(w, &up);
 }
 
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 // What the display shows of the window and the windows in front of it,
 // read back from the X server: what a person sees.
 void Shot(Program& program, const QString& name) {
@@ -322,6 +332,25 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   // The buttons: the colour scale, its axis layout, the vectors; the
   // rotation data mode on plot 19.
   ui::PlotButtonRow& buttons = *w.plotButtons();
+  // With the automatic motion stopped, a press still shows in a frame.
+  auto* glView = w.findChild<view::GlControlWidget*>();
+  PaintCounter paints(glView);
+  click("stop");
+  ASSERT_FALSE(program.glControl().Animation.Running);
+  Turn(300);
+  const int painted = paints.count;
+  Press(buttons.Command7, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(TurnUntil([&] { return paints.count > painted; }, 2));
+  Turn(1500);
+  const int still = paints.count;
+  Turn(1500);
+  EXPECT_EQ(paints.count, still);  // and nothing more while nothing changes
+  // The frame's camera event marked the control "Done one time": the next
+  // press only clears the mark, the one after starts the clock again.
+  click("stop");
+  EXPECT_FALSE(program.glControl().Animation.Running);
+  click("stop");
+  ASSERT_TRUE(program.glControl().Animation.Running);
   const double scale = program.viewOptions().ColorScaleMode;
   Press(buttons.Command7, Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(program.viewOptions().ColorScaleMode, scale == 6 ? 0 : scale + 1);
