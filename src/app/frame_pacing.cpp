@@ -52,15 +52,17 @@ std::vector<double> FramePacer::look() const {
 }
 
 bool FramePacer::frameWanted() {
-  if (!glx_.Animation.Running) return false;
   std::vector<double> now = look();
   const Text mark = realIsoMark_();
   const double t = clock_();
   // Compared bit for bit: a NaN that stays is no change.
   const bool changed = now.size() != last_.size() ||
                        std::memcmp(now.data(), last_.data(), now.size() * sizeof(double)) != 0 || mark != lastMark_;
-  const bool wanted =
-      changed || gl_.TurningStepDue() || !kOptionsAreNumbers || t - lastFrameTime_ >= kFrameHeartbeatSeconds;
+  // A stopped clock stops the motion (the turning steps, the beat), not the
+  // person's own changes: a pressed button still shows.
+  const bool running = glx_.Animation.Running;
+  const bool wanted = changed || (running && (gl_.TurningStepDue() || !kOptionsAreNumbers ||
+                                              t - lastFrameTime_ >= kFrameHeartbeatSeconds));
   last_ = std::move(now);
   lastMark_ = mark;
   if (wanted) lastFrameTime_ = t;

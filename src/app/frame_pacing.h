@@ -6,8 +6,8 @@
 // counters, which the draw event writes into the movie dialog) with the last
 // look, and asks for a frame when it changed or the turning primitive's
 // next step is due; and once a second in any case, for state a frame reads
-// that the comparison does not cover. Nothing while the animation clock is
-// stopped. The mouse asks for its frames itself.
+// that the comparison does not cover. While the animation clock is stopped
+// only a change asks for a frame. The mouse asks for its frames itself.
 #include <functional>
 #include <vector>
 

@@ -191,13 +191,14 @@ void Command2_Click(OptionsContext& cx) {
 }
 
 void Command3_Click(OptionsContext& cx) {
-  // The display options only: what the run set (the window's state, the
-  // run's times and plot numbers, a movie) stays.
+  // The display options and the chooser's directive: what the run set (the
+  // window's state, the run's times and plot numbers, a movie) stays.
   cx.use.Opt = cx.st.OptFactory;
   SettingsArrayMap(cx.use, 1);
   OptionAffecteUser(cx);
   cx.panel.SetTextBox(OptionText::Text6, "");
   cx.panel.SetTextBox(OptionText::Text9, "MAX");
+  if (cx.hooks.clearPlotDirective) cx.hooks.clearPlotDirective();
   Changed(cx);
 }
 

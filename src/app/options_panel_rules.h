@@ -29,6 +29,9 @@ struct OptionsHooks {
   std::function<void(bool shown)> setSatAxisOption;
   // The display options changed: the view takes them at its next frame.
   std::function<void()> optionsChanged;
+  // "Factory Settings" outside the display options: the plot chooser's
+  // special-features directive is dropped.
+  std::function<void()> clearPlotDirective;
 };
 
 struct OptionsState {

@@ -126,6 +126,10 @@ void Program::FormLoad() {
     w.menus().mnuOinteractive->setChecked(checked);
   };
   hooks.enableInteractiveMenus = [&w] { w.menus().setOptionsEnabled(true); };
+  hooks.clearPlotDirective = [this] {
+    chooser_->setDirective(Text());
+    process_.opt.plotsUsedDirective.clear();
+  };
   hooks.setSatAxisOption = [this](bool shown) {
     if (gl_) gl_->SatAxisOption = shown;
   };

@@ -259,24 +259,28 @@ void MainWindow::Form_Resize() {
   // toolbar and the status bar; it is drawn again.
   if (at.moveView && glView_ != nullptr) glView_->update();
   PlotButtonRow& b = *buttons_;
-  specs_->move(specs_->x(), top + px(at.Combo1Top));
+  // The specification list lies on the status bar's left end, which the
+  // first panel leaves free, in front: above the bar it would hide behind
+  // the replay bars or the warnings memo.
+  specs_->move(specs_->x(), status_->y() + (status_->height() - specs_->height()) / 2);
+  specs_->raise();
   b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
   b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
   if (b.TextTempo->isVisible()) b.fitSpecPrompt();
   if (glView_ != nullptr) {
-    // The replay's bars lie under the view here: the list, the prompt box
-    // and "Run Demo", stacked as the layout stacks them, stand on the
-    // view's bottom edge, clear of the bars.
-    const int listTop =
-        std::min(top + px(at.Combo1Top), bars_->mapTo(this, QPoint(0, 0)).y() - specs_->height());
-    specs_->move(specs_->x(), listTop);
-    b.TextTempo->move(b.TextTempo->x(), listTop - b.TextTempo->height());
-    b.Command6->move(b.Command6->x(), listTop - b.TextTempo->height() - b.Command6->height());
-    specs_->raise();
+    // The replay's bars lie under the view here: the prompt box and "Run
+    // Demo", stacked as the layout stacks them, stand on the view's bottom
+    // edge, clear of the bars.
+    const int promptBottom = std::min(top + px(at.Combo1Top), bars_->mapTo(this, QPoint(0, 0)).y());
+    b.TextTempo->move(b.TextTempo->x(), promptBottom - b.TextTempo->height());
+    b.Command6->move(b.Command6->x(), promptBottom - b.TextTempo->height() - b.Command6->height());
   }
-  b.Command7->move(px(at.Command7.left), top + px(at.Command7.top));
-  b.Command8->move(px(at.Command8.left), top + px(at.Command8.top));
-  b.Command9->move(px(at.Command9.left), top + px(at.Command9.top));
+  // The buttons on the status bar's right end, whatever the toolbar's
+  // height: above the bar they would cover the replay bars or the memo.
+  const int onBar = status_->y() + (status_->height() - b.Command7->height()) / 2;
+  b.Command7->move(px(at.Command7.left), onBar);
+  b.Command8->move(px(at.Command8.left), onBar);
+  b.Command9->move(px(at.Command9.left), onBar);
   for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.Command7),
                      static_cast<QWidget*>(b.Command8), static_cast<QWidget*>(b.Command9)})
     w->raise();

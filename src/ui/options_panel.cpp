@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +84,8 @@ constexpr double kRowHeight = 240;
 constexpr double kBoxHeight = 255;
 constexpr double kFrameWidth = 2655;
 constexpr double kNormalFrameHeightTwips = 4550;
+// The frame's top in the window's client area.
+constexpr double kDesignTop = 360;
 
 }  // namespace
 
@@ -248,11 +251,21 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   });
 
   resize(Px(kFrameWidth), Px(kNormalFrameHeightTwips));
-  MoveFrame(0, 360);
+  MoveFrame(0, kDesignTop);
   hide();
 }
 
 void OptionsPanel::showInFront() {
+  // Its design place lies over the lower edge of a 420-twip toolbar; under
+  // a taller toolbar the panel would hide the bar's first buttons, so there
+  // it starts below the bar. A place the person dragged it to stays.
+  const auto* w = qobject_cast<const QMainWindow*>(parentWidget());
+  if (w != nullptr && pos() == QPoint(0, clientTop() + Px(kDesignTop))) {
+    int bottom = -1;
+    for (const QToolBar* t : w->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+      if (t->isVisible() && w->toolBarArea(t) == Qt::TopToolBarArea) bottom = std::max(bottom, t->geometry().bottom() + 1);
+    if (bottom > y()) move(0, bottom);
+  }
   show();
   raise();
 }

@@ -49,6 +49,7 @@ ReadFlow ReadOnce(LinkContext& cx, LinkTables& tables) {
   if (!confirmed) return ReadFlow::Ended;
 
   TransferDatabaseBlock(cx, tables);
+  NoteReadForWatch(cx, wb);
   return ReadFlow::Go;
 }
 

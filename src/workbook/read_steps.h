@@ -85,6 +85,12 @@ void ReadModelBlock(LinkContext& cx, LinkTables& tables);
 // The database block, copied at once, into DatabaseLines and DatabaseTable.
 void TransferDatabaseBlock(LinkContext& cx, LinkTables& tables);
 
+// A complete read leaves the change watch as the watch's own re-read does:
+// the workbook's caption (with the file's stamp), its active sheet and its
+// active cell's formula as read, nothing pending. The watch then reads the
+// workbook again only when it changes after this read.
+void NoteReadForWatch(LinkContext& cx, const ExcelWorkbook& wb);
+
 // Scans the copied column under "Table      9" for its end: the row before
 // the first two empty lines in a row, or the last line's row.
 Long BlockLastRowOf(const Text& copiedColumn, Long table9Row);

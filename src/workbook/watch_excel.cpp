@@ -1,5 +1,6 @@
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
+#include "workbook/read_steps.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
 
@@ -11,6 +12,12 @@ namespace {
 bool IsNoAnswer(int number) {
   return number == 424 || number == -2147417848 /* &H80010108 */ || number == -2147418111 /* &H80010001 */ ||
          number == -2147023170 /* &H800706BE */ || number == 50290;
+}
+
+// What the watch compares of a window: its caption and the file's stamp,
+// so that a save of the file counts as a new caption.
+Text WatchedCaption(const ExcelWorkbook& wb, Long window) {
+  return wb.Windows(window).Caption() + "|" + wb.Windows(window).ChangeStamp();
 }
 
 void ReRead(LinkContext& cx, const Text& formula) {
@@ -78,6 +85,23 @@ bool WatchHandler(LinkContext& cx, ExcelApplication& app, const VbError& e) {
 
 }  // namespace
 
+void NoteReadForWatch(LinkContext& cx, const ExcelWorkbook& wb) {
+  Text caption, sheet, formula;
+  try {
+    caption = WatchedCaption(wb, wb.WindowsCount());
+    sheet = wb.ActiveSheetName();
+    formula = wb.Windows(1).ActiveCell().Formula();
+  } catch (const VbError&) {
+    // Left to the watch's next look.
+    return;
+  }
+  WatchExcelState& w = cx.watch;
+  w.LastWindowCaption = caption;
+  w.LastSheetName = sheet;
+  w.LastActiveFormula = formula;
+  w.WatchState = 0;
+}
+
 void WatchExcel(LinkContext& cx) {
   LinkShared& sh = cx.shared;
   WatchExcelState& w = cx.watch;
@@ -113,8 +137,7 @@ void WatchExcel(LinkContext& cx) {
         }))
       return;
     if (step([&] { windows = wb.WindowsCount(); })) return;
-    // A save of the file changes its stamp, which counts as a new caption.
-    if (step([&] { caption = wb.Windows(windows).Caption() + "|" + wb.Windows(windows).ChangeStamp(); })) return;
+    if (step([&] { caption = WatchedCaption(wb, windows); })) return;
     if (step([&] { sheet = wb.ActiveSheetName(); })) return;
     if (step([&] { formula = wb.Windows(1).ActiveCell().Formula(); })) return;
     if (sheet != w.LastSheetName) {

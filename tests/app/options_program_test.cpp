@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/program.h"
+#include "ui/plot_chooser.h"
 #include "ui/qt_app.h"
 
 namespace qel::app {
@@ -51,6 +52,9 @@ TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
   EXPECT_EQ(program.viewOptions().NoPlotAxis, 1);
   EXPECT_EQ(program.viewOptions().Colour[16], 90);
   const double runDone = program.linkOutputs().RunDoneTime;
+  // A special-features directive typed in the plot chooser goes too.
+  program.plotChooser().dialog().Text1()->setText("G");
+  ASSERT_FALSE(program.plotChooser().directive().empty());
   program.options().Show();
   program.options().panel().Command3->click();
   EXPECT_EQ(program.viewOptions().NoPlotAxis, 0);
@@ -63,6 +67,7 @@ TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
   // The option array itself is not written.
   EXPECT_EQ(settings.GetSetting("Use", "Set03.00", ""), "1");
   EXPECT_EQ(program.KeywordBoxText(), "MAX");
+  EXPECT_EQ(program.plotChooser().directive(), "");
 }
 
 }  // namespace

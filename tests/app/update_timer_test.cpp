@@ -192,10 +192,13 @@ TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
       // the last row.
       {"the replay's end", [&] { gl.PlotIndexHigh = 999; }, true},
       {"the end again", [&] { gl.PlotIndexHigh = 1000; }, false},
+      // A stopped clock stops the beat, not what a change shows.
       {"the clock stopped", [&] {
          glx.Animation.Running = false;
          gl.PlotIndexHigh = 10;
-       }, false},
+       }, true},
+      {"stopped, the colour scale", [&] { opt.ColorScaleMode = 4; }, true},
+      {"stopped, nothing", [&] { now += 2; }, false},
   };
   for (const Case& c : cases) {
     c.change();

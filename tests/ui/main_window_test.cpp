@@ -148,10 +148,12 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   const int menu = f.w.menuWidget()->geometry().bottom() + 1;
   // No toolbar shown: its design height, 420 twips (28 pixels).
   const int Y = 600 - 28;
-  EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, Y + 13, 81, 13));
-  EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, Y + 13));
-  EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, Y + 13));
-  EXPECT_EQ(f.w.specList()->y(), Y);
+  const QRect bar = f.w.statusBar()->geometry();
+  const int onBar = bar.y() + (bar.height() - 13) / 2;
+  EXPECT_EQ(b.Command7->geometry(), QRect(900 - 121, onBar, 81, 13));
+  EXPECT_EQ(b.Command8->pos(), QPoint(900 - 202, onBar));
+  EXPECT_EQ(b.Command9->pos(), QPoint(900 - 283, onBar));
+  EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
   EXPECT_EQ(b.TextTempo->y(), Y - 16);
   EXPECT_EQ(b.Command6->y(), Y - 16 - 25);
   EXPECT_GT(menu, 0);
@@ -182,8 +184,37 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   f.w.toolbar()->setFixedHeight(40);
   f.w.toolbar()->show();
   QApplication::processEvents();
-  EXPECT_EQ(b.Command7->y(), 600 - 40 + 13);
-  EXPECT_EQ(f.w.specList()->y(), 600 - 40);
+  EXPECT_EQ(b.Command7->y(), onBar);
+  EXPECT_NEAR(f.w.specList()->geometry().center().y(), f.w.statusBar()->geometry().center().y(), 1);
+}
+
+// The specification list is seen and reached where a person looks for it:
+// nothing lies over it, with the 3D view's replay bars and with the
+// warnings memo shown.
+TEST(MainWindow, NothingHidesTheSpecificationList) {
+  Window f;
+  f.w.setView(new QWidget);
+  f.w.resize(900, 600);
+  f.w.show();
+  QApplication::processEvents();
+  auto inFront = [&f] {
+    QComboBox* list = f.w.specList();
+    QWidget* at = f.w.childAt(list->geometry().center());
+    return at == list || list->isAncestorOf(at);
+  };
+  EXPECT_TRUE(inFront());
+  f.w.showWarnings({"newest"});
+  QApplication::processEvents();
+  EXPECT_TRUE(inFront());
+  // The plot buttons too lie on the status bar, clear of the memo.
+  const QRect button = f.w.plotButtons()->Command7->geometry();
+  EXPECT_TRUE(f.w.statusBar()->geometry().contains(button.center()));
+  EXPECT_EQ(f.w.childAt(button.center()), f.w.plotButtons()->Command7);
+  f.w.setStatusBarHeight(600);
+  f.w.relayoutWindow();
+  EXPECT_TRUE(inFront());
+  // The first panel's text begins after it.
+  EXPECT_GE(f.w.statusPanels()->panel(1)->indent(), f.w.specList()->width());
 }
 
 // With the replay's bars under the view, the list, the range prompt and
@@ -204,8 +235,10 @@ TEST(MainWindow, ThePromptStandsOnTheViewClearOfTheReplayBars) {
   const QRect list = inWindow(f.w.specList());
   const QRect box = inWindow(b.TextTempo);
   const QRect button = inWindow(b.Command6);
-  EXPECT_EQ(list.bottom() + 1, bars.top());
-  EXPECT_EQ(box.bottom() + 1, list.top());
+  // The list lies on the status bar, under the bars; the box and the
+  // button stand on the view's edge above them.
+  EXPECT_GT(list.top(), bars.bottom());
+  EXPECT_EQ(box.bottom() + 1, bars.top());
   EXPECT_EQ(button.bottom() + 1, box.top());
   EXPECT_GE(b.TextTempo->width(), b.TextTempo->fontMetrics().horizontalAdvance(prompt));
   EXPECT_TRUE(b.TextTempo->isVisible());

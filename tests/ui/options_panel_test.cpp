@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include "ui/options_panel.h"
 #include "ui/qt_app.h"
@@ -132,6 +133,31 @@ TEST(OptionsPanelControls, CaptionsPlacesAndTips) {
   EXPECT_EQ(p->Check1State(2), 1);
   p->Check1[2]->click();
   EXPECT_EQ(p->Check1State(2), 0);
+}
+
+// Shown at its design place under a toolbar taller than the design's, the
+// panel starts below the bar: the bar's buttons stay in sight. A place the
+// panel was moved to stays.
+TEST(OptionsPanelControls, ShownItKeepsClearOfATallToolbar) {
+  test::EnsureApplication();
+  QMainWindow window;
+  auto* bar = new QToolBar(&window);
+  bar->setFixedHeight(38);
+  bar->addAction("first");
+  window.addToolBar(Qt::TopToolBarArea, bar);
+  window.setCentralWidget(new QWidget);
+  window.resize(800, 600);
+  auto* p = new OptionsPanel(&window);
+  window.show();
+  QApplication::processEvents();
+  p->showInFront();
+  EXPECT_EQ(p->y(), bar->geometry().bottom() + 1);
+  EXPECT_FALSE(p->geometry().intersects(bar->geometry()));
+  p->HideFrame();
+  p->MoveFrame(1500, 3000);
+  const QPoint moved = p->pos();
+  p->showInFront();
+  EXPECT_EQ(p->pos(), moved);
 }
 
 }  // namespace

@@ -45,15 +45,35 @@ class WatchExcelTest : public ::testing::Test {
   int saves = 0;
 };
 
-TEST_F(WatchExcelTest, ReReadsOnceAfterStartUpThenOnlyWhenSomethingChanged) {
-  EXPECT_TRUE(watch());  // the first call that can read the workbook
+// The read at start-up leaves the watch settled: the workbook as read is
+// not read again (no second plot chooser right after the first run) ...
+TEST_F(WatchExcelTest, ReadsNothingAgainAfterTheFirstReadUntilSomethingChanged) {
   EXPECT_FALSE(watch());
   EXPECT_FALSE(watch());
+  EXPECT_EQ(f.watch.WatchState, 0);
   EXPECT_EQ(f.shared.ExcelNoAnswer, 0);
+  EXPECT_EQ(f.driver.calls, 1);
+}
+
+// ... but a save that came after the read, before the watch's first look
+// (while the first run went on), is seen.
+TEST_F(WatchExcelTest, ASaveBetweenTheReadAndTheFirstLookIsReadAgain) {
+  save({CaseSheet(3), FixtureSheet("Other")}, 0);
+  EXPECT_TRUE(watch());
+  EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
+  EXPECT_FALSE(watch());
+}
+
+// The full re-read's seeds still force a read of an unchanged workbook.
+TEST_F(WatchExcelTest, TheSeedsForceAReadOfAnUnchangedWorkbook) {
+  ASSERT_FALSE(watch());
+  SeedWatch(f.watch);
+  EXPECT_TRUE(watch());
+  EXPECT_FALSE(watch());
 }
 
 TEST_F(WatchExcelTest, ReReadsAfterTheFileIsSavedAnew) {
-  ASSERT_TRUE(watch());
+  ASSERT_FALSE(watch());
   save({CaseSheet(3), FixtureSheet("Other")}, 0);
   EXPECT_TRUE(watch());
   EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
@@ -61,7 +81,7 @@ TEST_F(WatchExcelTest, ReReadsAfterTheFileIsSavedAnew) {
 }
 
 TEST_F(WatchExcelTest, ReReadsAfterASheetSwitch) {
-  ASSERT_TRUE(watch());
+  ASSERT_FALSE(watch());
   save({CaseSheet(2), CaseSheet(4, "", "Other")}, 1);
   EXPECT_TRUE(watch());
   EXPECT_EQ(f.watch.LastSheetName, "Other");
@@ -69,7 +89,7 @@ TEST_F(WatchExcelTest, ReReadsAfterASheetSwitch) {
 }
 
 TEST_F(WatchExcelTest, FollowsTheActiveCellsFormula) {
-  ASSERT_TRUE(watch());  // settled with the keyword cell B2 active
+  ASSERT_FALSE(watch());  // settled by the read with the keyword cell B2 active
   select(2, 3);          // another formula: noted as pending
   EXPECT_FALSE(watch());
   EXPECT_EQ(f.watch.WatchState, 1);
@@ -84,7 +104,7 @@ TEST_F(WatchExcelTest, FollowsTheActiveCellsFormula) {
 }
 
 TEST_F(WatchExcelTest, ReReadsWhenTheKeywordCellIsEdited) {
-  ASSERT_TRUE(watch());
+  ASSERT_FALSE(watch());
   f.layer.Attach().Cells(2, 2).SetValue("Qeldata Solar array, second try");
   EXPECT_TRUE(watch());
   f.layer.Attach().Cells(2, 2).SetValue("QELDATA in capitals");  // no longer holds the keyword: pending
@@ -92,7 +112,7 @@ TEST_F(WatchExcelTest, ReReadsWhenTheKeywordCellIsEdited) {
 }
 
 TEST_F(WatchExcelTest, AVanishedFileIsWaitedForQuietly) {
-  ASSERT_TRUE(watch());
+  ASSERT_FALSE(watch());
   const auto kept = dir / "kept.xlsx";
   std::filesystem::rename(file, kept);
   EXPECT_FALSE(watch());

@@ -258,6 +258,8 @@ class ClassGl {
   double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
   double zoomHalfExtent_ = 0;
   int backgroundToggle_ = 0;
+  // The clear colour of a frame: the toggle's white or the options' one.
+  void SetBackgroundColour() const;
   void normalised(Single& nx, Single& ny) const;
   void zoom(Single Y);
   void pan(Single X, Single Y);

@@ -31,6 +31,16 @@ ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
 
 }  // namespace
 
+void ClassGl::SetBackgroundColour() const {
+  // The switch's white while it is on, else the options' background.
+  if (backgroundToggle_ == 1) {
+    glClearColor(1, 1, 1, 0);
+    return;
+  }
+  const auto& colour = opt_.Colour;
+  glClearColor(Over256(colour[15]), Over256(colour[16]), Over256(colour[17]), 1);
+}
+
 void ClassGl::Draw() {
   struct Painting {
     bool& flag;
@@ -39,6 +49,12 @@ void ClassGl::Draw() {
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
   } painting(painting_);
+  // This frame's own background: the control cleared the frame with the
+  // colour the last frame left, so a colour just changed in the options, or
+  // the white of the background switch, would show a frame late, and with
+  // frames drawn only when something changes, not before the next change.
+  SetBackgroundColour();
+  glClear(GL_COLOR_BUFFER_BIT);
   ViewState& v = view_;
   if (v.nbPlotPoints + v.nbEventPoints != 0 && opt_.SceneState == 0) {
     opt_.SceneState = 0;
@@ -161,7 +177,7 @@ void ClassGl::drawSceneSections() {
 
   // 2. Frame set-up; 3. the event colouring's state and the plot colour.
   const auto& colour = opt_.Colour;
-  glClearColor(Over256(colour[15]), Over256(colour[16]), Over256(colour[17]), 1);
+  SetBackgroundColour();
   glClearDepth(1.0);
   glShadeModel(GL_FLAT);
   EventIndex = 0;

@@ -61,11 +61,12 @@ TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
   program.Main();
   EXPECT_TRUE(asked);
 
-  // The first run (the watch's first look may read the workbook once
-  // more); then nothing while the file stays as it is.
+  // The first run; then nothing while the file stays as it is: the watch's
+  // first looks find the workbook as the run read it.
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
   TurnUntil([] { return false; }, 3);
   const int runs = TraceLines(folder.path);
+  ASSERT_EQ(runs, 1);
   TurnUntil([] { return false; }, 2);
   ASSERT_EQ(TraceLines(folder.path), runs);
   ASSERT_TRUE(AnyHolds(PlotFiles(folder.path), ThrusterRow("5")));
