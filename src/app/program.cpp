@@ -263,21 +263,26 @@ void Program::Combo1_DblClick(const QString& text) {
 }
 
 bool Program::RequestRun() {
-  const bool ran = run_.Run([this] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
-                   handshake_};
-    try {
-      CommExcel(cx);
-    } catch (const AbortRequested&) {
-      // Abort, or launch mode: the process ends here.
-      exitCode_ = 0;
-      QCoreApplication::exit(exitCode_);
-      return;
-    }
+  const bool ran = RunLink([this](LinkContext& cx) {
+    CommExcel(cx);
     AfterRun();
   });
   if (!ran) window_->showStatus(kRunGoingOnText);
   return ran;
+}
+
+bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
+  return run_.Run([&] {
+    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
+                   handshake_};
+    try {
+      step(cx);
+    } catch (const AbortRequested&) {
+      // Abort, or launch mode: the process ends here.
+      exitCode_ = 0;
+      QCoreApplication::exit(exitCode_);
+    }
+  });
 }
 
 void Program::AfterRun() {

@@ -138,6 +138,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void Combo1_InitList();
   void Combo1_DblClick(const QString& text);
   void AfterRun();
+  // One read, re-plot or watch of the link under the run's flag; Abort (or
+  // launch mode) ends the process. False when a run was going on already.
+  bool RunLink(const std::function<void(LinkContext&)>& step);
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void PlotControlsInit();

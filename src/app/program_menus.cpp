@@ -135,16 +135,8 @@ void Program::UpdateExcelFromMenu() {
 // The watch re-reads the workbook when it sees a change; the read clears
 // the pending update, which then tells the view that new data came.
 void Program::WatchExcelFromMenu() {
-  const bool ran = run_.Run([this] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
-                   handshake_};
-    try {
-      WatchExcel(cx);
-    } catch (const AbortRequested&) {
-      exitCode_ = 0;
-      QCoreApplication::exit(exitCode_);
-      return;
-    }
+  const bool ran = RunLink([this](LinkContext& cx) {
+    WatchExcel(cx);
     viewOpt_.UpdateRequested = out_.UpdateRequested;
     if (out_.UpdateRequested == 0) AfterRun();
   });

@@ -1,7 +1,6 @@
 // The program's update timer and images: the timer's hooks on the view
 // object, the workbook link and the movie, and the frames the view is asked
 // for when what it shows has changed.
-#include <QCoreApplication>
 #include <QDir>
 #include <chrono>
 
@@ -48,17 +47,9 @@ void Program::UpdateTimerInit() {
 // The workbook watch under the run's flag: a re-read it starts is a run
 // like any other, and the view takes its data afterwards.
 void Program::WatchExcelFromTimer() {
-  run_.Run([this] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
-                   handshake_};
+  RunLink([this](LinkContext& cx) {
     const double endBefore = out_.RunEndTime;
-    try {
-      WatchExcel(cx);
-    } catch (const AbortRequested&) {
-      exitCode_ = 0;
-      QCoreApplication::exit(exitCode_);
-      return;
-    }
+    WatchExcel(cx);
     if (out_.RunEndTime != endBefore) AfterRun();
   });
 }
