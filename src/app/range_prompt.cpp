@@ -31,7 +31,9 @@ bool Program::WaitForWindowEvents() {
   return !window_->closed();
 }
 
-Text Program::DemoMark() { return plotState_.command6Mark; }
+// An unattended run has no one to answer the wait: it runs the demo, as a
+// press on "Run Demo" would.
+Text Program::DemoMark() { return unattended_.plot ? Text("demo") : plotState_.command6Mark; }
 
 // The demo workbook: in a "data" folder beside the program, else where the
 // build put the sources' one.

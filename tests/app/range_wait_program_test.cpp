@@ -19,24 +19,16 @@
 #include "app/program.h"
 #include "ui/plot_button_row.h"
 #include "ui/plot_chooser_dialog.h"
+#include "ui/qt_app.h"
 
 namespace qel::app {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Kept alive to the end of the process: Qt's input devices are destroyed
-  // at exit and need it then.
-  new QApplication(argc, argv);
-}
+using ui::test::EnsureApplication;
 
 // A working folder of its own and a program with no workbook named.
 struct NoWorkbookProgram {
-  NoWorkbookProgram() {
+  explicit NoWorkbookProgram(Unattended unattended = {}) : program{settings, "", unattended} {
     unsetenv("QELOMBIX_WORKBOOK");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -60,7 +52,7 @@ struct NoWorkbookProgram {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qel_range_wait_" + std::to_string(getpid()));
   MemorySettingsStore settings;
-  Program program{settings, "", Unattended{}};
+  Program program;
 };
 
 TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultFiles) {
@@ -148,6 +140,22 @@ TEST(ProgramRangeWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
   EXPECT_TRUE(p.row().Command6->isHidden());
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
+}
+
+// An unattended run has no one to answer: it runs the demo, as a press on
+// "Run Demo" would, instead of waiting for ever.
+TEST(ProgramRangeWait, AnUnattendedRunWithNoWorkbookRunsTheDemo) {
+  EnsureApplication();
+  Unattended unattended;
+  unattended.plot = 19;
+  NoWorkbookProgram p(unattended);
+  p.program.FormActivate();
+  int plotFiles = 0;
+  for (const auto& e : std::filesystem::directory_iterator(p.folder / "QelOmbixDemo"))
+    if (e.path().filename().string().find("plot19") != std::string::npos) ++plotFiles;
+  EXPECT_EQ(plotFiles, 1);
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_TRUE(p.program.port().warnings().isEmpty()) << p.program.port().warnings().join('\n').toStdString();
 }
 
 TEST(ProgramRangeWait, ClosingTheWindowEndsTheWaitAndTheProgram) {
