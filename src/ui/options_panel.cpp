@@ -231,20 +231,20 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
       {Check2, &onCheck2Click}, {Check3, &onCheck3Click}, {Check4, &onCheck4Click},
       {Check6, &onCheck6Click}, {Check7, &onCheck7Click}};
   for (const auto& [b, handler] : single)
-    connect(b, &QCheckBox::stateChanged, this, [handler] {
-      if (*handler) (*handler)();
+    connect(b, &QCheckBox::stateChanged, this, [h = handler] {
+      if (*h) (*h)();
     });
   const std::pair<QPushButton*, std::function<void()>*> buttons[] = {
       {Command1, &onCommand1Click}, {Command2, &onCommand2Click}, {Command3, &onCommand3Click}};
   for (const auto& [b, handler] : buttons)
-    connect(b, &QPushButton::clicked, this, [handler] {
-      if (*handler) (*handler)();
+    connect(b, &QPushButton::clicked, this, [h = handler] {
+      if (*h) (*h)();
     });
   const std::pair<QLineEdit*, std::function<void()>*> texts[] = {
       {Text6, &onText6Change}, {Text7, &onText7Change}, {Text8, &onText8Change}, {Text9, &onText9Change}};
   for (const auto& [t, handler] : texts)
-    connect(t, &QLineEdit::textChanged, this, [handler] {
-      if (*handler) (*handler)();
+    connect(t, &QLineEdit::textChanged, this, [h = handler] {
+      if (*h) (*h)();
     });
   connect(HScroll3, &QScrollBar::valueChanged, this, [this] {
     if (onHScroll3Change) onHScroll3Change();
