@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cell_fields.h"
@@ -35,12 +36,15 @@ Text AxisUnitText(double code) {
   return "m";
 }
 
-void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
+void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
   RunState& run = ctx.run;
   auto& r = run.results;
   const CellTable& cells = run.model.cellTable;
   const int q = static_cast<int>(r.summaryQuantity);
   SigFormat& sig = ResultSig(ctx);
+  // The primitives' rows are formatted together at the end (or before a
+  // primitive whose rows may fail).
+  HeldRows out(sink, sig);
   const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
 
   for (Long p = 1; p <= r.tableLastPrim; ++p) {
@@ -120,8 +124,9 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
       }
       rowCoords[static_cast<std::size_t>(j - 1)] = rowCoord;
     }
-    const ResultLine blank = NewResultLine(ctx);
-    WriteRows(out, sig, 1, lastRow, [&](Long j, SigFormat& format, Text& bytes) {
+    const Long lastColumn = thruster ? 1 : ny;
+    auto row = [rowCoords = std::move(rowCoords), blank = NewResultLine(ctx), &cells, p, lastColumn, q, digits](
+                   Long j, SigFormat& format, Text& bytes) {
       ResultLine row = blank;
       row.number(static_cast<double>(j))
           .join()
@@ -131,9 +136,17 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
           .join()
           .text(" ")
           .join();
-      for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(format(cells(p, j, k, q), digits)).zone();
+      for (Long k = 1; k <= lastColumn; ++k) row.text(format(cells(p, j, k, q), digits)).zone();
       bytes += row.text("").str();
-    });
+    };
+    // Rows that read only inside the table cannot fail: they wait for the
+    // listing's one parallel region.
+    if (lastRow < 1 || lastColumn < 1 || (cells.contains(p, 1, 1, q) && cells.contains(p, lastRow, lastColumn, q))) {
+      out.rows(1, lastRow, std::move(row));
+    } else {
+      out.flush();
+      WriteRows(sink, sig, 1, lastRow, row);
+    }
     if (thruster && lastRow >= 1) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
 }

@@ -295,5 +295,66 @@ TEST(WriteRows, ParallelBlocksGiveThePlainBytes) {
   }
 }
 
+
+// Held lines and row sweeps: the parallel flush writes the bytes of writing
+// each text and each sweep's rows one after the other, over sweeps of no,
+// one, a few and many rows, texts between and after them, a sweep written
+// straight after a flush, and lines still held when the caller unwinds.
+TEST(HeldRows, OneRegionGivesThePlainBytes) {
+  auto value = [](Long sweep, Long i, Long k) {
+    const double sign = (i + k + sweep) % 3 == 0 ? -1.0 : 1.0;
+    return sign * (1.0 + 0.123456789 * k) * std::pow(10.0, static_cast<double>((i * 7 + k + sweep) % 31 - 15));
+  };
+  auto rowOf = [&](Long sweep) {
+    return [&value, sweep](Long i, SigFormat& format, Text& bytes) {
+      ResultLine line(',');
+      line.number(static_cast<double>(i)).join().text(" ").join();
+      for (Long k = 1; k <= 17; ++k) line.text(format(value(sweep, i, k), (i + sweep) % 2 == 0 ? 3 : 4)).zone();
+      bytes += line.str();
+    };
+  };
+  const Long sizes[] = {0, 1, 3, 1000, 5, 2, 257};
+  for (const bool parallel : {false, true}) {
+    SCOPED_TRACE(parallel);
+    TextSink expected;
+    SigFormat plainFormat(",", 1);
+    TextSink held;
+    SigFormat heldFormat(",", 1);
+    {
+      HeldRows out(held, heldFormat, parallel);
+      for (Long s = 0; s < static_cast<Long>(std::size(sizes)); ++s) {
+        const Text title = "sweep " + std::to_string(s);
+        expected.line(title);
+        out.line(title);
+        WriteRows(expected, plainFormat, 1, sizes[s], rowOf(s), false);
+        if (s == 4) {
+          // Straight to the file once the held lines are out.
+          out.flush();
+          WriteRows(held, heldFormat, 1, sizes[s], rowOf(s));
+        } else {
+          out.rows(1, sizes[s], rowOf(s));
+        }
+      }
+      expected.line(Text("end"));
+      out.line(Text("end"));
+    }
+    EXPECT_EQ(expected.text, held.text);
+  }
+
+  // An error after some sweeps were held: they are written on the way out.
+  TextSink expected, held;
+  SigFormat plainFormat(",", 1), heldFormat(",", 1);
+  expected.line(Text("first"));
+  WriteRows(expected, plainFormat, 1, 40, rowOf(1), false);
+  try {
+    HeldRows out(held, heldFormat);
+    out.line(Text("first"));
+    out.rows(1, 40, rowOf(1));
+    throw std::out_of_range("header");
+  } catch (const std::out_of_range&) {
+  }
+  EXPECT_EQ(expected.text, held.text);
+}
+
 }  // namespace
 }  // namespace qel::test
