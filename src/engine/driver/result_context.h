@@ -5,6 +5,7 @@
 // hands it to every writer; the writers change only the working values of
 // run.results and the file names of the process state.
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -72,7 +73,11 @@ class ResultSink {
 
 class OutputSink : public ResultSink {
  public:
-  explicit OutputSink(ResultFileOutput& file) : file_(file) {}
+  // With more than one thread allowed, the file writes its blocks in the
+  // background while the next lines are made.
+  explicit OutputSink(ResultFileOutput& file) : file_(file) {
+    file.setWritesInBackground(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1);
+  }
   void write(const Text& bytes) override { file_.write(bytes); }
 
  private:
