@@ -216,13 +216,25 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   return out_.is_open();
 }
 
+namespace {
+
+// A block is large enough that a thread per block costs nothing beside it.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+}  // namespace
+
 void ResultFileOutput::write(const Text& bytes) {
   if (!out_.is_open()) return;
   if (!background_) return writeNow(bytes);
-  // A block is large enough that a thread per block costs nothing beside it.
-  constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  // The two blocks keep their memory: the bytes are copied once, into pages
+  // already in use.
+  if (block_.capacity() < kBlockBytes) block_.reserve(kBlockBytes);
+  if (!block_.empty() && block_.size() + bytes.size() > block_.capacity()) sendBlock();
   block_ += bytes;
-  if (block_.size() < kBlockBytes) return;
+  if (block_.size() >= kBlockBytes) sendBlock();
+}
+
+void ResultFileOutput::sendBlock() {
   drain();
   if (writeError_) {
     block_.clear();

@@ -102,6 +102,8 @@ class ResultFileOutput {
  private:
   bool finish(bool toLog);
   void writeNow(const Text& bytes);
+  // Hands the gathered block to a thread of its own, once the one before is written.
+  void sendBlock();
   // Waits for the block in flight, if any.
   void drain();
 

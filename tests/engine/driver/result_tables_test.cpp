@@ -11,6 +11,7 @@
 #include "engine/driver/result_files_model.h"
 #include "numerics/result_lines.h"
 #include "engine/driver/summary_statistics.h"
+#include "numerics/vb_error.h"
 #include "numerics/warning_log.h"
 
 namespace qel::test {
@@ -59,6 +60,53 @@ TEST(PrimStatistics, StatisticsCellsAndTheSheetsOfATwoSheetRectangle) {
   const PrimStats thr = PrimStatistics(m.ctx, ResultFilesModel::kThr, cellfield::Incidence);
   EXPECT_EQ(11, thr.sum);
   EXPECT_EQ(0.25, thr.area);
+}
+
+// The summary finds the statistics of the primitives it may read in
+// parallel: the table, the stored minima, maxima, sums and sheet extremes and
+// the sum checks are those PrimStatistics gives one primitive after the
+// other; a primitive whose cell counts reach beyond the table still fails
+// there, after the lines of the primitives before it.
+TEST(SummaryTable, StatisticsFoundInParallelAreThoseOfThePlainOrder) {
+  for (const bool beyond : {false, true}) {
+    SCOPED_TRACE(beyond);
+    for (int q : {cellfield::HeatFlux, cellfield::Incidence, cellfield::Force}) {
+      SCOPED_TRACE(q);
+      ResultFilesModel summed, plain;
+      for (ResultFilesModel* m : {&summed, &plain}) {
+        m->run.SizeSummaryTables(4);
+        m->run.results.tableLastPrim = 3;
+        m->run.results.summaryQuantity = q;
+        if (beyond) m->run.model.cellTable.set(ResultFilesModel::kWing, 0, 0, headerfield::Nx, 50);
+      }
+      TextSink out;
+      bool failed = false;
+      try {
+        SummaryTable(summed.ctx, out);
+      } catch (const VbError&) {
+        failed = true;
+      }
+      EXPECT_EQ(beyond, failed);
+      for (Long p = 1; p <= 3; ++p) {
+        if (p == ResultFilesModel::kThr && q > 10) continue;
+        try {
+          PrimStatistics(plain.ctx, p, q);
+        } catch (const VbError&) {
+          EXPECT_TRUE(beyond && p == ResultFilesModel::kWing);
+        }
+      }
+      for (Long p = 1; p <= 3; ++p) {
+        EXPECT_EQ(plain.run.results.primSumCheck(p).toDouble(), summed.run.results.primSumCheck(p).toDouble()) << p;
+        for (Long k = 1; k <= 8; ++k)
+          EXPECT_EQ(plain.run.model.cellTable(p, 0, k, q), summed.run.model.cellTable(p, 0, k, q)) << p << " " << k;
+      }
+      if (!beyond) {
+        EXPECT_TRUE(Contains(out.text, "2Panel"));
+      } else {
+        EXPECT_FALSE(Contains(out.text, "3Wing"));
+      }
+    }
+  }
 }
 
 TEST(SummaryTable, GroupedCollectionWritesNothingAndKeepsTheSums) {
