@@ -103,9 +103,11 @@ struct FullRun {
   VbArray<Variant, 1> optionValues{Bounds{0, 3}};
   Text optionLineText = "Rotation 0 360 10";
 
-  explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench")
+  // cells: each scattered primitive's cells on a side (60: about 150,000
+  // cells in all; 122: about 600,000).
+  explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench", int cells = 60)
       : view(view), folder(std::filesystem::temp_directory_path() / folderName) {
-    const std::vector<std::string> lines = test::MixedModelLines(11, 40, 60, 72);
+    const std::vector<std::string> lines = test::MixedModelLines(11, 40, cells, 72);
     lineCount = static_cast<Long>(lines.size());
     modelTable.redim(Bounds{0, lineCount + 10}, Bounds{1, 11});
     for (Long r = 1; r <= lineCount; ++r) {

@@ -129,7 +129,7 @@ void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::span<const int> 
   // least a few pages.
   constexpr std::size_t kCellsPerTask = 16384;
   const std::size_t grain = std::max<std::size_t>(1, kCellsPerTask / std::max<std::size_t>(size, 1));
-  if (made.size() > 1 && size * made.size() >= 2 * kCellsPerTask)
+  if (made.size() > 1 && size * made.size() >= kCellsPerTask)
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, made.size(), grain),
                       [&](const tbb::blocked_range<std::size_t>& r) {
                         for (std::size_t k = r.begin(); k != r.end(); ++k) std::fill_n(made[k].second.get(), size, 0.0f);

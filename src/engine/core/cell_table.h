@@ -116,6 +116,13 @@ class CellTable {
     makePlanes(p, lastX, lastY, std::span<const int>(fields.begin(), fields.size()));
   }
 
+  // Whether field f of primitive p has its plane (a value was stored or the
+  // plane made); inside the bounds.
+  bool stores(Long p, Long f) const {
+    check(p, bounds_[1].lo, bounds_[2].lo, f);
+    return prims_[index(p)].planes[static_cast<std::size_t>(f - bounds_[3].lo)] != nullptr;
+  }
+
   // Named readers of the geometry every pass uses.
   Vec3 centre(Long p, Long i, Long j) const {
     const auto& t = *this;

@@ -2,9 +2,28 @@
 
 namespace qel {
 
+namespace {
+
+// A primitive's first cell makes the planes of every field the writer stores
+// at once, cleared on several threads instead of one at each first store;
+// the stores would make the same planes.
+void MakeWriterPlanes(BranchContext& ctx, Long p, Long j, Long k) {
+  CellTable& t = ctx.cellTable;
+  if (!t.contains(p, j, k, cellfield::CentreX) || t.stores(p, cellfield::CentreX)) return;
+  for (int f : kCellWriterFields)
+    if (!t.contains(p, j, k, f)) return;
+  for (int f : kCornerWriterFields)
+    if (!ctx.cellCorners.contains(p, j, k, f)) return;
+  t.makePlanes(p, j, k, kCellWriterFields);
+  ctx.cellCorners.makePlanes(p, j, k, kCornerWriterFields);
+}
+
+}  // namespace
+
 void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
                const std::array<Point3, 4>& corners, double marker) {
   auto& t = ctx.cellTable;
+  MakeWriterPlanes(ctx, p, j, k);
   t.set(p, j, k, cellfield::CentreX, static_cast<float>(centre.x));
   t.set(p, j, k, cellfield::CentreY, static_cast<float>(centre.y));
   t.set(p, j, k, cellfield::CentreZ, static_cast<float>(centre.z));

@@ -194,6 +194,8 @@ TEST(CellTable, PlanesMadeTogetherReadZero) {
     t.makePlanes(2, 200, 200, fields);
     EXPECT_EQ(41 * 201 * 201 * sizeof(float), t.storedBytes());
     EXPECT_EQ(3, t(2, 7, 9, cellfield::Area));
+    EXPECT_TRUE(t.stores(2, 59));
+    EXPECT_FALSE(t.stores(2, 60));
     for (int f = 20; f < 60; ++f)
       for (Long i = 0; i <= 200; ++i) {
         const float* column = t.columnRun(2, i, 0, 200, f);
