@@ -44,7 +44,8 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
   SigFormat& sig = ResultSig(ctx);
   // The primitives' rows are formatted together at the end (or before a
   // primitive whose rows may fail).
-  HeldRows out(sink, sig);
+  HeldRows out(sink, sig,
+               tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1);
   const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
 
   for (Long p = 1; p <= r.tableLastPrim; ++p) {

@@ -13,6 +13,7 @@ HeldRows::~HeldRows() {
 }
 
 void HeldRows::write(const Text& bytes) {
+  if (!parallel_) return out_.write(bytes);
   if (bytes.empty()) return;
   if (!held_.empty() && !held_.back().row) {
     held_.back().text += bytes;
@@ -22,6 +23,7 @@ void HeldRows::write(const Text& bytes) {
 }
 
 void HeldRows::rows(Long first, Long last, Row row) {
+  if (!parallel_) return WriteRows(out_, sig_, first, last, row, false);
   if (last < first) return;
   held_.push_back(Held{Text(), std::move(row), first, last});
 }

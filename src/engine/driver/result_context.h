@@ -153,7 +153,8 @@ void WriteRows(ResultSink& out, SigFormat& sig, Long first, Long last, Row row, 
 // region instead of waiting for each other. A sweep that may fail goes
 // through WriteRows once the held lines are flushed. The destructor flushes
 // what is still held (a caller unwinding from an error left it written, as
-// the plain order would have).
+// the plain order would have). Without parallel, nothing is held: the lines
+// and rows are written as they come.
 class HeldRows : public ResultSink {
  public:
   using Row = std::function<void(Long, SigFormat&, Text&)>;
