@@ -81,38 +81,49 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
     const double step1 = cells.header(p, headerfield::Step1), step2 = cells.header(p, headerfield::Step2);
     const double first1 = cells.header(p, headerfield::First1), first2 = cells.header(p, headerfield::First2);
 
-    ResultLine numbers = NewResultLine(ctx);
-    numbers.text(columnsLead).zone();
-    for (Long k = 1; k <= ny; ++k) numbers.number(static_cast<double>(k)).zone();
-    out.line(numbers);
+    // The column numbers and coordinates, two lines formatted with the rows.
+    auto heading = [&cells, blank = NewResultLine(ctx), columnsLead, axes, p, ny, twoSided, twoSheet, typeCode,
+                    first2, step2](Long, SigFormat& format, Text& bytes) {
+      ResultLine numbers = blank;
+      numbers.text(columnsLead).zone();
+      for (Long k = 1; k <= ny; ++k) numbers.number(static_cast<double>(k)).zone();
+      bytes += numbers.str();
 
-    ResultLine coords = NewResultLine(ctx);
-    coords.text(axes).zone();
-    double running = 0;
-    for (Long k = 1; k <= ny; ++k) {
-      double c;
-      if (twoSided) {
-        // The second sheet of a two-sheet rectangle starts its length anew.
-        if (k == 1 || (twoSheet && ny % 2 == 0 && k == ny / 2 + 1))
-          running = first2;
-        else
-          running += Distance(cells, p, 1, k - 1, 1, k);
-        c = ZeroBelow(running);
-      } else if (typeCode == 5 || typeCode == 4) {
-        const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
-        c = std::sqrt(x * x + y * y);
-      } else {
-        c = first2 + (k - 1) * step2;
+      ResultLine coords = blank;
+      coords.text(axes).zone();
+      double running = 0;
+      for (Long k = 1; k <= ny; ++k) {
+        double c;
+        if (twoSided) {
+          // The second sheet of a two-sheet rectangle starts its length anew.
+          if (k == 1 || (twoSheet && ny % 2 == 0 && k == ny / 2 + 1))
+            running = first2;
+          else
+            running += Distance(cells, p, 1, k - 1, 1, k);
+          c = ZeroBelow(running);
+        } else if (typeCode == 5 || typeCode == 4) {
+          const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
+          c = std::sqrt(x * x + y * y);
+        } else {
+          c = first2 + (k - 1) * step2;
+        }
+        coords.text(format(c, 4)).zone();
       }
-      coords.text(sig(c, 4)).zone();
+      bytes += coords.str();
+    };
+    // The coordinates read the centres of the first row's cells.
+    if (ny < 1 || (cells.contains(p, 1, 1, cellfield::CentreX) && cells.contains(p, 1, ny, cellfield::CentreZ))) {
+      out.rows(1, 1, std::move(heading));
+    } else {
+      out.flush();
+      WriteRows(sink, sig, 1, 1, heading, false);
     }
-    out.line(coords);
 
     const double digits = q == cellfield::Hidden ? 4 : 3;
     // The thruster lists its first cell only.
     const Long lastRow = thruster ? std::min<Long>(nx, 1) : nx;
     std::vector<double> rowCoords(static_cast<std::size_t>(std::max<Long>(lastRow, 0)));
-    running = 0;
+    double running = 0;
     for (Long j = 1; j <= lastRow; ++j) {
       double rowCoord;
       if (twoSided) {
