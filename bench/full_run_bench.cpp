@@ -1,6 +1,7 @@
 // The computation driver's whole run on the heat-flux benchmark's model
 // (about 150,000 cells: 40 primitives of 60 x 60 cells round a thruster and a
-// 72 x 72 array marked for rotation), with the default 36 rotation steps,
+// 72 x 72 array marked for rotation; and about 600,000 with 122 x 122), with
+// the default 36 rotation steps,
 // plot 19 and the result files written to a temporary folder: the time of
 // each phase and the total, 1 thread against all cores, the peak memory and
 // what the largest tables take. The same run with plot 95 adds redeposition
@@ -66,6 +67,15 @@ void TimeFullRun(benchmark::State& state, double plot, const char* folderName, i
 
 void BM_FullRun(benchmark::State& state) { TimeFullRun(state, 19, "qel_full_run_bench"); }
 BENCHMARK(BM_FullRun)
+    ->Unit(benchmark::kSecond)
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same run on four times the cells (about 600,000).
+void BM_FullRunLarge(benchmark::State& state) { TimeFullRun(state, 19, "qel_full_run_bench_large", 122); }
+BENCHMARK(BM_FullRunLarge)
     ->Unit(benchmark::kSecond)
     ->Arg(1)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))

@@ -103,7 +103,8 @@ struct FullRun {
   VbArray<Variant, 1> optionValues{Bounds{0, 3}};
   Text optionLineText = "Rotation 0 360 10";
 
-  // cells x cells per scattered primitive, arrayCells x arrayCells for the array.
+  // cells x cells per scattered primitive (60: about 150,000 cells in all;
+  // 122: about 600,000), arrayCells x arrayCells for the array.
   explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench", int cells = 60,
                    int arrayCells = 72)
       : view(view), folder(std::filesystem::temp_directory_path() / folderName) {

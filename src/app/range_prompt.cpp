@@ -31,9 +31,9 @@ bool Program::WaitForWindowEvents() {
   return !window_->closed();
 }
 
-// An unattended run has no one to answer the wait: it runs the demo, as a
-// press on "Run Demo" would.
-Text Program::DemoMark() { return unattended_.plot ? Text("demo") : plotState_.command6Mark; }
+// An unattended run (one that saves its picture and ends by itself) has no
+// one to answer the wait: it runs the demo, as a press on "Run Demo" would.
+Text Program::DemoMark() { return unattended_.screenshot.isEmpty() ? plotState_.command6Mark : Text("demo"); }
 
 // The demo workbook: in a "data" folder beside the program, else where the
 // build put the sources' one.

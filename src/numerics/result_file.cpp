@@ -216,11 +216,57 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   return out_.is_open();
 }
 
+namespace {
+
+// A block is large enough that a thread per block costs nothing beside it.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+}  // namespace
+
 void ResultFileOutput::write(const Text& bytes) {
-  if (!out_.is_open() || writeError_) return;
+  if (!out_.is_open()) return;
+  if (!background_) return writeNow(bytes);
+  // The two blocks keep their memory: the bytes are copied once, into pages
+  // already in use.
+  if (block_.capacity() < kBlockBytes) block_.reserve(kBlockBytes);
+  if (!block_.empty() && block_.size() + bytes.size() > block_.capacity()) sendBlock();
+  block_ += bytes;
+  if (block_.size() >= kBlockBytes) sendBlock();
+}
+
+void ResultFileOutput::sendBlock() {
+  drain();
+  if (writeError_) {
+    block_.clear();
+    return;
+  }
+  flying_.swap(block_);
+  block_.clear();
+  try {
+    inFlight_ = std::async(std::launch::async, [this] { writeNow(flying_); });
+  } catch (const std::system_error&) {
+    writeNow(flying_);  // no thread to be had: written here
+  }
+}
+
+void ResultFileOutput::setWritesInBackground(bool on) {
+  if (!on) {
+    drain();
+    if (!block_.empty() && out_.is_open()) writeNow(block_);
+    block_.clear();
+  }
+  background_ = on;
+}
+
+void ResultFileOutput::writeNow(const Text& bytes) {
+  if (writeError_) return;
   errno = 0;
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out_) writeError_ = LastError();
+}
+
+void ResultFileOutput::drain() {
+  if (inFlight_.valid()) inFlight_.get();
 }
 
 bool ResultFileOutput::close() { return finish(false); }
@@ -228,6 +274,11 @@ bool ResultFileOutput::close() { return finish(false); }
 // The stream is checked after its last write and after its close (which
 // writes what it still buffers): only a whole file replaces the earlier one.
 bool ResultFileOutput::finish(bool toLog) {
+  drain();
+  if (!block_.empty()) {
+    if (out_.is_open()) writeNow(block_);
+    block_.clear();
+  }
   if (!out_.is_open()) return true;
   std::error_code ec = writeError_;
   errno = 0;

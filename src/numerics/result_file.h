@@ -9,6 +9,7 @@
 // into UTF-8 paths for the file system.
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <system_error>
 
 #include "numerics/library_state.h"
@@ -91,8 +92,20 @@ class ResultFileOutput {
   bool close();
   bool isOpen() const { return out_.is_open(); }
 
+  // Large files: the bytes are gathered into blocks, and a block goes to the
+  // file on a thread of its own while the caller makes the next one (one
+  // block in flight; the bytes reach the file in the order written). A
+  // failed write stops the writing as it does in the foreground; close()
+  // waits for the last block and tells it.
+  void setWritesInBackground(bool on);
+
  private:
   bool finish(bool toLog);
+  void writeNow(const Text& bytes);
+  // Hands the gathered block to a thread of its own, once the one before is written.
+  void sendBlock();
+  // Waits for the block in flight, if any.
+  void drain();
 
   UserPort& port_;
   const LibraryState& state_;
@@ -103,6 +116,10 @@ class ResultFileOutput {
   std::filesystem::path temp_;
   std::error_code writeError_;
   std::ofstream out_;
+  bool background_ = false;
+  Text block_;                  // gathered for the next background write
+  Text flying_;                 // the block being written
+  std::future<void> inFlight_;  // its write
 };
 
 class ResultFileOpenClose {

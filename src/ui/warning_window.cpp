@@ -24,9 +24,13 @@ WarningWindow::WarningWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 WarningsMemo::WarningsMemo(QPlainTextEdit* memo, QWidget* memoFrame, QWidget* parent)
-    : QObject(parent), memo_(memo), memoFrame_(memoFrame), window_(new WarningWindow(parent)) {
+    : QObject(parent),
+      memo_(memo),
+      viewport_(memo->viewport()),
+      memoFrame_(memoFrame),
+      window_(new WarningWindow(parent)) {
   // The presses reach the memo's viewport.
-  memo_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 void WarningsMemo::showLog(const QStringList& newestFirst) {
@@ -44,7 +48,9 @@ void WarningsMemo::warning_MouseDown() {
 }
 
 bool WarningsMemo::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == memo_->viewport() && e->type() == QEvent::MouseButtonPress) warning_MouseDown();
+  // The viewport kept at the start: while the memo is destroyed, its events
+  // still come here and the memo is no longer whole enough to ask.
+  if (watched == viewport_ && e->type() == QEvent::MouseButtonPress) warning_MouseDown();
   return QObject::eventFilter(watched, e);
 }
 

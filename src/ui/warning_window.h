@@ -43,6 +43,7 @@ class WarningsMemo : public QObject {
 
  private:
   QPlainTextEdit* memo_;
+  QWidget* viewport_;
   QWidget* memoFrame_;
   WarningWindow* window_;
 };

@@ -142,12 +142,16 @@ TEST(ProgramRangeWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
 }
 
-// An unattended run has no one to answer: it runs the demo, as a press on
-// "Run Demo" would, instead of waiting for ever.
+// An unattended run (it saves its picture and ends by itself) has no one to
+// answer: it runs the demo, as a press on "Run Demo" would, instead of
+// waiting for ever.
 TEST(ProgramRangeWait, AnUnattendedRunWithNoWorkbookRunsTheDemo) {
   EnsureApplication();
+  const std::filesystem::path picture =
+      std::filesystem::temp_directory_path() / ("qel_range_wait_unattended_" + std::to_string(getpid()) + ".png");
   Unattended unattended;
   unattended.plot = 19;
+  unattended.screenshot = QString::fromStdString(picture.string());
   NoWorkbookProgram p(unattended);
   p.program.FormActivate();
   int plotFiles = 0;

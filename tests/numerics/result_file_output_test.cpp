@@ -144,15 +144,19 @@ TEST_F(ResultFileOutputTest, TheAttachedWorkbookIsNeverWritten) {
 // The disk fills up while the file is written: a few bytes that wait in the
 // stream's buffer until the close, or a plot file's worth that fails on the
 // way. The partial file goes, the earlier file stays byte for byte, and the
-// box names the file and the reason.
+// box names the file and the reason; so too when the blocks are written in
+// the background.
 TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
   struct Case {
     bool earlier;
     std::size_t bytes;
+    bool background = false;
   };
   const std::string old = "old\r\nlines\r\n\xB0\r\n";
-  for (const Case& c : {Case{true, 20}, Case{true, 164 * 1024}, Case{false, 20}, Case{false, 164 * 1024}}) {
-    SCOPED_TRACE(std::to_string(c.bytes) + (c.earlier ? " over an earlier file" : " as a new file"));
+  for (const Case& c : {Case{true, 20}, Case{true, 164 * 1024}, Case{false, 20}, Case{false, 164 * 1024},
+                        Case{true, 20, true}, Case{true, 3 << 20, true}, Case{false, 3 << 20, true}}) {
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.earlier ? " over an earlier file" : " as a new file") +
+                 (c.background ? " in the background" : ""));
     fs::remove(name);
     if (c.earlier) std::ofstream(name, std::ios::binary) << old;
     ScriptedPort port;
@@ -160,6 +164,7 @@ TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
     FullDisk files;
     ResultFileOutput file(port, state, &files);
     ASSERT_TRUE(file.open(name));
+    file.setWritesInBackground(c.background);
     EXPECT_TRUE(fs::exists(name + ".qeltmp"));  // the partial file, as the disk filled
     for (std::size_t n = 0; n < c.bytes; n += 10) file.write("0123456789");
     EXPECT_FALSE(file.close());
@@ -171,6 +176,37 @@ TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
       EXPECT_TRUE(listing().empty());
     }
     expectOneFailureBox(port, failure("no space is left on the disk", c.earlier));
+  }
+}
+
+// Blocks written in the background while the next ones are made: the file
+// holds the bytes in the order written, whether the writing stays in the
+// background to the close or comes back to the caller half-way, and a file
+// left open is finished when the output goes.
+TEST_F(ResultFileOutputTest, BackgroundBlocksKeepTheOrderOfTheBytes) {
+  for (int turnOff : {0, 1, 2}) {
+    SCOPED_TRACE(turnOff);
+    std::string expected;
+    {
+      ScriptedPort port;
+      ResultFileOutput file(port, state);
+      ASSERT_TRUE(file.open(name));
+      file.setWritesInBackground(true);
+      for (int k = 0; k < 40000; ++k) {
+        if (turnOff == 1 && k == 25000) file.setWritesInBackground(false);
+        const std::string piece = "line " + std::to_string(k) + std::string(static_cast<std::size_t>(k % 97), 'x') +
+                                  "\r\n";
+        expected += piece;
+        file.write(piece);
+      }
+      if (turnOff != 2) {
+        EXPECT_TRUE(file.close());
+      }
+      EXPECT_TRUE(port.prompts.empty());
+    }
+    ASSERT_GT(expected.size(), std::size_t{2} << 20);
+    EXPECT_TRUE(contents() == expected);
+    EXPECT_EQ(std::set<std::string>{"Qelplot.xls"}, listing());
   }
 }
 

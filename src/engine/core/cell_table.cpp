@@ -1,11 +1,15 @@
 #include "engine/core/cell_table.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace qel {
 
@@ -58,17 +62,23 @@ void CellTable::shape(Prim& prim, Long lastX, Long lastY) {
   prim.rowLength = static_cast<std::size_t>(std::max<Long>(lastY - bounds_[2].lo + 1, 0));
 }
 
-std::unique_ptr<float[]> CellTable::Prim::newPlane() const {
+std::unique_ptr<float[]> CellTable::Prim::newUnclearedPlane() const {
   // No array may span more bytes than a pointer difference holds (the limit
   // std::vector keeps too): a larger plane is refused without asking the
   // allocator, whichever allocator the program runs with.
   constexpr std::size_t kMostCells = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(float);
   if (rowLength != 0 && rows > kMostCells / rowLength) throw OutOfMemoryError();
   try {
-    return std::make_unique<float[]>(rows * rowLength);
+    return std::make_unique_for_overwrite<float[]>(rows * rowLength);
   } catch (const std::bad_alloc&) {
     throw OutOfMemoryError();
   }
+}
+
+std::unique_ptr<float[]> CellTable::Prim::newPlane() const {
+  std::unique_ptr<float[]> plane = newUnclearedPlane();
+  std::fill_n(plane.get(), planeSize(), 0.0f);
+  return plane;
 }
 
 void CellTable::sizePrimitive(Long p, Long nx, Long ny) {
@@ -94,15 +104,39 @@ void CellTable::grow(Prim& prim) {
   prim = std::move(wide);
 }
 
-void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::initializer_list<int> fields) {
+void CellTable::makePlanes(Long p, Long lastX, Long lastY, std::span<const int> fields) {
   if (!dimensioned_ || p < bounds_[0].lo || p > bounds_[0].hi) throw SubscriptError();
   Prim& prim = prims_[index(p)];
   if (lastX > prim.lastX || lastY > prim.lastY) grow(prim);
+  // Every plane is made, then all are cleared, then they join the table: a
+  // failure leaves none half made.
+  std::vector<std::pair<std::size_t, std::unique_ptr<float[]>>> made;
+  try {
+    made.reserve(fields.size());
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError();
+  }
   for (int f : fields) {
     if (f < bounds_[3].lo || f > bounds_[3].hi) throw SubscriptError();
-    auto& plane = prim.planes[static_cast<std::size_t>(f - bounds_[3].lo)];
-    if (!plane) plane = prim.newPlane();
+    const auto slot = static_cast<std::size_t>(f - bounds_[3].lo);
+    if (prim.planes[slot]) continue;
+    bool listed = false;
+    for (const auto& m : made) listed = listed || m.first == slot;
+    if (!listed) made.emplace_back(slot, prim.newUnclearedPlane());
   }
+  const std::size_t size = prim.planeSize();
+  // Whole planes per task; small ones in blocks, so that a task clears at
+  // least a few pages.
+  constexpr std::size_t kCellsPerTask = 16384;
+  const std::size_t grain = std::max<std::size_t>(1, kCellsPerTask / std::max<std::size_t>(size, 1));
+  if (made.size() > 1 && size * made.size() >= kCellsPerTask)
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, made.size(), grain),
+                      [&](const tbb::blocked_range<std::size_t>& r) {
+                        for (std::size_t k = r.begin(); k != r.end(); ++k) std::fill_n(made[k].second.get(), size, 0.0f);
+                      });
+  else
+    for (auto& m : made) std::fill_n(m.second.get(), size, 0.0f);
+  for (auto& m : made) prim.planes[m.first] = std::move(m.second);
 }
 
 void CellTable::clearCells(Long p, Long firstX, Long lastX, Long firstY, Long lastY, int f) {

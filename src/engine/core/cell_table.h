@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/cell_fields.h"
@@ -106,8 +107,21 @@ class CellTable {
 
   // Makes primitive p store at least cells lastX, lastY and the planes of
   // these fields, so that writers on several threads store into planes that
-  // exist and never widen the primitive.
-  void makePlanes(Long p, Long lastX, Long lastY, std::initializer_list<int> fields);
+  // exist and never widen the primitive. The new planes are cleared in
+  // parallel: their memory is first touched by the threads that will write
+  // it, and a pass that makes many planes does not wait for one thread to
+  // clear them all.
+  void makePlanes(Long p, Long lastX, Long lastY, std::span<const int> fields);
+  void makePlanes(Long p, Long lastX, Long lastY, std::initializer_list<int> fields) {
+    makePlanes(p, lastX, lastY, std::span<const int>(fields.begin(), fields.size()));
+  }
+
+  // Whether field f of primitive p has its plane (a value was stored or the
+  // plane made); inside the bounds.
+  bool stores(Long p, Long f) const {
+    check(p, bounds_[1].lo, bounds_[2].lo, f);
+    return prims_[index(p)].planes[static_cast<std::size_t>(f - bounds_[3].lo)] != nullptr;
+  }
 
   // Named readers of the geometry every pass uses.
   Vec3 centre(Long p, Long i, Long j) const {
@@ -137,6 +151,9 @@ class CellTable {
     std::size_t offset(Long x, Long y) const { return static_cast<std::size_t>(x) * rowLength + static_cast<std::size_t>(y); }
     // A plane of rows x rowLength zeros; "Out of memory" when it cannot be made.
     std::unique_ptr<float[]> newPlane() const;
+    // The same, its values left for the caller to clear.
+    std::unique_ptr<float[]> newUnclearedPlane() const;
+    std::size_t planeSize() const { return rows * rowLength; }
   };
 
   void check(Long p, Long i, Long j, Long f) const {

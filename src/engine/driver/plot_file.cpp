@@ -39,15 +39,36 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
 
   // One block of rows per rotation step, while the angle stays below the end;
   // a step of 0 or less has no rows.
-  Long s = 0;
+  Long steps = 0;
   for (double angle = rot.rotStart; rot.rotStep > 0 && angle <= rot.rotEnd - 0.001; angle += rot.rotStep) {
-    if (++s > cells.ubound(1)) break;
-    for (Long i = 1; i <= nx; ++i) {
-      ResultLine row = NewResultLine(ctx);
-      row.number(cells(s, 0, 0, stepfield::Value)).zone().number(static_cast<double>(i)).zone();
-      for (Long j = 1; j <= ny; ++j) row.text(ResultSig(ctx)(cells(s, i, j, stepfield::Value), 3)).zone();
-      out.line(row.text(""));
-    }
+    if (steps + 1 > cells.ubound(1)) break;
+    ++steps;
+  }
+  const ResultLine blank = NewResultLine(ctx);
+  auto stepRow = [&](Long s, Long i, SigFormat& format, Text& bytes) {
+    ResultLine line = blank;
+    line.number(cells(s, 0, 0, stepfield::Value)).zone().number(static_cast<double>(i)).zone();
+    for (Long j = 1; j <= ny; ++j) line.text(format(cells(s, i, j, stepfield::Value), 3)).zone();
+    bytes += line.text("").str();
+  };
+  // Rows that read only inside the table cannot fail and are formatted in
+  // parallel; any other table is written row by row, where a read beyond it
+  // fails at its row.
+  const bool inside = steps < 1 || nx < 1 ||
+                      (cells.contains(steps, nx, std::max<Long>(ny, 0), stepfield::Value) &&
+                       cells.contains(1, 0, 0, stepfield::Value));
+  if (inside) {
+    // Row k is cell row i of step s, one after the other.
+    if (nx >= 1)
+      WriteRows(out, ResultSig(ctx), 1, steps * nx,
+                [&](Long k, SigFormat& format, Text& bytes) { stepRow((k - 1) / nx + 1, (k - 1) % nx + 1, format, bytes); });
+  } else {
+    for (Long s = 1; s <= steps; ++s)
+      for (Long i = 1; i <= nx; ++i) {
+        Text bytes;
+        stepRow(s, i, ResultSig(ctx), bytes);
+        out.write(bytes);
+      }
   }
   file.close();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cell_fields.h"
@@ -35,12 +36,16 @@ Text AxisUnitText(double code) {
   return "m";
 }
 
-void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
+void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
   RunState& run = ctx.run;
   auto& r = run.results;
   const CellTable& cells = run.model.cellTable;
   const int q = static_cast<int>(r.summaryQuantity);
   SigFormat& sig = ResultSig(ctx);
+  // The primitives' rows are formatted together at the end (or before a
+  // primitive whose rows may fail).
+  HeldRows out(sink, sig,
+               tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1);
   const Text columnsLead = Text(" ") + kNbsp + " " + kNbsp + " ";
 
   for (Long p = 1; p <= r.tableLastPrim; ++p) {
@@ -76,38 +81,49 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
     const double step1 = cells.header(p, headerfield::Step1), step2 = cells.header(p, headerfield::Step2);
     const double first1 = cells.header(p, headerfield::First1), first2 = cells.header(p, headerfield::First2);
 
-    ResultLine numbers = NewResultLine(ctx);
-    numbers.text(columnsLead).zone();
-    for (Long k = 1; k <= ny; ++k) numbers.number(static_cast<double>(k)).zone();
-    out.line(numbers);
+    // The column numbers and coordinates, two lines formatted with the rows.
+    auto heading = [&cells, blank = NewResultLine(ctx), columnsLead, axes, p, ny, twoSided, twoSheet, typeCode,
+                    first2, step2](Long, SigFormat& format, Text& bytes) {
+      ResultLine numbers = blank;
+      numbers.text(columnsLead).zone();
+      for (Long k = 1; k <= ny; ++k) numbers.number(static_cast<double>(k)).zone();
+      bytes += numbers.str();
 
-    ResultLine coords = NewResultLine(ctx);
-    coords.text(axes).zone();
-    double running = 0;
-    for (Long k = 1; k <= ny; ++k) {
-      double c;
-      if (twoSided) {
-        // The second sheet of a two-sheet rectangle starts its length anew.
-        if (k == 1 || (twoSheet && ny % 2 == 0 && k == ny / 2 + 1))
-          running = first2;
-        else
-          running += Distance(cells, p, 1, k - 1, 1, k);
-        c = ZeroBelow(running);
-      } else if (typeCode == 5 || typeCode == 4) {
-        const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
-        c = std::sqrt(x * x + y * y);
-      } else {
-        c = first2 + (k - 1) * step2;
+      ResultLine coords = blank;
+      coords.text(axes).zone();
+      double running = 0;
+      for (Long k = 1; k <= ny; ++k) {
+        double c;
+        if (twoSided) {
+          // The second sheet of a two-sheet rectangle starts its length anew.
+          if (k == 1 || (twoSheet && ny % 2 == 0 && k == ny / 2 + 1))
+            running = first2;
+          else
+            running += Distance(cells, p, 1, k - 1, 1, k);
+          c = ZeroBelow(running);
+        } else if (typeCode == 5 || typeCode == 4) {
+          const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
+          c = std::sqrt(x * x + y * y);
+        } else {
+          c = first2 + (k - 1) * step2;
+        }
+        coords.text(format(c, 4)).zone();
       }
-      coords.text(sig(c, 4)).zone();
+      bytes += coords.str();
+    };
+    // The coordinates read the centres of the first row's cells.
+    if (ny < 1 || (cells.contains(p, 1, 1, cellfield::CentreX) && cells.contains(p, 1, ny, cellfield::CentreZ))) {
+      out.rows(1, 1, std::move(heading));
+    } else {
+      out.flush();
+      WriteRows(sink, sig, 1, 1, heading, false);
     }
-    out.line(coords);
 
     const double digits = q == cellfield::Hidden ? 4 : 3;
     // The thruster lists its first cell only.
     const Long lastRow = thruster ? std::min<Long>(nx, 1) : nx;
     std::vector<double> rowCoords(static_cast<std::size_t>(std::max<Long>(lastRow, 0)));
-    running = 0;
+    double running = 0;
     for (Long j = 1; j <= lastRow; ++j) {
       double rowCoord;
       if (twoSided) {
@@ -120,8 +136,9 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
       }
       rowCoords[static_cast<std::size_t>(j - 1)] = rowCoord;
     }
-    const ResultLine blank = NewResultLine(ctx);
-    WriteRows(out, sig, 1, lastRow, [&](Long j, SigFormat& format, Text& bytes) {
+    const Long lastColumn = thruster ? 1 : ny;
+    auto row = [rowCoords = std::move(rowCoords), blank = NewResultLine(ctx), &cells, p, lastColumn, q, digits](
+                   Long j, SigFormat& format, Text& bytes) {
       ResultLine row = blank;
       row.number(static_cast<double>(j))
           .join()
@@ -131,9 +148,17 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& out) {
           .join()
           .text(" ")
           .join();
-      for (Long k = 1; k <= (thruster ? 1 : ny); ++k) row.text(format(cells(p, j, k, q), digits)).zone();
+      for (Long k = 1; k <= lastColumn; ++k) row.text(format(cells(p, j, k, q), digits)).zone();
       bytes += row.text("").str();
-    });
+    };
+    // Rows that read only inside the table cannot fail: they wait for the
+    // listing's one parallel region.
+    if (lastRow < 1 || lastColumn < 1 || (cells.contains(p, 1, 1, q) && cells.contains(p, lastRow, lastColumn, q))) {
+      out.rows(1, lastRow, std::move(row));
+    } else {
+      out.flush();
+      WriteRows(sink, sig, 1, lastRow, row);
+    }
     if (thruster && lastRow >= 1) out.line(WithNbsp(" Source Point of the Thruster's Exit plane"));
   }
 }

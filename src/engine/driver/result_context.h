@@ -5,11 +5,14 @@
 // hands it to every writer; the writers change only the working values of
 // run.results and the file names of the process state.
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/driver/run_state.h"
@@ -70,7 +73,11 @@ class ResultSink {
 
 class OutputSink : public ResultSink {
  public:
-  explicit OutputSink(ResultFileOutput& file) : file_(file) {}
+  // With more than one thread allowed, the file writes its blocks in the
+  // background while the next lines are made.
+  explicit OutputSink(ResultFileOutput& file) : file_(file) {
+    file.setWritesInBackground(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism) > 1);
+  }
   void write(const Text& bytes) override { file_.write(bytes); }
 
  private:
@@ -136,6 +143,44 @@ void WriteRows(ResultSink& out, SigFormat& sig, Long first, Long last, Row row, 
   for (const Text& t : texts)
     if (!t.empty()) out.write(t);
 }
+
+// A listing's lines held until flush(): the texts written to it, and row
+// sweeps that cannot fail. flush() formats the rows of every held sweep in
+// one parallel region, blocks of rows from all of them at once, each task
+// with its own copy of sig, and writes everything in the order it came: the
+// bytes of writing each text and WriteRows(..., parallel = false) in turn,
+// so that the many small sweeps of a listing (one per primitive) share one
+// region instead of waiting for each other. A sweep that may fail goes
+// through WriteRows once the held lines are flushed. The destructor flushes
+// what is still held (a caller unwinding from an error left it written, as
+// the plain order would have). Without parallel, nothing is held: the lines
+// and rows are written as they come.
+class HeldRows : public ResultSink {
+ public:
+  using Row = std::function<void(Long, SigFormat&, Text&)>;
+  HeldRows(ResultSink& out, SigFormat& sig, bool parallel = true) : out_(out), sig_(sig), parallel_(parallel) {}
+  ~HeldRows() override;
+  HeldRows(const HeldRows&) = delete;
+  HeldRows& operator=(const HeldRows&) = delete;
+
+  void write(const Text& bytes) override;
+  // Rows first..last, formatted by row(i, sig, bytes) as WriteRows does;
+  // row keeps (by value) whatever it reads that the caller does not keep
+  // until flush(), and must raise no error.
+  void rows(Long first, Long last, Row row);
+  void flush();
+
+ private:
+  struct Held {
+    Text text;  // written as it stands when there is no row
+    Row row;
+    Long first = 0, last = -1;
+  };
+  ResultSink& out_;
+  SigFormat& sig_;
+  bool parallel_;
+  std::vector<Held> held_;
+};
 
 // The blanks of s written as character 160.
 Text WithNbsp(const Text& s);

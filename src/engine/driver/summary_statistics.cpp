@@ -1,7 +1,11 @@
 #include "engine/driver/summary_statistics.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "engine/core/cell_fields.h"
 #include "numerics/general_format.h"
@@ -57,14 +61,21 @@ Long RedepMaterial(ResultFilesContext& ctx, int q, Text& materialName) {
 
 }  // namespace
 
-PrimStats PrimStatistics(ResultFilesContext& ctx, Long p, int q) {
-  CellTable& cells = ctx.run.model.cellTable;
-  auto& check = ctx.run.results.primSumCheck;
-  check(p) = 0;
-  const bool thruster = p == ctx.run.thruster.thrPrim;
+namespace {
+
+// What PrimStatistics finds, from reads only.
+struct FoundStats {
+  PrimStats s;
+  bool twoSheets = false;
+  float sheetLo[2] = {0, 0}, sheetHi[2] = {0, 0};
+};
+
+FoundStats FindPrimStatistics(const CellTable& cells, Long thrPrim, Long p, int q) {
+  const bool thruster = p == thrPrim;
   const Long nx = thruster ? 1 : Count(cells.header(p, headerfield::Nx));
   const Long ny = thruster ? 1 : Count(cells.header(p, headerfield::Ny));
-  PrimStats s;
+  FoundStats found;
+  PrimStats& s = found.s;
   s.minimum = s.maximum = cells(p, 1, 1, q);
   for (Long j = 1; j <= nx; ++j) {
     for (Long k = 1; k <= ny; ++k) {
@@ -77,14 +88,9 @@ PrimStats PrimStatistics(ResultFilesContext& ctx, Long p, int q) {
       s.weighted += v * a;
     }
   }
-  cells.set(p, 0, 1, q, static_cast<float>(s.minimum));
-  cells.set(p, 0, 2, q, static_cast<float>(s.maximum));
-  cells.set(p, 0, 3, q, static_cast<float>(s.sum));
-  cells.set(p, 0, 4, q, static_cast<float>(s.weighted));
-  check(p) = s.weighted + s.sum;
-
   // A two-sheet rectangle: the cells k = 1..Ny/2 are the first sheet.
   if (cells.header(p, headerfield::TypeCode) == 15) {
+    found.twoSheets = true;
     const Long half = Count(cells.header(p, headerfield::Ny)) / 2;
     for (Long sheet = 1; sheet <= 2; ++sheet) {
       const Long first = (sheet - 1) * half + 1;
@@ -96,11 +102,53 @@ PrimStats PrimStatistics(ResultFilesContext& ctx, Long p, int q) {
           if (v > hi) hi = v;
         }
       }
-      cells.set(p, 0, 3 + 2 * sheet, q, lo);
-      cells.set(p, 0, 4 + 2 * sheet, q, hi);
+      found.sheetLo[sheet - 1] = lo;
+      found.sheetHi[sheet - 1] = hi;
     }
   }
+  return found;
+}
+
+// Whether every read of FindPrimStatistics lies inside the table, so that it
+// cannot fail.
+bool StatisticsInside(const CellTable& cells, Long thrPrim, Long p, int q) {
+  for (int f : {headerfield::Nx, headerfield::Ny, headerfield::TypeCode})
+    if (!cells.contains(p, 0, 0, f)) return false;
+  if (!cells.contains(p, 1, 1, q) || !cells.contains(p, 1, 1, cellfield::Area)) return false;
+  const bool thruster = p == thrPrim;
+  const Long nx = thruster ? 1 : Count(cells.header(p, headerfield::Nx));
+  const Long ny = thruster ? 1 : Count(cells.header(p, headerfield::Ny));
+  if (nx >= 1 && ny >= 1 && (!cells.contains(p, nx, ny, q) || !cells.contains(p, nx, ny, cellfield::Area)))
+    return false;
+  if (cells.header(p, headerfield::TypeCode) != 15) return true;
+  const Long rows = Count(cells.header(p, headerfield::Nx));
+  const Long half = Count(cells.header(p, headerfield::Ny)) / 2;
+  // The sheets read their first cells, and rows 1..Nx of columns 1..2 * half.
+  if (!cells.contains(p, 1, half + 1, q)) return false;
+  return rows < 1 || half < 1 || cells.contains(p, rows, 2 * half, q);
+}
+
+PrimStats StorePrimStatistics(ResultFilesContext& ctx, Long p, int q, const FoundStats& found) {
+  CellTable& cells = ctx.run.model.cellTable;
+  const PrimStats& s = found.s;
+  cells.set(p, 0, 1, q, static_cast<float>(s.minimum));
+  cells.set(p, 0, 2, q, static_cast<float>(s.maximum));
+  cells.set(p, 0, 3, q, static_cast<float>(s.sum));
+  cells.set(p, 0, 4, q, static_cast<float>(s.weighted));
+  ctx.run.results.primSumCheck(p) = s.weighted + s.sum;
+  if (found.twoSheets)
+    for (Long sheet = 1; sheet <= 2; ++sheet) {
+      cells.set(p, 0, 3 + 2 * sheet, q, found.sheetLo[sheet - 1]);
+      cells.set(p, 0, 4 + 2 * sheet, q, found.sheetHi[sheet - 1]);
+    }
   return s;
+}
+
+}  // namespace
+
+PrimStats PrimStatistics(ResultFilesContext& ctx, Long p, int q) {
+  ctx.run.results.primSumCheck(p) = 0;
+  return StorePrimStatistics(ctx, p, q, FindPrimStatistics(ctx.run.model.cellTable, ctx.run.thruster.thrPrim, p, q));
 }
 
 void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
@@ -143,12 +191,31 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
   // The quantity's material, looked up once per table (its message too).
   Long redepSlot = -1;
   Text materialName;
+  // The statistics read the cells only: those of the primitives whose reads
+  // cannot fail are found in parallel first (each primitive's sums in the
+  // plain order), then stored here in order as PrimStatistics stores them.
+  const CellTable& cells = run.model.cellTable;
+  const Long thrPrim = run.thruster.thrPrim;
+  const Long lastPrim = r.tableLastPrim;
+  std::vector<std::optional<FoundStats>> found(static_cast<std::size_t>(std::max<Long>(lastPrim, 0)));
+  tbb::parallel_for(Long{1}, lastPrim + 1, [&](Long p) {
+    if ((p == thrPrim && q > 10) || !StatisticsInside(cells, thrPrim, p, q)) return;
+    found[static_cast<std::size_t>(p - 1)] = FindPrimStatistics(cells, thrPrim, p, q);
+  });
   for (Long p = 1; p <= r.tableLastPrim; ++p) {
     if (p == run.thruster.thrPrim && q > 10) {
       if (!grouped) out.line(NewResultLine(ctx).text(" ").zone().text(NumberAndName(ctx, p)));
       continue;
     }
-    const PrimStats s = PrimStatistics(ctx, p, q);
+    const std::optional<FoundStats>& ready =
+        p <= lastPrim ? found[static_cast<std::size_t>(p - 1)] : std::optional<FoundStats>();
+    PrimStats s;
+    if (ready) {
+      r.primSumCheck(p) = 0;
+      s = StorePrimStatistics(ctx, p, q, *ready);
+    } else {
+      s = PrimStatistics(ctx, p, q);
+    }
     if (r.primSumCheck(p).toDouble() == 0 && !grouped) continue;
     const Text material = WithNbsp(Trim(ctx.modelTable(p, run.model.materialCol)));
     if (grouped) {

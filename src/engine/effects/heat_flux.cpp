@@ -42,6 +42,20 @@ constexpr bool IsResultField(int f) {
          (f <= cf::MomentAtRefWC2 + 2 || f >= cf::ForceMin);
 }
 
+// The result fields in order, for making their planes at once.
+constexpr std::size_t kResultFieldCount = [] {
+  std::size_t n = 0;
+  for (int f = kFirstResult; f <= kLastResult; ++f) n += IsResultField(f) ? 1 : 0;
+  return n;
+}();
+constexpr std::array<int, kResultFieldCount> kResultFields = [] {
+  std::array<int, kResultFieldCount> all{};
+  std::size_t n = 0;
+  for (int f = kFirstResult; f <= kLastResult; ++f)
+    if (IsResultField(f)) all[n++] = f;
+  return all;
+}();
+
 void ClearResults(CellTable& t, Long p, Long i, Long j) {
   for (int f = kFirstResult; f <= kLastResult; ++f)
     if (IsResultField(f)) t.set(p, i, j, f, 0);
@@ -397,8 +411,7 @@ class PrimitiveCall {
       else
         cleared = clear_->takeOver(d_.nx, ny, lastColumn);
     }
-    for (int f = kFirstResult; f <= kLastResult; ++f)
-      if (IsResultField(f)) cells_.makePlanes(p_, lastColumn, ny, {f});
+    cells_.makePlanes(p_, lastColumn, ny, kResultFields);
     if (cleared) return columnsTakingTheClear(lastColumn, ny);
     const std::size_t count = static_cast<std::size_t>(lastColumn) * static_cast<std::size_t>(ny);
     CellsReportingInOrder(count, options_.plainLoop, handler_, [&](std::size_t k) {

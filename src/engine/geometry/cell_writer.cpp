@@ -2,9 +2,42 @@
 
 namespace qel {
 
+namespace {
+
+// A primitive's first cell makes the planes of every field the writer stores
+// at once, cleared on several threads instead of one at each first store;
+// the stores would make the same planes. (The header fields share the cell
+// fields' planes: the corners tell whether the cells were written.)
+void MakeWriterPlanes(BranchContext& ctx, Long p, Long j, Long k) {
+  CellTable& t = ctx.cellTable;
+  if (!t.contains(p, j, k, cellfield::CentreX) || !ctx.cellCorners.contains(p, j, k, CornerField(1, 0))) return;
+  if (ctx.cellCorners.stores(p, CornerField(4, 2)) && t.stores(p, cellfield::Distance)) return;
+  for (int f : kCellWriterFields)
+    if (!t.contains(p, j, k, f)) return;
+  for (int f : kCornerWriterFields)
+    if (!ctx.cellCorners.contains(p, j, k, f)) return;
+  t.makePlanes(p, j, k, kCellWriterFields);
+  ctx.cellCorners.makePlanes(p, j, k, kCornerWriterFields);
+}
+
+// A primitive's first header field among the writer's fields makes all of
+// their planes at once (a header lives in row 0 of the cell fields' planes).
+void MakeHeaderPlanes(CellTable& t, Long p, int field) {
+  if (!t.contains(p, 0, 0, field) || t.stores(p, field)) return;
+  bool written = false;
+  for (int f : kCellWriterFields) written = written || f == field;
+  if (!written) return;
+  for (int f : kCellWriterFields)
+    if (!t.contains(p, 0, 0, f)) return;
+  t.makePlanes(p, 0, 0, kCellWriterFields);
+}
+
+}  // namespace
+
 void WriteCell(BranchContext& ctx, Long p, Long j, Long k, const Point3& centre, double area, const Point3& normal,
                const std::array<Point3, 4>& corners, double marker) {
   auto& t = ctx.cellTable;
+  MakeWriterPlanes(ctx, p, j, k);
   t.set(p, j, k, cellfield::CentreX, static_cast<float>(centre.x));
   t.set(p, j, k, cellfield::CentreY, static_cast<float>(centre.y));
   t.set(p, j, k, cellfield::CentreZ, static_cast<float>(centre.z));
@@ -43,6 +76,7 @@ void CellColumn::write(Long k, const Point3& centre, double area, const Point3& 
 }
 
 void WriteHeader(BranchContext& ctx, Long p, int field, double value) {
+  MakeHeaderPlanes(ctx.cellTable, p, field);
   ctx.cellTable.set(p, 0, 0, field, static_cast<float>(value));
 }
 

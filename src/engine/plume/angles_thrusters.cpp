@@ -160,8 +160,8 @@ class AnglesPass {
       carried.w = last.w;
       if (last.carried) carried.v = last.v;
     }
-    for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
-    for (int f : kCornerFields) corners_.makePlanes(p, n.nx, n.ny, {f});
+    cells_.makePlanes(p, n.nx, n.ny, kCellFields);
+    corners_.makePlanes(p, n.nx, n.ny, kCornerFields);
     // Written a block of columns per task, a field at a time, each column
     // as a run (the planes are made and every cell lies inside).
     tbb::parallel_for(tbb::blocked_range<Long>(1, n.nx + 1), [&](const tbb::blocked_range<Long>& columns) {

@@ -90,7 +90,7 @@ class PlumeCells {
     if (n.nx < 1 || n.ny < 1 || !cells_.contains(p, 0, 0, headerfield::PotentialSet)) return false;
     for (int f : kCellFields)
       if (!cells_.contains(p, 1, 1, f) || !cells_.contains(p, n.nx, n.ny, f)) return false;
-    for (int f : kCellFields) cells_.makePlanes(p, n.nx, n.ny, {f});
+    cells_.makePlanes(p, n.nx, n.ny, kCellFields);
     const std::size_t ny = static_cast<std::size_t>(n.ny);
     CellsReportingInOrder(static_cast<std::size_t>(n.nx) * ny, false, handler_, [&](std::size_t k) {
       std::exception_ptr error;

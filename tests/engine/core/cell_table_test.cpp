@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "numerics/vb_array.h"
 #include "numerics/vb_error.h"
@@ -165,6 +168,44 @@ TEST(CellTable, PlanesMadeAheadCoverTheCellsAndReadZero) {
   t.set(2, 4, 3, cellfield::Hidden, 0.5f);
   EXPECT_EQ(made, t.storedBytes()) << "a write into a made plane allocates nothing";
   EXPECT_THROW(t.makePlanes(2, 1, 1, {121}), VbError);
+}
+
+// Many planes made at once are cleared on several threads: over memory that
+// held other values they all read 0, a plane already made keeps its values,
+// a field named twice makes one plane, and a field out of bounds among them
+// raises the subscript error with none of them made.
+TEST(CellTable, PlanesMadeTogetherReadZero) {
+  constexpr Bounds wide{0, 200};
+  for (int round = 0; round < 3; ++round) {
+    {
+      // Memory the planes may reuse, full of non-zero values.
+      std::vector<std::unique_ptr<float[]>> dirty;
+      for (int k = 0; k < 64; ++k) {
+        dirty.push_back(std::make_unique_for_overwrite<float[]>(201 * 201));
+        std::fill_n(dirty.back().get(), 201 * 201, 1.5f);
+      }
+    }
+    CellTable t(kPrims, wide, wide, kFields);
+    t.sizePrimitive(2, 200, 200);
+    t.set(2, 7, 9, cellfield::Area, 3);
+    std::vector<int> fields{cellfield::Area};
+    for (int f = 20; f < 60; ++f) fields.push_back(f);
+    fields.push_back(30);
+    t.makePlanes(2, 200, 200, fields);
+    EXPECT_EQ(41 * 201 * 201 * sizeof(float), t.storedBytes());
+    EXPECT_EQ(3, t(2, 7, 9, cellfield::Area));
+    EXPECT_TRUE(t.stores(2, 59));
+    EXPECT_FALSE(t.stores(2, 60));
+    for (int f = 20; f < 60; ++f)
+      for (Long i = 0; i <= 200; ++i) {
+        const float* column = t.columnRun(2, i, 0, 200, f);
+        ASSERT_NE(nullptr, column);
+        for (Long j = 0; j <= 200; ++j) ASSERT_EQ(0.0f, column[j]) << f << " " << i << " " << j;
+      }
+    const std::size_t stored = t.storedBytes();
+    EXPECT_THROW(t.makePlanes(3, 10, 10, std::vector<int>{70, 71, 121}), VbError);
+    EXPECT_EQ(stored, t.storedBytes());
+  }
 }
 
 TEST(CellTable, NamedReaders) {

@@ -11,6 +11,7 @@
 #include "engine/driver/plot_file.h"
 #include "engine/driver/result_files_model.h"
 #include "numerics/result_lines.h"
+#include "numerics/vb_error.h"
 #include "engine/driver/spectrum_file.h"
 #include "engine/driver/tables_file.h"
 #include "engine/driver/trace_file.h"
@@ -78,6 +79,26 @@ TEST(PlotFile, GoldenAutoTable) {
   FormPlotFileNames(m.ctx, stamp);
   WriteSputteringAutoTable(m.ctx, stamp);
   m.ExpectGolden(m.Read(m.run.results.autoTableFileName), "auto_table.xls");
+}
+
+// An auto table whose cell count reaches beyond the step table is written
+// row by row up to the first row that cannot be read, as in the plain order:
+// the heading and the first step's rows inside the table, then the error.
+TEST(PlotFile, AutoTableBeyondItsTableStopsAtTheFirstRowOutside) {
+  ResultFilesModel m;
+  m.Plot(19);
+  auto& rc = m.run.rotation.rotCellResults;
+  const Long inside = rc.ubound(2);
+  rc.set(0, 0, 0, stepfield::CellsX, static_cast<float>(inside + 5));
+  const RunStamp stamp = m.Stamp();
+  FormPlotFileNames(m.ctx, stamp);
+  EXPECT_THROW(WriteSputteringAutoTable(m.ctx, stamp), VbError);
+  const std::vector<Text> lines = SplitResultLines(m.Read(m.run.results.autoTableFileName));
+  std::size_t heading = lines.size();
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].starts_with(" Rot\xB0")) heading = k;
+  ASSERT_LT(heading, lines.size());
+  EXPECT_EQ(static_cast<std::size_t>(inside), lines.size() - heading - 1);
 }
 
 TEST(SpectrumFile, GoldenThreeAnglesThenTheRepeatedOne) {

@@ -11,6 +11,7 @@
 #include "engine/driver/result_files_model.h"
 #include "numerics/result_lines.h"
 #include "engine/driver/summary_statistics.h"
+#include "numerics/vb_error.h"
 #include "numerics/warning_log.h"
 
 namespace qel::test {
@@ -59,6 +60,53 @@ TEST(PrimStatistics, StatisticsCellsAndTheSheetsOfATwoSheetRectangle) {
   const PrimStats thr = PrimStatistics(m.ctx, ResultFilesModel::kThr, cellfield::Incidence);
   EXPECT_EQ(11, thr.sum);
   EXPECT_EQ(0.25, thr.area);
+}
+
+// The summary finds the statistics of the primitives it may read in
+// parallel: the table, the stored minima, maxima, sums and sheet extremes and
+// the sum checks are those PrimStatistics gives one primitive after the
+// other; a primitive whose cell counts reach beyond the table still fails
+// there, after the lines of the primitives before it.
+TEST(SummaryTable, StatisticsFoundInParallelAreThoseOfThePlainOrder) {
+  for (const bool beyond : {false, true}) {
+    SCOPED_TRACE(beyond);
+    for (int q : {cellfield::HeatFlux, cellfield::Incidence, cellfield::Force}) {
+      SCOPED_TRACE(q);
+      ResultFilesModel summed, plain;
+      for (ResultFilesModel* m : {&summed, &plain}) {
+        m->run.SizeSummaryTables(4);
+        m->run.results.tableLastPrim = 3;
+        m->run.results.summaryQuantity = q;
+        if (beyond) m->run.model.cellTable.set(ResultFilesModel::kWing, 0, 0, headerfield::Nx, 50);
+      }
+      TextSink out;
+      bool failed = false;
+      try {
+        SummaryTable(summed.ctx, out);
+      } catch (const VbError&) {
+        failed = true;
+      }
+      EXPECT_EQ(beyond, failed);
+      for (Long p = 1; p <= 3; ++p) {
+        if (p == ResultFilesModel::kThr && q > 10) continue;
+        try {
+          PrimStatistics(plain.ctx, p, q);
+        } catch (const VbError&) {
+          EXPECT_TRUE(beyond && p == ResultFilesModel::kWing);
+        }
+      }
+      for (Long p = 1; p <= 3; ++p) {
+        EXPECT_EQ(plain.run.results.primSumCheck(p).toDouble(), summed.run.results.primSumCheck(p).toDouble()) << p;
+        for (Long k = 1; k <= 8; ++k)
+          EXPECT_EQ(plain.run.model.cellTable(p, 0, k, q), summed.run.model.cellTable(p, 0, k, q)) << p << " " << k;
+      }
+      if (!beyond) {
+        EXPECT_TRUE(Contains(out.text, "2Panel"));
+      } else {
+        EXPECT_FALSE(Contains(out.text, "3Wing"));
+      }
+    }
+  }
 }
 
 TEST(SummaryTable, GroupedCollectionWritesNothingAndKeepsTheSums) {
@@ -293,6 +341,67 @@ TEST(WriteRows, ParallelBlocksGiveThePlainBytes) {
     const Long rows = r.failing != 0 ? r.failing - r.first : std::max<Long>(r.last - r.first + 1, 0);
     EXPECT_EQ(static_cast<std::size_t>(2 * rows + (r.failing != 0 ? 1 : 0)), parallel.lines().size());
   }
+}
+
+
+// Held lines and row sweeps: the parallel flush writes the bytes of writing
+// each text and each sweep's rows one after the other, over sweeps of no,
+// one, a few and many rows, texts between and after them, a sweep written
+// straight after a flush, and lines still held when the caller unwinds.
+TEST(HeldRows, OneRegionGivesThePlainBytes) {
+  auto value = [](Long sweep, Long i, Long k) {
+    const double sign = (i + k + sweep) % 3 == 0 ? -1.0 : 1.0;
+    return sign * (1.0 + 0.123456789 * k) * std::pow(10.0, static_cast<double>((i * 7 + k + sweep) % 31 - 15));
+  };
+  auto rowOf = [&](Long sweep) {
+    return [&value, sweep](Long i, SigFormat& format, Text& bytes) {
+      ResultLine line(',');
+      line.number(static_cast<double>(i)).join().text(" ").join();
+      for (Long k = 1; k <= 17; ++k) line.text(format(value(sweep, i, k), (i + sweep) % 2 == 0 ? 3 : 4)).zone();
+      bytes += line.str();
+    };
+  };
+  const Long sizes[] = {0, 1, 3, 1000, 5, 2, 257};
+  for (const bool parallel : {false, true}) {
+    SCOPED_TRACE(parallel);
+    TextSink expected;
+    SigFormat plainFormat(",", 1);
+    TextSink held;
+    SigFormat heldFormat(",", 1);
+    {
+      HeldRows out(held, heldFormat, parallel);
+      for (Long s = 0; s < static_cast<Long>(std::size(sizes)); ++s) {
+        const Text title = "sweep " + std::to_string(s);
+        expected.line(title);
+        out.line(title);
+        WriteRows(expected, plainFormat, 1, sizes[s], rowOf(s), false);
+        if (s == 4) {
+          // Straight to the file once the held lines are out.
+          out.flush();
+          WriteRows(held, heldFormat, 1, sizes[s], rowOf(s));
+        } else {
+          out.rows(1, sizes[s], rowOf(s));
+        }
+      }
+      expected.line(Text("end"));
+      out.line(Text("end"));
+    }
+    EXPECT_EQ(expected.text, held.text);
+  }
+
+  // An error after some sweeps were held: they are written on the way out.
+  TextSink expected, held;
+  SigFormat plainFormat(",", 1), heldFormat(",", 1);
+  expected.line(Text("first"));
+  WriteRows(expected, plainFormat, 1, 40, rowOf(1), false);
+  try {
+    HeldRows out(held, heldFormat);
+    out.line(Text("first"));
+    out.rows(1, 40, rowOf(1));
+    throw std::out_of_range("header");
+  } catch (const std::out_of_range&) {
+  }
+  EXPECT_EQ(expected.text, held.text);
 }
 
 }  // namespace
