@@ -20,21 +20,13 @@
 #include "ui/qt_app.h"
 #include "ui/qt_user_port.h"
 #include "ui/warning_window.h"
+#include "ui/window_fixture.h"
 
 namespace qel::ui {
 namespace {
 
 using test::EnsureApplication;
-
-struct Application {
-  Application() { EnsureApplication(); }
-};
-
-struct Window : Application {
-  qel::test::ScriptedPort port;
-  LibraryState library;
-  MainWindow w{port, library};
-};
+using test::Window;
 
 // A menu's items as "caption" ("-" a separator, "(off)" after a disabled
 // item, "[...]" a sub-menu's items).

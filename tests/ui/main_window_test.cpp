@@ -25,22 +25,12 @@
 #include "ui/replay_bars.h"
 #include "ui/status_bar_panels.h"
 #include "ui/toolbar.h"
+#include "ui/window_fixture.h"
 
 namespace qel::ui {
 namespace {
 
-using test::EnsureApplication;
-
-// The application exists before the window is made.
-struct Application {
-  Application() { EnsureApplication(); }
-};
-
-struct Window : Application {
-  qel::test::ScriptedPort port;
-  LibraryState library;
-  MainWindow w{port, library};
-};
+using test::Window;
 
 TEST(MainWindow, StatusMemoProgressAndRotationButton) {
   Window f;
