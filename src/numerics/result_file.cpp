@@ -91,7 +91,21 @@ std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
   errno = 0;
   std::ifstream in(p, std::ios::binary);
   if (!in) return LastError();
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one block of the size the file has (a byte at a time took a while on
+  // the megabytes of an auto table read back), then whatever follows if the
+  // file grew meanwhile.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0 && in) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::make_error_code(std::errc::io_error);
+  in.clear();
+  if (bytes.empty()) in.seekg(0, std::ios::beg);
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) return std::make_error_code(std::errc::io_error);
   return {};
 }

@@ -295,6 +295,31 @@ TEST_F(ResultFileTest, AnEmptyNameWritesNothingAndSaysNothing) {
   EXPECT_TRUE(listing().empty());
 }
 
+// A file reads back byte for byte, whatever its size and bytes; a missing
+// one is an error and reads as nothing.
+TEST(ResultFileSystemRead, ReadsBackEveryByte) {
+  const fs::path dir = fs::temp_directory_path() / ("qel_read_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Text large;
+  for (int n = 0; n < 300000; ++n) large += static_cast<char>(n % 251);
+  for (const Text& bytes : {Text(), Text("a\r\nb\0\xB0\r\n", 8), large}) {
+    const fs::path p = dir / "file.txt";
+    {
+      std::ofstream out(p, std::ios::binary);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ResultFileSystem files;
+    Text read = "left over";
+    EXPECT_FALSE(files.read(p, read));
+    EXPECT_EQ(bytes, read) << bytes.size() << " bytes";
+  }
+  ResultFileSystem files;
+  Text read = "left over";
+  EXPECT_TRUE(files.read(dir / "missing.txt", read));
+  EXPECT_TRUE(read.empty());
+  fs::remove_all(dir);
+}
+
 TEST(UserFolder, PathComesBackUnchanged) {
   EXPECT_EQ(UserFolder("/home/user/QelOmbix/images/"), "/home/user/QelOmbix/images/");
 }

@@ -155,6 +155,20 @@ class StepCellTable<Rank, std::index_sequence<Key...>> {
     (void)store(checkedPlane(idx), idx);
   }
 
+  // The plane of step k and these keys is stored; it holds cells up to
+  // lastX, lastY, so that a write there neither makes nor widens it.
+  template <typename... K, typename = std::enable_if_t<sizeof...(K) == kKeys>>
+  bool planeStored(Long k, K... keys) const {
+    const std::array<Long, Rank> idx{k, bounds_[1].lo, bounds_[2].lo, static_cast<Long>(keys)...};
+    return planes_[checkedPlane(idx)].values != nullptr;
+  }
+  template <typename... K, typename = std::enable_if_t<sizeof...(K) == kKeys>>
+  bool planeHolds(Long k, Long lastX, Long lastY, K... keys) const {
+    const std::array<Long, Rank> idx{k, bounds_[1].lo, bounds_[2].lo, static_cast<Long>(keys)...};
+    const Plane &plane = planes_[checkedPlane(idx)];
+    return plane.values != nullptr && lastX <= plane.lastX && lastY <= plane.lastY;
+  }
+
   // Sets the cells of step k and these keys back to 0, keeping no plane.
   template <typename... K, typename = std::enable_if_t<sizeof...(K) == kKeys>>
   void clearPlane(Long k, K... keys) {

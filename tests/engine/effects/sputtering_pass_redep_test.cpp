@@ -240,6 +240,75 @@ TEST(SputteringPassRedeposition, ParallelPassMatchesThePlainLoop) {
   EXPECT_EQ(plain.processText, parallel.processText);
 }
 
+// The per-step stores run over the cells in parallel: on plot 19 (the first
+// pass only) and plot 95 (redeposition and cleaning), each step memory holds
+// the plain loop's values to the bit, keeps the same planes (the same bytes)
+// and the boxes are the same; the second case stores beyond the Rot% table's
+// steps, whose subscript errors come once, on this thread, as in the plain
+// loop.
+TEST(SputteringPassRedeposition, ParallelStepStoresMatchThePlainLoop) {
+  struct Case {
+    double plot;
+    Long nRot;  // -1: every step has its row
+  };
+  for (const Case c : {Case{19, -1}, Case{95, -1}, Case{19, 5}}) {
+    SCOPED_TRACE(testing::Message() << "plot " << c.plot << ", nRot " << c.nRot);
+    std::unique_ptr<SputterPassRig> runs[2];
+    for (int n = 0; n < 2; ++n) {
+      auto& r = runs[n];
+      r = TwoPlates("Panel rect 1.2 0.8 cells 40 36 A R X T 0.1 0 1.8", 40);
+      r->evenTurn(0, 45, c.nRot);
+      r->prepare();
+      r->plot(c.plot);
+      if (c.plot >= 90) r->rig.port.answer(MsgAnswer::OK);  // the 32-element truncation
+      if (c.nRot >= 0) {
+        r->rig.port.answer(MsgAnswer::OK);      // the step's subscript box
+        r->rig.port.answer(MsgAnswer::Ignore);  // its error box, then silenced
+        r->rig.port.answer(MsgAnswer::OK);      // "Error nb rotation steps"
+        r->rig.port.answer(MsgAnswer::Retry);   // the abort prompt
+      }
+      r->options.plainLoop = n == 0;
+      r->sputter();
+    }
+    const SputterPassRig &plain = *runs[0], &parallel = *runs[1];
+    const RotationTables &a = plain.rotationTables, &b = parallel.rotationTables;
+    long mismatches = 0, stored = 0;
+    for (Long k = 0; k <= a.nRot; ++k)
+      for (Long i = 0; i <= 72; ++i)
+        for (Long j = 0; j <= 72; ++j) {
+          for (int f : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 15, 16, 20, 61}) {
+            if (!SameBits(a.rotCellResults(k, i, j, f), b.rotCellResults(k, i, j, f))) ++mismatches;
+            if (a.rotCellResults(k, i, j, f) != 0) ++stored;
+          }
+          for (int v = 0; v <= 3; ++v)
+            if (!SameBits(a.rotCellVec(k, i, j, v, 1), b.rotCellVec(k, i, j, v, 1))) ++mismatches;
+          if (i <= 32 && j <= 32)
+            for (Long s = 0; s <= 15; ++s)
+              for (Long q = 0; q <= 3; ++q)
+                if (!SameBits(a.redepLive(k, i, j, s, q), b.redepLive(k, i, j, s, q))) ++mismatches;
+        }
+    for (Long p = 1; p <= 3; ++p)
+      for (Long i = 0; i <= 40; ++i)
+        for (Long j = 0; j <= 40; ++j)
+          for (int f = 0; f <= cf::Last; ++f)
+            if (!SameBits(plain.f(p, i, j, f), parallel.f(p, i, j, f))) ++mismatches;
+    EXPECT_EQ(0, mismatches);
+    EXPECT_GT(stored, 40 * 36 * 5);
+    EXPECT_EQ(a.rotCellResults.storedBytes(), b.rotCellResults.storedBytes());
+    EXPECT_EQ(a.rotCellVec.storedBytes(), b.rotCellVec.storedBytes());
+    EXPECT_EQ(a.redepLive.storedBytes(), b.redepLive.storedBytes());
+    const auto& pa = plain.rig.port.prompts;
+    const auto& pb = parallel.rig.port.prompts;
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t n = 0; n < pa.size(); ++n) {
+      EXPECT_EQ(pa[n].prompt, pb[n].prompt);
+      EXPECT_EQ(pa[n].title, pb[n].title);
+    }
+    EXPECT_EQ(plain.rig.port.warnings, parallel.rig.port.warnings);
+    EXPECT_EQ(c.nRot >= 0 || c.plot >= 90, !pa.empty());
+  }
+}
+
 // A rotating panel of more cells a side than the redeposition memory holds:
 // the cleaning pass stores its step rates for the first 32 cells a side only
 // (no error, the truncation box once), and still averages every cell.
