@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/demo_copy.h"
 #include "app/program.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
@@ -50,14 +51,8 @@ TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
 // the plot anew.
 TEST(ProgramMenus, UpdateExcelAfterAReadReadsTheWorkbookAgainThroughTheChooser) {
   EnsureApplication();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("qel_program_update_" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  setenv("QELOMBIX_WORKBOOK", (folder / "demo.xlsx").c_str(), 1);
   MemorySettingsStore settings;
-  settings.SaveSetting("SettingsDirs", "directory", folder.string());
+  const std::filesystem::path folder = test::DemoCopyFolder("qel_program_update", settings);
   Program program(settings, "", Unattended{});
   program.FormLoad();
   int chooserShown = 0;
