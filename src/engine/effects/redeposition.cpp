@@ -327,8 +327,13 @@ struct Sums {
   std::array<std::vector<std::uint8_t>, 2> touched;
 };
 
-constexpr std::size_t kFixedChunk = 64;
-constexpr std::size_t kTurningChunk = 8;
+// Cells per piece of work. Each emitter's pairs with a piece are one run of
+// the vector kernels, whose set-up costs as much as some tens of pairs: a
+// turning receiver's piece is taken at every step, so it is kept as long as
+// a fixed one's would be if it were not for the pieces it must leave for the
+// other threads.
+constexpr std::size_t kFixedChunk = 256;
+constexpr std::size_t kTurningChunk = 64;
 static_assert(kTurningChunk <= kFixedChunk);
 
 // The geometry of one emitter's pairs with the cells of a piece of work.
@@ -807,13 +812,23 @@ class Redeposition {
     startSums();
     struct Work {
       std::size_t receiver, c0, c1;
+      double pairs;  // the pairs it may compute
     };
     std::vector<Work> work;
     for (std::size_t n = 0; n < receivers_.size(); ++n) {
       const Receiver& r = receivers_[n];
       const std::size_t chunk = r.turning ? kTurningChunk : kFixedChunk;
-      for (std::size_t c = 0; c < r.cellCount(); c += chunk) work.push_back({n, c, std::min(c + chunk, r.cellCount())});
+      const double perCell = r.turning ? static_cast<double>(r.reaches.size())
+                                       : static_cast<double>(r.reaching.size());
+      for (std::size_t c = 0; c < r.cellCount(); c += chunk) {
+        const std::size_t c1 = std::min(c + chunk, r.cellCount());
+        work.push_back({n, c, c1, perCell * static_cast<double>(c1 - c)});
+      }
     }
+    // The largest pieces first, so that the last ones the threads take are
+    // small. Each piece sums its own cells whole: the order of the pieces
+    // does not change a bit of the sums.
+    std::stable_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.pairs > b.pairs; });
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, work.size(), 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                         for (std::size_t w = range.begin(); w != range.end(); ++w) {

@@ -125,7 +125,9 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(RedepositionParallel, ReceiversInParallelMatchThePlainLoopToTheBit) {
   for (unsigned seed : {3u, 11u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    const std::vector<std::string> lines = test::MixedModelLines(seed, 10, 12, 20);
+    // 17 x 17 and 20 x 20 cells: every receiver is cut into more than one
+    // piece of work, the last one short.
+    const std::vector<std::string> lines = test::MixedModelLines(seed, 10, 17, 20);
     std::vector<const char*> texts;
     for (const std::string& line : lines) texts.push_back(line.c_str());
     auto plain = std::make_unique<RedepRun>(texts, seed);
