@@ -6,12 +6,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/driver_adapter.h"
-#include "engine/driver/driver_rig.h"
+#include "app/demo_runner.h"
 #include "view/data/plot_computation_case.h"
 #include "view/scene/class_gl.h"
-#include "workbook/link_fixture.h"
-#include "workbook/workbook_link.h"
 
 namespace qel::view::demo {
 
@@ -37,36 +34,18 @@ class Forwarder : public GlControlEvents {
   ClassGl*& gl_;
 };
 
-// The demo workbook read through the link and one run of a plot, its view
-// data handed over to the view's tables.
-struct DemoRun {
-  explicit DemoRun(const std::filesystem::path& folder) : folder(folder), link((folder / "demo.xlsx").string()) {
-    link.shared.WorkDir = folder.string();
-    link.port.answerRepeatedly(MsgAnswer::OK);
-  }
-  void Compute(double plot) {
-    window.choose(plot, Text());
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
-  std::filesystem::path folder;
-  LinkFixture link;
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
+// The view's tables, which the driver's hand-over fills.
+struct ViewTablesPart {
   ViewState viewState;
   ViewDataHandOver handOver{viewState};
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   handOver, files};
-  DriverAdapter adapter{services, link.out, link.shared};
+};
+
+// The demo workbook read through the link and one run of a plot, its view
+// data handed over to the view's tables.
+struct DemoRun : ViewTablesPart, LinkedDriver {
+  explicit DemoRun(const std::filesystem::path& folder) : LinkedDriver(folder, "demo.xlsx", handOver) {
+    link.port.answerRepeatedly(MsgAnswer::OK);
+  }
 };
 
 // A folder holding a copy of the demo workbook (the run writes its result
