@@ -32,6 +32,15 @@ class ChoosingWindow : public MainWindowPort {
   }
 };
 
+// A view that takes nothing, for the runs whose view data nobody looks at.
+class NoView : public ViewHandOver {
+ public:
+  void PlotComputationCase(ViewCase& c, Env&) override { c.traceLine = "bench"; }
+  void SetEngineData(double) override {}
+  void SetDataTitle(const Text&) override {}
+  void AppendOffsetPoints(const std::vector<ViewPoint>&, UserPort&) override {}
+};
+
 // The phases of a run as numbered steps, first..last.
 struct Phase {
   const char* name;

@@ -31,22 +31,9 @@ namespace {
 
 constexpr Long kWing = 7, kThruster = 11;
 
-// A fresh folder holding a copy of the demo workbook: the result files go
-// beside the workbook.
-std::filesystem::path NewFolder() {
-  static int count = 0;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("qel_demo_end_to_end_" + std::to_string(getpid()) + "_" + std::to_string(++count));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
-
 class DemoEndToEnd : public ::testing::Test, public DemoRunner {
  protected:
-  DemoEndToEnd() : DemoRunner(NewFolder(), "demo.xlsx") {}
+  DemoEndToEnd() : DemoRunner(FolderWithCopyOf(QEL_DEMO_WORKBOOK, "qel_demo_end_to_end"), "demo.xlsx") {}
 };
 
 TEST_F(DemoEndToEnd, RunsWriteTheirFilesWithoutAnUnexpectedPrompt) {

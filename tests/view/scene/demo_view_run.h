@@ -48,16 +48,9 @@ struct DemoRun : ViewTablesPart, LinkedDriver {
   }
 };
 
-// A folder holding a copy of the demo workbook (the run writes its result
-// files beside it).
-inline std::filesystem::path DemoFolder(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
+// A fresh folder holding a copy of the demo workbook (the run writes its
+// result files beside it).
+inline std::filesystem::path DemoFolder(const std::string& name) { return FolderWithCopyOf(QEL_DEMO_WORKBOOK, name); }
 
 // The display the pictures use: both faces of the cells filled, the legend.
 inline ViewOptions DemoDisplay() {
@@ -70,5 +63,24 @@ inline ViewOptions DemoDisplay() {
   opt.PlotRefreshStep = 1;
   return opt;
 }
+
+// The view object over a demo run's tables and its GL control, made as the
+// program makes them at start-up, before any run, with the pictures' display
+// options; the control's events go to the view object.
+struct DemoScene {
+  explicit DemoScene(DemoRun& demo) : view(glx, demo.viewState, opt, host, Env{demo.link.port, library}) {
+    gl = &view;
+  }
+  DemoScene(const DemoScene&) = delete;
+  DemoScene& operator=(const DemoScene&) = delete;
+
+  ClassGl* gl = nullptr;
+  Forwarder forwarder{gl};
+  GlControl glx{&forwarder};
+  ViewOptions opt = DemoDisplay();
+  MainWindowMark host;
+  LibraryState library;
+  ClassGl view;
+};
 
 }  // namespace qel::view::demo
