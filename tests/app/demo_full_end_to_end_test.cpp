@@ -5,7 +5,6 @@
 // and a column of plume ends the model in volume layers; its second case
 // runs the spectrum over the plume table's angular bins.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 // be built, a misspelt material. The workbook is a copy of the demo, changed
 // and written again, read through the link into the driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>

@@ -2,8 +2,6 @@
 // Whole runs of a workbook in a folder of its own: the link over the
 // workbook, the driver behind the link's interface with scripted ports, and
 // the result files beside the workbook.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -13,28 +11,11 @@
 #include "app/driver_adapter.h"
 #include "engine/driver/driver_rig.h"
 #include "support/driver_run.h"
+#include "support/fresh_folder.h"
 #include "workbook/link_fixture.h"
 #include "workbook/workbook_link.h"
 
 namespace qel::test {
-
-// A fresh folder in the temporary folder, its name the tag, the process and
-// a count of the process's folders.
-inline std::filesystem::path FreshFolder(const std::string& tag) {
-  static int count = 0;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-// A fresh folder holding a copy of the workbook file under its own name: the
-// runs write their result files beside it.
-inline std::filesystem::path FolderWithCopyOf(const std::filesystem::path& workbook, const std::string& tag) {
-  const std::filesystem::path folder = FreshFolder(tag);
-  std::filesystem::copy_file(workbook, folder / workbook.filename(), std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
 
 // The link and the driver wired as the program wires them. The view the
 // driver hands its data to is the rig's, made before this part (a base

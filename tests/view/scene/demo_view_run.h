@@ -4,22 +4,15 @@
 // of a main window. For the programs that render the demo's runs.
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/demo_runner.h"
 #include "view/data/plot_computation_case.h"
 #include "view/scene/class_gl.h"
+#include "view/scene/fake_host.h"
 
 namespace qel::view::demo {
 
 using namespace qel::test;
-
-class MainWindowMark : public ViewHostPort {
- public:
-  Text realIsoMark() const override { return mark; }
-  void setRealIsoMark(const Text& m) override { mark = m; }
-  Text mark;
-};
 
 class Forwarder : public GlControlEvents {
  public:
@@ -78,7 +71,7 @@ struct DemoScene {
   Forwarder forwarder{gl};
   GlControl glx{&forwarder};
   ViewOptions opt = DemoDisplay();
-  MainWindowMark host;
+  test::FakeHost host;
   LibraryState library;
   ClassGl view;
 };
