@@ -24,15 +24,8 @@
 namespace qel {
 namespace {
 
-class NoView : public ViewHandOver {
- public:
-  void PlotComputationCase(ViewCase& c, Env&) override { c.traceLine = "bench"; }
-  void SetEngineData(double) override {}
-  void SetDataTitle(const Text&) override {}
-  void AppendOffsetPoints(const std::vector<ViewPoint>&, UserPort&) override {}
-};
-
 using bench::FullRun;
+using bench::NoView;
 using bench::kPhases;
 
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }

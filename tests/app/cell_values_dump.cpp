@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/demo_runner.h"
 #include "full_run_rig.h"
@@ -16,14 +15,6 @@
 
 namespace qel::test {
 namespace {
-
-class NoView : public ViewHandOver {
- public:
-  void PlotComputationCase(ViewCase& c, Env&) override { c.traceLine = "dump"; }
-  void SetEngineData(double) override {}
-  void SetDataTitle(const Text&) override {}
-  void AppendOffsetPoints(const std::vector<ViewPoint>&, UserPort&) override {}
-};
 
 void Dump(const CellTable& t, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary);
@@ -41,19 +32,15 @@ void Dump(const CellTable& t, const std::filesystem::path& file) {
 int Run(const std::filesystem::path& target) {
   std::filesystem::create_directories(target);
   for (const char* source : {QEL_DEMO_WORKBOOK, QEL_DEMO_FULL_WORKBOOK}) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qel_cell_values_dump_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
     const std::string name = std::filesystem::path(source).filename().string();
-    std::filesystem::copy_file(source, folder / name, std::filesystem::copy_options::overwrite_existing);
-    DemoRunner runner(folder, name);
+    DemoRunner runner(FolderWithCopyOf(source, "qel_cell_values_dump"), name);
     // The demos' option lines do not say that the plot takes recto sides only.
     runner.link.port.answer(MsgAnswer::OK);
     runner.Compute(95);
     Dump(runner.run.model.cellTable, target / (name + ".plot95.f32"));
     std::printf("%s: %s\n", name.c_str(), (target / (name + ".plot95.f32")).c_str());
   }
-  NoView view;
+  bench::NoView view;
   bench::FullRun rig(view, "qel_cell_values_dump_bench");
   rig.window.plot = 95;
   rig.once();

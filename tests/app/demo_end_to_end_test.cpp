@@ -3,7 +3,6 @@
 // files in a folder of their own, and a plume current and an erosion rate
 // worked out by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <set>
@@ -21,6 +20,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/database/sputter_yield.h"
 #include "engine/driver/driver_rig.h"
+#include "ui/qt_app.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
 #include "workbook/link_fixture.h"
@@ -31,22 +31,9 @@ namespace {
 
 constexpr Long kWing = 7, kThruster = 11;
 
-// A fresh folder holding a copy of the demo workbook: the result files go
-// beside the workbook.
-std::filesystem::path NewFolder() {
-  static int count = 0;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("qel_demo_end_to_end_" + std::to_string(getpid()) + "_" + std::to_string(++count));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
-
 class DemoEndToEnd : public ::testing::Test, public DemoRunner {
  protected:
-  DemoEndToEnd() : DemoRunner(NewFolder(), "demo.xlsx") {}
+  DemoEndToEnd() : DemoRunner(FolderWithCopyOf(QEL_DEMO_WORKBOOK, "qel_demo_end_to_end"), "demo.xlsx") {}
 };
 
 TEST_F(DemoEndToEnd, RunsWriteTheirFilesWithoutAnUnexpectedPrompt) {
@@ -144,13 +131,7 @@ TEST_F(DemoEndToEnd, PlumeCurrentAndErosionRateAsWorkedByHand) {
 // The level lines of the L directive, drawn as the program draws them: the
 // wing's erosion on a picture, saved beside the test program to look at.
 TEST_F(DemoEndToEnd, LevelLinesOfTheWingDrawnAsAPicture) {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-  }
+  ui::test::EnsureApplication();
   Compute(19, "L 7");
   ASSERT_EQ(window.drawings.size(), 1u);
   const LevelLineGrid& grid = window.drawings[0];
@@ -175,13 +156,7 @@ TEST_F(DemoEndToEnd, LevelLinesOfTheWingDrawnAsAPicture) {
 // along their first row and column and saved beside the test program to
 // look at.
 TEST_F(DemoEndToEnd, LevelLinesOfPrimitivesOutOfTheXYPlane) {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-  }
+  ui::test::EnsureApplication();
   const struct {
     const char* directive;
     double quantity;

@@ -5,7 +5,6 @@
 // and a column of plume ends the model in volume layers; its second case
 // runs the spectrum over the plume table's angular bins.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,19 +49,9 @@ double Interpolate(const Table& t, double x) {
   return t.back().second;
 }
 
-std::filesystem::path NewFolder() {
-  static int count = 0;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("qel_demo_full_" + std::to_string(getpid()) + "_" + std::to_string(++count));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_FULL_WORKBOOK, folder / "demo-full.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
-
 class FullDemo : public ::testing::Test, public DemoRunner {
  protected:
-  FullDemo() : DemoRunner(NewFolder(), "demo-full.xlsx") {}
+  FullDemo() : DemoRunner(FolderWithCopyOf(QEL_DEMO_FULL_WORKBOOK, "qel_demo_full"), "demo-full.xlsx") {}
 
   std::string Body(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);

@@ -2,7 +2,6 @@
 // be built, a misspelt material. The workbook is a copy of the demo, changed
 // and written again, read through the link into the driver.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -27,11 +26,7 @@ namespace {
 
 // A fresh folder holding an altered copy of the demo workbook.
 std::filesystem::path AlteredDemoFolder(const std::function<void(WorkbookModel&)>& alter) {
-  static int count = 0;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("qel_demo_messages_" + std::to_string(getpid()) + "_" + std::to_string(++count));
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = FreshFolder("qel_demo_messages");
   WriteAlteredCopy(QEL_DEMO_WORKBOOK, folder / "demo.xlsx", alter);
   return folder;
 }

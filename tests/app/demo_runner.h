@@ -1,33 +1,35 @@
 #pragma once
-// Whole runs of a demo workbook copied into a folder of its own: the link
-// over the copy, the driver behind the link's interface with scripted
-// ports, and the result files beside the copy. The folder goes with the
-// runner.
+// Whole runs of a workbook in a folder of its own: the link over the
+// workbook, the driver behind the link's interface with scripted ports, and
+// the result files beside the workbook.
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/driver_adapter.h"
 #include "engine/driver/driver_rig.h"
+#include "support/driver_run.h"
+#include "support/fresh_folder.h"
 #include "workbook/link_fixture.h"
 #include "workbook/workbook_link.h"
 
 namespace qel::test {
 
-class DemoRunner {
+// The link and the driver wired as the program wires them. The view the
+// driver hands its data to is the rig's, made before this part (a base
+// listed first).
+class LinkedDriver : public DriverStores {
  public:
-  // The folder already holds the workbook named.
-  DemoRunner(std::filesystem::path folderWithWorkbook, const std::string& workbook)
-      : folder(std::move(folderWithWorkbook)), link{(folder / workbook).string()} {
+  LinkedDriver(std::filesystem::path folderWithWorkbook, const std::string& workbook, ViewHandOver& view)
+      : folder(std::move(folderWithWorkbook)),
+        link{(folder / workbook).string()},
+        services{ServicesWith(link.port, window, link.library, view)} {
     link.shared.WorkDir = folder.string();
   }
-  ~DemoRunner() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  DemoRunner(const DemoRunner&) = delete;
-  DemoRunner& operator=(const DemoRunner&) = delete;
+  LinkedDriver(const LinkedDriver&) = delete;
+  LinkedDriver& operator=(const LinkedDriver&) = delete;
 
   // One read of the workbook and one computation case of this plot.
   void Compute(double plot, const Text& directive = Text()) {
@@ -35,6 +37,30 @@ class DemoRunner {
     LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
                    link.out,  link.comm,    link.watch, process.opt, link.view};
     CommExcel(cx);
+  }
+
+  std::filesystem::path folder;
+  LinkFixture link;
+  ScriptedWindow window;
+  DriverServices services;
+  DriverAdapter adapter{services, link.out, link.shared};
+};
+
+// The view of the driver tests, which records what it is handed.
+struct RecordingViewPart {
+  FakeView view;
+};
+
+// A demo workbook copied into a folder of its own, which goes with the
+// runner.
+class DemoRunner : public RecordingViewPart, public LinkedDriver {
+ public:
+  // The folder already holds the workbook named.
+  DemoRunner(std::filesystem::path folderWithWorkbook, const std::string& workbook)
+      : LinkedDriver(std::move(folderWithWorkbook), workbook, view) {}
+  ~DemoRunner() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
   }
 
   // The names of the folder's files that hold the part.
@@ -48,23 +74,6 @@ class DemoRunner {
   }
 
   float F(Long p, Long i, Long j, int field) const { return run.model.cellTable(p, i, j, field); }
-
-  std::filesystem::path folder;
-  LinkFixture link;
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  FakeView view;
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   view,     files};
-  DriverAdapter adapter{services, link.out, link.shared};
 };
 
 }  // namespace qel::test

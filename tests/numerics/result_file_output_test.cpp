@@ -12,6 +12,7 @@
 
 #include "numerics/format_pattern.h"
 #include "numerics/result_file.h"
+#include "result_folder_fixture.h"
 #include "support/full_disk.h"
 #include "support/scripted_port.h"
 
@@ -44,31 +45,10 @@ class FullDisk : public ResultFileSystem {
   WriteAccess writeAccess(const fs::path&) override { return access; }
 };
 
-class ResultFileOutputTest : public ::testing::Test {
+class ResultFileOutputTest : public test::ResultFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qel_result_output_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    name = (dir / "Qelplot.xls").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string contents() const {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  ResultFileOutputTest() : ResultFolderTest("qel_result_output_", "Qelplot.xls") {}
 
-  // The names in the folder.
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-  }
-  Text failure(const std::string& why, bool kept) const {
-    return "The result file " + name + " could not be written: " + why + "." +
-           (kept ? " Its earlier content is kept." : "");
-  }
   void expectOneFailureBox(const ScriptedPort& port, const Text& text) const {
     ASSERT_EQ(1u, port.prompts.size());
     EXPECT_EQ(text, port.prompts[0].prompt);
@@ -76,10 +56,6 @@ class ResultFileOutputTest : public ::testing::Test {
     EXPECT_EQ(MsgButtons::OK, port.prompts[0].buttons);
     EXPECT_EQ(MsgIcon::Critical, port.prompts[0].icon);
   }
-
-  fs::path dir;
-  std::string name;
-  LibraryState state;
 };
 
 TEST_F(ResultFileOutputTest, ReplacesTheEarlierContent) {

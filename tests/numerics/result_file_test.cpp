@@ -10,6 +10,7 @@
 #include <string>
 
 #include "numerics/vb_text.h"
+#include "result_folder_fixture.h"
 #include "support/full_disk.h"
 #include "support/scripted_port.h"
 
@@ -51,21 +52,10 @@ class FullDisk : public ResultFileSystem {
   WriteAccess writeAccess(const fs::path&) override { return access; }
 };
 
-class ResultFileTest : public ::testing::Test {
+class ResultFileTest : public test::ResultFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qel_result_file_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    name = (dir / "QelTraceResults.txt").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ResultFileTest() : ResultFolderTest("qel_result_file_", "QelTraceResults.txt") {}
 
-  std::string contents(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   void put(const std::string& path, const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
   bool leftover() const { return fs::exists(name + "previous"); }
 
@@ -76,20 +66,6 @@ class ResultFileTest : public ::testing::Test {
     file.write(block);
     file.command("Close", name, closeLimit);
   }
-
-  std::set<std::string> listing() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-  }
-  Text failure(const std::string& why, bool kept) const {
-    return "The result file " + name + " could not be written: " + why + "." +
-           (kept ? " Its earlier content is kept." : "");
-  }
-
-  fs::path dir;
-  std::string name;
-  LibraryState state;
 };
 
 TEST_F(ResultFileTest, NewestFirstWithinTheLineLimit) {

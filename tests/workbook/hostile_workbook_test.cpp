@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "workbook/cell_text.h"
@@ -21,14 +22,10 @@ namespace {
 
 using test::OdsEntries;
 using test::TempFolder;
+using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
-
-Text ValueAt(const WorkbookModel& m, Long row, Long col) {
-  const CellContent* c = m.sheets.at(m.activeSheet).find(row, col);
-  return c == nullptr ? Text() : CellValueText(*c, '.');
-}
 
 std::string Repeated(const std::string& s, std::size_t n) {
   std::string out;

@@ -8,33 +8,25 @@
 
 #include <string>
 
+#include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "link_fixture.h"
 #include "numerics/vb_text.h"
 #include "workbook/automation.h"
-#include "workbook/cell_text.h"
 #include "workbook/workbook_link.h"
 
 namespace qel {
 namespace {
 
+using test::FormulaAt;
 using test::OdsEntries;
 using test::TempFolder;
+using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
 using test::ZipEntry;
-
-Text ValueAt(const WorkbookModel& m, Long row, Long col) {
-  const CellContent* c = m.sheets.at(m.activeSheet).find(row, col);
-  return c == nullptr ? Text() : CellValueText(*c, '.');
-}
-
-Text FormulaAt(const WorkbookModel& m, Long row, Long col) {
-  const CellContent* c = m.sheets.at(m.activeSheet).find(row, col);
-  return c == nullptr ? Text() : CellFormulaText(*c);
-}
 
 // The message a file gives, "" when it reads.
 std::string ReadFailure(const std::filesystem::path& file) {

@@ -10,19 +10,10 @@
 
 #include "engine/driver/driver_rig.h"
 #include "numerics/vb_error.h"
+#include "support/expect_bounds.h"
 
 namespace qel::test {
 namespace {
-
-template <typename Table>
-void ExpectBounds(const Table& a, std::initializer_list<Bounds> bounds) {
-  int d = 1;
-  for (const Bounds& b : bounds) {
-    EXPECT_EQ(b.lo, a.lbound(d)) << "dimension " << d;
-    EXPECT_EQ(b.hi, a.ubound(d)) << "dimension " << d;
-    ++d;
-  }
-}
 
 void ExpectNoPrompt(const ScriptedPort& port) {
   for (const auto& p : port.prompts) ADD_FAILURE() << FromCp1252(p.title) << ": " << FromCp1252(p.prompt);

@@ -9,20 +9,11 @@
 #include "engine/driver/model_sizing.h"
 #include "engine/geometry/geometry_builder.h"
 #include "numerics/vb_error.h"
+#include "support/expect_bounds.h"
 #include "support/scripted_port.h"
 
 namespace qel::test {
 namespace {
-
-template <typename Table>
-void ExpectBounds(const Table& a, std::initializer_list<Bounds> bounds) {
-  int d = 1;
-  for (const Bounds& b : bounds) {
-    EXPECT_EQ(b.lo, a.lbound(d)) << "dimension " << d;
-    EXPECT_EQ(b.hi, a.ubound(d)) << "dimension " << d;
-    ++d;
-  }
-}
 
 TEST(RunState, CellTablesSizedFromTheModel) {
   RunState run;

@@ -4,25 +4,15 @@
 // of a main window. For the programs that render the demo's runs.
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "app/driver_adapter.h"
-#include "engine/driver/driver_rig.h"
+#include "app/demo_runner.h"
 #include "view/data/plot_computation_case.h"
 #include "view/scene/class_gl.h"
-#include "workbook/link_fixture.h"
-#include "workbook/workbook_link.h"
+#include "view/scene/fake_host.h"
 
 namespace qel::view::demo {
 
 using namespace qel::test;
-
-class MainWindowMark : public ViewHostPort {
- public:
-  Text realIsoMark() const override { return mark; }
-  void setRealIsoMark(const Text& m) override { mark = m; }
-  Text mark;
-};
 
 class Forwarder : public GlControlEvents {
  public:
@@ -37,48 +27,23 @@ class Forwarder : public GlControlEvents {
   ClassGl*& gl_;
 };
 
-// The demo workbook read through the link and one run of a plot, its view
-// data handed over to the view's tables.
-struct DemoRun {
-  explicit DemoRun(const std::filesystem::path& folder) : folder(folder), link((folder / "demo.xlsx").string()) {
-    link.shared.WorkDir = folder.string();
-    link.port.answerRepeatedly(MsgAnswer::OK);
-  }
-  void Compute(double plot) {
-    window.choose(plot, Text());
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
-    CommExcel(cx);
-  }
-  std::filesystem::path folder;
-  LinkFixture link;
-  ScriptedWindow window;
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
+// The view's tables, which the driver's hand-over fills.
+struct ViewTablesPart {
   ViewState viewState;
   ViewDataHandOver handOver{viewState};
-  ResultFileSystem files;
-  DriverServices services{link.port, window,  link.library, settings, geometry, database, shadow,
-                          run,       process, extras,       inputs,   handOver, files};
-  DriverAdapter adapter{services, link.out, link.shared};
 };
 
-// A folder holding a copy of the demo workbook (the run writes its result
-// files beside it).
-inline std::filesystem::path DemoFolder(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, folder / "demo.xlsx",
-                             std::filesystem::copy_options::overwrite_existing);
-  return folder;
-}
+// The demo workbook read through the link and one run of a plot, its view
+// data handed over to the view's tables.
+struct DemoRun : ViewTablesPart, LinkedDriver {
+  explicit DemoRun(const std::filesystem::path& folder) : LinkedDriver(folder, "demo.xlsx", handOver) {
+    link.port.answerRepeatedly(MsgAnswer::OK);
+  }
+};
+
+// A fresh folder holding a copy of the demo workbook (the run writes its
+// result files beside it).
+inline std::filesystem::path DemoFolder(const std::string& name) { return FolderWithCopyOf(QEL_DEMO_WORKBOOK, name); }
 
 // The display the pictures use: both faces of the cells filled, the legend.
 inline ViewOptions DemoDisplay() {
@@ -91,5 +56,24 @@ inline ViewOptions DemoDisplay() {
   opt.PlotRefreshStep = 1;
   return opt;
 }
+
+// The view object over a demo run's tables and its GL control, made as the
+// program makes them at start-up, before any run, with the pictures' display
+// options; the control's events go to the view object.
+struct DemoScene {
+  explicit DemoScene(DemoRun& demo) : view(glx, demo.viewState, opt, host, Env{demo.link.port, library}) {
+    gl = &view;
+  }
+  DemoScene(const DemoScene&) = delete;
+  DemoScene& operator=(const DemoScene&) = delete;
+
+  ClassGl* gl = nullptr;
+  Forwarder forwarder{gl};
+  GlControl glx{&forwarder};
+  ViewOptions opt = DemoDisplay();
+  test::FakeHost host;
+  LibraryState library;
+  ClassGl view;
+};
 
 }  // namespace qel::view::demo

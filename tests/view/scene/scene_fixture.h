@@ -13,6 +13,7 @@
 
 #include "support/scripted_port.h"
 #include "view/scene/class_gl.h"
+#include "view/scene/fake_host.h"
 #include "view/scene/gl_control.h"
 #include "view/scene/offscreen/offscreen_gl_context.h"
 
@@ -25,13 +26,6 @@ inline OffscreenGlContext& SharedGlContext(int width, int height) {
   context.makeCurrent();
   return context;
 }
-
-class FakeHost : public ViewHostPort {
- public:
-  Text realIsoMark() const override { return mark; }
-  void setRealIsoMark(const Text& m) override { mark = m; }
-  Text mark;
-};
 
 // Forwards the control's events to the view object, as the main window does.
 class Forwarder : public GlControlEvents {

@@ -52,14 +52,7 @@ int main(int argc, char** argv) {
   for (const double plot : {19.0, 22.0}) {
     DemoRun demo(folder);
     OffscreenGlContext context(kWidth, kHeight);
-    ClassGl* gl = nullptr;
-    Forwarder forwarder(gl);
-    GlControl glx(&forwarder);
-    ViewOptions opt = DemoDisplay();
-    MainWindowMark host;
-    LibraryState library;
-    ClassGl view(glx, demo.viewState, opt, host, Env{demo.link.port, library});
-    gl = &view;
+    DemoScene scene(demo);
     // The program makes the view object at start-up, before any run.
     demo.Compute(plot);
     int nonZero = 0;
@@ -67,16 +60,16 @@ int main(int argc, char** argv) {
       if (demo.viewState.plotPoints(r, 0) > 0.01f && demo.viewState.plotPoints(r, 4) == -1) {
         ++nonZero;
       }
-    std::printf("plot %g: %d cells above 0.01, %d point rows, %d line rows, range %g..%g, title \"%s\"\n", plot, nonZero,
-                demo.viewState.nbPlotPoints, demo.viewState.nbLinePoints, demo.viewState.scaleMin,
+    std::printf("plot %g: %d cells above 0.01, %d point rows, %d line rows, range %g..%g, title \"%s\"\n", plot,
+                nonZero, demo.viewState.nbPlotPoints, demo.viewState.nbLinePoints, demo.viewState.scaleMin,
                 demo.viewState.scaleMax, demo.viewState.dataTitle.c_str());
 
     const ViewState::TurningSteps& t = demo.viewState.turning;
     std::printf("plot %g: turning primitive %d (%s), rows %d..%d, %d x %d cells, %d steps, %zu rotating primitives\n",
                 plot, t.prim, t.shown() ? "shown" : "not shown", t.firstRow, t.firstRow + t.rowCount - 1, t.nx, t.ny,
                 t.steps, demo.viewState.autoRotated.size());
-    glx.initializeGL();
-    glx.resizeGL(kWidth, kHeight);
+    scene.glx.initializeGL();
+    scene.glx.resizeGL(kWidth, kHeight);
 
     struct Camera {
       const char* name;
@@ -94,17 +87,17 @@ int main(int argc, char** argv) {
            g.CameraSet("proj", 2, 2);
          }},
     };
-    glx.paintGL();  // prepares the scene
+    scene.glx.paintGL();  // prepares the scene
     // The replay at its end, as the update timer leaves it (or the "Redraw"
     // bar pulled to the right): every point row shown.
     double end = demo.viewState.nbPlotPoints, current = 0;
-    view.ChangeCURRINDEXI(end, current);
+    scene.view.ChangeCURRINDEXI(end, current);
     for (const Camera& c : cameras) {
-      c.place(view);
-      glx.paintGL();
-      glx.paintGL();  // the axes show from their second frame
+      c.place(scene.view);
+      scene.glx.paintGL();
+      scene.glx.paintGL();  // the axes show from their second frame
       const std::string path = out + "scene_plot" + std::to_string(static_cast<int>(plot)) + "_" + c.name + ".png";
-      if (!SaveFrame(context, glx, path)) {
+      if (!SaveFrame(context, scene.glx, path)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         ++failures;
       } else {
@@ -115,26 +108,26 @@ int main(int argc, char** argv) {
     // step each frame with no delay; the frame of step 3 and of the turn's
     // middle step, seen from the isometric view.
     if (t.shown()) {
-      opt.DataMode = 2;
-      opt.RotAnimDelay = 0;
-      view.CameraSet("ISO", 2, 2);
+      scene.opt.DataMode = 2;
+      scene.opt.RotAnimDelay = 0;
+      scene.view.CameraSet("ISO", 2, 2);
       for (const Long step : {Long{3}, static_cast<Long>(t.steps / 2 + 1)}) {
-        for (int n = 0; n < 4 * t.steps && static_cast<Long>(view.RotStepIndex) != step; ++n) glx.paintGL();
+        for (int n = 0; n < 4 * t.steps && static_cast<Long>(scene.view.RotStepIndex) != step; ++n) scene.glx.paintGL();
         const std::string path =
             out + "scene_plot" + std::to_string(static_cast<int>(plot)) + "_step" + std::to_string(step) + ".png";
-        if (!SaveFrame(context, glx, path)) {
+        if (!SaveFrame(context, scene.glx, path)) {
           std::fprintf(stderr, "cannot write %s\n", path.c_str());
           ++failures;
         } else {
           const Long mid = t.firstRow + t.rowCount / 2;
           std::printf("wrote %s (step %g; row %d at %g %g %g, value %g; step centre %g %g %g)\n", path.c_str(),
-                      view.RotStepIndex, mid, demo.viewState.plotPoints(mid, 1), demo.viewState.plotPoints(mid, 2),
-                      demo.viewState.plotPoints(mid, 3), demo.viewState.plotPoints(mid, 0),
-                      t.centres(step, t.nx / 2 + 1, 1, 1), t.centres(step, t.nx / 2 + 1, 1, 2),
-                      t.centres(step, t.nx / 2 + 1, 1, 3));
+                      scene.view.RotStepIndex, mid, demo.viewState.plotPoints(mid, 1),
+                      demo.viewState.plotPoints(mid, 2), demo.viewState.plotPoints(mid, 3),
+                      demo.viewState.plotPoints(mid, 0), t.centres(step, t.nx / 2 + 1, 1, 1),
+                      t.centres(step, t.nx / 2 + 1, 1, 2), t.centres(step, t.nx / 2 + 1, 1, 3));
         }
       }
-      opt.DataMode = 0;
+      scene.opt.DataMode = 0;
     }
   }
   std::filesystem::remove_all(folder);

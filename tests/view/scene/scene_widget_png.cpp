@@ -28,27 +28,20 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     DemoRun demo(folder);
-    ClassGl* gl = nullptr;
-    Forwarder forwarder(gl);
-    GlControl glx(&forwarder);
-    ViewOptions opt = DemoDisplay();
-    MainWindowMark host;
-    LibraryState library;
-    ClassGl view(glx, demo.viewState, opt, host, Env{demo.link.port, library});
-    gl = &view;
+    DemoScene scene(demo);
     demo.Compute(22);
 
-    GlControlWidget widget(glx);
+    GlControlWidget widget(scene.glx);
     widget.resize(900, 700);
     widget.show();
     QApplication::processEvents();
     widget.grabFramebuffer();  // prepares the scene
-    view.CameraSet("ISONEW", 3, 1);
+    scene.view.CameraSet("ISONEW", 3, 1);
     widget.grabFramebuffer();
     const QImage image = widget.grabFramebuffer();
     const std::string path = out + "scene_widget_plot22.png";
-    std::printf("GL control %dx%d framebuffer pixels, renderer frames drawn; image %dx%d\n", glx.ViewWidth(),
-                glx.ViewHeight(), image.width(), image.height());
+    std::printf("GL control %dx%d framebuffer pixels, renderer frames drawn; image %dx%d\n", scene.glx.ViewWidth(),
+                scene.glx.ViewHeight(), image.width(), image.height());
     const QColor background = image.pixelColor(image.width() - 2, image.height() - 2);
     const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
     const QColor topLevel = image.pixelColor(6, 30);
