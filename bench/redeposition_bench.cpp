@@ -41,6 +41,8 @@ struct RedepRig {
                            ProcedureHandler::Options{.subscriptText = "Error ", .title = "Error", .perCell = true}};
   RedepositionModel model{run.model.cellTable, rotation, modelMatList, rotTable, kPhysics};
   MaterialData material;
+  // One for all calls, as the sputtering pass keeps one for all its emitters.
+  RedepositionState state{port};
 
   RedepRig() {
     nPrim = bench::BuildModel(env, geometry, run, modelTable, test::MixedModelLines(5, 40, 32, 72));
@@ -103,7 +105,6 @@ struct RedepRig {
   // of cells.
   double fixedEmitter(bool plainLoop) {
     const Long p = 2;
-    RedepositionState state(port);
     RedepositionEmitter emitter{p, 0, true, emitRate};
     RedepositFromPrimitive(port, handler, model, emitter, material, state, RedepositionOptions{plainLoop});
     double receivers = 0;
@@ -114,7 +115,6 @@ struct RedepRig {
 
   // The array emitting at its first step.
   double turningEmitter(bool plainLoop) {
-    RedepositionState state(port);
     RedepositionEmitter emitter{rot, 1, false, emitRate};
     RedepositFromPrimitive(port, handler, model, emitter, material, state, RedepositionOptions{plainLoop});
     double receivers = 0;

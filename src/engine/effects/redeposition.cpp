@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
@@ -332,7 +334,7 @@ struct Sums {
 // turning receiver's piece is taken at every step, so it is kept as long as
 // a fixed one's would be if it were not for the pieces it must leave for the
 // other threads.
-constexpr std::size_t kFixedChunk = 256;
+constexpr std::size_t kFixedChunk = 128;
 constexpr std::size_t kTurningChunk = 64;
 static_assert(kTurningChunk <= kFixedChunk);
 
@@ -375,6 +377,61 @@ struct ChunkPairs {
   }
 };
 
+// A receiving primitive of the call with its places and its sums.
+struct Receiver {
+  Long q = 0;
+  bool turning = false;
+  Long nx = 0, ny = 0;
+  // Fixed: one place; turning: one per step 1..steps (index k - 1).
+  std::vector<Place> places;
+  std::vector<double> weight;  // per step; NaN for a step whose weight could not be read
+  bool liveKept = false;       // the primitive has live memory at the step(s)
+  // Each emitter's reach: fixed, the emitters that may reach the place;
+  // turning, per step and emitter whether it may.
+  std::vector<int> reaching;
+  std::vector<std::uint8_t> reaches;
+  Sums sums;
+  std::vector<float> turningLive[2];  // per step and cell
+  std::vector<std::uint8_t> turningTouched[2];
+
+  std::size_t cellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
+  Long i(std::size_t c) const { return static_cast<Long>(c / static_cast<std::size_t>(ny)) + 1; }
+  Long j(std::size_t c) const { return static_cast<Long>(c % static_cast<std::size_t>(ny)) + 1; }
+  bool inMemory(std::size_t c) const { return liveKept && i(c) <= redep::kCells && j(c) <= redep::kCells; }
+
+  // Made anew for primitive q of this call; the buffers keep their memory.
+  void reset(Long primitive, bool isTurning) {
+    q = primitive;
+    turning = isTurning;
+    nx = ny = 0;
+    liveKept = false;
+    weight.clear();
+    reaching.clear();
+    reaches.clear();
+    for (std::size_t s = 0; s < 2; ++s) {
+      sums.field[s].clear();
+      sums.live[s].clear();
+      sums.touched[s].clear();
+      turningLive[s].clear();
+      turningTouched[s].clear();
+    }
+  }
+};
+
+}  // namespace
+
+struct redep::Workspace {
+  std::vector<Emitter> emitters;
+  // Receivers made by earlier calls: a call takes them from the front, in
+  // its receivers' order, and leaves the rest for the next one.
+  std::vector<Receiver> receivers;
+};
+
+RedepositionState::RedepositionState(UserPort& port) : once(port), workspace(std::make_unique<redep::Workspace>()) {}
+RedepositionState::~RedepositionState() = default;
+
+namespace {
+
 class Redeposition {
  public:
   Redeposition(UserPort& port, ProcedureHandler& handler, RedepositionModel& model, const RedepositionEmitter& emitter,
@@ -387,7 +444,11 @@ class Redeposition {
         state_(state),
         options_(options),
         cells_(model.cells),
-        memory_(model.rotation) {}
+        memory_(model.rotation),
+        emitters_(state.workspace->emitters),
+        pool_(state.workspace->receivers) {
+    emitters_.clear();
+  }
 
   void run() {
     findSlots();
@@ -523,41 +584,21 @@ class Redeposition {
     return false;
   }
 
-  struct Receiver {
-    Long q = 0;
-    bool turning = false;
-    Long nx = 0, ny = 0;
-    // Fixed: one place; turning: one per step 1..steps (index k - 1).
-    std::vector<Place> places;
-    std::vector<double> weight;  // per step; NaN for a step whose weight could not be read
-    bool liveKept = false;       // the primitive has live memory at the step(s)
-    // Each emitter's reach: fixed, the emitters that may reach the place;
-    // turning, per step and emitter whether it may.
-    std::vector<int> reaching;
-    std::vector<std::uint8_t> reaches;
-    Sums sums;
-    std::vector<float> turningLive[2];  // per step and cell
-    std::vector<std::uint8_t> turningTouched[2];
-
-    std::size_t cellCount() const { return static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny); }
-    Long i(std::size_t c) const { return static_cast<Long>(c / static_cast<std::size_t>(ny)) + 1; }
-    Long j(std::size_t c) const { return static_cast<Long>(c % static_cast<std::size_t>(ny)) + 1; }
-    bool inMemory(std::size_t c) const { return liveKept && i(c) <= redep::kCells && j(c) <= redep::kCells; }
-  };
 
   void collectReceivers() {
     const Long p = emitter_.p;
     const Long lastStep = memory_.lastStep();
     stepKept_ = emitter_.stepIndex >= 0 && emitter_.stepIndex <= lastStep;
     if (!stepKept_) handler_.report(SubscriptError());
+    std::size_t used = 0;
     for (Long n = 1; n <= model_.nPrimSurf; ++n) {
       const Long q = receiverAt(n);
       if (q == model_.thrPrim) continue;
       if (q == p && !selfReceives_) continue;
       if (q == p && p == model_.rotPrimIndex) continue;
-      Receiver r;
-      r.q = q;
-      r.turning = q == model_.rotPrimIndex;
+      if (used == pool_.size()) pool_.emplace_back();
+      Receiver& r = pool_[used++];
+      r.reset(q, q == model_.rotPrimIndex);
       const Long bound = r.turning ? std::min<Long>(cells_.ubound(2), memory_.rotCellsBound()) : cells_.ubound(2);
       const Long boundY = r.turning ? std::min<Long>(cells_.ubound(3), memory_.rotCellsBound()) : cells_.ubound(3);
       r.nx = count(q, headerfield::Nx, bound);
@@ -575,8 +616,8 @@ class Redeposition {
           r.weight.push_back(w);
         }
       }
-      receivers_.push_back(std::move(r));
     }
+    receivers_ = std::span<Receiver>(pool_.data(), used);
   }
 
   // ---- The plain loop: emitting cell, receiving primitive, step, receiving
@@ -690,12 +731,16 @@ class Redeposition {
           continue;
         }
         const std::size_t steps = r.weight.size();
-        r.turningLive[s].assign(steps * n, 0);
-        r.turningTouched[s].assign(steps * n, 0);
-        for (std::size_t k = 0; k < steps; ++k)
+        r.turningLive[s].resize(steps * n);
+        r.turningTouched[s].resize(steps * n);
+        // Step by step in parallel, as the places: the turning receiver is
+        // one task of the loop above and as large as all the others.
+        tbb::parallel_for(std::size_t{0}, steps, [&](std::size_t k) {
+          float* live = r.turningLive[s].data() + k * n;
+          std::fill_n(r.turningTouched[s].data() + k * n, n, std::uint8_t{0});
           for (std::size_t c = 0; c < n; ++c)
-            if (r.inMemory(c))
-              r.turningLive[s][k * n + c] = memory_.live(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q);
+            live[c] = r.inMemory(c) ? memory_.live(static_cast<Long>(k) + 1, r.i(c), r.j(c), slot, r.q) : 0.0f;
+        });
       }
     });
   }
@@ -898,8 +943,9 @@ class Redeposition {
   bool selfReceives_ = false;
   bool stepKept_ = true;
   std::array<Long, 2> slots_{0, 0};
-  std::vector<Emitter> emitters_;
-  std::vector<Receiver> receivers_;
+  std::vector<Emitter>& emitters_;  // this call's, in the workspace
+  std::vector<Receiver>& pool_;     // the workspace's receivers
+  std::span<Receiver> receivers_;   // this call's: the first of the pool
 };
 
 }  // namespace

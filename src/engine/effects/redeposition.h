@@ -5,6 +5,7 @@
 // rotation tables; and the material data of a primitive's material text,
 // which the sputtering and the redeposition both take. Both run inside the
 // sputtering pass, which owns the state below for one of its calls.
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -99,10 +100,17 @@ class ReceivedMaterials {
   std::vector<std::vector<Text>> names_;
 };
 
+namespace redep {
+struct Workspace;
+}
+
 // What the sputtering pass holds for the redeposition during one of its calls.
 class RedepositionState {
  public:
-  explicit RedepositionState(UserPort& port) : once(port) {}
+  explicit RedepositionState(UserPort& port);
+  ~RedepositionState();
+  RedepositionState(const RedepositionState&) = delete;
+  RedepositionState& operator=(const RedepositionState&) = delete;
 
   ReceivedMaterials received;
   Long redepSlot = 0;               // the slot of the last emitting cell handled
@@ -111,6 +119,10 @@ class RedepositionState {
   // first time in the pass's call, then only logged.
   OncePerCall once;
   std::set<Text> unusableMaterials;  // zero density or molar mass, noted once
+  // The pair loop's emitters, receivers and their sums, kept from one
+  // emitter to the next: the pass makes the same receivers each time, and
+  // their memory is then neither mapped nor cleared anew.
+  std::unique_ptr<redep::Workspace> workspace;
 };
 
 // The model as the redeposition reads and writes it.
