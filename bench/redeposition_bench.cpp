@@ -134,6 +134,10 @@ template <class Emit>
 void Run(benchmark::State& state, bool plainLoop, Emit emit) {
   RedepRig& rig = Rig();
   const tbb::global_control threads = bench::ThreadLimit(state);
+  // The pass's first emitter finds no workspace and makes it, once for the
+  // pass: what is timed is a call as the pass makes all the others (the
+  // plain loop keeps nothing).
+  if (!plainLoop) emit(rig, plainLoop);
   double pairs = 0;
   for (auto _ : state) {
     pairs += emit(rig, plainLoop);
