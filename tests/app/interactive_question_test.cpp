@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/interactive_question.h"
+#include "app/interactive_question_expect.h"
 #include "support/scripted_port.h"
 
 namespace qel::app {
@@ -19,13 +20,7 @@ TEST(AskInteractiveMode, CancelTurnsItOffOkKeepsIt) {
     double interactive = 1;
     AskInteractiveMode(port, interactive);
     EXPECT_EQ(interactive, c.after);
-    ASSERT_EQ(port.prompts.size(), 1u);
-    EXPECT_EQ(port.prompts[0].title, "Warning");
-    EXPECT_EQ(port.prompts[0].buttons, MsgButtons::OKCancel);
-    EXPECT_EQ(port.prompts[0].prompt,
-              "The current setting is Interactive with Excel. \nIt is recommanded to save your Excel work now. \n"
-              "Else click on Cancel to disable the Interactivity.\n\nDo you want to continue with the "
-              "Interactivity with Excel ? ");
+    qel::test::ExpectOnlyTheInteractiveQuestion(port);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/options_panel_controller.h"
+#include "app/interactive_question_expect.h"
 #include "support/scripted_port.h"
 #include "ui/qt_app.h"
 
@@ -449,13 +450,7 @@ TEST(OptionsAtWindowLoad, StoredOptionsAndSettingsInTheirOrderThenTheQuestion) {
     EXPECT_EQ(r.settings.writes,
               (std::vector<Text>{"Setstr01.00=earthjpg.jpg", "Setstr11.00=moonjpg.jpg", "Setstr13.00=100",
                                  "Setstr14.00=1", "Setstr01.00=earthjpg.jpg", "Setstr13.00=80", "Setstr14.00=0"}));
-    ASSERT_EQ(port.prompts.size(), 1u);
-    EXPECT_EQ(port.prompts[0].title, "Warning");
-    EXPECT_EQ(port.prompts[0].buttons, MsgButtons::OKCancel);
-    EXPECT_EQ(port.prompts[0].prompt,
-              "The current setting is Interactive with Excel. \nIt is recommanded to save your Excel work now. \n"
-              "Else click on Cancel to disable the Interactivity.\n\nDo you want to continue with the "
-              "Interactivity with Excel ? ");
+    qel::test::ExpectOnlyTheInteractiveQuestion(port);
     const double kept = answer == MsgAnswer::OK ? 1 : 0;
     EXPECT_EQ(r.opt().Interactive, kept);
     EXPECT_EQ(r.panel->Check1State(7), kept);
