@@ -72,7 +72,7 @@ std::array<Text, 3> ContentsTexts() {
   const Text specification = Quoted("specification of primitive");
   std::array<Text, 3> box;
   box[0] = LF + LF +
-           "Plot a real Ombixial 3Dimension Dynamic (3DD) object from the current already opened Excel sheet used "
+           "Plot a real Ombixial 3Dimension Dynamic (3DD) object from a workbook file (.xlsx, .ods or .csv) used "
            "for data inputs and database" +
            LF + LF + "Just put the keyword " + Quoted("QelData") +
            " into a cell and into the line just below, put the " + database + " and  the " + specification +
@@ -85,7 +85,11 @@ std::array<Text, 3> ContentsTexts() {
            LF + LF +
            "Move the cursors labelled Redraw Start and Redraw Speed in order to watch dynamically the plot "
            "increasing. " +
-           LF + "Note : if Excel is not already open, the program sent a message to open it" + LF +
+           LF +
+           "Note : the program reads the workbook file named by the environment variable QELOMBIX_WORKBOOK, else "
+           "the workbook it read last; with neither, choose one with " +
+           Quoted("Open\x85") + " in the File menu or " + Quoted("Open workbook\x85") + " beside " +
+           Quoted("Run Demo") + LF +
            "Note : The full syntax of the  " + database +
            "  is the name of the corresponding database : from first colomn of table 1 for thruster,  from first "
            "colomn of table 7 for materials";
@@ -113,8 +117,10 @@ std::array<Text, 3> ContentsTexts() {
            "Note : The order of the terms in the specification of primitive  must be preserved. The separators "
            "spaces (at least one space) or comma must be written as shown in the example= MyBeam cyl size 1  3.5    5 "
            "cells 32   32  T -2   0  -0.8" +
-           LF + LF + "Note : YOU CAN CHANGE THE WORKSHEET DATA and then select the menu " + Quoted("Update") +
-           " TO IMMEDIATELY CHANGE THE QelOmbix PLOT. See the User Manual.";
+           LF + LF + "Note : YOU CAN CHANGE THE WORKSHEET DATA, save the workbook file and then select the menu " +
+           Quoted("UpdateExcel") +
+           " TO IMMEDIATELY CHANGE THE QelOmbix PLOT (in the interactive mode the program reads the saved file by "
+           "itself). See README.md.";
   return box;
 }
 

@@ -316,7 +316,11 @@ void Program::SaveScreenshotAndQuit() {
 void Program::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
 
 void Program::InitGL() { gl_->InitGL(); }
-bool Program::Reshape(Long width, Long height) { return gl_->Reshape(width, height); }
+bool Program::Reshape(Long width, Long height) {
+  trackball_.GlViewWidth = static_cast<Single>(width);
+  trackball_.GlViewHeight = static_cast<Single>(height);
+  return gl_->Reshape(width, height);
+}
 void Program::Draw() {
   MovieTextActions act;
   act.counters = viewHooks.movieCounters;
@@ -340,9 +344,19 @@ void Program::DrawGDI() { gl_->DrawGDI(); }
 void Program::AfterFrame() { gl_->AfterFrame(); }
 void Program::KeyDown(Integer& keyCode, Integer shift) { gl_->KeyDown(keyCode, shift); }
 void Program::KeyPress(Integer keyAscii) { gl_->KeyPress(keyAscii); }
-void Program::MouseDown(Integer button, Integer shift, Single x, Single y) { gl_->MouseDown(button, shift, x, y); }
-void Program::MouseMove(Integer button, Integer shift, Single x, Single y) { gl_->MouseMove(button, shift, x, y); }
-void Program::MouseUp(Integer button, Integer shift, Single x, Single y) { gl_->MouseUp(button, shift, x, y); }
+// The mouse reaches the trackball first, then the view object.
+void Program::MouseDown(Integer button, Integer shift, Single x, Single y) {
+  trackball_.TrackballDown(button, CInt(x), CInt(y));
+  gl_->MouseDown(button, shift, x, y);
+}
+void Program::MouseMove(Integer button, Integer shift, Single x, Single y) {
+  trackball_.TrackballMove(button, CInt(x), CInt(y));
+  gl_->MouseMove(button, shift, x, y);
+}
+void Program::MouseUp(Integer button, Integer shift, Single x, Single y) {
+  trackball_.TrackballUp(button, CInt(x), CInt(y));
+  gl_->MouseUp(button, shift, x, y);
+}
 void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
 
 // The double click switches the automatic animation on or off.

@@ -34,6 +34,7 @@
 #include "view/scene/class_gl.h"
 #include "view/scene/gl_control.h"
 #include "view/scene/view_host_port.h"
+#include "view/scene/virtual_trackball.h"
 #include "view/scene/widget/gl_control_widget.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
@@ -76,6 +77,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
   const view::GlControl& glControl() const { return glx_; }
   const view::ClassGl& classGl() const { return *gl_; }
+  const view::VirtualTrackball& trackball() const { return trackball_; }
+  const view::ViewState& viewState() const { return viewState_; }
   const FormKeyState& formKeys() const { return keys_; }
   // The options panel (the "&Options" command shows it).
   OptionsPanelController& options() { return *options_; }
@@ -205,6 +208,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   view::GlControl glx_{this};
   view::ViewOptions viewOpt_;
   std::unique_ptr<view::ClassGl> gl_;
+  view::VirtualTrackball trackball_;
   view::GlControlWidget* glWidget_ = nullptr;
   std::unique_ptr<ViewImages> images_;
   std::unique_ptr<FramePacer> pacer_;

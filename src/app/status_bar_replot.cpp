@@ -63,8 +63,8 @@ void SetIndexPlotShown(PlotControlContext& cx, double plot) {
 }
 
 // Re-plots the chosen quantity of the last run, telling first which data
-// that run did not produce.
-void Replot(PlotControlContext& cx) {
+// that run did not produce. True when it told so.
+bool Replot(PlotControlContext& cx) {
   const double computed = cx.opt.indexPlotComputed;
   SetIndexPlotShown(cx, cx.opt.indexPlot);
   const double shown = cx.opt.indexPlotShown;
@@ -75,15 +75,19 @@ void Replot(PlotControlContext& cx) {
     cx.view.RectoVersoMode = 1;
     Tell(cx, "");
   }
+  bool noted = false;
   if (computed < 90 && shown >= 90) {
+    noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx, "NO DATA: redeposition process not performed");
   }
   if (computed < 95 && shown >= 95) {
+    noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx, "NO DATA: Cleaning process not performed");
   }
   if (shown == 19 && cx.opt.autoRotMarked != 0 && !(computed == 19 || computed >= 90)) {
+    noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx,
          "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or "
@@ -95,6 +99,7 @@ void Replot(PlotControlContext& cx) {
   cx.view.DataMode = 0;
   cx.controls.setAutoRotationTip("Mean data only");
   cx.commExcel();
+  return noted;
 }
 
 }  // namespace
@@ -117,8 +122,10 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Button == 2) Shift = 1;
   if (Shift == 0 && !SelectMemory(cx)) Shift = 1;
   if (Shift == 1) cx.opt.indexPlot = cx.showChooser ? cx.showChooser() : 0;
-  if (cx.opt.indexPlot != 0) Replot(cx);
-  cx.controls.setPanelText(1, "Model: \"" + Trim(cx.opt.modelName) + "\" Click here to re-Plot");
+  // A note about data the last run lacks stays in the panel: the picture of
+  // such a quantity is one colour with no word of its own.
+  const bool noted = cx.opt.indexPlot != 0 && Replot(cx);
+  if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.opt.modelName) + "\" Click here to re-Plot");
 }
 
 void StatusBar1_PanelClick(PlotControlContext& cx, int panel) {

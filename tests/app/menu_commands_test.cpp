@@ -127,14 +127,16 @@ TEST(MenuHelp, ContentsShowsThreeBoxesWithTheirTextsAsTheyStand) {
     int box;
     Text piece;
   } pieces[] = {
-      {0, "\n\nPlot a real Ombixial 3Dimension Dynamic (3DD) object from the current already opened Excel sheet used "
+      {0, "\n\nPlot a real Ombixial 3Dimension Dynamic (3DD) object from a workbook file (.xlsx, .ods or .csv) used "
           "for data inputs and database\n\nJust put the keyword \"QelData\" into a cell and into the line just "
           "below, put the \"primitive material database name\" and  the \"specification of primitive\".  And run "
           "this program. It's all.\n\nAfter a while"},
       {0, "try the icons! Try also the full size for the window.\n\n\nDouble Click in the plot window"},
       {0, "with the right button down!  etc.\n\nMove the cursors labelled Redraw Start and Redraw Speed in order to "
-          "watch dynamically the plot increasing. \nNote : if Excel is not already open, the program sent a message "
-          "to open it\nNote : The full syntax of the  \"primitive material database name\"  is the name"},
+          "watch dynamically the plot increasing. \nNote : the program reads the workbook file named by the "
+          "environment variable QELOMBIX_WORKBOOK, else the workbook it read last; with neither, choose one with "
+          "\"Open\x85\" in the File menu or \"Open workbook\x85\" beside \"Run Demo\"\nNote : The full syntax of "
+          "the  \"primitive material database name\"  is the name"},
       {1, "\nNote : The full syntax of the \"specification of primitive\" is    =  UserName Type sizeX, sizeY, "
           "Percent Cells Nx, Ny  R X Angle\xB0 T xt,yt,zt  and so on...etc\n\nIn this example  UserName"},
       {1, "with Percent=0.5.  \nsizeX, sizeY means respectively Radius and Height (all in meters) for cone, "
@@ -143,14 +145,17 @@ TEST(MenuHelp, ContentsShowsThreeBoxesWithTheirTextsAsTheyStand) {
           "data of the Translation"},
       {2, "\n Any number of rotation and translation are allowed:\n\nNote :  Rotation performed before"},
       {2, "example= MyBeam cyl size 1  3.5    5 cells 32   32  T -2   0  -0.8\n\nNote : YOU CAN CHANGE THE "
-          "WORKSHEET DATA and then select the menu \"Update\" TO IMMEDIATELY CHANGE THE QelOmbix PLOT. See the User "
-          "Manual."},
+          "WORKSHEET DATA, save the workbook file and then select the menu \"UpdateExcel\" TO IMMEDIATELY CHANGE THE "
+          "QelOmbix PLOT (in the interactive mode the program reads the saved file by itself). See README.md."},
   };
   for (const auto& p : pieces) EXPECT_NE(port.prompts[p.box].prompt.find(p.piece), Text::npos) << p.piece;
   EXPECT_EQ(port.prompts[0].prompt.rfind("\n\nPlot", 0), 0u);
   EXPECT_EQ(port.prompts[1].prompt.rfind("\nNote", 0), 0u);
   const Text& last = port.prompts[2].prompt;
-  EXPECT_EQ(last.substr(last.size() - 20), "See the User Manual.");
+  EXPECT_EQ(last.substr(last.size() - 14), "See README.md.");
+  // Nothing speaks of a spreadsheet program to open: the menu's name is
+  // the only trace of it.
+  for (const auto& p : port.prompts) EXPECT_EQ(p.prompt.find("Excel "), Text::npos) << p.prompt;
   EXPECT_EQ(port.prompts[1].prompt.substr(port.prompts[1].prompt.size() - 15), "the Translation");
 }
 

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(StatusBar, PressKeys,
                                            KeyCase{"RightWithCtrlIsTheCtrlRule", 2, 2, 0, 0, {}, "", false},
                                            KeyCase{"AltOnlyMarksTheBar", 1, 4, 0, 0, {}, "busy", false},
                                            KeyCase{"CtrlShiftNeitherMemoryNorChooser", 1, 3, 0, 0, {}, "busy", true},
-                                           KeyCase{"CtrlShiftWithAPlotSetReplotsIt", 1, 3, 95, 0, {95}, "busy", true}),
+                                           KeyCase{"CtrlShiftWithAPlotSetReplotsIt", 1, 3, 22, 0, {22}, "busy", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusBar, APressDuringARunStartsNothing) {
@@ -146,6 +146,7 @@ struct ReplotCase {
   const char* hint;
   double rectoVerso;
   bool autoRotationShown;
+  bool noteStays;  // the panel keeps the hint's note after the re-plot
 };
 
 class Replot : public ::testing::TestWithParam<ReplotCase> {};
@@ -170,7 +171,7 @@ TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   EXPECT_EQ(rig.runs, std::vector<double>{c.plot});
   EXPECT_EQ(rig.controls.hintText, c.hint);
   EXPECT_EQ(panelDuringRun, c.hint);
-  EXPECT_EQ(rig.controls.panels[1], kModelText);
+  EXPECT_EQ(rig.controls.panels[1], c.noteStays ? Text(c.hint) : Text(kModelText));
   EXPECT_EQ(rig.view.RectoVersoMode, c.rectoVerso);
   EXPECT_EQ(rig.controls.autoRotationVisible, c.autoRotationShown);
   EXPECT_EQ(rig.opt.indexPlotShown, c.plot);
@@ -185,18 +186,18 @@ constexpr const char* kAutorotation =
 
 INSTANTIATE_TEST_SUITE_P(
     StatusBar, Replot,
-    ::testing::Values(ReplotCase{"Density", 13, 13, 0, 0, "", 1, false},
-                      ReplotCase{"RedepositionComputed", 92, 92, 0, 3, "RECTO side", 2, true},
+    ::testing::Values(ReplotCase{"Density", 13, 13, 0, 0, "", 1, false, false},
+                      ReplotCase{"RedepositionComputed", 92, 92, 0, 3, "RECTO side", 2, true, false},
                       ReplotCase{"RedepositionNotComputed", 92, 13, 0, 0, "NO DATA: redeposition process not performed",
-                                 1, false},
+                                 1, false, true},
                       ReplotCase{"CleaningAfterDensity", 97, 13, 0, 0, "NO DATA: Cleaning process not performed", 1,
-                                 false},
+                                 false, true},
                       ReplotCase{"CleaningAfterRedeposition", 97, 92, 0, 0,
-                                 "NO DATA: Cleaning process not performed", 1, false},
-                      ReplotCase{"AutorotationNotComputed", 19, 13, 1, 3, kAutorotation, 1, true},
-                      ReplotCase{"AutorotationAfterPlot19", 19, 19, 1, 3, "", 1, true},
-                      ReplotCase{"AutorotationAfterPlot92", 19, 92, 1, 3, "", 1, true},
-                      ReplotCase{"SputteringWithoutMarkedPrimitive", 19, 13, 0, 0, "", 1, false}),
+                                 "NO DATA: Cleaning process not performed", 1, false, true},
+                      ReplotCase{"AutorotationNotComputed", 19, 13, 1, 3, kAutorotation, 1, true, true},
+                      ReplotCase{"AutorotationAfterPlot19", 19, 19, 1, 3, "", 1, true, false},
+                      ReplotCase{"AutorotationAfterPlot92", 19, 92, 1, 3, "", 1, true, false},
+                      ReplotCase{"SputteringWithoutMarkedPrimitive", 19, 13, 0, 0, "", 1, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StatusBar, CancelledChooserReplotsNothing) {

@@ -67,6 +67,36 @@ TEST_F(PlanetPositionsTest, MoonOverManyDates) {
   }
 }
 
+// The Moon's direction and distance against a separate evaluation of the
+// same series (tests/numerics/moon_series_reference.py, run once; its
+// numbers below): longitude and latitude in radians, distance in metres.
+// One unit in the last digit of any single constant of the series moves
+// the Moon at one of these dates by 0.6 m or more, 1.6E-9 rad as seen from
+// the Earth, far beyond the tolerances.
+TEST_F(PlanetPositionsTest, MoonDirectionAndDistanceAgreeWithASeparateEvaluation) {
+  struct Reference {
+    double T, longitude, latitude, distance;
+  };
+  const Reference references[] = {
+      {-20000.5, 0.41845769147144551, 0.021462447820037003, 377976305.70472807},
+      {0.0, 0.59583349688016685, 0.041474152226118811, 365465540.05707252},
+      {12345.678, 6.0522780904281532, 0.056363669735394174, 367850242.71942383},
+      {36525.0, 5.8760968773464697, -0.072415957744945081, 401817443.94796675},
+      {45000.25, 1.0743913985321782, 0.066172977934037161, 376105196.56561607},
+      {58000.75, 6.14961557146286, -0.075507661083008493, 364527107.04764682},
+  };
+  for (const Reference& ref : references) {
+    SCOPED_TRACE(ref.T);
+    PlanetPositions(env, ref.T, kBodyMoon, 0, helio, geo);
+    double longitude = std::atan2(geo(2), geo(1));
+    if (longitude < 0) longitude += 2 * kPi;
+    const double latitude = std::atan2(geo(3), std::hypot(geo(1), geo(2)));
+    EXPECT_NEAR(longitude, ref.longitude, 1e-11);
+    EXPECT_NEAR(latitude, ref.latitude, 1e-11);
+    EXPECT_NEAR(Length(geo), ref.distance, 1e-3);
+  }
+}
+
 TEST_F(PlanetPositionsTest, RepeatedDateKeepsTheEarthVector) {
   const double T = 45000.25;
   PlanetPositions(env, T, kBodyMoon, 0, helio, geo);

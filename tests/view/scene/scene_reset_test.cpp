@@ -239,6 +239,44 @@ TEST_F(SceneReset, TheEventFlagsAreScannedForBothAZeroAndAOne) {
   }
 }
 
+// The frame prepares new data once: the first preparation of the view
+// object keeps the extent its reset leaves, a preparation after a later run
+// takes the raw extent the reset measured, and each marks the data
+// prepared for the camera event (PlotRefreshStep 2).
+TEST_F(SceneReset, TheFramePreparesNewDataOnceAndTakesTheRawExtentAfterALaterRun) {
+  noEventFile();
+  view.flagEngineData = 1;
+  struct Frame {
+    const char* name;
+    bool newRows;  // the rows of a hand-over, before any rescaling
+    double sceneState, refreshStep;
+    double extent, refreshStepAfter;
+  };
+  const Frame frames[] = {
+      {"FirstRun", true, 0, 1, 10, 2},
+      {"NothingNew", false, 1, 3, 10, 3},
+      {"SecondRun", true, 0, 1, 250, 2},
+      {"PreparedAgainWithoutARun", true, 0, 3, 10, 2},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    if (f.newRows) {
+      point(0, 150, 200, 0, -1);  // at 250
+      point(1, 10, 0, 0, -1);
+      view.nbPlotPoints = 1;
+      view.globalScale = 1.01;
+    }
+    opt.SceneState = f.sceneState;
+    opt.PlotRefreshStep = f.refreshStep;
+    frame([&] { gl.Draw(); });
+    EXPECT_EQ(opt.SceneState, 1);
+    EXPECT_EQ(opt.PlotRefreshStep, f.refreshStepAfter);
+    EXPECT_NEAR(opt.SceneExtent, 250, 1e-4);
+    EXPECT_NEAR(gl.RRMAXAXES, f.extent, 1e-4);
+    EXPECT_NEAR(glx.extent(), f.extent, 1e-4);
+  }
+}
+
 class FallbackPointFile : public SceneReset {
  protected:
   FallbackPointFile() {

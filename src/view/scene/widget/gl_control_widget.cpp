@@ -101,6 +101,13 @@ void GlControlWidget::keyPressEvent(QKeyEvent* event) {
 
 void GlControlWidget::mousePressEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
+  // A left press picks first: the pick render under the pointer raises the
+  // pick event, so the press finds the object it went down on.
+  if (event->button() == Qt::LeftButton && isValid()) {
+    makeCurrent();
+    control_.pick(static_cast<Long>(event->position().x() * r), static_cast<Long>(event->position().y() * r));
+    doneCurrent();
+  }
   events()->MouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
                       static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }

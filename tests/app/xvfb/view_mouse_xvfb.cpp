@@ -1,0 +1,159 @@
+// The 3D view's mouse under Xvfb with a real GL context: a left press picks
+// under the pointer before the press reaches its host, so a press in the
+// select mode over a named object starts a drag that leaves the camera
+// alone; in the program the trackball follows the drag and keeps the view's
+// size, and the pick finds the model under the pointer.
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "support/scripted_port.h"
+#include "ui/plot_chooser.h"
+#include "view/scene/class_gl.h"
+#include "xvfb_program.h"
+
+namespace qel::app::xvfb {
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// A left drag from one point to another, as a person makes it.
+void LeftDrag(QWidget* w, QPointF from, QPointF to) {
+  SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+class MarkHost : public view::ViewHostPort {
+ public:
+  Text realIsoMark() const override { return mark; }
+  void setRealIsoMark(const Text& m) override { mark = m; }
+  Text mark;
+};
+
+// The control's host: the view object behind it, a square named 12 over the
+// middle of the view as the whole scene, and the events in their order.
+class RecordingHost : public view::GlControlEvents {
+ public:
+  view::ClassGl* gl = nullptr;
+  std::vector<std::string> events;
+  void InitGL() override { gl->InitGL(); }
+  bool Reshape(Long w, Long h) override { return gl->Reshape(w, h); }
+  void Draw() override {
+    glLoadName(12);
+    glBegin(GL_QUADS);
+    glVertex3f(-2, -2, 0);
+    glVertex3f(2, -2, 0);
+    glVertex3f(2, 2, 0);
+    glVertex3f(-2, 2, 0);
+    glEnd();
+  }
+  void Pick(const std::vector<Long>& buffer) override {
+    gl->Pick(buffer);
+    events.push_back("Pick " + std::to_string(gl->PickedName));
+  }
+  void MouseDown(Integer b, Integer s, Single x, Single y) override {
+    events.push_back("MouseDown " + std::to_string(b));
+    gl->MouseDown(b, s, x, y);
+  }
+  void MouseMove(Integer b, Integer s, Single x, Single y) override { gl->MouseMove(b, s, x, y); }
+  void MouseUp(Integer b, Integer s, Single x, Single y) override { gl->MouseUp(b, s, x, y); }
+};
+
+TEST(ViewMouseUnderXvfb, ALeftPressPicksFirstAndADragOverAPickedObjectLeavesTheCamera) {
+  EnsureApplication();
+  qel::test::ScriptedPort port;
+  LibraryState library;
+  view::ViewState viewState{16};
+  view::ViewOptions opt;
+  MarkHost mark;
+  RecordingHost host;
+  view::GlControl glx(&host);
+  view::ClassGl gl(glx, viewState, opt, mark, Env{port, library});
+  host.gl = &gl;
+  view::GlControlWidget widget(glx);
+  widget.resize(200, 200);
+  widget.show();
+  ASSERT_TRUE(TurnUntil([&] { return widget.isValid(); }, 20));
+  glx.Camera.SetPosition(0, 0, 10);
+  glx.Camera.SetOrthoExtents(-5, 5, -5, 5);
+  gl.EditState(1);  // select
+  const QPointF middle(100, 100), corner(5, 5);
+  const auto camera = [&] {
+    std::array<Single, 3> p{};
+    glx.Camera.GetPosition(p[0], p[1], p[2]);
+    return p;
+  };
+
+  struct Case {
+    const char* name;
+    QPointF from;
+    std::vector<std::string> events;
+    bool cameraStill;  // the drag is on a picked object: nothing pans
+  };
+  const Case cases[] = {
+      {"OverTheSquare", middle, {"Pick 12", "MouseDown 1"}, true},
+      {"BesideIt", corner, {"Pick 0", "MouseDown 1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.events.clear();
+    const auto before = camera();
+    LeftDrag(&widget, c.from, c.from + QPointF(30, 20));
+    EXPECT_EQ(host.events, c.events);
+    EXPECT_EQ(camera() == before, c.cameraStill);
+    EXPECT_FALSE(gl.Dragging);  // the release ends it
+  }
+  // Other buttons do not pick.
+  host.events.clear();
+  SendMouse(&widget, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::RightButton);
+  SendMouse(&widget, QEvent::MouseButtonRelease, middle, Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(host.events, std::vector<std::string>{"MouseDown 2"});
+}
+
+TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFindsTheModel) {
+  EnsureApplication();
+  DemoFolder folder("view_mouse_xvfb");
+  MemorySettingsStore settings;
+  settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
+  QTimer chooser;
+  chooser.setInterval(5);
+  QObject::connect(&chooser, &QTimer::timeout, [] { ui::AnswerShownChooser(13, QString()); });
+  chooser.start();
+  Program program(settings, "", Unattended{});
+  program.Main();
+  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 180));
+  auto* view = program.window().findChild<view::GlControlWidget*>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(TurnUntil([&] { return program.glControl().ViewWidth() > 0; }, 20));
+
+  // The resize kept the view's size for the trackball.
+  const view::VirtualTrackball& ball = program.trackball();
+  EXPECT_EQ(ball.GlViewWidth, program.glControl().ViewWidth());
+  EXPECT_EQ(ball.GlViewHeight, program.glControl().ViewHeight());
+  EXPECT_EQ(program.glControl().HitCount(), 0);
+
+  const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+  LeftDrag(view, middle, middle + QPointF(40, 0));
+  // Across the middle of the sphere, a sideways drag turns about the
+  // vertical axis.
+  EXPECT_GT(ball.TrackAngle, 1);
+  EXPECT_GT(std::abs(ball.TrackAxis[1]), 10 * std::abs(ball.TrackAxis[0]));
+  EXPECT_FALSE(ball.tracking());
+  EXPECT_TRUE(ball.moved());
+  // The spacecraft fills the middle of the view: the press's pick hit it.
+  EXPECT_GT(program.glControl().HitCount(), 0);
+  EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace qel::app::xvfb
