@@ -4,26 +4,17 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <vector>
 
-#include "scene_fixture.h"
+#include "overlay_fixture.h"
+#include "ui/qt_app.h"
 #include "view/scene/widget/overlay_painter.h"
 
 namespace qel::view::test {
 namespace {
-
-void EnsureGuiApplication() {
-  if (QGuiApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "view_scene_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QGuiApplication(argc, argv);
-}
 
 // The columns of an image where some pixel is not black.
 struct Ink {
@@ -42,20 +33,11 @@ Ink InkOf(const QImage& image, int top, int bottom) {
   return ink;
 }
 
-class OverlayPainter : public SceneTest {
+class OverlayPainter : public OverlayScene {
  protected:
-  // The overlay the view object makes for its frame: title lines, legend.
-  std::vector<OverlayItem> overlay() {
-    forwarder.draw = nullptr;
-    glx.setHost(&overlayHost);
-    overlayHost.gl = &gl;
-    glx.paintGL();
-    glx.setHost(&forwarder);
-    return glx.overlay();
-  }
   // The first title line alone, painted on a black image.
   QImage paintedTitle(int width) {
-    EnsureGuiApplication();
+    qel::ui::test::EnsureApplication();
     std::vector<OverlayItem> items = overlay();
     items.resize(1);
     QImage image(width, 30, QImage::Format_RGB32);
@@ -64,16 +46,12 @@ class OverlayPainter : public SceneTest {
     PaintOverlay(painter, items, 1);
     return image;
   }
-  struct OverlayHost : GlControlEvents {
-    ClassGl* gl = nullptr;
-    void DrawGDI() override { gl->DrawGDI(); }
-  } overlayHost;
 };
 
 // A model or material name with a right quote, a euro sign and an ellipsis
 // (Windows-1252 bytes 0x92, 0x80, 0x85) shows those characters.
 TEST_F(OverlayPainter, EngineTextIsReadAsWindows1252) {
-  EnsureGuiApplication();
+  qel::ui::test::EnsureApplication();
   const QString shown = QString::fromUtf8("   Radiator\u2019s \u20ac cost \u2026");
   view.dataTitle = "Radiator\x92s \x80 cost \x85";
   EXPECT_EQ(OverlayString(overlay()[0].text), shown);
