@@ -231,7 +231,17 @@ void MainWindow::relayoutWindow() {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  fitLevelLineDock();
   Form_Resize();
+}
+
+void MainWindow::fitLevelLineDock() {
+  const int most = std::max(1, width() / 2);
+  picDock_->setMaximumWidth(most);
+  // What the dock's frame takes around its picture.
+  const QWidget* holder = picDock_->widget();
+  const int frame = picDock_->isVisible() && holder->width() > 0 ? std::max(0, picDock_->width() - holder->width()) : 0;
+  pic3D_->setMinimumWidth(std::clamp(pictureWidthAsked_, 1, std::max(1, most - frame)));
 }
 
 // The toolbar's height: the top toolbar area's, or its design height while
@@ -291,11 +301,16 @@ void MainWindow::setLevelLinePictureVisible(bool visible) { picDock_->setVisible
 double MainWindow::levelLinePictureHeight() { return pic3D_->height() * kTwipsPerPixel; }
 
 void MainWindow::setLevelLinePictureWidth(double width) {
-  pic3D_->setMinimumWidth(std::max(1, static_cast<int>(std::lround(width / kTwipsPerPixel))));
+  pictureWidthAsked_ = std::max(1, static_cast<int>(std::lround(width / kTwipsPerPixel)));
+  fitLevelLineDock();
 }
 
 void MainWindow::drawLevelLines(const LevelLineGrid& grid) {
-  view::ImageSurface pic(std::max(320, pic3D_->width()), std::max(240, pic3D_->height()));
+  // The picture's size once its holder has taken the width just asked for:
+  // the whole plot shows in the dock.
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QSize size = pic3D_->minimumSize().expandedTo(pic3D_->size());
+  view::ImageSurface pic(std::max(320, size.width()), std::max(240, size.height()));
   Env env{port_, library_};
   view::DrawLevelLineRequest(env, pic, grid);
   pic3D_->setPixmap(QPixmap::fromImage(pic.image()));

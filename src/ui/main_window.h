@@ -121,6 +121,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
  private:
   void buildMenus();
   double toolbarHeightTwips() const;
+  // The level-line dock takes at most half the window's width: the picture
+  // keeps the width the plot asked for where that fits, else the dock's room.
+  void fitLevelLineDock();
 
   UserPort& port_;
   LibraryState& library_;
@@ -138,6 +141,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QPlainTextEdit* memo_ = nullptr;
   QDockWidget* picDock_ = nullptr;
   QLabel* pic3D_ = nullptr;
+  int pictureWidthAsked_ = 320;
   QElapsedTimer clock_;
   std::optional<double> unattendedPlot_;
   class PlotChooser* chooser_ = nullptr;

@@ -34,10 +34,18 @@ class VbCheckBox : public QCheckBox {
   void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
 };
 
-// A button whose caption wraps onto a second line when it is too wide.
+// A button whose caption wraps onto a second line when it is too wide, and
+// which grows taller when the wrapped caption needs it.
 class WrappingButton : public QPushButton {
  public:
   WrappingButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+  void fitCaption() {
+    const QRect room = WrappedCaptionRect(*this);
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, room.width(), 4 * height()),
+                                                    Qt::AlignCenter | Qt::TextWordWrap, text());
+    if (needed.height() > room.height()) resize(width(), height() + needed.height() - room.height());
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -46,7 +54,7 @@ class WrappingButton : public QPushButton {
     initStyleOption(&o);
     o.text.clear();
     p.drawControl(QStyle::CE_PushButton, o);
-    p.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, text());
+    p.drawText(WrappedCaptionRect(*this), Qt::AlignCenter | Qt::TextWordWrap, text());
   }
 };
 
@@ -89,6 +97,15 @@ constexpr double kDesignTop = 360;
 
 }  // namespace
 
+QRect WrappedCaptionRect(const QPushButton& button) {
+  // Inside the button's frame, a pixel clear of it.
+  QStyleOptionButton o;
+  o.initFrom(&button);
+  o.features = button.isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+  const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, &button);
+  return button.rect().adjusted(frame + 1, frame, -frame - 1, -frame);
+}
+
 OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   setObjectName("Options");
   QFont f = font();
@@ -110,6 +127,8 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   auto label = [this](const char* caption, double left, double top, double width) {
     auto* l = new QLabel(caption, this);
     Place(l, left, top, width, kRowHeight);
+    // The caption from the label's top: a box right under it leaves it whole.
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
   };
   auto textBox = [this](const char* text, double left, double top, double width, const char* tip) {
@@ -122,6 +141,7 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
   auto button = [this](const char* caption, double top, const char* tip) {
     auto* b = new WrappingButton(caption, this);
     Place(b, 1800, top, 780, 345);
+    b->fitCaption();
     b->setToolTip(tip);
     return b;
   };

@@ -5,6 +5,7 @@
 // workbook keyword. Its controls call the handlers below on every change of
 // their value, by a person or by the program.
 #include <QGroupBox>
+#include <QRect>
 #include <array>
 #include <functional>
 
@@ -17,6 +18,10 @@ class QPushButton;
 class QScrollBar;
 
 namespace qel::ui {
+
+// Where a button of the panel writes its caption, word-wrapped: inside its
+// frame.
+QRect WrappedCaptionRect(const QPushButton& button);
 
 class OptionsPanel : public QGroupBox, public OptionsControls {
  public:

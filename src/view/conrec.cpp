@@ -29,6 +29,32 @@ Text TrimBlanks(const Text& s) {
 
 }  // namespace
 
+double LegendColumnPixels(PictureSurface& pic, const VbArray<LevelRec, 1>& Levels) {
+  if (!Levels.dimensioned()) return 0;
+  const Text savedName = pic.fontName();
+  const double savedSize = pic.fontSize();
+  const bool savedBold = pic.fontBold();
+  pic.setFontName("MS Serif");
+  pic.setFontBold(true);
+  double widest = 0, framed = 0;
+  for (int k = Levels.lbound(); k <= Levels.ubound(); ++k) {
+    const Text& label = Levels(k).LabelText;
+    if (TrimBlanks(label).empty()) continue;
+    pic.setFontSize(std::max<Long>(Levels(k).LabelFontSize, 7));
+    widest = std::max(widest, std::fabs(pic.textWidth(label)));
+    framed = std::max(framed, std::fabs(pic.textWidth(" " + label + " ")));
+  }
+  pic.setFontName(savedName);
+  pic.setFontSize(savedSize);
+  pic.setFontBold(savedBold);
+  if (framed == 0) return 0;
+  // A frame is half the legend's box width (at most 1.5 widest labels) or
+  // its text with a blank each side, whichever is wider.
+  const double unitsPerPixel = std::fabs(pic.pixelsToUserX(1));
+  if (unitsPerPixel == 0) return 0;
+  return std::max(1.5 * widest, framed) / unitsPerPixel + 2 * kLegendPadPixels;
+}
+
 void ConrecCorner(int m, int& di, int& dj) {
   switch (m) {
     case 1:
@@ -91,7 +117,7 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
     }
 
     bool measured = false;
-    double RowHeight = 0, BoxWidth = 0;
+    double RowHeight = 0, BoxWidth = 0, LegendBase = 0;
     const int nx = X.ubound(), ny = Y.ubound();
 
     for (int k = 1; k <= n; ++k) {
@@ -119,6 +145,15 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
           }
           RowHeight = 1.7 * tallest;
           BoxWidth = widest < 200 ? 3 * widest : 2 * widest;
+          // The rows stack up from the grid's lower edge, whichever way
+          // its rows run, lowered (and made closer in a short picture) so
+          // that the top one stays inside the picture.
+          const double top = std::max(pic.scaleTop(), pic.scaleTop() + pic.scaleHeight());
+          const double bottom = std::min(pic.scaleTop(), pic.scaleTop() + pic.scaleHeight());
+          const double rows = n + 1.75;
+          LegendBase = std::min(Y(1), Y(ny));
+          if (LegendBase + RowHeight * rows > top) LegendBase = std::max(bottom, top - RowHeight * rows);
+          if (RowHeight > 0 && LegendBase + RowHeight * rows > top) RowHeight = (top - LegendBase) / rows;
           measured = true;
         }
         b.RectLeft = static_cast<Single>(x2);
@@ -132,11 +167,16 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
         pic.setFontSize(level.LabelFontSize);
         const Text shown = " " + level.LabelText;
         const double textHigh = std::fabs(pic.textHeight(shown));
-        const double XRight = X(nx) > X(1) ? X(nx) : X(1);
+        // Against the grid's larger X end, or in the picture's right margin
+        // when the frame left one, a few pixels in from its edge.
+        const double gridRight = X(nx) > X(1) ? X(nx) : X(1);
+        const double pictureRight = std::max(pic.scaleLeft(), pic.scaleLeft() + pic.scaleWidth()) -
+                                    std::fabs(pic.pixelsToUserX(kLegendPadPixels));
+        const double XRight = std::max(gridRight, pictureRight);
         double frameWidth = BoxWidth / 2;
         if (pic.textWidth(shown) > frameWidth) frameWidth = pic.textWidth(shown + " ");
         const double left = XRight - frameWidth;
-        const double RowY = Y(1) + RowHeight * (k + 1);
+        const double RowY = LegendBase + RowHeight * (k + 1);
         const double rowTop = RowY + 0.75 * RowHeight;
         PicLine(pic, left, RowY, XRight, RowY, level.LineColor);
         PicLine(pic, XRight, RowY, XRight, rowTop, level.LineColor);

@@ -1,7 +1,9 @@
 #pragma once
 // Level lines of a field on a rectangular grid, traced cell by cell on whole
 // cells (no centre point, no triangles), with one framed legend entry per
-// labelled level at the right end of the plot.
+// labelled level at the right end of the plot: in the picture's right margin
+// when the frame left one, stacked up from the grid's lower edge and kept
+// inside the picture.
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 #include "view/picture_surface.h"
@@ -26,6 +28,14 @@ constexpr int kConrecError = 1001;
 // "Error in Contour Levels", or a run-time error). Spare is not used.
 void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y, const VbArray<double, 2>& Z,
             VbArray<LevelRec, 1>& Levels, Text& ErrText, Long Spare);
+
+// Pixels between the legend's frames and the picture's right edge.
+constexpr double kLegendPadPixels = 3;
+
+// The width in pixels of the legend column CONREC draws for these levels
+// (its widest frame, with kLegendPadPixels on each side); 0 when no level
+// has a label. The surface's settings are left as they were.
+double LegendColumnPixels(PictureSurface& pic, const VbArray<LevelRec, 1>& Levels);
 
 // Offsets (di, dj) of corner m of a cell: 1 (0, 0), 2 (0, 1), 3 (1, 0), 4 (1, 1);
 // any other m leaves them.

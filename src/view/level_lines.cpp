@@ -51,6 +51,36 @@ double ReadFormatSig(Env& env, const Text& shown) {
   return v;
 }
 
+// The label of a level's value v: the pattern between 0.001 and 10000, else
+// FormatSig with 3 digits and the pattern's unit; extra more digits in both.
+Text LevelLabel(Env& env, double v, const Text& LabelFormat, int extra) {
+  if (v >= 10000 || v <= 0.001) {
+    // The unit after the pattern's last digit place.
+    const std::size_t lastHash = LabelFormat.rfind('#');
+    const Text tail = lastHash == Text::npos ? LabelFormat : LabelFormat.substr(lastHash + 1);
+    return FormatSig(env, v, 3 + extra) + " " + tail;
+  }
+  Text pattern = LabelFormat;
+  const std::size_t lastHash = pattern.rfind('#');
+  if (extra > 0 && lastHash != Text::npos) {
+    const std::size_t point = pattern.rfind('.', lastHash);
+    const Text more = (point == Text::npos ? Text(".") : Text()) + Text(static_cast<std::size_t>(extra), '#');
+    pattern.insert(lastHash + 1, more);
+  }
+  return FormatPattern(env.port, v, pattern);
+}
+
+// Whether two labels of the legend read the same (blank ones aside).
+bool LabelsRepeat(const VbArray<Text, 1>& labels) {
+  for (int i = labels.lbound(); i <= labels.ubound(); ++i)
+    for (int j = i + 1; j <= labels.ubound(); ++j)
+      if (!labels(i).empty() && labels(i) == labels(j)) return true;
+  return false;
+}
+
+// More digits than a Double holds tell nothing more apart.
+constexpr int kMostExtraDigits = 15;
+
 void PrintNothingToDraw(PictureSurface& pic, double xMin, double xMax, double yMin, double yMax) {
   const Long savedColour = pic.foreColor();
   pic.setForeColor(RGB(0, 0, 0));
@@ -92,10 +122,11 @@ VbArray<LevelRec, 1> LevelLineLevels(Env& env, double ZMin, double ZMax, double 
     levels.redim({1, n});
   });
   if (!levels.dimensioned()) return levels;
-
-  // The unit after the pattern's last digit place, for labels in FormatSig form.
-  const std::size_t lastHash = LabelFormat.rfind('#');
-  const Text tail = lastHash == Text::npos ? LabelFormat : LabelFormat.substr(lastHash + 1);
+  // The value a label shows: the level itself, or the power of ten it is
+  // the logarithm of.
+  const auto labelValue = [&](const LevelRec& level) {
+    return logScale >= 1 ? std::pow(10.0, level.LevelValue) : level.LevelValue;
+  };
 
   for (Long i = 1; i <= n; ++i) {
     LevelRec& level = levels(i);
@@ -105,16 +136,23 @@ VbArray<LevelRec, 1> LevelLineLevels(Env& env, double ZMin, double ZMax, double 
     });
     Skipping([&] { level.LineColor = Palette(CLng(Divide(i - 1, n - 1) * 1279)); });
     level.LineWidth = 1;
-    Skipping([&] {
-      double v = level.LevelValue;
-      if (logScale >= 1) v = std::pow(10.0, v);
-      if (v >= 10000 || v <= 0.001)
-        level.LabelText = FormatSig(env, v, 3) + " " + tail;
-      else
-        level.LabelText = FormatPattern(env.port, v, LabelFormat);
-    });
+    Skipping([&] { level.LabelText = LevelLabel(env, labelValue(level), LabelFormat, 0); });
     level.LabelColor = level.LineColor;
     level.LabelFontSize = 7;
+  }
+
+  // Different levels must not read the same: when two labels do, every
+  // label of the legend takes the fewest extra digits that tell them apart.
+  VbArray<Text, 1> labels({1, n});
+  for (Long i = 1; i <= n; ++i) labels(i) = levels(i).LabelText;
+  for (int extra = 1; extra <= kMostExtraDigits && LabelsRepeat(labels); ++extra) {
+    VbArray<Text, 1> longer({1, n});
+    for (Long i = 1; i <= n; ++i)
+      if (!levels(i).LabelText.empty())
+        Skipping([&] { longer(i) = LevelLabel(env, labelValue(levels(i)), LabelFormat, extra); });
+    if (LabelsRepeat(longer)) continue;
+    for (Long i = 1; i <= n; ++i) levels(i).LabelText = longer(i);
+    break;
   }
   return levels;
 }
@@ -144,18 +182,6 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
   VbArray<Long, 1> Palette;
   Skipping([&] { Palette = ColorPalette(kPaletteSize); });
 
-  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  bool framed = false;
-  Skipping([&] {
-    xMin = XGrid(1), xMax = XGrid(XGrid.ubound());
-    yMin = YGrid(1), yMax = YGrid(YGrid.ubound());
-    Text xFormat, yFormat;
-    Single pixelWidth = 0, pixelHeight = 0;
-    PlotFrame(env, Pic, xMin, xMax, yMin, yMax, xFormat, yFormat, 1, pixelWidth, pixelHeight, PlotTitle, hTitle, vTitle,
-              true);
-    framed = true;
-  });
-
   double ZMin = 0, ZMax = 0;
   bool ranged = false;
   Skipping([&] {
@@ -164,23 +190,42 @@ void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, cons
   });
   // A quantity that is 0 on every cell has no level to trace: the frame
   // says so in one line, in its middle.
-  if (ranged && ZMin == 0 && ZMax == 0) {
+  const bool nothing = ranged && ZMin == 0 && ZMax == 0;
+
+  // The levels come before the frame, which keeps a margin for their legend.
+  VbArray<LevelRec, 1> levels;
+  double legendMargin = 0;
+  if (!nothing) {
+    const double lo = ZMin * MinFactor, hi = ZMax * MaxFactor;
+    if (lo < hi) {
+      ZMin = lo;
+      ZMax = hi;
+    } else if (hi < ZMin) {
+      if (lo < ZMax) ZMin = lo;
+    } else if (lo > ZMax) {
+      if (hi > ZMin) ZMax = hi;
+    }
+    levels = LevelLineLevels(env, ZMin, ZMax, LevelCount, Palette, LabelFormat, logScale);
+    Skipping([&] { legendMargin = LegendColumnPixels(Pic, levels); });
+  }
+
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  bool framed = false;
+  Skipping([&] {
+    xMin = XGrid(1), xMax = XGrid(XGrid.ubound());
+    yMin = YGrid(1), yMax = YGrid(YGrid.ubound());
+    Text xFormat, yFormat;
+    Single pixelWidth = 0, pixelHeight = 0;
+    PlotFrame(env, Pic, xMin, xMax, yMin, yMax, xFormat, yFormat, 1, pixelWidth, pixelHeight, PlotTitle, hTitle, vTitle,
+              true, legendMargin);
+    framed = true;
+  });
+
+  if (nothing) {
     if (framed) Skipping([&] { PrintNothingToDraw(Pic, xMin, xMax, yMin, yMax); });
     env.port.pumpEvents();
     return;
   }
-
-  const double lo = ZMin * MinFactor, hi = ZMax * MaxFactor;
-  if (lo < hi) {
-    ZMin = lo;
-    ZMax = hi;
-  } else if (hi < ZMin) {
-    if (lo < ZMax) ZMin = lo;
-  } else if (lo > ZMax) {
-    if (hi > ZMin) ZMax = hi;
-  }
-
-  VbArray<LevelRec, 1> levels = LevelLineLevels(env, ZMin, ZMax, LevelCount, Palette, LabelFormat, logScale);
 
   // The caller shows nothing of a tracing failure: the frame stays.
   Text errText;

@@ -19,14 +19,17 @@ inline constexpr const char* kNothingToDraw = "Nothing to draw: the quantity is 
 // MaxFactor). Transpose not 0 exchanges the axes. LabelFormat is the number
 // pattern of the legend labels (" #.# W/m2"); with logScale 1 or more the
 // field holds decimal logarithms and the labels show the values themselves.
-// Nothing is reported: a failing step is skipped and the rest drawn. A
-// quantity 0 on every cell draws the frame and the line kNothingToDraw.
+// The frame leaves a margin on the right for the legend. Nothing is
+// reported: a failing step is skipped and the rest drawn. A quantity 0 on
+// every cell draws the frame and the line kNothingToDraw.
 void LevelLines(Env& env, PictureSurface& Pic, const VbArray<double, 1>& X, const VbArray<double, 1>& Y,
                 const VbArray<double, 2>& Z, double LevelCount, double MinFactor, double MaxFactor, const Text& XTitle,
                 const Text& YTitle, const Text& PlotTitle, double Transpose, const Text& LabelFormat, double logScale);
 
 // The levels from ZMin to ZMax, each value as FormatSig shows it with 3
-// digits, coloured from the 1,280-colour palette, labelled with LabelFormat.
+// digits, coloured from the 1,280-colour palette, labelled with LabelFormat;
+// when two labels would read the same, every label takes the fewest extra
+// digits that tell them apart.
 VbArray<LevelRec, 1> LevelLineLevels(Env& env, double ZMin, double ZMax, double LevelCount,
                                      const VbArray<Long, 1>& Palette, const Text& LabelFormat, double logScale);
 

@@ -81,7 +81,7 @@ std::vector<Single> PlotTickValues(double lo, double hi, Single step) {
 
 void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double& yMin, double& yMax, Text& xFormat,
                Text& yFormat, Long pixels, Single& pixelWidth, Single& pixelHeight, const Text& plotTitle,
-               const Text& xTitle, const Text& yTitle, bool keepDrawing) {
+               const Text& xTitle, const Text& yTitle, bool keepDrawing, double legendMarginPixels) {
   StepGuard guard(env.port);
   UserPort& port = env.port;
 
@@ -123,7 +123,11 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
   });
 
   pic.clear();
-  guard([&] { PicScale(pic, xMin, yMax, xMax, yMin); });
+  guard([&] {
+    const double margin = std::clamp(legendMarginPixels, 0.0, pic.pixelWidth() / 2.0);
+    const double right = xMax + (xMax - xMin) * margin / (pic.pixelWidth() - margin);
+    PicScale(pic, xMin, yMax, right, yMin);
+  });
   pic.setAutoRedraw(true);
 
   double a4 = 0, b4 = 0;

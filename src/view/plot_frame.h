@@ -20,10 +20,12 @@ extern const char* const kAutomaticAxisFormat;  // "#0.0##"
 
 // Rewrites the range to its rounded ticks, scales the surface to it and
 // draws the frame. pixels is measured into user units (absolute values);
-// keepDrawing is the surface's drawing switch on return.
+// keepDrawing is the surface's drawing switch on return. A legend margin
+// (at most half the picture) is left free on the right: the range fills the
+// rest of the width, and no grid line nor tick label enters the margin.
 void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double& yMin, double& yMax, Text& xFormat,
                Text& yFormat, Long pixels, Single& pixelWidth, Single& pixelHeight, const Text& plotTitle,
-               const Text& xTitle, const Text& yTitle, bool keepDrawing);
+               const Text& xTitle, const Text& yTitle, bool keepDrawing, double legendMarginPixels = 0);
 
 // The tick rule of one axis, in Single: 5 to 10 intervals over d.
 Single PlotTickStep(Single d);

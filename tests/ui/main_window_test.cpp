@@ -80,6 +80,46 @@ TEST(MainWindow, LevelLinesAreDrawnOnThePicture) {
   EXPECT_TRUE(other);
 }
 
+// However wide the plot asks for its picture, the level-line dock takes at
+// most half the window's width, the view keeps the rest and the whole
+// picture shows in the dock; a width that fits is kept. Narrowing the
+// window narrows the dock.
+TEST(MainWindow, TheLevelLineDockTakesAtMostHalfTheWindow) {
+  Window f;
+  auto* view = new QWidget;
+  f.w.setView(view);
+  f.w.resize(1100, 700);
+  f.w.show();
+  f.w.setLevelLinePictureVisible(true);
+  LevelLineGrid grid;
+  grid.X = VbArray<double, 1>(Bounds{1, 2});
+  grid.Y = VbArray<double, 1>(Bounds{1, 2});
+  grid.Z = VbArray<double, 2>(Bounds{1, 2}, Bounds{1, 2});
+  for (int i = 1; i <= 2; ++i) {
+    grid.X(i) = grid.Y(i) = i;
+    for (int j = 1; j <= 2; ++j) grid.Z(i, j) = i + j;
+  }
+  grid.labelPicture = " #.# m-3";
+  const auto* dock = f.w.levelLinePicture()->parentWidget()->parentWidget();
+  for (const int asked : {400, 2000, 4000}) {
+    SCOPED_TRACE(asked);
+    f.w.setLevelLinePictureWidth(asked * kTwipsPerPixel);
+    f.w.drawLevelLines(grid);
+    QApplication::processEvents();
+    EXPECT_LE(dock->width(), 550);
+    EXPECT_GE(view->width(), 540);
+    const QPixmap pic = f.w.levelLinePicture()->pixmap();
+    EXPECT_LE(pic.width(), f.w.levelLinePicture()->parentWidget()->width());
+    if (asked == 400) {
+      EXPECT_EQ(pic.width(), 400);
+    }
+  }
+  f.w.resize(700, 700);
+  QApplication::processEvents();
+  EXPECT_LE(dock->width(), 350);
+  EXPECT_GE(view->width(), 340);
+}
+
 TEST(MainWindow, LaunchModeHidesTheFourMenus) {
   Window f;
   f.w.hideMainMenus();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -133,6 +137,61 @@ TEST(OptionsPanelControls, CaptionsPlacesAndTips) {
   EXPECT_EQ(p->Check1State(2), 1);
   p->Check1[2]->click();
   EXPECT_EQ(p->Check1State(2), 0);
+}
+
+// Nothing of the panel is clipped: with every group shown and the frame
+// enlarged to its colour area, each control lies inside the frame, each
+// caption fits its control (a button's wrapped caption inside its frame, a
+// check box's text beside its box, a label's text) and no other control
+// covers a caption.
+TEST(OptionsPanelControls, NothingIsClipped) {
+  test::EnsureApplication();
+  QMainWindow window;
+  auto* p = new OptionsPanel(&window);
+  p->SetSatelliteGroupVisible(true);
+  p->SetColourBoxesVisible(true);
+  p->SetKeywordBoxVisible(true);
+  p->SetFrameHeight(9695);
+  // The separating lines run under the captions' margins.
+  const auto separator = [](const QWidget* x) { return x->metaObject() == &QFrame::staticMetaObject; };
+  std::vector<QWidget*> shown;
+  for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden() && !separator(w)) shown.push_back(w);
+  ASSERT_GE(shown.size(), 50u);
+  for (QWidget* w : shown) {
+    SCOPED_TRACE(CaptionOf(w).toStdString() + " at " + std::to_string(w->x()) + ", " + std::to_string(w->y()));
+    EXPECT_TRUE(p->rect().contains(w->geometry()));
+    const QFontMetrics m = w->fontMetrics();
+    // The caption's box, in the control's own pixels.
+    QRect caption;
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+      const QRect room = WrappedCaptionRect(*b);
+      caption = m.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+      EXPECT_TRUE(room.contains(caption)) << "wrapped caption " << caption.height() << " px, room " << room.height();
+    } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+      QStyleOptionButton o;
+      o.initFrom(c);
+      o.text = c->text();
+      const QRect text = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
+      caption = QRect(text.left(), c->height() / 2 - m.height() / 2, m.horizontalAdvance(c->text().trimmed()),
+                      m.height());
+      EXPECT_LE(caption.right(), text.right());
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      const QRect text = l->contentsRect();
+      ASSERT_EQ(l->alignment(), Qt::AlignLeft | Qt::AlignTop);
+      caption = QRect(text.left(), text.top(), m.horizontalAdvance(l->text().trimmed()), m.height());
+      EXPECT_LE(caption.right(), text.right());
+    } else {
+      continue;
+    }
+    EXPECT_TRUE(w->rect().contains(caption)) << "caption " << caption.height() << " px high, control " << w->height();
+    caption.translate(w->pos());
+    for (QWidget* other : shown) {
+      if (other != w) {
+        EXPECT_FALSE(caption.intersects(other->geometry())) << CaptionOf(other).toStdString();
+      }
+    }
+  }
 }
 
 // Shown at its design place under a toolbar taller than the design's, the

@@ -107,6 +107,36 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelTable,
                              LabelCase{2, 5, 1, " 100. W/m2", " 100.E+03   W/m2"}),
                          qel::test::PrintedName());
 
+// Levels closer than the pattern's digits: when two labels would read the
+// same, every label takes the fewest extra digits that tell them apart.
+TEST(LevelLineLevels, LabelsThatWouldReadTheSameTakeMoreDigits) {
+  const struct {
+    double zMin, zMax;
+    int count;
+    std::vector<Text> labels;
+  } cases[] = {
+      // Distinct with the pattern: kept as they are.
+      {0, 3, 4, {" 0.   W/m2", " 1. W/m2", " 2. W/m2", " 3. W/m2"}},
+      // 1.6, 1.65 .. 2 read 1.6, 1.7, 1.7 .. with one decimal: two.
+      {1.6, 2, 9,
+       {" 1.6 W/m2", " 1.65 W/m2", " 1.7 W/m2", " 1.75 W/m2", " 1.8 W/m2", " 1.85 W/m2", " 1.9 W/m2", " 1.95 W/m2",
+        " 2. W/m2"}},
+      // .101 .. .104 need three.
+      {0.101, 0.104, 4, {" .101 W/m2", " .102 W/m2", " .103 W/m2", " .104 W/m2"}},
+  };
+  for (const auto& c : cases) {
+    ViewFixture f;
+    const VbArray<LevelRec, 1> levels =
+        LevelLineLevels(f.env, c.zMin, c.zMax, c.count, ColorPalette(1280), kPattern, 0);
+    ASSERT_EQ(levels.ubound(), c.count);
+    for (int i = 1; i <= c.count; ++i) EXPECT_EQ(levels(i).LabelText, c.labels[i - 1]) << c.zMin << " level " << i;
+  }
+  // Equal levels stay as they are: no digit tells them apart.
+  ViewFixture f;
+  const VbArray<LevelRec, 1> equal = LevelLineLevels(f.env, 1000, 1001, 3, ColorPalette(1280), kPattern, 0);
+  EXPECT_EQ(equal(2).LabelText, equal(3).LabelText);
+}
+
 TEST(LevelLineLevels, APatternWithoutDigitPlacesFollowsFormatSigWhole) {
   ViewFixture f;
   const VbArray<LevelRec, 1> levels = LevelLineLevels(f.env, 0, 20000, 2, ColorPalette(1280), "kW", 0);
@@ -143,7 +173,9 @@ TEST(LevelLines, FrameLevelsAndLines) {
   Grid g;
   LevelLines(f.env, pic, g.x, g.y, g.z, 3, 1, 1, " X ", " Y ", "Heatflux (W/m2)", 0, kPattern, 0);
   EXPECT_EQ(pic.scaleLeft(), 0);
-  EXPECT_EQ(pic.scaleWidth(), 2);
+  // The range 0..2 and the legend's margin on its right.
+  EXPECT_GT(pic.scaleWidth(), 2);
+  EXPECT_LT(pic.scaleWidth(), 4);
   EXPECT_EQ(pic.scaleTop(), 10);
   EXPECT_NE(FindText(pic, "Heatflux (W/m2)"), nullptr);
   // Levels 0, 0.75, 1.5: the ends touch corners only; the middle one
@@ -166,7 +198,7 @@ TEST(LevelLines, TranspositionExchangesTheAxes) {
   LevelLines(f.env, pic, g.x, g.y, g.z, 3, 1, 1, "xtitle", "ytitle", "", 1, kPattern, 0);
   // Y becomes the horizontal axis, with its title; X the vertical one.
   EXPECT_EQ(pic.scaleLeft(), 0);
-  EXPECT_EQ(pic.scaleWidth(), 10);
+  EXPECT_GT(pic.scaleWidth(), 10);
   EXPECT_EQ(pic.scaleTop(), 2);
   const DrawnItem* vertical = FindText(pic, "xtitle");
   ASSERT_NE(vertical, nullptr);
@@ -254,6 +286,66 @@ TEST(LevelLines, LegendTextsLieInsideTheirFrames) {
       ++entries;
     }
     EXPECT_GE(entries, 3) << "scale " << scale;
+  }
+}
+
+// The legend of a grid whose rows or columns run backwards (a primitive
+// turned over) or that is transposed: every entry lies inside the picture,
+// in a margin right of the frame that no level line, grid line or tick
+// label enters.
+TEST(LevelLines, TheLegendStandsInsideThePictureClearOfTheLines) {
+  const struct {
+    bool xDown, yDown;
+    double transpose;
+  } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 0}, {true, true, 0}, {false, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x down " << c.xDown << ", y down " << c.yDown << ", transposed "
+                                    << c.transpose);
+    ViewFixture f;
+    RecordingSurface pic(800, 600);
+    VbArray<double, 1> x({1, 5}), y({1, 4});
+    VbArray<double, 2> z({1, 5}, {1, 4});
+    for (int i = 1; i <= 5; ++i) x(i) = c.xDown ? 2 - 0.5 * (i - 1) : 0.5 * (i - 1);
+    for (int j = 1; j <= 4; ++j) y(j) = c.yDown ? 3 - (j - 1) : j - 1;
+    for (int i = 1; i <= 5; ++i)
+      for (int j = 1; j <= 4; ++j) z(i, j) = x(i) + y(j) / 3;
+    LevelLines(f.env, pic, x, y, z, 10, 1, 1, " X ", " Y ", "Heatflux (W/m2)", c.transpose, kPattern, 0);
+    const double left = pic.scaleLeft(), right = left + pic.scaleWidth();
+    const double top = pic.scaleTop(), bottom = top + pic.scaleHeight();
+    // The legend's frames: four lines, a point and a text.
+    double legendLeft = 1e300;
+    std::vector<std::size_t> framed;
+    int entries = 0;
+    for (std::size_t n = 5; n < pic.items.size(); ++n) {
+      const DrawnItem& t = pic.items[n];
+      if (t.kind != DrawnItem::Kind::Text || pic.items[n - 1].kind != DrawnItem::Kind::Point) continue;
+      for (std::size_t m = n - 5; m < n - 1; ++m) {
+        const DrawnItem& l = pic.items[m];
+        framed.push_back(m);
+        legendLeft = std::min({legendLeft, l.x1, l.x2});
+        for (const double lx : {l.x1, l.x2}) {
+          EXPECT_GT(lx, left);
+          EXPECT_LT(lx, right);
+        }
+        for (const double ly : {l.y1, l.y2}) {
+          EXPECT_LT(ly, top) << t.text;
+          EXPECT_GT(ly, bottom) << t.text;
+        }
+      }
+      ++entries;
+    }
+    EXPECT_GE(entries, 5);
+    for (std::size_t m = 0; m < pic.items.size(); ++m) {
+      const DrawnItem& item = pic.items[m];
+      if (std::find(framed.begin(), framed.end(), m) != framed.end()) continue;
+      if (item.kind == DrawnItem::Kind::Line) {
+        EXPECT_LT(std::max(item.x1, item.x2), legendLeft);
+      } else if (item.kind == DrawnItem::Kind::Text && m > 0 && pic.items[m - 1].kind != DrawnItem::Kind::Point) {
+        pic.setFontSize(item.fontSize);
+        pic.setFontBold(item.bold);
+        EXPECT_LT(item.x1 + pic.textWidth(item.text), legendLeft) << item.text;
+      }
+    }
   }
 }
 

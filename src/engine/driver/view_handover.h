@@ -78,8 +78,10 @@ class ViewHandOver {
   virtual void SetDataTitle(const Text& dataTitle) = 0;
 
   // Offset view points after the hand-over's rows: the first at row
-  // NbPlotPoints + 1, NbPlotPoints then on the last row written. Points
-  // beyond the view table's last row are not written; one warning says so.
+  // NbPlotPoints + 1, NbPlotPoints then on the last row written. The points
+  // come one per cell, primitive by primitive, i then j, as the hand-over's
+  // cell rows, and each takes the value of its cell. Points beyond the view
+  // table's last row are not written; one warning says so.
   virtual void AppendOffsetPoints(const std::vector<ViewPoint>& points, UserPort& port) = 0;
 };
 

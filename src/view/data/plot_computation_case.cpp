@@ -57,6 +57,7 @@ ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
     }
   }
   view.nbPlotPoints = r;
+  view.cellRows = r;
   return thr;
 }
 
@@ -153,12 +154,17 @@ void ViewDataHandOver::AppendOffsetPoints(const std::vector<ViewPoint>& points, 
   ViewTableNotice notice(port);
   RowLimit limit(notice, view_.lastRow(), "offset points");
   Long row = view_.nbPlotPoints + 1;
+  // The points come one per cell in the order of the cell rows: each shows
+  // the value its cell shows.
+  Long cell = 0;
   for (const ViewPoint& p : points) {
     if (!limit.fits(row)) break;
+    view_.plotPoints(row, 0) = cell < view_.cellRows ? view_.plotPoints(cell, 0) : 0;
     view_.plotPoints(row, 1) = p.x;
     view_.plotPoints(row, 2) = p.y;
     view_.plotPoints(row, 3) = p.z;
     view_.nbPlotPoints = row++;
+    ++cell;
   }
 }
 

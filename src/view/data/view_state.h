@@ -28,6 +28,9 @@ struct ViewState {
   // row; rows 0 .. nbPlotPoints - 1 in use.
   VbArray<Single, 2> plotPoints;
   Long nbPlotPoints = 0;
+  // The hand-over's cell rows, one per cell from row 0, primitive by
+  // primitive, i then j.
+  Long cellRows = 0;
   // Columns 0..2 x y z, 3 the marker: 0 a vertex, -1 the end of a polyline;
   // nbLinePoints is the last row in use (0: empty).
   VbArray<Single, 2> linePoints;

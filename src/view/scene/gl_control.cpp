@@ -57,7 +57,7 @@ void GlControl::OverlayBox(Long x1, Long y1, Long x2, Long y2) {
 }
 
 void GlControl::OverlayText(Long x, Long y, const Text& text) {
-  overlay_.push_back(OverlayItem{OverlayItem::Kind::Text, overlayColour_, overlayFontSize_, x, y, x, y, text});
+  overlay_.push_back(OverlayItem{OverlayItem::Kind::Text, overlayColour_, overlayFontSize_, x, y, x, y, text, true});
 }
 
 void GlControl::textAt(const Text& text, Single x, Single y, Single z, Long fontSize, Long colour) {

@@ -40,6 +40,10 @@ struct OverlayItem {
   Long fontSize = 10;
   Long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text stands at (x1, y1)
   Text text;
+  // A text placed in the frame's pixels (a title line, a legend label), not
+  // at a scene point: it is shown whole, in a smaller font where the frame
+  // is too narrow for it.
+  bool placed = false;
 };
 
 // A font the control made: its face, its size (points for the overlay, the

@@ -278,5 +278,37 @@ TEST(ViewDataHandOver, OffsetPointsAfterTheRowsUpToTheEnd) {
   EXPECT_EQ(f.view.dataTitle, "title");
 }
 
+// Each offset point shows the value its cell shows (the cell rows'
+// normalised values, the thruster's 1), over several primitives, not the
+// value 0 of an unwritten row.
+TEST(ViewDataHandOver, OffsetPointsTakeTheValuesOfTheirCells) {
+  HandOverFixture f(200);
+  f.primCount = 3;
+  f.AddPrim(1, 2, 3, 1, 13, [](Long i, Long j) { return static_cast<Single>(10 * i + j); });
+  f.AddPrim(2, 3, 1, 1, 13, [](Long i, Long) { return static_cast<Single>(40 + i); });
+  f.AddPrim(3, 2, 1, 1, 13, [](Long, Long) { return Single(5); });
+  f.thrPrim = 3;
+  f.thrCellCount = 2;
+  ViewDataHandOver handOver(f.view);
+  ViewCase c = f.Case();
+  handOver.PlotComputationCase(c, f.env);
+  const Long cells = 6 + 3 + 2;
+  ASSERT_EQ(f.view.cellRows, cells);
+  const Long first = f.view.nbPlotPoints + 1;
+  std::vector<ViewPoint> points;
+  for (Long k = 0; k < cells; ++k) points.push_back({1, 2, static_cast<Single>(k)});
+  handOver.AppendOffsetPoints(points, f.port);
+  ASSERT_EQ(f.view.nbPlotPoints, first + cells - 1);
+  // Primitive 1's cells 11..23 and primitive 2's 41..43 span 11..43; the
+  // thruster shows 1.
+  const double expected[cells] = {0, 1, 2, 10, 11, 12, 30, 31, 32, 32, 32};
+  for (Long k = 0; k < cells; ++k) {
+    const Single value = f.view.plotPoints(first + k, 0);
+    EXPECT_EQ(value, f.view.plotPoints(k, 0)) << k;
+    EXPECT_FLOAT_EQ(value, k >= 9 ? 1.0 : expected[k] / 32) << k;
+    EXPECT_EQ(f.view.plotPoints(first + k, 3), k) << k;
+  }
+}
+
 }  // namespace
 }  // namespace qel::view

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "numerics/number_format.h"
-#include "scene_fixture.h"
+#include "overlay_fixture.h"
 #include "view/data/colour_scale.h"
 
 namespace qel::view::test {
 namespace {
 
-class LegendOverlay : public SceneTest {
+class LegendOverlay : public OverlayScene {
  protected:
-  std::vector<OverlayItem> overlay() {
-    frame([] {});
-    forwarder.draw = nullptr;
-    glx.setHost(&overlayHost);
-    overlayHost.gl = &gl;
-    glx.paintGL();
-    glx.setHost(&forwarder);
-    return glx.overlay();
-  }
   std::vector<OverlayItem> boxes() {
     std::vector<OverlayItem> out;
     for (const OverlayItem& item : overlay())
@@ -41,10 +32,6 @@ class LegendOverlay : public SceneTest {
     Env env{port, library};
     return FormatSig(env, v, 2);
   }
-  struct OverlayHost : GlControlEvents {
-    ClassGl* gl = nullptr;
-    void DrawGDI() override { gl->DrawGDI(); }
-  } overlayHost;
 };
 
 TEST_F(LegendOverlay, TheTitleIsSplitIntoUpToThreeLines) {

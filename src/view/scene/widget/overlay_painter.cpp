@@ -2,9 +2,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QString>
 
 #include <algorithm>
+
+#include "numerics/vb_text.h"
 
 namespace qel::view {
 
@@ -18,7 +22,11 @@ constexpr Long kLevelRows = 8;
 
 }  // namespace
 
+QString OverlayString(const Text& text) { return QString::fromStdString(FromCp1252(text)); }
+
 void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qreal ratio) {
+  // The frame's width in framebuffer pixels.
+  const qreal frameWidth = painter.device() != nullptr ? painter.device()->width() * ratio : 0;
   painter.save();
   painter.scale(1 / ratio, 1 / ratio);
   for (const OverlayItem& item : overlay) {
@@ -27,12 +35,23 @@ void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qr
       const Long bottom = item.y2 > item.y1 ? item.y2 : item.y1 + kLevelRows - 1;
       painter.fillRect(QRect(QPoint(item.x1, item.y1), QPoint(item.x2, bottom)), colour);
     } else if (!item.text.empty()) {
+      const QString text = OverlayString(item.text);
       QFont font("Arial");
       font.setPointSizeF(std::max<Long>(item.fontSize, 1) * ratio);
+      if (item.placed && frameWidth > 0) {
+        // A title line wider than the frame is shown whole in a smaller
+        // font rather than cut at the frame's right edge.
+        const qreal room = frameWidth - item.x1 - 1;
+        for (int tries = 0; tries < 8; ++tries) {
+          const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+          if (wide <= room || font.pointSizeF() <= 1) break;
+          font.setPointSizeF(std::max(1.0, font.pointSizeF() * std::max(room, 1.0) / wide * 0.98));
+        }
+      }
       painter.setFont(font);
       painter.setPen(colour);
       const QFontMetrics metrics(font);
-      painter.drawText(QPoint(item.x1, item.y1 + metrics.ascent()), QString::fromLatin1(item.text));
+      painter.drawText(QPoint(item.x1, item.y1 + metrics.ascent()), text);
     }
   }
   painter.restore();

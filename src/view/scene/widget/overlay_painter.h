@@ -10,6 +10,9 @@
 
 namespace qel::view {
 
+// An overlay text (engine text, Windows-1252) as the painter shows it.
+QString OverlayString(const Text& text);
+
 // ratio: framebuffer pixels per painter unit (the device pixel ratio).
 void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qreal ratio);
 
