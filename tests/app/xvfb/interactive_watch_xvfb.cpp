@@ -2,14 +2,11 @@
 // running program reads the demo workbook, and when the workbook is saved
 // anew with the thruster's discharge current changed, it reads and runs the
 // case again on its own; the new result file shows the new current.
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
 #include <vector>
 
 #include "app/program.h"
-#include "app/use_settings.h"
 #include "xvfb_program.h"
 
 namespace qel::app::xvfb {
@@ -43,21 +40,10 @@ TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
   Unattended unattended;
   unattended.plot = 19;
   Program program(settings, "", unattended);
-  // The stored options: the interactive mode on.
-  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
-  // The start-up asks whether to keep it: yes.
+  // The stored options: the interactive mode on; the start-up asks whether
+  // to keep it: yes.
   bool asked = false;
-  auto* answer = new QTimer;
-  answer->setInterval(5);
-  QObject::connect(answer, &QTimer::timeout, [&asked, answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    answer->stop();
-    answer->deleteLater();
-    asked = box->text().contains("Do you want to continue with the Interactivity with Excel ?");
-    box->button(QMessageBox::Ok)->click();
-  });
-  answer->start();
+  KeepInteractiveMode(program, settings, asked);
   program.Main();
   EXPECT_TRUE(asked);
 

@@ -2,9 +2,7 @@
 // that is slow to read, then as one the reader refuses: the window goes on
 // answering its timers while the slow file is read off its thread, and the
 // refused file is read once, not again at every look of the watch.
-#include <QAbstractButton>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -14,7 +12,6 @@
 #include <thread>
 
 #include "app/program.h"
-#include "app/use_settings.h"
 #include "workbook/workbook_file.h"
 #include "xvfb_program.h"
 
@@ -37,17 +34,8 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   Unattended unattended;
   unattended.plot = 19;
   Program program(settings, "", unattended);
-  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
-  auto* answer = new QTimer;
-  answer->setInterval(5);
-  QObject::connect(answer, &QTimer::timeout, [answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    answer->stop();
-    answer->deleteLater();
-    box->button(QMessageBox::Ok)->click();
-  });
-  answer->start();
+  bool asked = false;
+  KeepInteractiveMode(program, settings, asked);
 
   // The reader is slow while asked to be: it lasts until the GUI thread has
   // answered 25 ticks of the test's timer (20 s at most).
@@ -74,12 +62,21 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
     if (reading) {
       if (sinceTick.isValid()) longestGap = std::max(longestGap, sinceTick.elapsed());
       statusWhileReading = program.window().statusText();
+      // To look at: the window while it reads, kept where the variable says.
+      const QString shots = qEnvironmentVariable("QEL_READ_SHOTS_DIR");
+      if (ticks == 10 && !shots.isEmpty()) {
+        program.window().grab().save(shots + "/reading_status.png");
+        sinceTick.invalidate();
+        ++ticks;
+        return;
+      }
       ++ticks;
     }
     sinceTick.restart();
   });
   beat.start();
   program.Main();
+  EXPECT_TRUE(asked);
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
   TurnUntil([] { return false; }, 2);
 

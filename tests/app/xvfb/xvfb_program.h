@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
+#include "app/program.h"
+#include "app/use_settings.h"
 #include "view/scene/widget/gl_control_widget.h"
 
 namespace qel::app::xvfb {
@@ -53,6 +58,24 @@ inline int TraceLines(const std::filesystem::path& folder) {
   int lines = 0;
   for (char c : t) lines += c == '\n';
   return lines;
+}
+
+// The stored options ask for the interactive mode, and the start-up's
+// question whether to keep it is answered OK; asked says whether the box
+// that came was that question.
+inline void KeepInteractiveMode(Program& program, MemorySettingsStore& settings, bool& asked) {
+  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
+  auto* answer = new QTimer;
+  answer->setInterval(5);
+  QObject::connect(answer, &QTimer::timeout, [&asked, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    answer->stop();
+    answer->deleteLater();
+    asked = box->text().contains("Do you want to continue with the Interactivity with Excel ?");
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer->start();
 }
 
 // A folder holding a copy of the demo workbook, removed afterwards.
