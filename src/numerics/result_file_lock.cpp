@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -36,7 +37,9 @@ long TemporaryOwner(std::string_view name) {
   const std::string_view digits = name.substr(dot + 1);
   long pid = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) return 0;
+  if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+      pid > std::numeric_limits<pid_t>::max())
+    return 0;
   return pid;
 }
 

@@ -18,24 +18,13 @@
 namespace qel::app::xvfb {
 namespace {
 
-bool AnyPlotFileHolds(const std::filesystem::path& folder, const std::string& part) {
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().filename().string().find("plot19") != std::string::npos &&
-        ReadFile(e.path()).find(part) != std::string::npos)
-      return true;
-  return false;
-}
-
 TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   EnsureApplication();
-  DemoFolder folder("watch_slow_xvfb");
-  MemorySettingsStore settings;
-  settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
-  Unattended unattended;
-  unattended.plot = 19;
-  Program program(settings, "", unattended);
+  DemoProgram demo("watch_slow_xvfb");
+  Program& program = demo.program;
+  const std::filesystem::path& folder = demo.folder.path;
   bool asked = false;
-  KeepInteractiveMode(program, settings, asked);
+  KeepInteractiveMode(program, demo.settings, asked);
 
   // The reader is slow while asked to be: it lasts until the GUI thread has
   // answered 25 ticks of the test's timer (20 s at most).
@@ -77,7 +66,7 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   beat.start();
   program.Main();
   EXPECT_TRUE(asked);
-  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
+  ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder) >= 1; }, 120));
   TurnUntil([] { return false; }, 2);
 
   // Saved anew, slow to read: the watch reads it while the window answers,
@@ -85,9 +74,9 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   slow = true;
   const int readsBefore = reads;
   const std::string command = std::string("/usr/bin/python3 ") + QEL_CHANGE_CURRENT_SCRIPT + " \"" +
-                              (folder.path / "demo.xlsx").string() + "\" 7";
+                              (folder / "demo.xlsx").string() + "\" 7";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(TurnUntil([&] { return AnyPlotFileHolds(folder.path, "DemoHall  Hall\xA0" "1.5\xA0kW  7  300"); }, 120));
+  ASSERT_TRUE(TurnUntil([&] { return AnyPlotFileHolds(folder, "DemoHall  Hall\xA0" "1.5\xA0kW  7  300"); }, 120));
   slow = false;
   EXPECT_EQ(reads, readsBefore + 1);
   EXPECT_GE(ticks, 25);
@@ -96,17 +85,17 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
 
   // Saved anew as a file no reader takes: read once, then left alone while
   // the watch keeps looking.
-  const int runs = TraceLines(folder.path);
+  const int runs = TraceLines(folder);
   {
-    std::ofstream out(folder.path / "demo.xlsx.saving", std::ios::binary);
+    std::ofstream out(folder / "demo.xlsx.saving", std::ios::binary);
     out << "not a workbook";
   }
-  std::filesystem::rename(folder.path / "demo.xlsx.saving", folder.path / "demo.xlsx");
+  std::filesystem::rename(folder / "demo.xlsx.saving", folder / "demo.xlsx");
   const int readsBeforeRefusal = reads;
   ASSERT_TRUE(TurnUntil([&] { return reads > readsBeforeRefusal; }, 20));
   TurnUntil([] { return false; }, 3);
   EXPECT_EQ(reads, readsBeforeRefusal + 1);
-  EXPECT_EQ(TraceLines(folder.path), runs);
+  EXPECT_EQ(TraceLines(folder), runs);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(program.port().warnings().join('\n').contains("demo.xlsx"));
 }

@@ -60,6 +60,15 @@ inline int TraceLines(const std::filesystem::path& folder) {
   return lines;
 }
 
+// Whether a plot-19 file of the folder holds part.
+inline bool AnyPlotFileHolds(const std::filesystem::path& folder, const std::string& part) {
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find("plot19") != std::string::npos &&
+        ReadFile(e.path()).find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
 // The stored options ask for the interactive mode, and the start-up's
 // question whether to keep it is answered OK; asked says whether the box
 // that came was that question.
@@ -93,6 +102,27 @@ struct DemoFolder {
     std::filesystem::remove_all(path, ec);
   }
   std::filesystem::path path;
+};
+
+}  // namespace qel::app::xvfb
+
+namespace qel::app::xvfb {
+
+// The program on a copy of the demo workbook in a folder of its own, which
+// is also its working folder, every plot chooser answered with plot 19;
+// the application must exist first.
+struct DemoProgram {
+  explicit DemoProgram(const std::string& tag) : folder(tag) {
+    settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
+  }
+  static Unattended PlotNineteen() {
+    Unattended u;
+    u.plot = 19;
+    return u;
+  }
+  DemoFolder folder;
+  MemorySettingsStore settings;
+  Program program{settings, "", PlotNineteen()};
 };
 
 }  // namespace qel::app::xvfb
