@@ -24,14 +24,14 @@ WorkbookModel ReadWhileEventsRun(const WorkbookFileReader& read, const std::file
   std::thread worker;
   try {
     worker = std::thread([outcome, read, file, app] {
-    try {
-      outcome->model = read(file);
-    } catch (...) {
-      outcome->error = std::current_exception();
-    }
-    outcome->done.store(true, std::memory_order_release);
-    // Wakes the event loop below, which may be waiting for its next event.
-    QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+      try {
+        outcome->model = read(file);
+      } catch (...) {
+        outcome->error = std::current_exception();
+      }
+      outcome->done.store(true, std::memory_order_release);
+      // Wakes the event loop below, which may be waiting for its next event.
+      QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
     return read(file);  // no thread to be had: read here

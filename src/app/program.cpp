@@ -294,9 +294,15 @@ WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
     ~StatusBack() { window.showStatus(text); }
   } back{*window_, window_->statusText()};
   window_->showStatus(ReadingWorkbookText(file));
-  WorkbookModel model = ReadWhileEventsRun(fileReader_, file);
-  if (window_->closed()) throw AbortRequested{};
-  return model;
+  try {
+    WorkbookModel model = ReadWhileEventsRun(fileReader_, file);
+    if (window_->closed()) throw AbortRequested{};
+    return model;
+  } catch (const WorkbookFileError&) {
+    // A refusal is not told to a window that is gone.
+    if (window_->closed()) throw AbortRequested{};
+    throw;
+  }
 }
 
 void Program::AfterRun() {
