@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/plot_chooser_host.h"
+#include "app/background_read.h"
 
 #include <QApplication>
 #include <QDate>
@@ -105,6 +106,7 @@ void Program::FormLoad() {
                                                               shadow_, runState_, process_, extras_, inputs_,
                                                               handOver_, files_});
   adapter_ = std::make_unique<DriverAdapter>(*services_, out_, shared_);
+  layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.
@@ -283,6 +285,24 @@ bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
       QCoreApplication::exit(exitCode_);
     }
   });
+}
+
+WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
+  struct StatusBack {
+    ui::MainWindow& window;
+    QString text;
+    ~StatusBack() { window.showStatus(text); }
+  } back{*window_, window_->statusText()};
+  window_->showStatus(ReadingWorkbookText(file));
+  try {
+    WorkbookModel model = ReadWhileEventsRun(fileReader_, file);
+    if (window_->closed()) throw AbortRequested{};
+    return model;
+  } catch (const WorkbookFileError&) {
+    // A refusal is not told to a window that is gone.
+    if (window_->closed()) throw AbortRequested{};
+    throw;
+  }
 }
 
 void Program::AfterRun() {

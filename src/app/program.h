@@ -36,6 +36,7 @@
 #include "view/scene/view_host_port.h"
 #include "view/scene/virtual_trackball.h"
 #include "view/scene/widget/gl_control_widget.h"
+#include "workbook/workbook_file.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
 
@@ -64,6 +65,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // A read of the workbook (plot number 0) or a re-plot; refused, with a
   // word in the status bar, while a run is going on.
   bool RequestRun();
+
+  // How a workbook file is read (by default LoadWorkbookFile); the read
+  // runs off the GUI thread whichever it is.
+  void setWorkbookFileReader(WorkbookFileReader reader) { fileReader_ = std::move(reader); }
 
   ui::MainWindow& window() { return *window_; }
   // The plot chooser: shown by the runs and the status-bar re-plot, its
@@ -144,6 +149,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // One read, re-plot or watch of the link under the run's flag; Abort (or
   // launch mode) ends the process. False when a run was going on already.
   bool RunLink(const std::function<void(LinkContext&)>& step);
+  // The layer's read of a workbook file: off the GUI thread, the status bar
+  // saying so meanwhile; a window closed during it ends the program.
+  WorkbookModel ReadWorkbookFile(const std::filesystem::path& file);
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void PlotControlsInit();
@@ -184,6 +192,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   MenuCommands menus_{port_};
   LibraryState library_;
   WorkbookLayer layer_{settings_, port_};
+  WorkbookFileReader fileReader_ = [](const std::filesystem::path& file) { return LoadWorkbookFile(file); };
   LinkShared shared_;
   LinkOutputs out_;
   CommExcelState comm_;

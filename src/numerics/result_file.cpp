@@ -162,10 +162,24 @@ WriteAccess ResultFileSystem::writeAccess(const fs::path& p) {
   return WriteAccess::Writable;
 }
 
+bool ResultFileSystem::lock(const fs::path& p, ResultFileLock& lock) { return lock.acquire(p, kResultLockPatience); }
+
 fs::path TemporaryPath(const fs::path& p) {
   fs::path temp = p;
-  temp += ".qeltmp";
+  temp += "." + std::to_string(::getpid()) + ".qeltmp";
   return temp;
+}
+
+bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileName, ResultFileLock& lock) {
+  const fs::path path = ResultPath(fileName);
+  while (!files.lock(path, lock)) {
+    const MsgAnswer a = port.messageBox("The result file " + fileName +
+                                            " is being written by another copy of the program. Retry waits for it "
+                                            "again; Cancel leaves the file without this run's lines.",
+                                        "Result file busy", MsgButtons::RetryCancel, MsgIcon::Exclamation);
+    if (a != MsgAnswer::Retry) return false;
+  }
+  return true;
 }
 
 bool IsAttachedWorkbook(const LibraryState& state, const fs::path& p) { return SameFile(p, state.attachedWorkbook); }
@@ -399,6 +413,11 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
     RefuseWorkbookAsResultFile(port_, fileName);
     return;
   }
+  if (!LockResultFile(port_, files_, name_, lock_)) {
+    // Left as it is: nothing of this call reaches the file.
+    refused_ = true;
+    return;
+  }
   if (!foldLeftover()) return;
   const Outcome moved = step([&] { return files_.rename(path_, previous_); });
   if (moved == Outcome::Stop) return;
@@ -421,6 +440,10 @@ void ResultFileOpenClose::open(const Text& fileName, Long lineLimit) {
 }
 
 void ResultFileOpenClose::close(Long lineLimit) {
+  struct Unlock {
+    ResultFileLock& lock;
+    ~Unlock() { lock.release(); }
+  } unlock{lock_};
   if (lineLimit > 0) lineLimit_ = lineLimit;
   const bool wasOpen = out_.is_open();
   std::error_code blockError = blockError_;

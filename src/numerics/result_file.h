@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "numerics/library_state.h"
+#include "numerics/result_file_lock.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 
@@ -45,10 +46,21 @@ class ResultFileSystem {
   // Asked only to tell a read-only place from a file held elsewhere (the
   // superuser may write anywhere: Writable).
   virtual WriteAccess writeAccess(const std::filesystem::path& p);
+  // Takes the lock of the newest-first result file p, waiting up to
+  // kResultLockPatience while another copy of the program holds it; false
+  // when it still does.
+  virtual bool lock(const std::filesystem::path& p, ResultFileLock& lock);
 };
 
-// The name a result file is written under until it is complete, beside it.
+// The name a result file is written under until it is complete, beside it:
+// one of this process's own, so that copies of the program never share one.
 std::filesystem::path TemporaryPath(const std::filesystem::path& p);
+
+// Takes the lock of the newest-first result file fileName for its
+// read-prepend-replace. While another copy of the program keeps it, the
+// person is asked: Retry waits again, Cancel leaves the file as it is
+// (false).
+bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileName, ResultFileLock& lock);
 
 // Whether the name reaches the workbook the link attached (links and
 // relative names included): result files never write it.
@@ -182,6 +194,9 @@ class ResultFileOpenClose {
   std::error_code error_;
   std::error_code blockError_;
   std::ofstream out_;
+  // Held from open() to close(): the file, its "previous" file and its
+  // temporary belong to this call meanwhile.
+  ResultFileLock lock_;
 };
 
 // Where a folder really lives for the user. No folder is redirected here:

@@ -113,7 +113,8 @@ void WatchExcel(LinkContext& cx) {
   ExcelApplication app;
   bool attached = true;
   try {
-    app = cx.layer.Attach();
+    // A file refused before is read again only once it is saved anew.
+    app = cx.layer.Attach(RefusedFile::LeaveUntilChanged);
   } catch (const VbError&) {
     attached = false;
   }

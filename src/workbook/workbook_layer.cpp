@@ -1,5 +1,7 @@
 #include "workbook/workbook_layer.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -22,16 +24,19 @@ std::optional<std::string> WorkbookLayer::ProcessEnvironment() {
 }
 
 Text FileChangeStamp(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto time = std::filesystem::last_write_time(file, ec);
-  const auto size = std::filesystem::file_size(file, ec);
-  return std::to_string(time.time_since_epoch().count()) + "/" + std::to_string(size);
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return Text();
+  return std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "/" +
+         std::to_string(st.st_size) + "/" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, EnvironmentLookup environment)
-    : settings_(settings), port_(port), environment_(std::move(environment)) {}
+    : settings_(settings),
+      port_(port),
+      environment_(std::move(environment)),
+      reader_([](const std::filesystem::path& file) { return LoadWorkbookFile(file); }) {}
 
-ExcelApplication WorkbookLayer::Attach() {
+ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
   const std::optional<std::string> fromEnvironment = environment_();
   const bool namedByEnvironment = fromEnvironment && !fromEnvironment->empty();
   std::optional<std::filesystem::path> file;
@@ -56,19 +61,26 @@ ExcelApplication WorkbookLayer::Attach() {
     throw CannotAttachError();
   }
   const Text stamp = FileChangeStamp(*file);
+  if (refused == RefusedFile::LeaveUntilChanged && refusal_ && refusal_->file == *file && refusal_->stamp == stamp) {
+    current_.reset();
+    attachFailure_ = refusal_->reason;
+    throw CannotAttachError();
+  }
   if (current_ == nullptr || current_->model.file != *file || current_->changeStamp != stamp) {
     try {
       auto book = std::make_shared<OpenWorkbook>();
-      book->model = LoadWorkbookFile(*file);
+      book->model = reader_(*file);
       book->changeStamp = stamp;
       // What the reader left out is said once per reading of the file.
       for (const std::string& w : book->model.warnings) port_.prependWarning("_" + ToCp1252(w));
       current_ = std::move(book);
+      refusal_.reset();
       lastFailure_.clear();
       attachFailure_.clear();
     } catch (const WorkbookFileError& e) {
       current_.reset();
       attachFailure_ = e.what();
+      refusal_ = Refusal{*file, stamp, e.what()};
       // Attachment is retried by the watch; the reason is logged once.
       if (lastFailure_ != e.what()) {
         lastFailure_ = e.what();

@@ -14,6 +14,7 @@
 #include "numerics/settings_store.h"
 #include "numerics/user_port.h"
 #include "workbook/automation.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_session.h"
 
 namespace qel {
@@ -30,6 +31,15 @@ inline constexpr const char* kWorkbookEnvironmentVariable = "QELOMBIX_WORKBOOK";
 std::optional<std::filesystem::path> LocateWorkbookFile(const std::optional<std::string>& fromEnvironment,
                                                         SettingsStore& settings);
 
+// Reads a workbook file into memory (LoadWorkbookFile). The program runs it
+// on a thread of its own: it touches nothing but the file and what it returns.
+using WorkbookFileReader = std::function<WorkbookModel(const std::filesystem::path&)>;
+
+// What an attachment does with a file that was refused and has not changed
+// since: the link's read reads it again (the person asked for it), the
+// change watch leaves it until it is saved anew.
+enum class RefusedFile { ReadAgain, LeaveUntilChanged };
+
 class WorkbookLayer final : public WorkbookSession {
  public:
   // Gives the value of the environment variable, if set.
@@ -41,7 +51,10 @@ class WorkbookLayer final : public WorkbookSession {
   // The running application with its workbook. Raises the cannot-attach
   // error when there is no workbook file or it cannot be read (the reason
   // goes to the warning log once).
-  ExcelApplication Attach();
+  ExcelApplication Attach(RefusedFile refused = RefusedFile::ReadAgain);
+
+  // Replaces how the file is read (the program reads it off its GUI thread).
+  void SetFileReader(WorkbookFileReader reader) { reader_ = std::move(reader); }
 
   // Why the last attachment failed, for the person (UTF-8): the file and
   // what is wrong with it, or that no workbook is named.
@@ -70,7 +83,15 @@ class WorkbookLayer final : public WorkbookSession {
   SettingsStore& settings_;
   UserPort& port_;
   EnvironmentLookup environment_;
+  WorkbookFileReader reader_;
   std::shared_ptr<OpenWorkbook> current_;
+  // The file last refused, its stamp then and why.
+  struct Refusal {
+    std::filesystem::path file;
+    Text stamp;
+    std::string reason;
+  };
+  std::optional<Refusal> refusal_;
   std::optional<std::filesystem::path> opened_;
   bool noWorkbookOpen_ = false;
   Text clipboard_;
@@ -78,7 +99,8 @@ class WorkbookLayer final : public WorkbookSession {
   std::string attachFailure_;
 };
 
-// The stamp that changes whenever the file is written (time and size).
+// The stamp that changes whenever the file is written or replaced: its
+// modification time, size and inode; empty when the file cannot be seen.
 Text FileChangeStamp(const std::filesystem::path& file);
 
 }  // namespace qel

@@ -141,7 +141,7 @@ TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
     ResultFileOutput file(port, state, &files);
     ASSERT_TRUE(file.open(name));
     file.setWritesInBackground(c.background);
-    EXPECT_TRUE(fs::exists(name + ".qeltmp"));  // the partial file, as the disk filled
+    EXPECT_TRUE(fs::exists(TemporaryPath(name)));  // the partial file, as the disk filled
     for (std::size_t n = 0; n < c.bytes; n += 10) file.write("0123456789");
     EXPECT_FALSE(file.close());
     EXPECT_FALSE(file.isOpen());

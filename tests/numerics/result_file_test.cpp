@@ -180,7 +180,7 @@ TEST_F(ResultFileTest, FullDiskPutsTheEarlierContentBack) {
     std::string fullAt;
     bool earlier;
   };
-  const Case cases[] = {{"block", name, true}, {"merge", name + ".qeltmp", true}, {"block of a new file", name, false}};
+  const Case cases[] = {{"block", name, true}, {"merge", TemporaryPath(name).string(), true}, {"block of a new file", name, false}};
   const std::string old = "old1\r\nold2 \xB0\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "link_fixture.h"
+#include "workbook/workbook_file.h"
 #include "workbook/workbook_link.h"
 
 namespace qel {
@@ -121,6 +123,37 @@ TEST_F(WatchExcelTest, AVanishedFileIsWaitedForQuietly) {
   EXPECT_FALSE(watch());  // back as it was: nothing changed
   save({CaseSheet(3)}, 0);
   EXPECT_TRUE(watch());
+}
+
+// A file the watch's read refused is not read again at every look, only
+// once it is saved anew; a good save then runs as any other.
+TEST_F(WatchExcelTest, ARefusedFileIsReadAgainOnlyWhenSavedAnew) {
+  int reads = 0;
+  f.layer.SetFileReader([&reads](const std::filesystem::path& p) {
+    ++reads;
+    return LoadWorkbookFile(p);
+  });
+  ASSERT_FALSE(watch());
+  EXPECT_EQ(reads, 0);
+  const auto saveRefused = [&](const char* bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(file,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++saves));
+  };
+  saveRefused("not a zip");
+  EXPECT_FALSE(watch());
+  EXPECT_EQ(reads, 1);
+  for (int look = 0; look < 5; ++look) EXPECT_FALSE(watch());
+  EXPECT_EQ(reads, 1);
+  saveRefused("still not a zip");
+  EXPECT_FALSE(watch());
+  EXPECT_FALSE(watch());
+  EXPECT_EQ(reads, 2);
+  save({CaseSheet(3)}, 0);
+  EXPECT_TRUE(watch());
+  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
+  EXPECT_TRUE(f.port.prompts.empty());
 }
 
 TEST_F(WatchExcelTest, DoesNothingInLaunchModeWhileBusyOrBeforeTheFirstRead) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -207,6 +209,52 @@ TEST(WorkbookLayer, KeepsTheWorkbookInMemoryUntilTheFileIsSavedAnew) {
   EXPECT_EQ(again.Cells(1, 1).Value(), "new, longer");
   EXPECT_EQ(again.ActiveWorkbook().Windows(1).ActiveCell().Row(), 1);
   EXPECT_NE(again.ActiveWorkbook().Windows(1).ChangeStamp(), stamp);
+}
+
+// A refused file stays refused for the watch until its stamp changes: a
+// new modification time, a new size, or another file renamed over it with
+// the same time and size. The link's own read reads it again.
+TEST(WorkbookLayer, TheWatchReadsARefusedFileAgainOnlyWhenItsStampChanges) {
+  TempFolder dir;
+  const auto file = dir / "book.xlsx";
+  const auto fixed = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto writeRefused = [&](const std::filesystem::path& p, const char* bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    std::filesystem::last_write_time(p, fixed);
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"modification time", [&] { std::filesystem::last_write_time(file, fixed + std::chrono::seconds(5)); }},
+      {"size", [&] { writeRefused(file, "not a zip, longer"); }},
+      {"inode",
+       [&] {
+         writeRefused(dir / "other.xlsx", "not a zip");
+         std::filesystem::rename(dir / "other.xlsx", file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    writeRefused(file, "not a zip");
+    LayerFixture f(file.string());
+    int reads = 0;
+    f.layer.SetFileReader([&reads](const std::filesystem::path& p) {
+      ++reads;
+      return LoadWorkbookFile(p);
+    });
+    EXPECT_THROW(f.layer.Attach(RefusedFile::LeaveUntilChanged), VbError);
+    const std::string reason = f.layer.AttachFailure();
+    EXPECT_THROW(f.layer.Attach(RefusedFile::LeaveUntilChanged), VbError);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(f.layer.AttachFailure(), reason);
+    EXPECT_THROW(f.layer.Attach(), VbError);
+    EXPECT_EQ(reads, 2);
+    c.make();
+    EXPECT_THROW(f.layer.Attach(RefusedFile::LeaveUntilChanged), VbError);
+    EXPECT_EQ(reads, 3);
+  }
 }
 
 class AttachedCase : public ::testing::Test {

@@ -31,6 +31,8 @@
 #include "engine/plume/thruster_plume.h"
 #include "numerics/format_pattern.h"
 #include "numerics/general_format.h"
+#include "numerics/result_file_lock.h"
+#include "numerics/result_lines.h"
 #include "numerics/vb_text.h"
 #include "numerics/vector_variant.h"
 #include "numerics/warning_log.h"
@@ -408,6 +410,9 @@ void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy,
   OptionsRecord& opt = s.process.opt;
   policy.step(43, [&] {
     ResultFilesContext ctx = ResultContext(s, a);
+    // What copies of the program killed while writing left in the two folders.
+    RemoveStaleTemporaries(ResultPath(ctx.traceResultsFile).parent_path());
+    RemoveStaleTemporaries(ResultPath(ctx.workbookPath));
     WriteTraceFile(ctx);
   });
   policy.step(44, [&] {

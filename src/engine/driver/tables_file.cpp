@@ -27,6 +27,10 @@ void WriteAccumulatingTables(ResultFilesContext& ctx) {
   const Text name = TablesFileName(ctx.workbookPath);
   ctx.process.tableFileName = name;
   const auto path = ResultPath(name);
+  // From the read to the replace the file is this run's: another copy of the
+  // program writing at once would otherwise replace it without these lines.
+  ResultFileLock lock;
+  if (!LockResultFile(ctx.env.port, ctx.files, name, lock)) return;
 
   // The heading line is written by the first run of a calendar day.
   double lastDay = 0;

@@ -6,7 +6,8 @@
 namespace qel {
 
 // Today comes from the port's clock, the file's last day from the file
-// system; the file is replaced whole (a temporary beside it, then a rename).
+// system; the file is replaced whole (a temporary beside it, then a rename)
+// under its lock, so copies of the program writing at once lose no lines.
 // A file that cannot be written (no space left, a read-only folder) keeps its
 // earlier content and the person is told which and why; the workbook the
 // link attached is refused with its message.

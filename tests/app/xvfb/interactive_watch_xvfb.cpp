@@ -2,14 +2,10 @@
 // running program reads the demo workbook, and when the workbook is saved
 // anew with the thruster's discharge current changed, it reads and runs the
 // case again on its own; the new result file shows the new current.
-#include <QAbstractButton>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
-#include <vector>
 
 #include "app/program.h"
-#include "app/use_settings.h"
 #include "xvfb_program.h"
 
 namespace qel::app::xvfb {
@@ -21,43 +17,15 @@ std::string ThrusterRow(const std::string& amperes) {
   return "DemoHall  Hall\xA0" "1.5\xA0kW  " + amperes + "  300";
 }
 
-// The contents of the plot files of the folder.
-std::vector<std::string> PlotFiles(const std::filesystem::path& folder) {
-  std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().filename().string().find("plot19") != std::string::npos) files.push_back(ReadFile(e.path()));
-  return files;
-}
-
-bool AnyHolds(const std::vector<std::string>& files, const std::string& part) {
-  for (const std::string& f : files)
-    if (f.find(part) != std::string::npos) return true;
-  return false;
-}
-
 TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
   EnsureApplication();
-  DemoFolder folder("watch_xvfb");
-  MemorySettingsStore settings;
-  settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
-  Unattended unattended;
-  unattended.plot = 19;
-  Program program(settings, "", unattended);
-  // The stored options: the interactive mode on.
-  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
-  // The start-up asks whether to keep it: yes.
+  DemoProgram demo("watch_xvfb");
+  Program& program = demo.program;
+  const DemoFolder& folder = demo.folder;
+  // The stored options: the interactive mode on; the start-up asks whether
+  // to keep it: yes.
   bool asked = false;
-  auto* answer = new QTimer;
-  answer->setInterval(5);
-  QObject::connect(answer, &QTimer::timeout, [&asked, answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    answer->stop();
-    answer->deleteLater();
-    asked = box->text().contains("Do you want to continue with the Interactivity with Excel ?");
-    box->button(QMessageBox::Ok)->click();
-  });
-  answer->start();
+  KeepInteractiveMode(program, demo.settings, asked);
   program.Main();
   EXPECT_TRUE(asked);
 
@@ -69,13 +37,13 @@ TEST(InteractiveWatchUnderXvfb, AWorkbookSavedAnewIsReadAndRunAgain) {
   ASSERT_EQ(runs, 1);
   TurnUntil([] { return false; }, 2);
   ASSERT_EQ(TraceLines(folder.path), runs);
-  ASSERT_TRUE(AnyHolds(PlotFiles(folder.path), ThrusterRow("5")));
+  ASSERT_TRUE(AnyPlotFileHolds(folder.path, ThrusterRow("5")));
 
   // Saved anew with 7 A in place of 5 A.
   const std::string command = std::string("/usr/bin/python3 ") + QEL_CHANGE_CURRENT_SCRIPT + " \"" +
                               (folder.path / "demo.xlsx").string() + "\" 7";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(TurnUntil([&] { return AnyHolds(PlotFiles(folder.path), ThrusterRow("7")); }, 120));
+  ASSERT_TRUE(TurnUntil([&] { return AnyPlotFileHolds(folder.path, ThrusterRow("7")); }, 120));
   EXPECT_EQ(TraceLines(folder.path), runs + 1);
   // The newest trace line is the new run's, with its larger erosion.
   const std::string trace = ReadFile(folder.path / "QelTraceResults.txt");

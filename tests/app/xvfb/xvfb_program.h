@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
+#include "app/program.h"
+#include "app/use_settings.h"
 #include "view/scene/widget/gl_control_widget.h"
 
 namespace qel::app::xvfb {
@@ -55,6 +60,33 @@ inline int TraceLines(const std::filesystem::path& folder) {
   return lines;
 }
 
+// Whether a plot-19 file of the folder holds part.
+inline bool AnyPlotFileHolds(const std::filesystem::path& folder, const std::string& part) {
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find("plot19") != std::string::npos &&
+        ReadFile(e.path()).find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+// The stored options ask for the interactive mode, and the start-up's
+// question whether to keep it is answered OK; asked says whether the box
+// that came was that question.
+inline void KeepInteractiveMode(Program& program, MemorySettingsStore& settings, bool& asked) {
+  settings.SaveSetting("Use", UseSetKey(30, program.port().localeSeparators().decimal), "1");
+  auto* answer = new QTimer;
+  answer->setInterval(5);
+  QObject::connect(answer, &QTimer::timeout, [&asked, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    answer->stop();
+    answer->deleteLater();
+    asked = box->text().contains("Do you want to continue with the Interactivity with Excel ?");
+    box->button(QMessageBox::Ok)->click();
+  });
+  answer->start();
+}
+
 // A folder holding a copy of the demo workbook, removed afterwards.
 struct DemoFolder {
   explicit DemoFolder(const std::string& tag)
@@ -70,6 +102,27 @@ struct DemoFolder {
     std::filesystem::remove_all(path, ec);
   }
   std::filesystem::path path;
+};
+
+}  // namespace qel::app::xvfb
+
+namespace qel::app::xvfb {
+
+// The program on a copy of the demo workbook in a folder of its own, which
+// is also its working folder, every plot chooser answered with plot 19;
+// the application must exist first.
+struct DemoProgram {
+  explicit DemoProgram(const std::string& tag) : folder(tag) {
+    settings.SaveSetting("SettingsDirs", "directory", folder.path.string());
+  }
+  static Unattended PlotNineteen() {
+    Unattended u;
+    u.plot = 19;
+    return u;
+  }
+  DemoFolder folder;
+  MemorySettingsStore settings;
+  Program program{settings, "", PlotNineteen()};
 };
 
 }  // namespace qel::app::xvfb

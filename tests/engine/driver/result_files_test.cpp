@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/full_dump.h"
@@ -180,8 +183,47 @@ TEST(TablesFile, KeepsFifteenThousandEarlierLinesAndTheTableList) {
     EXPECT_NE(Text::npos, lines[1].find("2 Panel"));
     EXPECT_EQ("old 1", lines[2]);
     EXPECT_EQ("old 15000", lines.back());
-    EXPECT_FALSE(std::filesystem::exists(m.dir / "QelforTables_.xls.qeltmp"));
+    EXPECT_FALSE(std::filesystem::exists(TemporaryPath(m.dir / "QelforTables_.xls")));
   }
+}
+
+// Copies of the program finishing their runs in one folder at once: each
+// thread here is a run of its own with its own descriptors, as a process is,
+// and every run's lines reach the tables file, each run's together.
+TEST(TablesFile, RunsWritingAtOnceLoseNoLines) {
+  constexpr int kCopies = 4, kRuns = 12;
+  std::vector<std::unique_ptr<ResultFilesModel>> copies;
+  for (int c = 0; c < kCopies; ++c) {
+    copies.push_back(std::make_unique<ResultFilesModel>());
+    copies.back()->Plot(22);
+  }
+  const auto mark = [](int c, int r) { return "<" + std::to_string(c) + "/" + std::to_string(r) + ">"; };
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kCopies; ++c)
+    threads.emplace_back([&, c] {
+      ResultFilesModel& m = *copies[c];
+      for (int r = 0; r < kRuns; ++r) {
+        m.process.traceLine = mark(c, r);
+        WriteAccumulatingTables(m.ctx);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+
+  const auto lines = SplitResultLines(copies[0]->Read(TablesFileName(copies[0]->ctx.workbookPath)));
+  std::size_t perRun = 0;
+  for (int c = 0; c < kCopies; ++c)
+    for (int r = 0; r < kRuns; ++r) {
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(mark(c, r)) != Text::npos) at.push_back(i);
+      if (perRun == 0) perRun = at.size();
+      ASSERT_GT(at.size(), 0u) << mark(c, r);
+      EXPECT_EQ(perRun, at.size()) << mark(c, r);
+      EXPECT_EQ(at.back() - at.front() + 1, at.size()) << mark(c, r) << " is not one block";
+    }
+  for (const auto& m : copies) EXPECT_TRUE(m->port.prompts.empty());
+  for (const auto& e : std::filesystem::directory_iterator(copies[0]->dir))
+    EXPECT_NE(e.path().extension(), ".qeltmp") << e.path();
 }
 
 TEST(ForcesFile, GoldenOverTwoRunsNewestFirst) {

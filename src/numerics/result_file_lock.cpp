@@ -1,0 +1,98 @@
+#include "numerics/result_file_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+namespace qel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".qeltmp";
+
+// Whether the process pid runs (one of another user's answers EPERM).
+bool ProcessRuns(long pid) {
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process named by a temporary file's name, 0 when it is no name of ours.
+long TemporaryOwner(std::string_view name) {
+  if (name.size() <= kTemporarySuffix.size() || !name.ends_with(kTemporarySuffix)) return 0;
+  name.remove_suffix(kTemporarySuffix.size());
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return 0;
+  const std::string_view digits = name.substr(dot + 1);
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+      pid > std::numeric_limits<pid_t>::max())
+    return 0;
+  return pid;
+}
+
+}  // namespace
+
+fs::path LockPath(const fs::path& p) {
+  fs::path lock = p;
+  lock += ".qellock";
+  return lock;
+}
+
+bool ResultFileLock::acquire(const fs::path& p, std::chrono::milliseconds patience) {
+  release();
+  const int fd = ::open(LockPath(p).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return true;
+  const auto giveUpAt = std::chrono::steady_clock::now() + patience;
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks: go on as a single copy would.
+      ::close(fd);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= giveUpAt) {
+      ::close(fd);
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+void ResultFileLock::release() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // closing the only descriptor drops the lock
+  fd_ = -1;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const long owner = TemporaryOwner(it->path().filename().native());
+    if (owner == 0 || ProcessRuns(owner)) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || kind) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+}  // namespace qel
