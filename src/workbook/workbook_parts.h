@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +46,16 @@ inline void AppendCollected(std::string& to, std::string_view s) {
 // would keep them whole.
 inline constexpr std::size_t kMaxXmlDepth = 256;
 inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
+
+// The sheets of a workbook, and the longest sheet name (the spreadsheet
+// programs keep names of a few dozen characters): each sheet costs the
+// reader and the formula model a store of its own, whether it holds cells
+// or not.
+inline constexpr std::size_t kMaxSheetCount = 4096;
+inline constexpr std::size_t kMaxSheetName = 1024;
+// Refuses a sheet beyond the count, or a name beyond the length; `sheets`
+// is the count before this one.
+void CheckSheet(std::size_t sheets, std::string_view name);
 
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(Long row, Long column);
@@ -128,6 +139,28 @@ class CellBudget {
   std::string firstCut_;
 };
 
+// A cell of a shared formula other than the one that holds its text, and
+// the one that holds it.
+struct SharedFollower {
+  Long row, column;
+  std::string si;
+};
+struct SharedMaster {
+  Long row, column;
+  std::string formula;
+};
+
+// The longest formula that is calculated or written out for the followers
+// of a shared formula (the spreadsheet programs write at most 8,192
+// characters); the texts of the followers' formulas together; of the
+// formulas saved without a result, their texts together, the elements
+// nested in one, and the cells that their references reach together.
+inline constexpr std::size_t kMaxFormulaText = 8192;
+inline constexpr std::size_t kMaxSharedFormulaText = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxPendingFormulaText = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxFormulaNesting = 100;
+inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
+
 // The calculation of formulas saved without a result, and formula texts
 // that need a spreadsheet model to be written out (shared formulas).
 class FormulaModel {
@@ -139,10 +172,13 @@ class FormulaModel {
 
   explicit FormulaModel(const WorkbookModel& model);
   ~FormulaModel();
-  // A formula of the A1 notation (without "=") written for the cell at
-  // (row, column) moved to (toRow, toColumn); nullopt when it cannot be read.
-  std::optional<std::string> moveFormula(std::size_t sheet, Long row, Long column, const std::string& formula,
-                                         Long toRow, Long toColumn);
+  // Writes into each follower's cell of the sheet (of that index) its
+  // master's formula moved to it, each master read once. A master longer
+  // than kMaxFormulaText, or a text beyond the textLeft still to be
+  // written (which it lessens), leaves the follower's formula as it was;
+  // gives the count of followers so left.
+  std::size_t writeShared(std::size_t index, const std::map<std::string, SharedMaster>& masters,
+                          const std::vector<SharedFollower>& followers, SheetModel& sheet, std::size_t& textLeft);
 
  private:
   friend void CalculatePending(WorkbookModel& model, const class PendingFormulas& pending);
