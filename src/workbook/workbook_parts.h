@@ -23,8 +23,11 @@ class BadWorkbook : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A part bigger than this, once unpacked, is not read at all.
+// A part bigger than this, once unpacked, is not read at all; nor a part
+// that would take the parts read from one archive beyond the second bound
+// (entries of an archive may share their packed bytes).
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
+inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
 // the bytes of their texts and formulas together. A model workbook holds a
 // few thousand cells; each stored one costs some 125 bytes.
@@ -110,6 +113,8 @@ class ZipPackage {
   bool has(const std::string& part) const;
   // Throws BadWorkbook when the part is missing, damaged or not well-formed.
   void parse(const std::string& part, XmlHandler& handler) const;
+  // The bytes of the parts parsed so far, as unpacked.
+  std::uint64_t unpackedBytes() const;
 
  private:
   struct Impl;

@@ -104,6 +104,7 @@ struct ZipPackage::Impl {
   std::string kind;
   std::vector<char> bytes;  // the archive, when it came from memory
   std::unique_ptr<zip_t, ZipCloser> zip;
+  mutable std::uint64_t unpacked = 0;  // by the parts parsed
 
   std::string incomplete() const { return "it is not a complete " + kind + " file"; }
 
@@ -202,6 +203,8 @@ ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::
   return ZipPackage(std::move(impl));
 }
 
+std::uint64_t ZipPackage::unpackedBytes() const { return impl_->unpacked; }
+
 bool ZipPackage::has(const std::string& part) const {
   return zip_name_locate(impl_->zip.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
 }
@@ -216,6 +219,10 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
   if (st.size > kMaxPartBytes)
     throw BadWorkbook("the part " + part + " declares " + MiB(st.size) + ", beyond the " + MiB(kMaxPartBytes) +
                       " this program reads");
+  if (st.size > kMaxPackageBytes - impl_->unpacked)
+    throw BadWorkbook("its parts unpack to more than " + MiB(kMaxPackageBytes) +
+                      " together, more than this program reads");
+  impl_->unpacked += st.size;
   std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
   if (in == nullptr) {
     const int code = zip_error_code_zip(zip_get_error(z));
