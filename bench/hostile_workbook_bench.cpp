@@ -52,7 +52,8 @@ using PartWriter = std::function<void(std::ostream&)>;
 // Writes `repeat` times the text, in pieces of some MiB.
 void Repeat(std::ostream& out, const std::string& text, std::size_t repeat) {
   std::string piece;
-  const std::size_t perPiece = std::max<std::size_t>(1, (std::size_t{4} << 20) / std::max<std::size_t>(1, text.size()));
+  const std::size_t perPiece =
+      std::min(repeat, std::max<std::size_t>(1, (std::size_t{4} << 20) / std::max<std::size_t>(1, text.size())));
   for (std::size_t k = 0; k < perPiece; ++k) piece += text;
   for (std::size_t done = 0; done < repeat; done += perPiece)
     out.write(piece.data(), static_cast<std::streamsize>(text.size() * std::min(perPiece, repeat - done)));
@@ -492,7 +493,7 @@ BENCHMARK(BM_DeepParentheses)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedWait)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSheetSum)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumsOverFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongFormulas)->Arg(3'000)->Arg(8'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongFormulas)->Arg(3'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedFollowers)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyTables)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManySheets)->UseManualTime()->Unit(benchmark::kMillisecond);

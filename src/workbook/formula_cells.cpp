@@ -216,10 +216,25 @@ void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormul
         } catch (const std::exception&) {
         }
       }
-      bounds.warn(model.warnings);
       const std::vector<ixion::abs_range_t> order =
           ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
-      ixion::calculate_sorted_cells(cxt, order, 0);
+      // One cell at a time, so that the texts a formula joins are known
+      // before it runs; one beyond the bound is taken out of the model, and
+      // the cells that refer to it find it empty.
+      for (const ixion::abs_range_t& r : order) {
+        const ixion::formula_cell* fc = r.first == r.last ? cxt.get_formula_cell(r.first) : nullptr;
+        if (fc != nullptr) {
+          if (const std::optional<FormulaFault> fault = bounds.checkJoinedText(cxt, fc->get_tokens()->get(), r.first)) {
+            bounds.leftOut(*fault, "cell " + CellName(r.first.row + 1, r.first.column + 1) + " of sheet " +
+                                       FromCp1252(model.sheets[static_cast<std::size_t>(r.first.sheet)].name));
+            ixion::unregister_formula_cell(cxt, r.first);
+            cxt.empty_cell(r.first);
+            continue;
+          }
+        }
+        ixion::calculate_sorted_cells(cxt, {r}, 0);
+      }
+      bounds.warn(model.warnings);
       for (std::size_t k = 0; k < pending.size(); ++k) {
         const PendingFormula& p = pending[k];
         auto it = model.sheets[p.sheet].cells.find({p.row, p.column});

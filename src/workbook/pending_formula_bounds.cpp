@@ -1,8 +1,11 @@
 #include "workbook/pending_formula_bounds.h"
 
 #include <algorithm>
+#include <exception>
+#include <ixion/cell.hpp>
 #include <ixion/formula_function_opcode.hpp>
 #include <ixion/formula_opcode.hpp>
+#include <ixion/formula_result.hpp>
 
 #include "workbook/workbook_parts.h"
 
@@ -93,13 +96,85 @@ std::optional<FormulaFault> PendingFormulaBounds::checkTokens(const ixion::formu
   return std::nullopt;
 }
 
+namespace {
+
+// The length of the text a cell's value may bring into a joined text.
+std::uint64_t TextOfValue(const ixion::model_context& cxt, const ixion::abs_address_t& a) {
+  constexpr std::uint64_t kNumber = 32;  // a number or truth value written out
+  switch (cxt.get_celltype(a)) {
+    case ixion::celltype_t::string:
+      return cxt.get_string_value(a).size();
+    case ixion::celltype_t::formula: {
+      const ixion::formula_cell* fc = cxt.get_formula_cell(a);
+      try {
+        const ixion::formula_result r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+        return r.get_type() == ixion::formula_result::result_type::string ? r.get_string().size() : kNumber;
+      } catch (const std::exception&) {
+        return kMaxCellText;  // not calculated yet (a circle of references)
+      }
+    }
+    default:
+      return kNumber;
+  }
+}
+
+bool Joins(const ixion::formula_tokens_t& tokens) {
+  for (const auto& token : tokens) {
+    if (token->get_opcode() == ixion::fop_concat) return true;
+    if (token->get_opcode() != ixion::fop_function) continue;
+    const auto f = static_cast<formula_function_t>(token->get_uint32());
+    if (f == formula_function_t::func_concatenate || f == formula_function_t::func_concat ||
+        f == formula_function_t::func_textjoin)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<FormulaFault> PendingFormulaBounds::checkJoinedText(const ixion::model_context& cxt,
+                                                                  const ixion::formula_tokens_t& tokens,
+                                                                  const ixion::abs_address_t& at) {
+  if (!Joins(tokens)) return std::nullopt;  // its text comes whole from a cell or a constant, if any
+  std::uint64_t pieces = 0, text = 0;
+  for (const auto& token : tokens) {
+    switch (token->get_opcode()) {
+      case ixion::fop_string:
+        ++pieces;
+        if (const std::string* constant = cxt.get_string(token->get_uint32())) text += constant->size();
+        break;
+      case ixion::fop_single_ref:
+        ++pieces;
+        text += TextOfValue(cxt, token->get_single_ref().to_abs(at));
+        break;
+      case ixion::fop_value:
+        ++pieces;
+        text += 32;
+        break;
+      case ixion::fop_range_ref:
+      case ixion::fop_table_ref:
+      case ixion::fop_named_expression:
+        // One value drawn from it at most: the library joins no ranges.
+        ++pieces;
+        text += kMaxCellText;
+        break;
+      default:
+        break;
+    }
+  }
+  const std::uint64_t cost = pieces * text;
+  if (cost > kMaxJoinedText - joined_) return FormulaFault::JoinedBeyondTotal;
+  joined_ += cost;
+  return std::nullopt;
+}
+
 void PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where) {
   Met& met = met_[static_cast<int>(fault)];
   if (met.count++ == 0) met.first = fault == FormulaFault::OutsideFunction ? where + " (" + function_ + ")" : where;
 }
 
 void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < 6; ++k) {
     const Met& met = met_[k];
     if (met.count == 0) continue;
     std::string what;
@@ -115,6 +190,9 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
         break;
       case FormulaFault::OutsideFunction:
         what = "calling a function that waits, reaches outside the workbook or makes a result of any size";
+        break;
+      case FormulaFault::JoinedBeyondTotal:
+        what = "joining more text than the " + std::to_string(kMaxJoinedText) + " its calculation takes";
         break;
       case FormulaFault::ReachBeyondTotal:
         what = "beyond the " + std::to_string(kMaxReachedCells) + " cells their references may reach together";

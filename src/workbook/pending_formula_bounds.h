@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ixion/address.hpp>
 #include <ixion/formula_tokens.hpp>
+#include <ixion/model_context.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ enum class FormulaFault {
   TooDeep,           // nested beyond kMaxFormulaNesting
   OutsideFunction,   // calls a function that waits, reaches outside the workbook or sizes its result at will
   ReachBeyondTotal,  // the cells reached by those admitted beyond kMaxReachedCells
+  JoinedBeyondTotal,  // the texts joined by those calculated beyond kMaxJoinedText
 };
 
 class PendingFormulaBounds {
@@ -33,6 +35,13 @@ class PendingFormulaBounds {
   // Its tokens as parsed at `at`: its reach counted when they fit.
   std::optional<FormulaFault> checkTokens(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at);
 
+  // Before a formula is calculated, in the calculation's order (the cells
+  // it refers to that come before it are calculated): a formula that joins
+  // texts costs the library the pieces times their length, counted when it
+  // fits.
+  std::optional<FormulaFault> checkJoinedText(const ixion::model_context& cxt, const ixion::formula_tokens_t& tokens,
+                                              const ixion::abs_address_t& at);
+
   // A formula not calculated for that fault, in the cell named.
   void leftOut(FormulaFault fault, const std::string& where);
   // One warning per fault met, naming the first cell (and function).
@@ -46,12 +55,13 @@ class PendingFormulaBounds {
   std::int32_t columns_;
   std::size_t text_ = 0;
   std::uint64_t reached_ = 0;
+  std::uint64_t joined_ = 0;
   std::string function_;  // the last refused function's name
   struct Met {
     std::size_t count = 0;
     std::string first;  // the first cell, and for a function its name
   };
-  Met met_[5];
+  Met met_[6];
 };
 
 }  // namespace qel::wbfile
