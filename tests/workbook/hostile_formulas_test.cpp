@@ -32,7 +32,8 @@ std::string Repeated(const std::string& s, std::size_t n) {
   return out;
 }
 
-// B1 = 2 and B2 = 3, then the formulas saved without results down column A.
+// B1 = 2 and B2 = 3, then the formulas saved without results down column A
+// (as XML text: "&amp;" for "&").
 std::string FormulasInColumnA(const std::vector<std::string>& formulas) {
   std::string rows = "<sheetData>";
   for (std::size_t k = 0; k < formulas.size(); ++k) {
@@ -59,11 +60,17 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
   std::vector<std::string> waits = Times(10, "WAIT()");
   waits.push_back("B1+WAIT()");
   waits.push_back(plain);
+  // A text of 8,000 characters doubled from row to row: 16,384,000 in
+  // A12 (texts joined 65,504,000 times their pieces), and A13 would join
+  // beyond the bound; A14 finds A13 empty.
+  std::vector<std::string> doubling = {"\"" + std::string(8000, 'x') + "\""};
+  for (int r = 2; r <= 14; ++r) doubling.push_back("A" + std::to_string(r - 1) + "&amp;A" + std::to_string(r - 1));
+  doubling.push_back("\"Sum \"&amp;SUM(B1:B2)");
   const std::string itsOne = "its formula saved without a result ";
   struct Case {
     const char* file;
     std::vector<std::string> formulas;
-    std::vector<std::pair<Long, const char*>> values;  // row in column A: its value
+    std::vector<std::pair<Long, std::string>> values;  // row in column A: its value
     std::string warning;                               // "" when none
   };
   const Case cases[] = {
@@ -85,6 +92,10 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
       {"webservice.xlsx", {"WEBSERVICE(\"http://example.invalid/\")", plain}, {{1, "#VALUE!"}, {2, "5"}},
        itsOne + "calling a function that waits, reaches outside the workbook or makes a result of any size (cell "
                 "A1 of sheet S (WEBSERVICE)) is not calculated and reads #VALUE!"},
+      // Each doubling took the calculation twice as long and as much memory.
+      {"doubling.xlsx", doubling, {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, ""}, {15, "Sum 5"}},
+       itsOne + "joining more text than the 67108864 its calculation takes (cell A13 of sheet S) is not calculated "
+                "and reads #VALUE!"},
       // Whole sheets: some seconds and gigabytes each.
       {"counta.xlsx", {"COUNTA(B1:AMJ1048576)", "SUM(B:B)", "SUM(B1:B3)"}, {{1, "#VALUE!"}, {2, "5"}, {3, "5"}},
        itsOne + "beyond the 2097152 cells their references may reach together (cell A1 of sheet S) is not "
@@ -97,7 +108,7 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA(c.formulas))));
     const WorkbookModel m = LoadWorkbookFile(file);
-    for (const auto& [row, value] : c.values) EXPECT_EQ(ValueAt(m, row, 1), value) << c.file << " row " << row;
+    for (const auto& [row, value] : c.values) EXPECT_TRUE(ValueAt(m, row, 1) == value) << c.file << " row " << row;
     // The formula texts stay as saved.
     EXPECT_EQ(FormulaAt(m, 1, 1), "=" + c.formulas[0]) << c.file;
     ASSERT_EQ(m.warnings.size(), 1u) << c.file;
