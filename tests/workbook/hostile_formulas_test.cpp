@@ -19,18 +19,12 @@ namespace qel {
 namespace {
 
 using test::FormulaAt;
+using test::Repeated;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
-
-std::string Repeated(const std::string& s, std::size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (std::size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
 
 // B1 = 2 and B2 = 3, then the formulas saved without results down column A
 // (as XML text: "&amp;" for "&").

@@ -12,6 +12,7 @@
 #include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
+#include "read_failure.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
 
@@ -19,19 +20,14 @@ namespace qel {
 namespace {
 
 using test::OdsEntries;
+using test::ReadFailure;
+using test::Repeated;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
 using test::ZipEntry;
-
-std::string Repeated(const std::string& s, std::size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (std::size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
 
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -56,15 +52,6 @@ std::string EmptyTables(std::size_t count) {
   std::string tables;
   for (std::size_t k = 1; k <= count; ++k) tables += "<table:table table:name=\"T" + std::to_string(k) + "\"/>";
   return tables;
-}
-
-std::string ReadFailure(const std::filesystem::path& file) {
-  try {
-    LoadWorkbookFile(file);
-  } catch (const WorkbookFileError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(HostileSheets, TooManySheetsOrTooLongANameIsRefused) {

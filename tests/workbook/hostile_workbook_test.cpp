@@ -21,18 +21,12 @@ namespace qel {
 namespace {
 
 using test::OdsEntries;
+using test::Repeated;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
-
-std::string Repeated(const std::string& s, std::size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (std::size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
 
 // The file read on a thread of 128 KiB of stack.
 WorkbookModel ReadOnSmallStack(const std::filesystem::path& file) {

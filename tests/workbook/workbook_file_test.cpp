@@ -12,6 +12,7 @@
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "link_fixture.h"
+#include "read_failure.h"
 #include "numerics/vb_text.h"
 #include "workbook/automation.h"
 #include "workbook/workbook_link.h"
@@ -21,22 +22,13 @@ namespace {
 
 using test::FormulaAt;
 using test::OdsEntries;
+using test::ReadFailure;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
 using test::ZipEntry;
-
-// The message a file gives, "" when it reads.
-std::string ReadFailure(const std::filesystem::path& file) {
-  try {
-    LoadWorkbookFile(file);
-  } catch (const WorkbookFileError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 long PeakMemoryKiB() {
   rusage usage{};
