@@ -29,10 +29,11 @@ class BadWorkbook : public std::runtime_error {
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
 inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
-// the bytes of their texts and formulas together. A model workbook holds a
-// few thousand cells; each stored one costs some 125 bytes.
+// the bytes of their texts and formulas together (the formula model may
+// hold a second copy of them). A model workbook holds a few thousand cells;
+// each stored one costs some 125 bytes.
 inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
-inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 // The longest text a cell holds, as the spreadsheet programs have it; a
 // longer one is cut to it (said once per read).
 inline constexpr std::size_t kMaxCellText = 32767;

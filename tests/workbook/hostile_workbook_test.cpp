@@ -189,6 +189,30 @@ TEST(HostileWorkbooks, RepeatedCellsBeyondTheBoundAreRefusedBeforeAnyIsStored) {
   EXPECT_EQ(refused, "cannot read the workbook " + file.string() + ": " + message);
 }
 
+// The texts of the cells count together: one shared text of 32,767
+// characters fills 2,048 cells within the bound, not 2,049.
+TEST(HostileWorkbooks, CellTextsBeyondTheirBoundTogetherAreRefused) {
+  TempFolder dir;
+  auto cells = [](int count) {
+    std::string rows = "<sheetData>";
+    for (int r = 1; r <= count; ++r)
+      rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    return ZipBytes(XlsxEntries(rows + "</sheetData>", "<si><t>" + std::string(wbfile::kMaxCellText, 't') + "</t></si>"));
+  };
+  WriteBytes(dir / "fits.xlsx", cells(2048));
+  EXPECT_EQ(LoadWorkbookFile(dir / "fits.xlsx").sheets[0].cells.size(), 2048u);
+  const auto file = dir / "beyond.xlsx";
+  WriteBytes(file, cells(2049));
+  std::string refused;
+  try {
+    LoadWorkbookFile(file);
+  } catch (const WorkbookFileError& e) {
+    refused = e.what();
+  }
+  EXPECT_EQ(refused, "cannot read the workbook " + file.string() +
+                         ": its cells hold more than 64 MiB of text, more than this program reads");
+}
+
 // Cells up to the bound fit, one more does not; the room left is reckoned
 // without wrapping around, whatever a count claims.
 TEST(HostileWorkbooks, CellBudgetRefusesWhatPassesTheBound) {
