@@ -459,7 +459,8 @@ void BM_SumsOverFormulas(benchmark::State& state) {
 }
 void BM_LongFormulas(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  ReadHostile(state, Hostile("long_formulas" + std::to_string(n) + ".xlsx", [&](const auto& f) { LongFormulas(f, n); }));
+  ReadHostile(state,
+              Hostile("long_formulas" + std::to_string(n) + ".xlsx", [&](const auto& f) { LongFormulas(f, n); }));
 }
 void BM_SharedFollowers(benchmark::State& state) {
   ReadHostile(state, Hostile("shared_followers.xlsx", [](const auto& f) { SharedFollowers(f); }));

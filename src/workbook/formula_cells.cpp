@@ -110,7 +110,8 @@ std::size_t FormulaModel::writeShared(std::size_t index, const std::map<std::str
     auto [tokens, first] = read.try_emplace(f.si);
     if (first && m.formula.size() <= kMaxFormulaText) {
       try {
-        tokens->second = ixion::parse_formula_string(cxt, impl_->at(index, m.row, m.column), *impl_->resolver, m.formula);
+        tokens->second =
+            ixion::parse_formula_string(cxt, impl_->at(index, m.row, m.column), *impl_->resolver, m.formula);
       } catch (const std::exception&) {
       }
     }
@@ -197,7 +198,9 @@ void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormul
         const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
         if (cell == nullptr || cell->formula.size() < 2) continue;
         const ixion::abs_address_t a = formulas.impl_->at(p.sheet, p.row, p.column);
-        auto where = [&] { return "cell " + CellName(p.row, p.column) + " of sheet " + FromCp1252(model.sheets[p.sheet].name); };
+        auto where = [&] {
+          return "cell " + CellName(p.row, p.column) + " of sheet " + FromCp1252(model.sheets[p.sheet].name);
+        };
         try {
           const std::string text = FromCp1252(cell->formula.substr(1));
           if (const std::optional<FormulaFault> fault = bounds.checkText(text.size())) {

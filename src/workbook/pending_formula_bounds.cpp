@@ -53,7 +53,8 @@ std::optional<FormulaFault> PendingFormulaBounds::checkText(std::size_t bytes) {
 
 std::uint64_t PendingFormulaBounds::reach(const ixion::formula_token& token, const ixion::abs_address_t& at) const {
   if (token.get_opcode() == ixion::fop_single_ref) return 1;
-  if (token.get_opcode() == ixion::fop_table_ref) return std::uint64_t{kSheetRows} * static_cast<std::uint64_t>(columns_);
+  if (token.get_opcode() == ixion::fop_table_ref)
+    return std::uint64_t{kSheetRows} * static_cast<std::uint64_t>(columns_);
   if (token.get_opcode() != ixion::fop_range_ref) return 0;
   const ixion::range_t r = token.get_range_ref();
   const ixion::abs_range_t a = r.to_abs(at);

@@ -39,7 +39,9 @@ std::string FormulasInColumnA(const std::vector<std::string>& formulas) {
   return rows + "</sheetData>";
 }
 
-std::vector<std::string> Times(std::size_t n, const std::string& formula) { return std::vector<std::string>(n, formula); }
+std::vector<std::string> Times(std::size_t n, const std::string& formula) {
+  return std::vector<std::string>(n, formula);
+}
 
 TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
   TempFolder dir;
@@ -87,7 +89,9 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        itsOne + "calling a function that waits, reaches outside the workbook or makes a result of any size (cell "
                 "A1 of sheet S (WEBSERVICE)) is not calculated and reads #VALUE!"},
       // Each doubling took the calculation twice as long and as much memory.
-      {"doubling.xlsx", doubling, {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, ""}, {15, "Sum 5"}},
+      {"doubling.xlsx",
+       doubling,
+       {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, ""}, {15, "Sum 5"}},
        itsOne + "joining more text than the 67108864 its calculation takes (cell A13 of sheet S) is not calculated "
                 "and reads #VALUE!"},
       // Whole sheets: some seconds and gigabytes each.

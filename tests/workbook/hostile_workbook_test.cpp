@@ -197,7 +197,8 @@ TEST(HostileWorkbooks, CellTextsBeyondTheirBoundTogetherAreRefused) {
     std::string rows = "<sheetData>";
     for (int r = 1; r <= count; ++r)
       rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
-    return ZipBytes(XlsxEntries(rows + "</sheetData>", "<si><t>" + std::string(wbfile::kMaxCellText, 't') + "</t></si>"));
+    const std::string text(wbfile::kMaxCellText, 't');
+    return ZipBytes(XlsxEntries(rows + "</sheetData>", "<si><t>" + text + "</t></si>"));
   };
   WriteBytes(dir / "fits.xlsx", cells(2048));
   EXPECT_EQ(LoadWorkbookFile(dir / "fits.xlsx").sheets[0].cells.size(), 2048u);
