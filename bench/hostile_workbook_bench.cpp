@@ -3,13 +3,19 @@
 // repeated millions of times (and a file of numbers at the bound of cells,
 // the worst one admitted), deeply nested settings, one huge attribute, one
 // huge cell text (.xlsx shared text, .ods cell, .csv field) and elements
-// nested ten million deep.
+// nested ten million deep. Then the formulas saved without results that
+// cost the calculation (16,000 parentheses, 10,000 calls of WAIT, a sum over
+// a whole sheet, 5,000 sums over 10,000 cells of formulas, thousands of
+// formulas of 32,000 characters), a shared formula of 32,000 characters
+// with 100,000 followers, millions of sheets, 100 sheets naming one part of
+// 127 MiB, settings with 300,000 cursors and 1,600,000 cells beyond the
+// sheet's last column, each a run of 32,767 blanks.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
 // that its peak memory is its own ("peak_MiB", with the child's start in
-// "start_MiB") and a crash or a run beyond a minute is reported instead of
-// ending the benchmark. The time is the read alone.
+// "start_MiB") and a crash, a run beyond a minute or beyond 4 GiB is
+// reported instead of ending the benchmark. The time is the read alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,13 +44,16 @@ namespace {
 
 // A child still reading after this long is stopped.
 constexpr unsigned kChildSeconds = 60;
+// Nor may it take more than this much address space.
+constexpr rlim_t kChildBytes = rlim_t{4} << 30;
 
 using PartWriter = std::function<void(std::ostream&)>;
 
 // Writes `repeat` times the text, in pieces of some MiB.
 void Repeat(std::ostream& out, const std::string& text, std::size_t repeat) {
   std::string piece;
-  const std::size_t perPiece = std::max<std::size_t>(1, (std::size_t{4} << 20) / std::max<std::size_t>(1, text.size()));
+  const std::size_t perPiece =
+      std::min(repeat, std::max<std::size_t>(1, (std::size_t{4} << 20) / std::max<std::size_t>(1, text.size())));
   for (std::size_t k = 0; k < perPiece; ++k) piece += text;
   for (std::size_t done = 0; done < repeat; done += perPiece)
     out.write(piece.data(), static_cast<std::streamsize>(text.size() * std::min(perPiece, repeat - done)));
@@ -191,6 +200,124 @@ void DeepNesting(const std::filesystem::path& file, std::size_t depth) {
   });
 }
 
+// One formula of that many parentheses around a number, saved without a
+// result.
+void DeepParentheses(const std::filesystem::path& file, std::size_t levels) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f>";
+    Repeat(out, "(", levels);
+    out << "1";
+    Repeat(out, ")", levels);
+    out << "</f></c></row>";
+  });
+}
+
+// One cell calling WAIT() repeated over 10 rows of 1,000 columns.
+void RepeatedWait(const std::filesystem::path& file) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"10\">"
+           "<table:table-cell table:formula=\"of:=WAIT()\" table:number-columns-repeated=\"1000\"/>"
+           "</table:table-row></table:table>";
+  });
+}
+
+// One formula over the whole sheet of the formula model.
+void WholeSheetSum(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f>SUM(B1:AMJ1048576)</f></c><c r=\"B1\"><v>1</v></c></row>";
+  });
+}
+
+// 5,000 sums over B1:B10000, whose first 5,000 cells are formulas; all saved
+// without results.
+void SumsOverFormulas(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (int r = 1; r <= 5000; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>SUM(B$1:B$10000)</f></c><c r=\"B" << r
+          << "\"><f>1+" << r << "</f></c></row>";
+  });
+}
+
+// `count` formulas 1+1+... of 32,001 characters saved without results.
+void LongFormulas(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>";
+      Repeat(out, "1+", 16000);
+      out << "1</f></c></row>";
+    }
+  });
+}
+
+// A shared formula of 32,001 characters in A1 and 100,000 followers under
+// it, their values saved.
+void SharedFollowers(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A100001\">";
+    Repeat(out, "B1+", 10667);
+    out << "B1</f><v>1</v></c></row>";
+    for (int r = 2; r <= 100001; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>";
+  });
+}
+
+void ManyTables(const std::filesystem::path& file, std::size_t count) {
+  WriteOdsContent(file, [&](std::ostream& out) { Repeat(out, "<table:table/>", count); });
+}
+
+void ManySheets(const std::filesystem::path& file, std::size_t count) {
+  auto parts = test::XlsxEntries("");
+  WriteZip(file, parts, "xl/workbook.xml", [&](std::ostream& out) {
+    out << "<workbook " << kXlsxNs << "><sheets>";
+    Repeat(out, "<sheet/>", count);
+    out << "</sheets></workbook>";
+  });
+}
+
+// `sheets` sheets naming one worksheet part of 127 MiB of empty rows.
+void SheetsOnOnePart(const std::filesystem::path& file, std::size_t sheets) {
+  auto parts = test::XlsxEntries("");
+  std::string list;
+  for (std::size_t k = 1; k <= sheets; ++k)
+    list += "<sheet name=\"S" + std::to_string(k) + "\" sheetId=\"" + std::to_string(k) + "\" r:id=\"rId1\"/>";
+  parts[2].data = "<workbook " + kXlsxNs +
+                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
+                  "</sheets></workbook>";
+  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    Repeat(out, "<row/>", (std::size_t{127} << 20) / 6);
+    out << "</sheetData></worksheet>";
+  });
+}
+
+// A settings part with cursors for `count` tables the workbook lacks.
+void SettingsCursors(const std::filesystem::path& file, std::size_t count) {
+  auto parts = test::OdsEntries("<table:table table:name=\"T\"/>", "<x/>");
+  WriteZip(file, parts, "settings.xml", [&](std::ostream& out) {
+    out << "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+           "<config:config-item-set config:name=\"ooo:view-settings\"><config:config-item-map-indexed "
+           "config:name=\"Views\"><config:config-item-map-entry><config:config-item-map-named "
+           "config:name=\"Tables\">";
+    for (std::size_t k = 0; k < count; ++k)
+      out << "<config:config-item-map-entry config:name=\"X" << k
+          << "\"><config:config-item config:name=\"CursorPositionX\" config:type=\"int\">1</config:config-item>"
+             "</config:config-item-map-entry>";
+    out << "</config:config-item-map-named></config:config-item-map-entry></config:config-item-map-indexed>"
+           "</config:config-item-set></office:settings></office:document-settings>";
+  });
+}
+
+// `count` cells beyond the sheet's last column, each a run of 32,767 blanks.
+void BlankRunsBeyondTheSheet(const std::filesystem::path& file, std::size_t count) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row><table:table-cell "
+           "table:number-columns-repeated=\"16384\"/>";
+    Repeat(out, "<table:table-cell><text:p><text:s text:c=\"32767\"/></text:p></table:table-cell>", count);
+    out << "</table:table-row></table:table>";
+  });
+}
+
 // ------------------------------------------------------------ the reads
 
 test::TempFolder& Folder() {
@@ -252,6 +379,10 @@ void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
     if (pid == 0) {
       close(fds[0]);
       alarm(kChildSeconds);
+      // A read that runs away ends on its allocation instead of taking the
+      // machine's memory.
+      const rlimit memory{kChildBytes, kChildBytes};
+      setrlimit(RLIMIT_AS, &memory);
       const ChildReport r = ReadInChild(file);
       const ssize_t written = write(fds[1], &r, sizeof r);
       _exit(written == sizeof r ? 0 : 1);
@@ -314,6 +445,42 @@ void BM_DeepNesting(benchmark::State& state) {
   ReadHostile(state, Hostile("nested" + std::to_string(n) + ".xlsx", [&](const auto& f) { DeepNesting(f, n); }));
 }
 
+void BM_DeepParentheses(benchmark::State& state) {
+  ReadHostile(state, Hostile("parentheses.xlsx", [](const auto& f) { DeepParentheses(f, 16000); }));
+}
+void BM_RepeatedWait(benchmark::State& state) {
+  ReadHostile(state, Hostile("wait.ods", [](const auto& f) { RepeatedWait(f); }));
+}
+void BM_WholeSheetSum(benchmark::State& state) {
+  ReadHostile(state, Hostile("whole_sheet.xlsx", [](const auto& f) { WholeSheetSum(f); }));
+}
+void BM_SumsOverFormulas(benchmark::State& state) {
+  ReadHostile(state, Hostile("sums.xlsx", [](const auto& f) { SumsOverFormulas(f); }));
+}
+void BM_LongFormulas(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state,
+              Hostile("long_formulas" + std::to_string(n) + ".xlsx", [&](const auto& f) { LongFormulas(f, n); }));
+}
+void BM_SharedFollowers(benchmark::State& state) {
+  ReadHostile(state, Hostile("shared_followers.xlsx", [](const auto& f) { SharedFollowers(f); }));
+}
+void BM_ManyTables(benchmark::State& state) {
+  ReadHostile(state, Hostile("tables.ods", [](const auto& f) { ManyTables(f, 9'000'000); }));
+}
+void BM_ManySheets(benchmark::State& state) {
+  ReadHostile(state, Hostile("sheets.xlsx", [](const auto& f) { ManySheets(f, 15'000'000); }));
+}
+void BM_SheetsOnOnePart(benchmark::State& state) {
+  ReadHostile(state, Hostile("one_part.xlsx", [](const auto& f) { SheetsOnOnePart(f, 100); }));
+}
+void BM_SettingsCursors(benchmark::State& state) {
+  ReadHostile(state, Hostile("cursors.ods", [](const auto& f) { SettingsCursors(f, 300'000); }));
+}
+void BM_BlankRunsBeyondTheSheet(benchmark::State& state) {
+  ReadHostile(state, Hostile("blank_runs.ods", [](const auto& f) { BlankRunsBeyondTheSheet(f, 1'600'000); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -323,6 +490,17 @@ BENCHMARK(BM_HugeSharedText)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeOdsCell)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeCsvField)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeepNesting)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepParentheses)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedWait)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSheetSum)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsOverFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongFormulas)->Arg(3'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedFollowers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyTables)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManySheets)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetsOnOnePart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsCursors)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlankRunsBeyondTheSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

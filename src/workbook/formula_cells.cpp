@@ -14,6 +14,7 @@
 #include <ixion/model_context.hpp>
 
 #include "numerics/vb_text.h"
+#include "workbook/pending_formula_bounds.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -94,15 +95,47 @@ struct FormulaModel::Impl {
 FormulaModel::FormulaModel(const WorkbookModel& model) : impl_(std::make_unique<Impl>(model)) {}
 FormulaModel::~FormulaModel() = default;
 
-std::optional<std::string> FormulaModel::moveFormula(std::size_t sheet, Long row, Long column,
-                                                     const std::string& formula, Long toRow, Long toColumn) {
-  try {
-    const ixion::formula_tokens_t tokens =
-        ixion::parse_formula_string(impl_->cxt, impl_->at(sheet, row, column), *impl_->resolver, formula);
-    return ixion::print_formula_tokens(impl_->cxt, impl_->at(sheet, toRow, toColumn), *impl_->resolver, tokens);
-  } catch (const std::exception&) {
-    return std::nullopt;
+std::size_t FormulaModel::writeShared(std::size_t index, const std::map<std::string, SharedMaster>& masters,
+                                      const std::vector<SharedFollower>& followers, SheetModel& sheet,
+                                      std::size_t& textLeft) {
+  ixion::model_context& cxt = impl_->cxt;
+  // Each master's formula read at its own cell, once; nullopt: it cannot
+  // be read or is too long to write out.
+  std::map<std::string, std::optional<ixion::formula_tokens_t>> read;
+  std::size_t leftOut = 0;
+  for (const SharedFollower& f : followers) {
+    const auto master = masters.find(f.si);
+    if (master == masters.end()) continue;
+    const SharedMaster& m = master->second;
+    auto [tokens, first] = read.try_emplace(f.si);
+    if (first && m.formula.size() <= kMaxFormulaText) {
+      try {
+        tokens->second =
+            ixion::parse_formula_string(cxt, impl_->at(index, m.row, m.column), *impl_->resolver, m.formula);
+      } catch (const std::exception&) {
+      }
+    }
+    if (m.formula.size() > kMaxFormulaText || m.formula.size() > textLeft) {
+      ++leftOut;
+      continue;
+    }
+    if (!tokens->second) continue;
+    auto cell = sheet.cells.find({f.row, f.column});
+    if (cell == sheet.cells.end()) continue;
+    std::string moved;
+    try {
+      moved = ixion::print_formula_tokens(cxt, impl_->at(index, f.row, f.column), *impl_->resolver, *tokens->second);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (moved.size() > textLeft) {
+      ++leftOut;
+      continue;
+    }
+    textLeft -= moved.size();
+    cell->second.formula = "=" + ToCp1252(moved);
   }
+  return leftOut;
 }
 
 void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormulas) {
@@ -159,14 +192,26 @@ void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormul
         }
       }
       ixion::abs_range_set_t dirty;
+      PendingFormulaBounds bounds(model.sheets.size(), cxt.get_sheet_size().column);
       for (std::size_t k = 0; k < pending.size(); ++k) {
         const PendingFormula& p = pending[k];
         const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
         if (cell == nullptr || cell->formula.size() < 2) continue;
         const ixion::abs_address_t a = formulas.impl_->at(p.sheet, p.row, p.column);
+        auto where = [&] {
+          return "cell " + CellName(p.row, p.column) + " of sheet " + FromCp1252(model.sheets[p.sheet].name);
+        };
         try {
-          ixion::formula_tokens_t tokens =
-              ixion::parse_formula_string(cxt, a, *formulas.impl_->resolver, FromCp1252(cell->formula.substr(1)));
+          const std::string text = FromCp1252(cell->formula.substr(1));
+          if (const std::optional<FormulaFault> fault = bounds.checkText(text.size())) {
+            bounds.leftOut(*fault, where());
+            continue;
+          }
+          ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt, a, *formulas.impl_->resolver, text);
+          if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, a)) {
+            bounds.leftOut(*fault, where());
+            continue;
+          }
           cxt.set_formula_cell(a, std::move(tokens));
           ixion::register_formula_cell(cxt, a);
           dirty.insert(ixion::abs_range_t(a));
@@ -176,7 +221,23 @@ void CalculatePending(WorkbookModel& model, const PendingFormulas& pendingFormul
       }
       const std::vector<ixion::abs_range_t> order =
           ixion::query_and_sort_dirty_cells(cxt, ixion::abs_range_set_t(), &dirty);
-      ixion::calculate_sorted_cells(cxt, order, 0);
+      // One cell at a time, so that the texts a formula joins are known
+      // before it runs; one beyond the bound is taken out of the model, and
+      // the cells that refer to it find it empty.
+      for (const ixion::abs_range_t& r : order) {
+        const ixion::formula_cell* fc = r.first == r.last ? cxt.get_formula_cell(r.first) : nullptr;
+        if (fc != nullptr) {
+          if (const std::optional<FormulaFault> fault = bounds.checkJoinedText(cxt, fc->get_tokens()->get(), r.first)) {
+            bounds.leftOut(*fault, "cell " + CellName(r.first.row + 1, r.first.column + 1) + " of sheet " +
+                                       FromCp1252(model.sheets[static_cast<std::size_t>(r.first.sheet)].name));
+            ixion::unregister_formula_cell(cxt, r.first);
+            cxt.empty_cell(r.first);
+            continue;
+          }
+        }
+        ixion::calculate_sorted_cells(cxt, {r}, 0);
+      }
+      bounds.warn(model.warnings);
       for (std::size_t k = 0; k < pending.size(); ++k) {
         const PendingFormula& p = pending[k];
         auto it = model.sheets[p.sheet].cells.find({p.row, p.column});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "numerics/vb_text.h"
@@ -95,6 +96,7 @@ class ContentHandler final : public XmlHandler {
       if (tableDepth_ == 1) {
         SheetModel sheet;
         const char* n = atts.get(kTable, "name");
+        CheckSheet(model_.sheets.size(), n != nullptr ? n : "");
         sheet.name = ToCp1252(n != nullptr ? n : "");
         model_.sheets.push_back(std::move(sheet));
         row_ = 1;
@@ -133,9 +135,15 @@ class ContentHandler final : public XmlHandler {
 
  private:
   // A cell's text is collected only as far as it can show in the cell,
-  // however long it runs or however many blanks its marks claim.
-  void add(std::string_view s, std::size_t repeat = 1) {
-    for (std::size_t k = 0; k < repeat && text_.size() < kMaxCollectedText; ++k) AppendCollected(text_, s);
+  // however long it runs or however many blanks its marks claim; a run of
+  // blanks is added at once. A cell beyond the sheet's last column is
+  // dropped, its text not collected.
+  void add(std::string_view s) {
+    if (column_ <= kSheetColumns) AppendCollected(text_, s);
+  }
+  void addBlanks(std::size_t count) {
+    if (column_ > kSheetColumns || text_.size() >= kMaxCollectedText) return;
+    text_.append(std::min(count, kMaxCollectedText - text_.size()), ' ');
   }
 
   // A cell of the row being read, once for all its repetitions.
@@ -185,6 +193,7 @@ class ContentHandler final : public XmlHandler {
       }
       return;
     }
+    if (column_ > kSheetColumns) return;
     if (Is(name, kText, "s")) {
       long count = 1;
       if (const char* c = atts.get(kText, "c")) {
@@ -193,7 +202,7 @@ class ContentHandler final : public XmlHandler {
       }
       if (count < 1) count = 1;
       if (count > kMaxBlankRun) count = kMaxBlankRun;
-      add(" ", static_cast<std::size_t>(count));
+      addBlanks(static_cast<std::size_t>(count));
     } else if (Is(name, kText, "tab")) {
       add("\t");
     } else if (Is(name, kText, "line-break")) {
@@ -218,6 +227,10 @@ class ContentHandler final : public XmlHandler {
 
   void endCell() {
     inCell_ = false;
+    if (column_ > kSheetColumns) {  // no place for it, whatever it holds
+      column_ += columnRepeat_;
+      return;
+    }
     CellContent cell;
     bool hasResult = true;
     if (calcExtType_ == "error") {
@@ -254,7 +267,7 @@ class ContentHandler final : public XmlHandler {
     if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
     const bool pending = !cell.formula.empty() && !hasResult;
 
-    if ((cell.kind != CellKind::Empty || !cell.formula.empty()) && column_ <= kSheetColumns)
+    if (cell.kind != CellKind::Empty || !cell.formula.empty())
       rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending});
     column_ += columnRepeat_;
   }
@@ -315,11 +328,15 @@ class ContentHandler final : public XmlHandler {
 // with several windows keeps one entry per window.
 class SettingsHandler final : public XmlHandler {
  public:
-  std::string activeTable;
   struct Cursor {
     long column = 0, row = 0;
   };
-  std::vector<std::pair<std::string, Cursor>> cursors;
+  // The cursors are kept for the tables named here (the sheets read).
+  explicit SettingsHandler(const std::vector<SheetModel>& sheets) {
+    for (const SheetModel& sheet : sheets) cursors.try_emplace(FromCp1252(sheet.name));
+  }
+  std::string activeTable;
+  std::unordered_map<std::string, Cursor> cursors;
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
     const char* n = atts.get(kConfig, "name");
@@ -361,10 +378,8 @@ class SettingsHandler final : public XmlHandler {
     if ((item == "CursorPositionX" || item == "CursorPositionY") && n >= 3 && open_[n - 3].configName == "Tables") {
       long value = 0;
       std::from_chars(text_.data(), text_.data() + text_.size(), value);
-      const std::string& table = open_[n - 2].configName;
-      auto it = std::find_if(cursors.begin(), cursors.end(), [&](const auto& c) { return c.first == table; });
-      if (it == cursors.end()) it = cursors.insert(cursors.end(), {table, Cursor{}});
-      (item == "CursorPositionX" ? it->second.column : it->second.row) = value;
+      const auto it = cursors.find(open_[n - 2].configName);
+      if (it != cursors.end()) (item == "CursorPositionX" ? it->second.column : it->second.row) = value;
     }
   }
 
@@ -449,7 +464,7 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
   zip.parse("content.xml", content);
   budget.warnCut(model);
   if (!zip.has("settings.xml")) return;
-  SettingsHandler settings;
+  SettingsHandler settings(model.sheets);
   try {
     zip.parse("settings.xml", settings);
   } catch (const BadWorkbook& e) {
@@ -460,13 +475,10 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
   for (std::size_t i = 0; i < model.sheets.size(); ++i) {
     const std::string name = FromCp1252(model.sheets[i].name);
     if (name == settings.activeTable) model.activeSheet = i;
-    for (const auto& [table, cursor] : settings.cursors) {
-      if (table != name || cursor.row < 0 || cursor.column < 0 || cursor.row >= kSheetRows ||
-          cursor.column >= kSheetColumns)
-        continue;
-      model.sheets[i].activeRow = static_cast<Long>(cursor.row) + 1;
-      model.sheets[i].activeColumn = static_cast<Long>(cursor.column) + 1;
-    }
+    const SettingsHandler::Cursor& cursor = settings.cursors.at(name);
+    if (cursor.row < 0 || cursor.column < 0 || cursor.row >= kSheetRows || cursor.column >= kSheetColumns) continue;
+    model.sheets[i].activeRow = static_cast<Long>(cursor.row) + 1;
+    model.sheets[i].activeColumn = static_cast<Long>(cursor.column) + 1;
   }
 }
 

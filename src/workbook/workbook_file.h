@@ -22,14 +22,16 @@ class WorkbookFileError : public std::runtime_error {
 // first sheet and A1.
 //
 // A file that is no readable workbook (empty, not a zip archive, cut short,
-// a part missing or not well-formed, a part declared bigger than the reader
-// takes, elements nested deeper or markup longer than any workbook writes, a
+// two entries of one name, a part missing or not well-formed, parts bigger
+// than the reader takes, elements nested deeper or markup longer than any
+// workbook writes, more sheets or a longer sheet name than it takes, a
 // number cell that is not finite, a formula longer than a cell holds) throws
 // WorkbookFileError with one message naming the file and what is wrong. A
 // text longer than a cell holds is cut to it, and formulas saved without a
-// result are calculated only up to a bound on their number; both are said in
-// the model's warnings. The cost of a read follows the cells stored in the
-// file, never the area they span.
+// result are calculated only within bounds on their number, texts, nesting,
+// reach and functions; both are said in the model's warnings. The cost of a
+// read follows the cells stored in the file, never the area they span nor
+// the sheets that name one part.
 WorkbookModel LoadWorkbookFile(const std::filesystem::path& file);
 
 // The same from the bytes of a file whose name (its extension chooses the

@@ -14,6 +14,14 @@ std::string CellName(Long row, Long column) {
   return letters + std::to_string(row);
 }
 
+void CheckSheet(std::size_t sheets, std::string_view name) {
+  if (sheets >= kMaxSheetCount)
+    throw BadWorkbook("it holds more than " + std::to_string(kMaxSheetCount) + " sheets, more than this program reads");
+  if (name.size() > kMaxSheetName)
+    throw BadWorkbook("it names a sheet with more than " + std::to_string(kMaxSheetName) +
+                      " bytes, longer than any workbook writes");
+}
+
 bool ParseCellName(std::string_view ref, Long& row, Long& column) {
   std::size_t i = 0;
   if (i < ref.size() && ref[i] == '$') ++i;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -22,13 +23,17 @@ class BadWorkbook : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A part bigger than this, once unpacked, is not read at all.
+// A part bigger than this, once unpacked, is not read at all; nor a part
+// that would take the parts read from one archive beyond the second bound
+// (entries of an archive may share their packed bytes).
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
+inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 // The stored cells of a workbook (repeated cells counted one by one), and
-// the bytes of their texts and formulas together. A model workbook holds a
-// few thousand cells; each stored one costs some 125 bytes.
+// the bytes of their texts and formulas together (the formula model may
+// hold a second copy of them). A model workbook holds a few thousand cells;
+// each stored one costs some 125 bytes.
 inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
-inline constexpr std::size_t kMaxTextBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 // The longest text a cell holds, as the spreadsheet programs have it; a
 // longer one is cut to it (said once per read).
 inline constexpr std::size_t kMaxCellText = 32767;
@@ -45,6 +50,16 @@ inline void AppendCollected(std::string& to, std::string_view s) {
 // would keep them whole.
 inline constexpr std::size_t kMaxXmlDepth = 256;
 inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
+
+// The sheets of a workbook, and the longest sheet name (the spreadsheet
+// programs keep names of a few dozen characters): each sheet costs the
+// reader and the formula model a store of its own, whether it holds cells
+// or not.
+inline constexpr std::size_t kMaxSheetCount = 4096;
+inline constexpr std::size_t kMaxSheetName = 1024;
+// Refuses a sheet beyond the count, or a name beyond the length; `sheets`
+// is the count before this one.
+void CheckSheet(std::size_t sheets, std::string_view name);
 
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(Long row, Long column);
@@ -99,6 +114,8 @@ class ZipPackage {
   bool has(const std::string& part) const;
   // Throws BadWorkbook when the part is missing, damaged or not well-formed.
   void parse(const std::string& part, XmlHandler& handler) const;
+  // The bytes of the parts parsed so far, as unpacked.
+  std::uint64_t unpackedBytes() const;
 
  private:
   struct Impl;
@@ -128,6 +145,31 @@ class CellBudget {
   std::string firstCut_;
 };
 
+// A cell of a shared formula other than the one that holds its text, and
+// the one that holds it.
+struct SharedFollower {
+  Long row, column;
+  std::string si;
+};
+struct SharedMaster {
+  Long row, column;
+  std::string formula;
+};
+
+// The longest formula that is calculated or written out for the followers
+// of a shared formula (the spreadsheet programs write at most 8,192
+// characters); the texts of the followers' formulas together; of the
+// formulas saved without a result, their texts together, the elements
+// nested in one, and the cells that their references reach together.
+inline constexpr std::size_t kMaxFormulaText = 8192;
+inline constexpr std::size_t kMaxSharedFormulaText = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxPendingFormulaText = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxFormulaNesting = 100;
+inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
+// A formula that joins texts costs the calculation library about its pieces
+// times their length: the sum of these over the formulas calculated.
+inline constexpr std::uint64_t kMaxJoinedText = std::uint64_t{1} << 26;
+
 // The calculation of formulas saved without a result, and formula texts
 // that need a spreadsheet model to be written out (shared formulas).
 class FormulaModel {
@@ -139,10 +181,13 @@ class FormulaModel {
 
   explicit FormulaModel(const WorkbookModel& model);
   ~FormulaModel();
-  // A formula of the A1 notation (without "=") written for the cell at
-  // (row, column) moved to (toRow, toColumn); nullopt when it cannot be read.
-  std::optional<std::string> moveFormula(std::size_t sheet, Long row, Long column, const std::string& formula,
-                                         Long toRow, Long toColumn);
+  // Writes into each follower's cell of the sheet (of that index) its
+  // master's formula moved to it, each master read once. A master longer
+  // than kMaxFormulaText, or a text beyond the textLeft still to be
+  // written (which it lessens), leaves the follower's formula as it was;
+  // gives the count of followers so left.
+  std::size_t writeShared(std::size_t index, const std::map<std::string, SharedMaster>& masters,
+                          const std::vector<SharedFollower>& followers, SheetModel& sheet, std::size_t& textLeft);
 
  private:
   friend void CalculatePending(WorkbookModel& model, const class PendingFormulas& pending);

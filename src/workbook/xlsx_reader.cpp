@@ -3,8 +3,11 @@
 // the part or absolute), the shared texts and each worksheet's cells.
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "numerics/vb_text.h"
@@ -45,8 +48,12 @@ struct Relationship {
   std::string id, type, target;
 };
 
+// Keeps the relationships `wanted` takes (by id and type): a part may list
+// any number of others, and only these are looked up.
 class RelsHandler final : public XmlHandler {
  public:
+  using Wanted = std::function<bool(std::string_view id, std::string_view type)>;
+  explicit RelsHandler(Wanted wanted) : wanted_(std::move(wanted)) {}
   std::vector<Relationship> rels;
   void start(const XmlName& name, const XmlAttributes& atts) override {
     if (name.local != "Relationship") return;
@@ -55,10 +62,14 @@ class RelsHandler final : public XmlHandler {
     const char* id = atts.get("Id");
     const char* type = atts.get("Type");
     const char* target = atts.get("Target");
-    if (id != nullptr && target != nullptr) rels.push_back({id, type != nullptr ? type : "", target});
+    if (id == nullptr || target == nullptr || !wanted_(id, type != nullptr ? type : "")) return;
+    rels.push_back({id, type != nullptr ? type : "", target});
   }
   void end(const XmlName&) override {}
   void text(std::string_view) override {}
+
+ private:
+  Wanted wanted_;
 };
 
 std::string FolderOf(const std::string& part) {
@@ -88,9 +99,9 @@ std::string ResolveTarget(const std::string& fromPart, const std::string& target
   return out;
 }
 
-std::vector<Relationship> ReadRels(const ZipPackage& zip, const std::string& part) {
+std::vector<Relationship> ReadRels(const ZipPackage& zip, const std::string& part, RelsHandler::Wanted wanted) {
   const std::string name = FolderOf(part) + "_rels/" + part.substr(FolderOf(part).size()) + ".rels";
-  RelsHandler h;
+  RelsHandler h(std::move(wanted));
   if (zip.has(name)) zip.parse(name, h);
   return std::move(h.rels);
 }
@@ -110,6 +121,7 @@ class WorkbookHandler final : public XmlHandler {
     if (name.local == "sheet") {
       const char* n = atts.get("name");
       const char* rid = atts.get("id");
+      CheckSheet(sheets.size(), n != nullptr ? n : "");
       sheets.push_back({n != nullptr ? n : "", rid != nullptr ? rid : ""});
     } else if (name.local == "workbookView" && !viewSeen_) {
       viewSeen_ = true;
@@ -187,16 +199,6 @@ class SharedStringsHandler final : public XmlHandler {
 };
 
 // ---------------------------------------------------------------- worksheet
-
-// A cell of a shared formula other than the one that holds its text.
-struct SharedFollower {
-  Long row, column;
-  std::string si;
-};
-struct SharedMaster {
-  Long row, column;
-  std::string formula;
-};
 
 class WorksheetHandler final : public XmlHandler {
  public:
@@ -402,15 +404,45 @@ class WorksheetHandler final : public XmlHandler {
   std::vector<std::pair<std::string, std::string>> selections_;
 };
 
+// A part's name as the package finds it: without case.
+std::string PartKey(std::string part) {
+  for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return part;
+}
+
+// The cells and view of a sheet read before, for a sheet that names the
+// same part: counted as cells of their own, formulas saved without a result
+// pending in both.
+void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudget& budget,
+               PendingFormulas& pending) {
+  const SheetModel& source = model.sheets[from];
+  SheetModel& sheet = model.sheets[to];
+  budget.checkRoom(source.cells.size());
+  for (const auto& [place, cell] : source.cells) {
+    budget.add(sheet, place.first, place.second, cell);
+    if (cell.kind == CellKind::Empty && !cell.formula.empty()) pending.add(to, place.first, place.second);
+  }
+  sheet.activeRow = source.activeRow;
+  sheet.activeColumn = source.activeColumn;
+}
+
 }  // namespace
 
 void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
   std::string workbookPart = "xl/workbook.xml";
-  for (const Relationship& r : ReadRels(zip, ""))
-    if (EndsWith(r.type, "/officeDocument")) workbookPart = ResolveTarget("", r.target);
+  for (const Relationship& r :
+       ReadRels(zip, "", [](std::string_view, std::string_view type) { return EndsWith(type, "/officeDocument"); }))
+    workbookPart = ResolveTarget("", r.target);
   WorkbookHandler wb;
   zip.parse(workbookPart, wb);
-  const std::vector<Relationship> rels = ReadRels(zip, workbookPart);
+  std::unordered_set<std::string_view> sheetIds;
+  for (const WorkbookHandler::Sheet& s : wb.sheets) sheetIds.insert(s.rid);
+  const std::vector<Relationship> rels =
+      ReadRels(zip, workbookPart, [&](std::string_view id, std::string_view type) {
+        return sheetIds.count(id) != 0 || EndsWith(type, "/sharedStrings");
+      });
+  std::unordered_map<std::string_view, const Relationship*> relById;
+  for (const Relationship& r : rels) relById[r.id] = &r;  // the last of an id, as before
 
   std::vector<Text> strings;
   for (const Relationship& r : rels) {
@@ -433,27 +465,34 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
   const long dayZero = wb.date1904 ? DaysFromCivil(1904, 1, 1) : kDayZero;
   CellBudget budget;
   std::unique_ptr<FormulaModel> formulas;
+  std::unordered_map<std::string, std::size_t> readParts;  // part -> the sheet read from it
+  std::size_t sharedTextLeft = kMaxSharedFormulaText, sharedLeftOut = 0;
   for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
-    const Relationship* rel = nullptr;
-    for (const Relationship& r : rels)
-      if (r.id == wb.sheets[i].rid) rel = &r;
-    if (rel == nullptr) throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
+    const auto found = relById.find(wb.sheets[i].rid);
+    if (found == relById.end()) throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
+    const Relationship* rel = found->second;
     // Chart sheets and the like hold no cells.
     if (!EndsWith(rel->type, "/worksheet")) continue;
+    const std::string part = ResolveTarget(workbookPart, rel->target);
+    // A part is read once, however many sheets name it.
+    const auto [read, first] = readParts.try_emplace(PartKey(part), i);
+    if (!first) {
+      CopySheet(model, read->second, i, budget, pending);
+      continue;
+    }
     WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
-    zip.parse(ResolveTarget(workbookPart, rel->target), h);
-    for (const SharedFollower& f : h.followers) {
-      auto master = h.masters.find(f.si);
-      if (master == h.masters.end() || !FormulaModel::Fits(model)) continue;
+    zip.parse(part, h);
+    if (!h.followers.empty() && FormulaModel::Fits(model)) {
       if (formulas == nullptr) formulas = std::make_unique<FormulaModel>(model);
-      const std::optional<std::string> moved =
-          formulas->moveFormula(i, master->second.row, master->second.column, master->second.formula, f.row, f.column);
-      if (!moved) continue;
-      auto cell = model.sheets[i].cells.find({f.row, f.column});
-      if (cell != model.sheets[i].cells.end()) cell->second.formula = "=" + ToCp1252(*moved);
+      sharedLeftOut += formulas->writeShared(i, h.masters, h.followers, model.sheets[i], sharedTextLeft);
     }
   }
   budget.warnCut(model);
+  if (sharedLeftOut > 0)
+    model.warnings.push_back("the formula texts of " + std::to_string(sharedLeftOut) +
+                             " cells of shared formulas are not written out: their formulas are longer than " +
+                             std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
+                             std::to_string(kMaxSharedFormulaText >> 20) + " MiB");
 }
 
 }  // namespace qel::wbfile

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "workbook/workbook_parts.h"
 
@@ -102,10 +104,15 @@ struct ZipPackage::Impl {
   std::string kind;
   std::vector<char> bytes;  // the archive, when it came from memory
   std::unique_ptr<zip_t, ZipCloser> zip;
+  mutable std::uint64_t unpacked = 0;  // by the parts parsed
 
   std::string incomplete() const { return "it is not a complete " + kind + " file"; }
 
-  void open(zip_source_t* source, std::uint64_t totalSize, bool startsLikeZip) {
+  // makeSource gives a new source of the archive's bytes at each call, or
+  // nullptr when there is none to be had.
+  void open(const std::function<zip_source_t*()>& makeSource, std::uint64_t totalSize, bool startsLikeZip) {
+    zip_source_t* source = makeSource();
+    if (source == nullptr) throw BadWorkbook("the file cannot be read");
     zip_error_t error;
     zip_error_init(&error);
     zip_t* z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
@@ -113,6 +120,7 @@ struct ZipPackage::Impl {
     zip_error_fini(&error);
     if (z == nullptr) {
       zip_source_free(source);
+      if (code == ZIP_ER_EXISTS) throw BadWorkbook(sameName(makeSource));
       // An archive that begins as one but lacks its directory was cut short.
       if (code == ZIP_ER_NOZIP && !startsLikeZip)
         throw BadWorkbook("it is not a " + kind + " file (not a zip archive)");
@@ -125,6 +133,29 @@ struct ZipPackage::Impl {
       if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) throw BadWorkbook(incomplete());
       if ((st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.comp_size > totalSize) throw BadWorkbook(incomplete());
     }
+  }
+
+  // The fault of an archive that holds two entries of one name (which of
+  // them a reader took would be anyone's guess), naming the entry when the
+  // archive opens without the consistency checks.
+  std::string sameName(const std::function<zip_source_t*()>& makeSource) const {
+    std::string fault = "it holds two entries of the same name, which no " + kind + " file has";
+    zip_source_t* source = makeSource();
+    if (source == nullptr) return fault;
+    zip_t* z = zip_open_from_source(source, ZIP_RDONLY, nullptr);
+    if (z == nullptr) {
+      zip_source_free(source);
+      return fault;
+    }
+    const std::unique_ptr<zip_t, ZipCloser> closer(z);
+    std::unordered_set<std::string> seen;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+      if (name != nullptr && !seen.insert(name).second)
+        return "it holds two entries named " + std::string(name).substr(0, 200) + ", which no " + kind + " file has";
+    }
+    return fault;
   }
 };
 
@@ -141,12 +172,15 @@ ZipPackage ZipPackage::FromFile(const std::filesystem::path& file, const std::st
   if (size == 0) throw BadWorkbook("the file is empty");
   char head[4] = {};
   std::ifstream(file, std::ios::binary).read(head, sizeof head);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(file.c_str(), 0, -1, &error);
-  zip_error_fini(&error);
-  if (source == nullptr) throw BadWorkbook("the file cannot be read");
-  impl->open(source, size, std::memcmp(head, "PK\x03\x04", 4) == 0);
+  impl->open(
+      [&]() -> zip_source_t* {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_file_create(file.c_str(), 0, -1, &error);
+        zip_error_fini(&error);
+        return source;
+      },
+      size, std::memcmp(head, "PK\x03\x04", 4) == 0);
   return ZipPackage(std::move(impl));
 }
 
@@ -156,14 +190,20 @@ ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::
   if (size == 0) throw BadWorkbook("the file is empty");
   const char* p = static_cast<const char*>(data);
   impl->bytes.assign(p, p + size);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(impl->bytes.data(), size, 0, &error);
-  zip_error_fini(&error);
-  if (source == nullptr) throw BadWorkbook("the file cannot be read");
-  impl->open(source, size, size >= 4 && std::memcmp(p, "PK\x03\x04", 4) == 0);
+  const char* bytes = impl->bytes.data();
+  impl->open(
+      [&]() -> zip_source_t* {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes, size, 0, &error);
+        zip_error_fini(&error);
+        return source;
+      },
+      size, size >= 4 && std::memcmp(p, "PK\x03\x04", 4) == 0);
   return ZipPackage(std::move(impl));
 }
+
+std::uint64_t ZipPackage::unpackedBytes() const { return impl_->unpacked; }
 
 bool ZipPackage::has(const std::string& part) const {
   return zip_name_locate(impl_->zip.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
@@ -179,6 +219,10 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
   if (st.size > kMaxPartBytes)
     throw BadWorkbook("the part " + part + " declares " + MiB(st.size) + ", beyond the " + MiB(kMaxPartBytes) +
                       " this program reads");
+  if (st.size > kMaxPackageBytes - impl_->unpacked)
+    throw BadWorkbook("its parts unpack to more than " + MiB(kMaxPackageBytes) +
+                      " together, more than this program reads");
+  impl_->unpacked += st.size;
   std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
   if (in == nullptr) {
     const int code = zip_error_code_zip(zip_get_error(z));

@@ -81,6 +81,14 @@ inline std::string ZipBytes(const std::vector<ZipEntry>& entries) {
   return file;
 }
 
+// The text s written n times over.
+inline std::string Repeated(const std::string& s, std::size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (std::size_t k = 0; k < n; ++k) out += s;
+  return out;
+}
+
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }

@@ -21,18 +21,12 @@ namespace qel {
 namespace {
 
 using test::OdsEntries;
+using test::Repeated;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
-
-std::string Repeated(const std::string& s, std::size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (std::size_t k = 0; k < n; ++k) out += s;
-  return out;
-}
 
 // The file read on a thread of 128 KiB of stack.
 WorkbookModel ReadOnSmallStack(const std::filesystem::path& file) {
@@ -193,6 +187,31 @@ TEST(HostileWorkbooks, RepeatedCellsBeyondTheBoundAreRefusedBeforeAnyIsStored) {
     refused = e.what();
   }
   EXPECT_EQ(refused, "cannot read the workbook " + file.string() + ": " + message);
+}
+
+// The texts of the cells count together: one shared text of 32,767
+// characters fills 2,048 cells within the bound, not 2,049.
+TEST(HostileWorkbooks, CellTextsBeyondTheirBoundTogetherAreRefused) {
+  TempFolder dir;
+  auto cells = [](int count) {
+    std::string rows = "<sheetData>";
+    for (int r = 1; r <= count; ++r)
+      rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    const std::string text(wbfile::kMaxCellText, 't');
+    return ZipBytes(XlsxEntries(rows + "</sheetData>", "<si><t>" + text + "</t></si>"));
+  };
+  WriteBytes(dir / "fits.xlsx", cells(2048));
+  EXPECT_EQ(LoadWorkbookFile(dir / "fits.xlsx").sheets[0].cells.size(), 2048u);
+  const auto file = dir / "beyond.xlsx";
+  WriteBytes(file, cells(2049));
+  std::string refused;
+  try {
+    LoadWorkbookFile(file);
+  } catch (const WorkbookFileError& e) {
+    refused = e.what();
+  }
+  EXPECT_EQ(refused, "cannot read the workbook " + file.string() +
+                         ": its cells hold more than 64 MiB of text, more than this program reads");
 }
 
 // Cells up to the bound fit, one more does not; the room left is reckoned

@@ -12,6 +12,7 @@
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "link_fixture.h"
+#include "read_failure.h"
 #include "numerics/vb_text.h"
 #include "workbook/automation.h"
 #include "workbook/workbook_link.h"
@@ -21,22 +22,13 @@ namespace {
 
 using test::FormulaAt;
 using test::OdsEntries;
+using test::ReadFailure;
 using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
 using test::ZipBytes;
 using test::ZipEntry;
-
-// The message a file gives, "" when it reads.
-std::string ReadFailure(const std::filesystem::path& file) {
-  try {
-    LoadWorkbookFile(file);
-  } catch (const WorkbookFileError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 long PeakMemoryKiB() {
   rusage usage{};
@@ -55,6 +47,8 @@ TEST(DamagedWorkbookFiles, EachGivesOneMessageNamingTheFileAndTheFault) {
   std::vector<ZipEntry> hugeContent = OdsEntries("<table:table table:name=\"T\"/>");
   hugeContent[1].declaredSize = 0xFFFFFFFEu;  // some 4 GiB
   const std::string tableCell = "<table:table table:name=\"T\"><table:table-row><table:table-cell/>";
+  std::vector<ZipEntry> twice = XlsxEntries(sheet);
+  twice.push_back({"xl/workbook.xml", twice[2].data, std::nullopt});  // which one a reader takes is a guess
 
   struct Case {
     const char* file;
@@ -69,6 +63,7 @@ TEST(DamagedWorkbookFiles, EachGivesOneMessageNamingTheFileAndTheFault) {
       {"truncated.xlsx", Cut(goodXlsx, goodXlsx.size() / 2), "it is not a complete .xlsx file"},
       {"truncated.ods", Cut(ZipBytes(OdsEntries("")), 60), "it is not a complete .ods file"},
       {"noworkbook.xlsx", ZipBytes(noWorkbook), "the part xl/workbook.xml is missing"},
+      {"twice.xlsx", ZipBytes(twice), "it holds two entries named xl/workbook.xml, which no .xlsx file has"},
       {"nocontent.ods", ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", {}}}),
        "the part content.xml is missing"},
       {"malformed.xlsx", ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</c></row></sheetData>")),

@@ -1,0 +1,211 @@
+#include "workbook/pending_formula_bounds.h"
+
+#include <algorithm>
+#include <exception>
+#include <ixion/cell.hpp>
+#include <ixion/formula_function_opcode.hpp>
+#include <ixion/formula_opcode.hpp>
+#include <ixion/formula_result.hpp>
+
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+namespace {
+
+using ixion::formula_function_t;
+
+// Functions left uncalculated: those that wait (the library's WAIT sleeps a
+// second a call) or reach outside the workbook (the network, another
+// program, the system, the file's own place), those whose references are
+// made as they run, out of reach of the bound on the cells reached, and
+// those whose result has a size an argument chooses.
+bool Refused(formula_function_t f) {
+  switch (f) {
+    case formula_function_t::func_wait:
+    case formula_function_t::func_webservice:
+    case formula_function_t::func_dde:
+    case formula_function_t::func_info:
+    case formula_function_t::func_cell:
+    case formula_function_t::func_hyperlink:
+    case formula_function_t::func_indirect:
+    case formula_function_t::func_offset:
+    case formula_function_t::func_rept:
+    case formula_function_t::func_munit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint64_t Span(std::int64_t first, std::int64_t last, std::int64_t whole) {
+  const std::int64_t n = (first <= last ? last - first : first - last) + 1;
+  return static_cast<std::uint64_t>(std::clamp<std::int64_t>(n, 1, whole));
+}
+
+}  // namespace
+
+std::optional<FormulaFault> PendingFormulaBounds::checkText(std::size_t bytes) {
+  if (bytes > kMaxFormulaText) return FormulaFault::TooLong;
+  if (bytes > kMaxPendingFormulaText - text_) return FormulaFault::TextBeyondTotal;
+  text_ += bytes;
+  return std::nullopt;
+}
+
+std::uint64_t PendingFormulaBounds::reach(const ixion::formula_token& token, const ixion::abs_address_t& at) const {
+  if (token.get_opcode() == ixion::fop_single_ref) return 1;
+  if (token.get_opcode() == ixion::fop_table_ref)
+    return std::uint64_t{kSheetRows} * static_cast<std::uint64_t>(columns_);
+  if (token.get_opcode() != ixion::fop_range_ref) return 0;
+  const ixion::range_t r = token.get_range_ref();
+  const ixion::abs_range_t a = r.to_abs(at);
+  const std::uint64_t rows = r.all_rows() ? kSheetRows : Span(a.first.row, a.last.row, kSheetRows);
+  const std::uint64_t columns = r.all_columns() ? static_cast<std::uint64_t>(columns_)
+                                                : Span(a.first.column, a.last.column, columns_);
+  const std::uint64_t sheets = Span(a.first.sheet, a.last.sheet, static_cast<std::int64_t>(sheets_));
+  return rows * columns * sheets;
+}
+
+std::optional<FormulaFault> PendingFormulaBounds::checkTokens(const ixion::formula_tokens_t& tokens,
+                                                              const ixion::abs_address_t& at) {
+  std::size_t depth = 0;
+  std::uint64_t reached = 0;
+  for (const auto& token : tokens) {
+    switch (token->get_opcode()) {
+      case ixion::fop_open:
+        if (++depth > kMaxFormulaNesting) return FormulaFault::TooDeep;
+        break;
+      case ixion::fop_close:
+        if (depth > 0) --depth;
+        break;
+      case ixion::fop_function: {
+        const auto f = static_cast<formula_function_t>(token->get_uint32());
+        if (Refused(f)) {
+          function_ = std::string(ixion::get_formula_function_name(f));
+          return FormulaFault::OutsideFunction;
+        }
+        break;
+      }
+      default:
+        // Within the bound a sum of these cannot wrap: each is at most a
+        // sheet's cells times the sheets, and a formula's tokens are few.
+        reached = std::min<std::uint64_t>(reached + reach(*token, at), kMaxReachedCells + 1);
+        break;
+    }
+  }
+  if (reached > kMaxReachedCells - reached_) return FormulaFault::ReachBeyondTotal;
+  reached_ += reached;
+  return std::nullopt;
+}
+
+namespace {
+
+// The length of the text a cell's value may bring into a joined text.
+std::uint64_t TextOfValue(const ixion::model_context& cxt, const ixion::abs_address_t& a) {
+  constexpr std::uint64_t kNumber = 32;  // a number or truth value written out
+  switch (cxt.get_celltype(a)) {
+    case ixion::celltype_t::string:
+      return cxt.get_string_value(a).size();
+    case ixion::celltype_t::formula: {
+      const ixion::formula_cell* fc = cxt.get_formula_cell(a);
+      try {
+        const ixion::formula_result r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+        return r.get_type() == ixion::formula_result::result_type::string ? r.get_string().size() : kNumber;
+      } catch (const std::exception&) {
+        return kMaxCellText;  // not calculated yet (a circle of references)
+      }
+    }
+    default:
+      return kNumber;
+  }
+}
+
+bool Joins(const ixion::formula_tokens_t& tokens) {
+  for (const auto& token : tokens) {
+    if (token->get_opcode() == ixion::fop_concat) return true;
+    if (token->get_opcode() != ixion::fop_function) continue;
+    const auto f = static_cast<formula_function_t>(token->get_uint32());
+    if (f == formula_function_t::func_concatenate || f == formula_function_t::func_concat ||
+        f == formula_function_t::func_textjoin)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<FormulaFault> PendingFormulaBounds::checkJoinedText(const ixion::model_context& cxt,
+                                                                  const ixion::formula_tokens_t& tokens,
+                                                                  const ixion::abs_address_t& at) {
+  if (!Joins(tokens)) return std::nullopt;  // its text comes whole from a cell or a constant, if any
+  std::uint64_t pieces = 0, text = 0;
+  for (const auto& token : tokens) {
+    switch (token->get_opcode()) {
+      case ixion::fop_string:
+        ++pieces;
+        if (const std::string* constant = cxt.get_string(token->get_uint32())) text += constant->size();
+        break;
+      case ixion::fop_single_ref:
+        ++pieces;
+        text += TextOfValue(cxt, token->get_single_ref().to_abs(at));
+        break;
+      case ixion::fop_value:
+        ++pieces;
+        text += 32;
+        break;
+      case ixion::fop_range_ref:
+      case ixion::fop_table_ref:
+      case ixion::fop_named_expression:
+        // One value drawn from it at most: the library joins no ranges.
+        ++pieces;
+        text += kMaxCellText;
+        break;
+      default:
+        break;
+    }
+  }
+  const std::uint64_t cost = pieces * text;
+  if (cost > kMaxJoinedText - joined_) return FormulaFault::JoinedBeyondTotal;
+  joined_ += cost;
+  return std::nullopt;
+}
+
+void PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where) {
+  Met& met = met_[static_cast<int>(fault)];
+  if (met.count++ == 0) met.first = fault == FormulaFault::OutsideFunction ? where + " (" + function_ + ")" : where;
+}
+
+void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
+  for (int k = 0; k < 6; ++k) {
+    const Met& met = met_[k];
+    if (met.count == 0) continue;
+    std::string what;
+    switch (static_cast<FormulaFault>(k)) {
+      case FormulaFault::TooLong:
+        what = "longer than " + std::to_string(kMaxFormulaText) + " characters";
+        break;
+      case FormulaFault::TextBeyondTotal:
+        what = "beyond the first " + std::to_string(kMaxPendingFormulaText >> 20) + " MiB of their texts";
+        break;
+      case FormulaFault::TooDeep:
+        what = "nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep";
+        break;
+      case FormulaFault::OutsideFunction:
+        what = "calling a function that waits, reaches outside the workbook or makes a result of any size";
+        break;
+      case FormulaFault::JoinedBeyondTotal:
+        what = "joining more text than the " + std::to_string(kMaxJoinedText) + " its calculation takes";
+        break;
+      case FormulaFault::ReachBeyondTotal:
+        what = "beyond the " + std::to_string(kMaxReachedCells) + " cells their references may reach together";
+        break;
+    }
+    if (met.count == 1)
+      warnings.push_back("its formula saved without a result " + what + " (" + met.first +
+                         ") is not calculated and reads #VALUE!");
+    else
+      warnings.push_back("its " + std::to_string(met.count) + " formulas saved without a result " + what +
+                         " (the first " + met.first + ") are not calculated and read #VALUE!");
+  }
+}
+
+}  // namespace qel::wbfile

@@ -1,0 +1,67 @@
+#pragma once
+// The bounds a formula saved without a result must keep before the
+// calculation library runs it: its text, its nesting, the cells its
+// references reach and the functions it calls. Each is checked on the
+// formula's text and tokens, so that nothing it would cost is spent first.
+#include <cstddef>
+#include <cstdint>
+#include <ixion/address.hpp>
+#include <ixion/formula_tokens.hpp>
+#include <ixion/model_context.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qel::wbfile {
+
+enum class FormulaFault {
+  TooLong,           // its text beyond kMaxFormulaText
+  TextBeyondTotal,   // the texts of those admitted beyond kMaxPendingFormulaText
+  TooDeep,           // nested beyond kMaxFormulaNesting
+  OutsideFunction,   // calls a function that waits, reaches outside the workbook or sizes its result at will
+  ReachBeyondTotal,  // the cells reached by those admitted beyond kMaxReachedCells
+  JoinedBeyondTotal,  // the texts joined by those calculated beyond kMaxJoinedText
+};
+
+class PendingFormulaBounds {
+ public:
+  // The model's sheets (each of `columns` columns): where a reference to
+  // whole rows or columns ends.
+  PendingFormulaBounds(std::size_t sheets, std::int32_t columns) : sheets_(sheets), columns_(columns) {}
+
+  // A formula's text of that many bytes, before it is parsed: counted
+  // when it fits.
+  std::optional<FormulaFault> checkText(std::size_t bytes);
+  // Its tokens as parsed at `at`: its reach counted when they fit.
+  std::optional<FormulaFault> checkTokens(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at);
+
+  // Before a formula is calculated, in the calculation's order (the cells
+  // it refers to that come before it are calculated): a formula that joins
+  // texts costs the library the pieces times their length, counted when it
+  // fits.
+  std::optional<FormulaFault> checkJoinedText(const ixion::model_context& cxt, const ixion::formula_tokens_t& tokens,
+                                              const ixion::abs_address_t& at);
+
+  // A formula not calculated for that fault, in the cell named.
+  void leftOut(FormulaFault fault, const std::string& where);
+  // One warning per fault met, naming the first cell (and function).
+  void warn(std::vector<std::string>& warnings) const;
+
+  // The cells a reference reaches, from `at`.
+  std::uint64_t reach(const ixion::formula_token& token, const ixion::abs_address_t& at) const;
+
+ private:
+  std::size_t sheets_;
+  std::int32_t columns_;
+  std::size_t text_ = 0;
+  std::uint64_t reached_ = 0;
+  std::uint64_t joined_ = 0;
+  std::string function_;  // the last refused function's name
+  struct Met {
+    std::size_t count = 0;
+    std::string first;  // the first cell, and for a function its name
+  };
+  Met met_[6];
+};
+
+}  // namespace qel::wbfile

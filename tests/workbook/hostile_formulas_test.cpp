@@ -1,0 +1,168 @@
+// Formulas saved without a result that would crash, stall or swamp the
+// calculation (deep nesting, functions that wait, ranges over whole sheets,
+// long texts) and shared formulas whose followers would each cost the
+// master's whole text: each kept within its bound before it runs, the rest
+// of the workbook calculated as before, one warning per kind. The big files
+// of this kind are measured in bench/hostile_workbook_bench.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "active_sheet_cells.h"
+#include "fixture_workbook.h"
+#include "fixture_zip.h"
+#include "workbook/workbook_file.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel {
+namespace {
+
+using test::FormulaAt;
+using test::Repeated;
+using test::TempFolder;
+using test::ValueAt;
+using test::WriteBytes;
+using test::XlsxEntries;
+using test::ZipBytes;
+
+// B1 = 2 and B2 = 3, then the formulas saved without results down column A
+// (as XML text: "&amp;" for "&").
+std::string FormulasInColumnA(const std::vector<std::string>& formulas) {
+  std::string rows = "<sheetData>";
+  for (std::size_t k = 0; k < formulas.size(); ++k) {
+    const std::string r = std::to_string(k + 1);
+    rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><f>" + formulas[k] + "</f></c>";
+    if (k < 2) rows += "<c r=\"B" + r + "\"><v>" + (k == 0 ? "2" : "3") + "</v></c>";
+    rows += "</row>";
+  }
+  return rows + "</sheetData>";
+}
+
+std::vector<std::string> Times(std::size_t n, const std::string& formula) {
+  return std::vector<std::string>(n, formula);
+}
+
+TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
+  TempFolder dir;
+  const std::string plain = "B1+B2";  // 5, within every bound
+  // A sum of ones of that many characters (odd).
+  auto ones = [](std::size_t chars) { return Repeated("1+", chars / 2) + "1"; };
+  auto nested = [](std::size_t levels) { return Repeated("(", levels) + "B1" + Repeated(")", levels); };
+  std::vector<std::string> longTexts = Times(140, ones(7999));  // 1 MiB after 131 of them
+  longTexts.push_back(plain);
+  std::vector<std::string> wholeColumns = Times(300, "SUM(B1:B10000)");  // 2^21 cells after 209 of them
+  wholeColumns.push_back(plain);
+  std::vector<std::string> waits = Times(10, "WAIT()");
+  waits.push_back("B1+WAIT()");
+  waits.push_back(plain);
+  // A text of 8,000 characters doubled from row to row: 16,384,000 in
+  // A12 (texts joined 65,504,000 times their pieces), and A13 would join
+  // beyond the bound; A14 finds A13 empty.
+  std::vector<std::string> doubling = {"\"" + std::string(8000, 'x') + "\""};
+  for (int r = 2; r <= 14; ++r) doubling.push_back("A" + std::to_string(r - 1) + "&amp;A" + std::to_string(r - 1));
+  doubling.push_back("\"Sum \"&amp;SUM(B1:B2)");
+  const std::string itsOne = "its formula saved without a result ";
+  struct Case {
+    const char* file;
+    std::vector<std::string> formulas;
+    std::vector<std::pair<Long, std::string>> values;  // row in column A: its value
+    std::string warning;                               // "" when none
+  };
+  const Case cases[] = {
+      // The calculation's interpreter recurses per level: 16,000 levels
+      // overflowed its stack.
+      {"deep.xlsx", {nested(16000), plain}, {{1, "#VALUE!"}, {2, "5"}},
+       itsOne + "longer than 8192 characters (cell A1 of sheet S) is not calculated and reads #VALUE!"},
+      {"nested.xlsx", {nested(100), nested(101), plain}, {{1, "2"}, {2, "#VALUE!"}, {3, "5"}},
+       itsOne + "nested more than 100 levels deep (cell A2 of sheet S) is not calculated and reads #VALUE!"},
+      {"sum_of_ones.xlsx", {ones(8191), ones(8193), plain}, {{1, "4096"}, {2, "#VALUE!"}, {3, "5"}},
+       itsOne + "longer than 8192 characters (cell A2 of sheet S) is not calculated and reads #VALUE!"},
+      {"long_texts.xlsx", longTexts, {{131, "4000"}, {132, "#VALUE!"}, {140, "#VALUE!"}, {141, "5"}},
+       "its 9 formulas saved without a result beyond the first 1 MiB of their texts (the first cell A132 of sheet "
+       "S) are not calculated and read #VALUE!"},
+      // A function that sleeps a second a call, anywhere in a formula.
+      {"wait.xlsx", waits, {{1, "#VALUE!"}, {11, "#VALUE!"}, {12, "5"}},
+       "its 11 formulas saved without a result calling a function that waits, reaches outside the workbook or "
+       "makes a result of any size (the first cell A1 of sheet S (WAIT)) are not calculated and read #VALUE!"},
+      {"webservice.xlsx", {"WEBSERVICE(\"http://example.invalid/\")", plain}, {{1, "#VALUE!"}, {2, "5"}},
+       itsOne + "calling a function that waits, reaches outside the workbook or makes a result of any size (cell "
+                "A1 of sheet S (WEBSERVICE)) is not calculated and reads #VALUE!"},
+      // Each doubling took the calculation twice as long and as much memory.
+      {"doubling.xlsx",
+       doubling,
+       {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, ""}, {15, "Sum 5"}},
+       itsOne + "joining more text than the 67108864 its calculation takes (cell A13 of sheet S) is not calculated "
+                "and reads #VALUE!"},
+      // Whole sheets: some seconds and gigabytes each.
+      {"counta.xlsx", {"COUNTA(B1:AMJ1048576)", "SUM(B:B)", "SUM(B1:B3)"}, {{1, "#VALUE!"}, {2, "5"}, {3, "5"}},
+       itsOne + "beyond the 2097152 cells their references may reach together (cell A1 of sheet S) is not "
+                "calculated and reads #VALUE!"},
+      {"sums.xlsx", wholeColumns, {{209, "5"}, {210, "#VALUE!"}, {300, "#VALUE!"}, {301, "5"}},
+       "its 91 formulas saved without a result beyond the 2097152 cells their references may reach together (the "
+       "first cell A210 of sheet S) are not calculated and read #VALUE!"},
+  };
+  for (const Case& c : cases) {
+    const auto file = dir / c.file;
+    WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA(c.formulas))));
+    const WorkbookModel m = LoadWorkbookFile(file);
+    for (const auto& [row, value] : c.values) EXPECT_TRUE(ValueAt(m, row, 1) == value) << c.file << " row " << row;
+    // The formula texts stay as saved.
+    EXPECT_EQ(FormulaAt(m, 1, 1), "=" + c.formulas[0]) << c.file;
+    ASSERT_EQ(m.warnings.size(), 1u) << c.file;
+    EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + c.warning) << c.file;
+  }
+}
+
+// A shared formula's text is read once and written out for each follower,
+// up to the bounds: a master longer than any spreadsheet writes, and the
+// followers' texts beyond the bound on them all, keep their followers'
+// saved values with no formula text written, said once.
+TEST(HostileFormulas, SharedFormulasAreWrittenOutWithinTheirBounds) {
+  TempFolder dir;
+  // A1 holds the master (its value saved), then `followers` cells under it.
+  auto shared = [](const std::string& master, std::size_t followers) {
+    std::string rows = "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A" +
+                       std::to_string(followers + 1) + "\">" + master + "</f><v>1</v></c></row>";
+    for (std::size_t r = 2; r <= followers + 1; ++r) {
+      const std::string n = std::to_string(r);
+      rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>";
+    }
+    return rows + "</sheetData>";
+  };
+  const std::string longMaster = Repeated("B1+", 2731) + "B1";      // 8,195 characters
+  const std::string wideMaster = Repeated("$B$1+", 800) + "$B$1";  // 4,004 characters, moved alike
+  struct Case {
+    const char* file;
+    std::string sheet;
+    Long lastWritten;   // the last follower whose formula is written out (1: none)
+    std::string moved;  // its formula
+    std::string warning;
+  };
+  const std::string bounds = " cells of shared formulas are not written out: their formulas are longer than 8192 "
+                             "characters or all of them longer than 4 MiB";
+  const Case cases[] = {
+      {"few.xlsx", shared("B1*2", 3), 4, "=B4*2", ""},
+      {"long.xlsx", shared(longMaster, 3), 1, "=" + longMaster, "the formula texts of 3" + bounds},
+      // 4 MiB of followers' texts: 1,047 of 4,004 characters.
+      {"many.xlsx", shared(wideMaster, 1100), 1048, "=" + wideMaster, "the formula texts of 53" + bounds},
+  };
+  for (const Case& c : cases) {
+    const auto file = dir / c.file;
+    WriteBytes(file, ZipBytes(XlsxEntries(c.sheet)));
+    const WorkbookModel m = LoadWorkbookFile(file);
+    EXPECT_EQ(FormulaAt(m, c.lastWritten, 1), c.moved) << c.file;
+    if (c.warning.empty()) {
+      EXPECT_TRUE(m.warnings.empty()) << c.file;
+      continue;
+    }
+    // The next follower keeps its saved value without its formula text.
+    EXPECT_EQ(ValueAt(m, c.lastWritten + 1, 1), "1") << c.file;
+    EXPECT_EQ(FormulaAt(m, c.lastWritten + 1, 1), "=") << c.file;
+    ASSERT_EQ(m.warnings.size(), 1u) << c.file;
+    EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + c.warning) << c.file;
+  }
+}
+
+}  // namespace
+}  // namespace qel
