@@ -18,11 +18,17 @@ class LineLeadPort final : public UserPort {
   // The text the boxes begin with ("line 4 (BusPlusX):"), one blank between
   // it and the box's own text; empty while no line is built.
   void setLead(Text lead) { lead_ = std::move(lead); }
+  const Text& lead() const { return lead_; }
+
+  // The prompt as a box shows it.
+  Text led(const Text& prompt) const {
+    if (lead_.empty() || prompt == kAbortPromptText) return prompt;
+    const bool blank = !prompt.empty() && prompt[0] == ' ';
+    return lead_ + (blank ? Text() : Text(" ")) + prompt;
+  }
 
   MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override {
-    if (lead_.empty() || prompt == kAbortPromptText) return port_.messageBox(prompt, title, buttons, icon);
-    const bool blank = !prompt.empty() && prompt[0] == ' ';
-    return port_.messageBox(lead_ + (blank ? Text() : Text(" ")) + prompt, title, buttons, icon);
+    return port_.messageBox(led(prompt), title, buttons, icon);
   }
   void prependWarning(const Text& entry) override { port_.prependWarning(entry); }
   Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
