@@ -31,24 +31,24 @@ bool RepeatsOncePerRun::firstTime(const Text& kind, const Text& text) {
 MsgAnswer RepeatsOncePerRun::messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) {
   if (prompt == kAbortPromptText) {
     if (lastBoxLogged_) return MsgAnswer::Ignore;
-    return inner_.messageBox(prompt, title, buttons, icon);
+    return inner().messageBox(prompt, title, buttons, icon);
   }
   lastBoxLogged_ = false;
   const bool goesOnAlone =
       buttons == MsgButtons::OK || buttons == MsgButtons::OKCancel || buttons == MsgButtons::AbortRetryIgnore;
-  if (!goesOnAlone || firstTime(title, prompt)) return inner_.messageBox(prompt, title, buttons, icon);
+  if (!goesOnAlone || firstTime(title, prompt)) return inner().messageBox(prompt, title, buttons, icon);
   lastBoxLogged_ = true;
   // The small-error box repeats a text its routine has just logged.
-  if (title != kPetiteErreurTitle) inner_.prependWarning("_" + lead_.led(prompt));
+  if (title != kPetiteErreurTitle) inner().prependWarning("_" + lead_.led(prompt));
   return buttons == MsgButtons::AbortRetryIgnore ? MsgAnswer::Ignore : MsgAnswer::OK;
 }
 
 void RepeatsOncePerRun::prependWarning(const Text& entry) {
   if (!entry.empty() && entry[0] != '_' && !firstTime("log", entry)) {
-    inner_.prependWarning("_" + entry);
+    inner().prependWarning("_" + entry);
     return;
   }
-  inner_.prependWarning(entry);
+  inner().prependWarning(entry);
 }
 
 }  // namespace qel

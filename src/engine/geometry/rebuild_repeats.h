@@ -10,7 +10,7 @@
 
 namespace qel {
 
-class RepeatsOncePerRun final : public UserPort {
+class RepeatsOncePerRun final : public ForwardingPort {
  public:
   // shown: what the run's builds have shown (kept in the geometry's state; a
   // full build clears it). A full build shows everything and keeps it. A
@@ -21,24 +21,15 @@ class RepeatsOncePerRun final : public UserPort {
   // entry met again gets its "_". lead: the port that names the line, whose
   // lead is part of what tells boxes apart.
   RepeatsOncePerRun(UserPort& inner, std::set<Text>& shown, bool rebuild, const LineLeadPort& lead)
-      : inner_(inner), shown_(shown), rebuild_(rebuild), lead_(lead) {}
+      : ForwardingPort(inner), shown_(shown), rebuild_(rebuild), lead_(lead) {}
 
   MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override;
   void prependWarning(const Text& entry) override;
-  Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
-    return inner_.inputBox(prompt, title, defaultText);
-  }
-  void setStatusText(const Text& text) override { inner_.setStatusText(text); }
-  void pumpEvents() override { inner_.pumpEvents(); }
-  double now() override { return inner_.now(); }
-  double timer() override { return inner_.timer(); }
-  LocaleSeparators localeSeparators() override { return inner_.localeSeparators(); }
 
  private:
-  // True the first time the run meets what the key stands for.
+  // True the first time the run meets what the key stands for, or in a full build.
   bool firstTime(const Text& kind, const Text& text);
 
-  UserPort& inner_;
   std::set<Text>& shown_;
   bool rebuild_;
   const LineLeadPort& lead_;
