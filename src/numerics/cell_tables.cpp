@@ -110,7 +110,8 @@ void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 
   }
   if (!yLists.empty()) ReportThenAbortPrompt(env.port, yLists.front());
   for (std::size_t k = 1; k < yLists.size(); ++k) PetiteErreur(env.port, "_" + yLists[k]);
-  if (split.unpaired) ReportThenAbortPrompt(env.port, kReadTableError + "not Even number of values in " + split.cleaned);
+  if (split.unpaired)
+    ReportThenAbortPrompt(env.port, kReadTableError + "not Even number of values in " + split.cleaned);
   last = index;
   pairs = (last - first) / 2;
 }

@@ -158,7 +158,8 @@ TEST(DemoMessages, AWordWhereANumberIsReadIsNamedAndTheLineNotBuilt) {
     const char* text;  // the demo's line 4, on row 7
     const char* box;   // after the line's name and its quoted text
   } cases[] = {
-      {"BusMinusY rect 1.8 2.4 cels 4 6 R X 90", ": the word \"cels\" is not understood where the cell counts are read"},
+      {"BusMinusY rect 1.8 2.4 cels 4 6 R X 90",
+       ": the word \"cels\" is not understood where the cell counts are read"},
       {"BusMinusY rect nan 2.4 cells 4 6 R X 90", " gives \"nan\", which is not a number"},
       {"BusMinusY rect 1e308 1e308 cells 4 6 R X 90",
        " gives \"1e308\", which is too large a number: a cell holds at most 3.402823E+38"},

@@ -262,8 +262,9 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       } catch (const VbError& e) {
         if (e.number() != err::InvalidProcedureCall) throw;
         // No blank after the name or the type: nothing is built for the line.
-        linePorts.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
-                             Text(), MsgButtons::OK, MsgIcon::Critical);
+        linePorts.messageBox(
+            " PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ", Text(),
+            MsgButtons::OK, MsgIcon::Critical);
         genCount = 1;
         notBuilt(i);
         ShowAbortPrompt(linePorts);
