@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/cell_text_clean.h"
@@ -59,16 +60,14 @@ Text PairUpBlankList(const Text& text) {
 }
 }  // namespace
 
-void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 1>& values, int& last, int& pairs) {
+TablePairTexts SplitTable(const Text& tableXYInCell) {
+  TablePairTexts split;
   Text text = tableXYInCell;
   Text sep;
   NormalizeSeparators(text, sep);
-  const Text cleaned = Trim(text);
-  text = PairUpBlankList(cleaned);
+  split.cleaned = Trim(text);
+  text = PairUpBlankList(split.cleaned);
   std::size_t pos = 1;
-  int index = first;
-  bool unpaired = false;
-  std::vector<Text> yLists;  // one report per pair whose Y holds several numbers
   while (pos <= text.size()) {
     const std::size_t xEnd = SkipRepeats(pos, text, " ");
     if (xEnd == 0) {
@@ -76,31 +75,43 @@ void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 
       // comma ("0,1|2,3") just end the reading.
       Text rest = Trim(Mid(text, pos));
       while (!rest.empty() && (rest.back() == '|' || rest.back() == ' ')) rest.pop_back();
-      if (!rest.empty() && rest.find('|') == Text::npos) unpaired = true;
+      if (!rest.empty() && rest.find('|') == Text::npos) split.unpaired = true;
       break;
     }
-    const Variant x = ExcelVal(env, Trim(Mid(text, pos, xEnd - pos)));
+    Text xText = Trim(Mid(text, pos, xEnd - pos));
     pos = xEnd + 1;
     const std::size_t yEnd = PosOrEnd(InStr(text, sep, pos), text);
-    const Text yText = Trim(Mid(text, pos, yEnd - pos));
-    if (yText.empty()) unpaired = true;
+    Text yText = Trim(Mid(text, pos, yEnd - pos));
+    if (yText.empty()) split.unpaired = true;
+    split.pairs.emplace_back(std::move(xText), std::move(yText));
+    pos = yEnd + 1;
+    if (yEnd > text.size()) break;
+  }
+  return split;
+}
+
+void ReadTable(Env& env, const Text& tableXYInCell, int first, VbArray<Variant, 1>& values, int& last, int& pairs) {
+  const TablePairTexts split = SplitTable(tableXYInCell);
+  int index = first;
+  std::vector<Text> yLists;  // one report per pair whose Y holds several numbers
+  for (const auto& [xText, yText] : split.pairs) {
+    const Variant x = ExcelVal(env, xText);
     // Several numbers where one Y belongs would join their digits into one
     // number: the first is read and the pair reported.
     const std::vector<Text> yNumbers = BlankSeparatedNumbers(yText);
     if (yNumbers.size() > 1) {
       yLists.push_back(kReadTableError + "pair " + std::to_string((index - first) / 2 + 1) +
-                       " has several values for Y (" + yText + "), only the first is read, in " + cleaned);
+                       " has several values for Y (" + yText + "), only the first is read, in " + split.cleaned);
     }
     const Variant y = ExcelVal(env, yNumbers.size() > 1 ? yNumbers.front() : yText);
     values(index + 1) = x;
     values(index + 2) = y;
     index += 2;
-    pos = yEnd + 1;
-    if (yEnd > text.size()) break;
   }
   if (!yLists.empty()) ReportThenAbortPrompt(env.port, yLists.front());
   for (std::size_t k = 1; k < yLists.size(); ++k) PetiteErreur(env.port, "_" + yLists[k]);
-  if (unpaired) ReportThenAbortPrompt(env.port, kReadTableError + "not Even number of values in " + cleaned);
+  if (split.unpaired)
+    ReportThenAbortPrompt(env.port, kReadTableError + "not Even number of values in " + split.cleaned);
   last = index;
   pairs = (last - first) / 2;
 }

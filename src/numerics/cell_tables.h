@@ -3,12 +3,25 @@
 // "|" (or ";", "%", "$", "@"), X and Y by blanks, each number read with the
 // locale-tolerant reader. A text with no pair separator and more than two
 // numbers ("0 0 50 0.1") is read as consecutive pairs.
+#include <utility>
+#include <vector>
+
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
+
+// A table text cut into its pairs as ReadTable cuts them, before any number
+// is read: the cleaned text the reports quote, the X and Y texts of each
+// pair, and whether a value was left without a partner.
+struct TablePairTexts {
+  Text cleaned;
+  std::vector<std::pair<Text, Text>> pairs;
+  bool unpaired = false;
+};
+TablePairTexts SplitTable(const Text& tableXYInCell);
 
 // Reads the pairs into values(first + 1), values(first + 2), ... (X then Y).
 // last receives the index of the last value stored (first when none), pairs

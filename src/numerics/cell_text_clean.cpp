@@ -34,11 +34,16 @@ void NoteFirstComma(UserPort& port, const Text& text, Long commas, bool allDecim
                          "get such warning");
 }
 
+namespace {
+// The first cleaning of the readers: no-break spaces and ";" become blanks.
+Text BlanksForOtherSeparators(const Text& text) {
+  return Trim(Replace(Trim(Replace(Trim(text), Text(1, kNbsp), " ")), ";", " "));
+}
+}  // namespace
+
 Text CheckDecimalComma(Env& env, Text& text, Text& sep) {
-  text = Trim(text);
   sep = " ";
-  text = Trim(Replace(text, Text(1, kNbsp), sep));
-  text = Trim(Replace(text, ";", sep));
+  text = BlanksForOtherSeparators(text);
   if (env.state.excelDecimalComma == 1) return text;
 
   bool allDecimal = true;
@@ -55,6 +60,14 @@ Text CheckDecimalComma(Env& env, Text& text, Text& sep) {
   // stay and read as decimal commas.
   if (!allDecimal) text = Trim(Replace(text, ",", sep));
   return text;
+}
+
+Text CleanedAsRead(const LibraryState& state, const Text& text) {
+  const Text t = BlanksForOtherSeparators(text);
+  if (state.excelDecimalComma == 1) return t;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i] == ',' && !IsCommaBetweenDigits(t, i, 0, t.size())) return Trim(Replace(t, ",", " "));
+  return t;
 }
 
 Text NormalizeSeparators(Text& text, Text& sep) {

@@ -17,6 +17,9 @@ Text JoinMinusSign(Text& s);
 // sep receives " ". The first comma of the process is noted in the warning log.
 Text CheckDecimalComma(Env& env, Text& text, Text& sep);
 
+// The text as CheckDecimalComma leaves it, with nothing noted.
+Text CleanedAsRead(const LibraryState& state, const Text& text);
+
 // True when the comma at i of the part begin..end (end excluded) of text
 // stands between two digits; a comma at either end has no digit on that side.
 bool IsCommaBetweenDigits(const Text& text, std::size_t i, std::size_t begin, std::size_t end);

@@ -84,6 +84,28 @@ void SplitTextTokens(Env& env, Text& text, VbArray<Variant, 1>& values, int& cou
   SplitTokens(env, text, count, first, silent, true, [&](int k, const Variant& v) { values(k) = v; });
 }
 
+std::vector<Text> WordsOfRead(const LibraryState& state, const Text& text, std::size_t n) {
+  const Text cleaned = CleanedAsRead(state, text);
+  std::vector<Text> words;
+  std::size_t i = 0;
+  while (words.size() < n && i < cleaned.size()) {
+    if (cleaned[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(cleaned.find(' ', i), cleaned.size());
+    words.push_back(cleaned.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+bool IsNonFiniteWord(Text word) {
+  word = LCase(word);
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.erase(0, 1);
+  return word == "nan" || word == "inf" || word == "infinity";
+}
+
 void Extract1(Env& env, Text& text, double& v) { ReadFixed(env, text, {&v}); }
 
 void Extract2(Env& env, Text& text, double& a, double& b) { ReadFixed(env, text, {&a, &b}); }

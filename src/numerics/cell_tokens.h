@@ -30,6 +30,14 @@ extern template void SplitSingles<double>(Env&, Text&, VbArray<double, 1>&, doub
 // Words instead of numbers: no conversion, and count 0 reads every word.
 void SplitTextTokens(Env& env, Text& text, VbArray<Variant, 1>& values, int& count, int first, int silent);
 
+// The words a read of up to n values takes from the front of text, split
+// as the readers split them (their cleaning, with nothing noted).
+std::vector<Text> WordsOfRead(const LibraryState& state, const Text& text, std::size_t n);
+
+// "nan", "-inf", "Infinity": what a program writes for a number that is
+// none. The readers read such a word as 0, like any other word.
+bool IsNonFiniteWord(Text word);
+
 // Fixed-count reads; a missing value reads as 0 after the shortage report.
 void Extract1(Env& env, Text& text, double& v);
 void Extract2(Env& env, Text& text, double& a, double& b);

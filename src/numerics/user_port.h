@@ -46,6 +46,33 @@ class UserPort {
   virtual LocaleSeparators localeSeparators() = 0;
 };
 
+// A port that passes everything on to another: a layer over a port (naming
+// the line a box is about, keeping repeats to the log) overrides what it
+// changes.
+class ForwardingPort : public UserPort {
+ public:
+  explicit ForwardingPort(UserPort& inner) : inner_(inner) {}
+
+  MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override {
+    return inner_.messageBox(prompt, title, buttons, icon);
+  }
+  void prependWarning(const Text& entry) override { inner_.prependWarning(entry); }
+  Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
+    return inner_.inputBox(prompt, title, defaultText);
+  }
+  void setStatusText(const Text& text) override { inner_.setStatusText(text); }
+  void pumpEvents() override { inner_.pumpEvents(); }
+  double now() override { return inner_.now(); }
+  double timer() override { return inner_.timer(); }
+  LocaleSeparators localeSeparators() override { return inner_.localeSeparators(); }
+
+ protected:
+  UserPort& inner() { return inner_; }
+
+ private:
+  UserPort& inner_;
+};
+
 // The plot chooser's answer: the plot number (0 when it was closed without a
 // choice) and the directive typed in its directive box.
 struct PlotChoice {

@@ -6,6 +6,7 @@
 namespace qel {
 
 const char* const kAbortPromptText = "Do you want to abort? See Tavrin if the error cannot be solved ";
+const char* const kPetiteErreurTitle = "Petite erreur";
 
 void PetiteErreur(UserPort& port, const Text& text) {
   port.prependWarning(text);
@@ -17,7 +18,8 @@ void PetiteErreur(UserPort& port, const Text& text) {
       "   Tapez *Abandonner* pour stopper l'exectution, *Répéter* pour faire une pause  *Ignorer* pour "
       "continuer et terminer l'exécution du programme.");
   MsgAnswer answer =
-      port.messageBox(text + kCrLf + kExplanation, "Petite erreur", MsgButtons::AbortRetryIgnore, MsgIcon::Exclamation);
+      port.messageBox(text + kCrLf + kExplanation, kPetiteErreurTitle, MsgButtons::AbortRetryIgnore,
+                      MsgIcon::Exclamation);
   if (answer == MsgAnswer::Abort) throw AbortRequested{};
   if (answer == MsgAnswer::Retry) {
     // The pause: the person corrects the workbook, then closes the box.

@@ -8,6 +8,7 @@
 namespace qel {
 
 extern const char* const kAbortPromptText;  // "Do you want to abort? See ..."
+extern const char* const kPetiteErreurTitle;  // the title of PetiteErreur's box
 
 // Logs text (newest first) and, unless it starts with "_", asks Abort, Retry
 // or Ignore. Abort throws AbortRequested; Retry pauses on a second box.

@@ -21,13 +21,6 @@ bool IsErrorValue(const Text& line) {
   return false;
 }
 
-// "nan", "-inf", "Infinity": what a program writes for a number that is none.
-bool IsNonFiniteWord(Text word) {
-  word = LCase(word);
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.erase(0, 1);
-  return word == "nan" || word == "inf" || word == "infinity";
-}
-
 // The words of a keyword's tail its numbers were read from (count of them,
 // and for a list the word that ended it), as ReadOptionValue splits them.
 std::vector<Text> WordsRead(const Text& keyword, const Text& tail, int count, bool isList) {

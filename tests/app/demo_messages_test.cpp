@@ -3,6 +3,7 @@
 // and written again, read through the link into the driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -130,6 +131,101 @@ TEST(DemoMessages, AMisspeltMaterialGivesOneBoxAndTheLineIsSkipped) {
       }
       EXPECT_GT(FieldSum(t, other, cellfield::HeatFlux), 0);
     }
+  }
+}
+
+// The result file of a run whose name holds part, as bytes ("" unless one).
+std::string ResultFile(const AlteredDemo& d, const std::string& part) {
+  const std::vector<std::string> names = d.Files(part);
+  if (names.size() != 1) return std::string();
+  std::ifstream in(d.folder / names[0], std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The line of a result file that begins with start ("" when none).
+std::string LineStarting(const std::string& file, const std::string& start) {
+  const std::size_t at = file.find("\r\n" + start);
+  if (at == std::string::npos) return std::string();
+  return file.substr(at + 2, file.find("\r\n", at + 2) - at - 2);
+}
+
+// A model line with a word where a number is read (a misspelt keyword, a
+// number that is none or that no cell holds): one box that quotes the line
+// as written and names the word; the line is not built, the model summary of
+// the result file says so, and no number of the file is infinite.
+TEST(DemoMessages, AWordWhereANumberIsReadIsNamedAndTheLineNotBuilt) {
+  const struct {
+    const char* text;  // the demo's line 4, on row 7
+    const char* box;   // after the line's name and its quoted text
+  } cases[] = {
+      {"BusMinusY rect 1.8 2.4 cels 4 6 R X 90",
+       ": the word \"cels\" is not understood where the cell counts are read"},
+      {"BusMinusY rect nan 2.4 cells 4 6 R X 90", " gives \"nan\", which is not a number"},
+      {"BusMinusY rect 1e308 1e308 cells 4 6 R X 90",
+       " gives \"1e308\", which is too large a number: a cell holds at most 3.402823E+38"},
+  };
+  for (const auto& c : cases) {
+    AlteredDemo d([&](WorkbookModel& m) { PutText(m, 7, 3, c.text); });
+    d.link.port.answer(MsgAnswer::OK);
+    d.Compute(13);
+    ASSERT_EQ(d.link.port.prompts.size(), 1u) << c.text;
+    EXPECT_EQ(d.link.port.prompts[0].prompt, std::string("line 4 (BusMinusY): \"") + c.text + "\"" + c.box);
+    EXPECT_EQ(d.link.port.prompts[0].title, "Model line not built");
+    EXPECT_TRUE(d.link.port.warnings.empty()) << c.text;
+
+    const std::string plot = ResultFile(d, "plot13");
+    ASSERT_FALSE(plot.empty()) << c.text;
+    const std::string nbsp = "\xA0";
+    std::string spec = c.text;
+    for (std::size_t b = spec.find(' '); b != std::string::npos; b = spec.find(' ', b)) spec.replace(b, 1, nbsp);
+    const std::string head = " 4            BusMinusY     SiO2          " + spec;
+    const std::string mark = "(not" + nbsp + "built)";
+    const std::string row = LineStarting(plot, head);
+    ASSERT_GT(row.size(), head.size() + mark.size()) << c.text;
+    EXPECT_EQ(row.substr(row.size() - mark.size()), mark) << row;
+    EXPECT_EQ(row.find_first_not_of(' ', head.size()), row.size() - mark.size()) << row;
+    // The lines built are listed as ever.
+    EXPECT_EQ(LineStarting(plot, " 3            BusPlusY").find("built"), std::string::npos);
+    EXPECT_EQ(plot.find("Inf"), std::string::npos) << c.text;
+    EXPECT_EQ(plot.find("NaN"), std::string::npos) << c.text;
+  }
+}
+
+// The turning wing's line holds a term the geometry cannot read, which it
+// meets again at every rotation step: each box shows once in the run (the
+// full build's, then the step rotation's), and every step after only adds
+// the same texts to the warning log with a leading "_".
+TEST(DemoMessages, ABoxOfTheTurningLineShowsOncePerRun) {
+  const std::string lead = "line 7 (WingPlusY): a r y 15 t 0 3.6 0 PB at:";
+  const std::string term = " this specification of rotation translation is not allowed here. See Tavrin ";
+  const std::string marking =
+      "Automatic rotation specification not compliant , see user manual... Primitive a r y 15 t 0 3.6 0";
+  const std::string small = "Automatic rotation specification not compliant";
+  for (double plot : {19.0, 95.0}) {
+    SCOPED_TRACE("plot " + std::to_string(plot));
+    AlteredDemo d([&](WorkbookModel& m) { PutText(m, 10, 3, "WingPlusY rect 2 5 cells 8 16 A R Y 15 T 0 3.6 0"); });
+    d.link.port.answerRepeatedly(MsgAnswer::OK);
+    d.Compute(plot);
+    std::vector<Text> boxes = d.link.port.boxTexts();
+    if (plot == 95) boxes.erase(boxes.begin());  // the note on the recto sides
+    const auto firstLine = [](const Text& t) { return t.substr(0, t.find("\r\n")); };
+    const std::vector<Text> expected = {lead + "1" + term, lead + "5" + term, lead + marking,
+                                        "line 7 (WingPlusY): " + small, "line 7 (WingPlusY): " + small + " "};
+    ASSERT_EQ(boxes.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(firstLine(boxes[k]), expected[k]) << k;
+    EXPECT_EQ(d.link.port.prompts.back().title, kPetiteErreurTitle);
+
+    // The small-error routine logs what it shows; every repeat is logged with "_".
+    const std::vector<Text>& log = d.link.port.warnings;
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], small);
+    EXPECT_EQ(log[1], small + " ");
+    const std::vector<Text> step = {"_" + lead + "1" + term, "_" + lead + "5" + term, "_" + lead + marking,
+                                    "_" + small, "_" + small + " "};
+    for (std::size_t k = 2; k < log.size(); ++k)
+      EXPECT_NE(std::find(step.begin(), step.end(), log[k]), step.end()) << k << " " << log[k];
+    // The turn's twelve steps: the first shows, the others log.
+    EXPECT_GE(std::count(log.begin(), log.end(), step[2]), 11);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "support/param_names.h"
@@ -282,6 +283,41 @@ TEST(TextReader, ReadsAsTheTextReaders) {
 TEST(PosOrEnd, NotFoundIsJustPastTheEnd) {
   EXPECT_EQ(PosOrEnd(0, "abcdefg"), 8u);
   EXPECT_EQ(PosOrEnd(3, "abcdefg"), 3u);
+}
+
+// The words a read takes are those the reader splits: the text left after
+// the read is what follows them, and each reads the value the reader stored.
+TEST_F(TokenTest, WordsOfAReadAreTheReadersOwn) {
+  const struct {
+    const char* text;
+    std::vector<Text> words;  // of a read of three values
+  } cases[] = {
+      {"2 3 cels 6 8", {"2", "3", "cels"}},
+      {"  1,5   2;x\xA0" "7", {"1,5", "2", "x"}},  // commas between digits stay, no-break spaces and ";" part
+      {"1, 2,5 3", {"1", "2", "5"}},           // a comma beside a blank parts every comma
+      {"4 5", {"4", "5"}},                     // fewer than asked
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WordsOfRead(state, c.text, 3), c.words) << c.text;
+    ScriptedPort quiet;
+    quiet.separators = {".", ""};
+    quiet.answerRepeatedly(MsgAnswer::Ignore);
+    LibraryState fresh;
+    Env e{quiet, fresh};
+    Text rest = c.text;
+    double v[3] = {0, 0, 0};
+    Extract3(e, rest, v[0], v[1], v[2]);
+    for (std::size_t k = 0; k < c.words.size(); ++k) {
+      int flag = 0;
+      EXPECT_EQ(ValLocale(e, c.words[k], flag).toDouble(), v[k]) << c.text << " " << k;
+    }
+  }
+  EXPECT_EQ(WordsOfRead(state, "a b c d", Text::npos).size(), 4u);
+}
+
+TEST(NonFiniteWords, AreTheWordsProgramsWriteForNoNumber) {
+  for (const char* w : {"nan", "NaN", "-inf", "+Inf", "Infinity", "-INFINITY"}) EXPECT_TRUE(IsNonFiniteWord(w)) << w;
+  for (const char* w : {"na", "info", "1e999", "", "-", "nanometre"}) EXPECT_FALSE(IsNonFiniteWord(w)) << w;
 }
 
 }  // namespace

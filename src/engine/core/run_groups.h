@@ -31,13 +31,19 @@ struct ModelTables {
   // each primitive's own cells. layers counts the primitives the line makes
   // (its volume layers go into the rows after it). A refused line was
   // reported by the sizing pass and the geometry does not build it: a text
-  // too long to be read at all, or counts (or cells for the memory) the run
-  // cannot take, read from a line the pass parsed.
-  enum class Refusal { None, Text, Cells };
+  // too long to be read at all or a word that would read as a number no
+  // cell holds (neither parsed), or, read from a line the pass parsed, a
+  // word where a size or count is read that is no number, counts (or cells
+  // for the memory) the run cannot take. built: false for a line the
+  // geometry's last full build did not build (refused, not split into name
+  // and type, or of a type it cannot build); the result files' model
+  // summary marks it.
+  enum class Refusal { None, Text, NotFinite, NotUnderstood, Cells };
   struct LineCells {
     double nx = 0, ny = 0;
     Long layers = 1;
     Refusal refusal = Refusal::None;
+    bool built = true;
   };
   std::vector<LineCells> lineCells;
   Long primRow = 0;

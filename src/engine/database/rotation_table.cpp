@@ -1,7 +1,5 @@
 #include "engine/database/rotation_table.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -58,22 +56,21 @@ double ReadRotationCell(Env& env, VbArray<Text, 2>& modelTable, Integer& rotTabl
     rotTableCol = static_cast<Integer>(col);
   }
 
-  // Room for every pair the text can hold (each takes a blank at least), so
-  // that a longer table is counted and refused, not stored past the table.
+  // A longer table is counted and refused before any of its numbers is read,
+  // so its box is the only word about the cell (a cell cut at the sheet's
+  // limit ends in the middle of a pair).
   const Text list = Trim(Mid(t, p + 4));
-  const auto blanks = std::count_if(list.begin(), list.end(), [](char ch) { return ch == ' ' || ch == kNbsp; });
-  const int room =
-      static_cast<int>(std::min<std::ptrdiff_t>(std::max<std::ptrdiff_t>(blanks + 1, kMaxSteps), INT_MAX / 2));
-  VbArray<Variant, 2> pairs(Bounds{0, room}, Bounds{0, 2});
-  int n = room;
-  TableToXY(env, list, pairs, n);
-  if (n > kMaxSteps) {
-    env.port.messageBox("The Rot% table of " + LineLabel(modelTable, row) + " has " + std::to_string(n) +
+  const std::size_t count = SplitTable(list).pairs.size();
+  if (count > static_cast<std::size_t>(kMaxSteps)) {
+    env.port.messageBox("The Rot% table of " + LineLabel(modelTable, row) + " has " + std::to_string(count) +
                             " pairs, more than the " + std::to_string(kMaxSteps) +
                             " allowed: the default table of 36 steps of 10 degrees is used",
                         kRefusedTitle, MsgButtons::OK, MsgIcon::Exclamation);
     return 0;
   }
+  VbArray<Variant, 2> pairs(Bounds{0, kMaxSteps}, Bounds{0, 2});
+  int n = kMaxSteps;
+  TableToXY(env, list, pairs, n);
   rotTable(-1, 2) = n;
   double sum = 0;
   for (int k = 1; k <= n; ++k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "engine/core/line_lead_port.h"
 #include "engine/core/model_line_name.h"
 #include "engine/geometry/spec_parser.h"
+#include "numerics/cell_tokens.h"
 #include "numerics/general_format.h"
+#include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
@@ -39,6 +42,74 @@ Text LineLabel(Long r, const Text& name) {
 }
 
 Text CountText(double v) { return GeneralNumberText(v); }
+
+// The line's text in quotes, as the person wrote it (cut after 100 characters).
+Text QuotedLine(const Text& trimmed) {
+  constexpr std::size_t kShown = 100;
+  return "\"" + (trimmed.size() > kShown ? trimmed.substr(0, kShown) + "..." : trimmed) + "\"";
+}
+
+// A word the number reader reads a number from: a sign, then a digit or a
+// decimal mark before one ("-.5", "2m"), after the quote a cell may give.
+bool StartsANumber(const Text& word) {
+  std::size_t i = !word.empty() && word[0] == '"' ? 1 : 0;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  const auto digit = [&](std::size_t k) { return k < word.size() && word[k] >= '0' && word[k] <= '9'; };
+  return digit(i) || (i < word.size() && (word[i] == '.' || word[i] == ',') && digit(i + 1));
+}
+
+// Why a word would give a number no cell holds ("" when it would not):
+// "nan" and "inf" read as 0 with no word, and a number beyond a Single's
+// range becomes an infinity in the cell tables.
+Text NotFiniteReason(const Text& word) {
+  if (IsNonFiniteWord(word)) return "which is not a number";
+  if (!StartsANumber(word)) return Text();
+  double v = std::numeric_limits<double>::infinity();
+  try {
+    v = LeadingNumber(Replace(word.substr(word[0] == '"' ? 1 : 0), ",", "."));
+  } catch (const VbError&) {
+    // Beyond a Double: infinite as well.
+  }
+  if (std::fabs(v) <= std::numeric_limits<float>::max()) return Text();
+  return "which is too large a number: a cell holds at most " +
+         GeneralNumberText(std::numeric_limits<float>::max(), /*single=*/true);
+}
+
+// The refusal of a line with a word no cell can hold as a number, anywhere
+// after its type keyword (sizes, counts, terms); "" when there is none.
+Text NotFiniteRefusal(const Env& env, const VbArray<Text, 2>& modelTable, Long r, Long specCol, const Text& label) {
+  for (const Text& word : WordsOfRead(env.state, PrimSpecificationAfterType(modelTable, r, specCol), Text::npos)) {
+    const Text reason = NotFiniteReason(word);
+    if (!reason.empty())
+      return label + QuotedLine(Trim(modelTable(r, specCol))) + " gives \"" + word + "\", " + reason;
+  }
+  return Text();
+}
+
+// The refusal of a parsed line with a word read as a size or a count that is
+// no number (a misspelt keyword, a term where the counts stand); "" when
+// there is none. The keyword cells read as a size is none: the counts follow
+// it. The word is named as written.
+Text NotUnderstoodRefusal(const VbArray<Text, 2>& modelTable, Long r, Long specCol, const ParsedSpec& s,
+                          const Text& label) {
+  const auto first = [](const std::vector<Text>& words, bool cellsAllowed) {
+    for (const Text& w : words)
+      if (!StartsANumber(w) && !(cellsAllowed && w == "cells")) return w;
+    return Text();
+  };
+  Text word = first(s.sizeWords, true);
+  const char* where = "sizes";
+  if (word.empty()) {
+    word = first(s.countWords, false);
+    where = "cell counts";
+  }
+  if (word.empty()) return Text();
+  const Text written = PrimSpecificationAfterType(modelTable, r, specCol);
+  const std::size_t at = LCase(written).find(word);
+  if (at != Text::npos) word = written.substr(at, word.size());
+  return label + QuotedLine(Trim(modelTable(r, specCol))) + ": the word \"" + word +
+         "\" is not understood where the " + where + " are read";
+}
 
 // "341 MB" up to 9999 MB, then "47.5 GB" (MB and GB of 2^20 and 2^30 bytes).
 Text MemorySize(std::uint64_t bytes) {
@@ -119,6 +190,19 @@ bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
                      " characters is more than the " + std::to_string(kMaxLineText) + " allowed");
         continue;
       }
+      {
+        // Read, such a word would go into the tables unseen.
+        const Text trimmed = Trim(text);
+        const Text name = trimmed.substr(0, trimmed.find(' '));
+        const Text refusal = NotFiniteRefusal(env, modelTable, r, m.specCol, LineLabel(r, name));
+        if (!refusal.empty()) {
+          // Not parsed, but named in the result files' model summary.
+          m.primNames(r) = name;
+          line.refusal = ModelTables::Refusal::NotFinite;
+          refusals.add(refusal);
+          continue;
+        }
+      }
       try {
         // A box of the parse names the line first.
         const Text trimmed = Trim(text);
@@ -135,6 +219,12 @@ bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
       const double builtNx = BuiltColumnCount(s.primType, s.cellsNx);
       const Text cells = "cells " + CountText(s.cellsNx) + " x " + CountText(s.cellsNy);
       const Text label = LineLabel(r, m.primNames(r)) + cells;
+      const Text notUnderstood = NotUnderstoodRefusal(modelTable, r, m.specCol, s, LineLabel(r, m.primNames(r)));
+      if (!notUnderstood.empty()) {
+        line.refusal = ModelTables::Refusal::NotUnderstood;
+        refusals.add(notUnderstood);
+        continue;
+      }
       // NaN fails every comparison, so it is refused with the counts below 1.
       if (!(builtNx >= 1 && s.cellsNy >= 1)) {
         line.refusal = ModelTables::Refusal::Cells;

@@ -19,8 +19,11 @@ namespace qel {
 // the table minimums) and cellCount.
 //
 // Before anything is sized from it, each line is checked: its text at most
-// runlimits::kMaxLineText long, its counts numbers from 1 to
-// runlimits::kMaxLineCells, and the cells of the lines kept so far (every
+// runlimits::kMaxLineText long, no word after its type keyword that would
+// give a number no cell holds ("nan", "inf", beyond a Single's range; such
+// a line is not parsed), no word read as a size or a count that is no number
+// (a misspelt keyword; the keyword cells read as a size is none), its counts
+// numbers from 1 to runlimits::kMaxLineCells, and the cells of the lines kept so far (every
 // field of both cell tables, with the outline table) within tableBudget
 // bytes (MachineTableBudget at the start of a run). A line that fails is
 // refused: it counts no cells and is not built, and it is named in one

@@ -29,6 +29,11 @@ Text CleanedDatabaseLine(const Text& line) {
 
 Text Rule(std::size_t n) { return " " + Text(n, '='); }
 
+bool NotBuilt(const ModelTables& model, Long p) {
+  return p >= 1 && static_cast<std::size_t>(p) < model.lineCells.size() &&
+         !model.lineCells[static_cast<std::size_t>(p)].built;
+}
+
 }  // namespace
 
 void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm form, const RunStamp& stamp) {
@@ -78,18 +83,21 @@ void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm 
   for (Long p = 1; p <= model.nPrimSurf; ++p) {
     const Text potential = CleanedCell(ctx, p, model.potentialCol);
     const Text rotation = CleanedCell(ctx, p, model.rotTableCol);
-    out.line(NewResultLine(ctx)
-                 .number(static_cast<double>(p))
-                 .zone()
-                 .text(model.primNames(p))
-                 .zone()
-                 .text(CleanedCell(ctx, p, model.materialCol))
-                 .zone()
-                 .text(CleanedCell(ctx, p, model.specCol))
-                 .zone()
-                 .text(potential)
-                 .zone()
-                 .text(rotation == potential ? Text() : rotation));
+    ResultLine row = NewResultLine(ctx);
+    row.number(static_cast<double>(p))
+        .zone()
+        .text(model.primNames(p))
+        .zone()
+        .text(CleanedCell(ctx, p, model.materialCol))
+        .zone()
+        .text(CleanedCell(ctx, p, model.specCol))
+        .zone()
+        .text(potential)
+        .zone()
+        .text(rotation == potential ? Text() : rotation);
+    // A line the geometry did not build is listed as written, and said so.
+    if (NotBuilt(model, p)) row.zone().text(WithNbsp("(not built)"));
+    out.line(row);
   }
 
   Text databaseKeyword = "DataBaseQelOmbix";

@@ -8,7 +8,9 @@ namespace qel {
 
 enum class TraceHeaderForm { Standard, AutoTable };
 
-// The header as the run state stands; stamp gives its time and date.
+// The header as the run state stands; stamp gives its time and date. The
+// model summary lists every model line as written; one the geometry did not
+// build ends with "(not built)".
 void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm form, const RunStamp& stamp);
 
 // Sets the process's tableFileName to the trace file and puts the run's

@@ -10,12 +10,12 @@ namespace qel {
 MsgAnswer RebuildPort::messageBox(const Text &prompt, const Text &title, MsgButtons buttons, MsgIcon icon) {
   if (title == "Error rounding") {
     if (roundingShown_) {
-      inner_.prependWarning("_" + prompt);
+      inner().prependWarning("_" + prompt);
       return MsgAnswer::OK;
     }
     roundingShown_ = true;
   }
-  return inner_.messageBox(prompt, title, buttons, icon);
+  return inner().messageBox(prompt, title, buttons, icon);
 }
 
 Text PlaceTurningPrimitive(TurningStep &step, double angle, bool withPlume, bool resetSwitch) {

@@ -22,22 +22,12 @@ namespace qel {
 
 // The geometry's port while a pass rebuilds the rotating primitive at every
 // step: its rounding box comes once per pass, later ones are only logged.
-class RebuildPort : public UserPort {
+class RebuildPort : public ForwardingPort {
  public:
-  explicit RebuildPort(UserPort &inner) : inner_(inner) {}
+  explicit RebuildPort(UserPort &inner) : ForwardingPort(inner) {}
   MsgAnswer messageBox(const Text &prompt, const Text &title, MsgButtons buttons, MsgIcon icon) override;
-  void prependWarning(const Text &entry) override { inner_.prependWarning(entry); }
-  Text inputBox(const Text &prompt, const Text &title, const Text &defaultText) override {
-    return inner_.inputBox(prompt, title, defaultText);
-  }
-  void setStatusText(const Text &text) override { inner_.setStatusText(text); }
-  void pumpEvents() override { inner_.pumpEvents(); }
-  double now() override { return inner_.now(); }
-  double timer() override { return inner_.timer(); }
-  LocaleSeparators localeSeparators() override { return inner_.localeSeparators(); }
 
  private:
-  UserPort &inner_;
   bool roundingShown_ = false;
 };
 

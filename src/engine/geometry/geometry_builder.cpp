@@ -13,6 +13,7 @@
 #include "engine/geometry/fixed_bounds.h"
 #include "engine/geometry/outline_refill.h"
 #include "engine/geometry/placement_terms.h"
+#include "engine/geometry/rebuild_repeats.h"
 #include "engine/geometry/spec_parser.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -38,7 +39,8 @@ ModelTables::Refusal RefusalOf(const ModelTables& model, Long i) {
   return model.lineCells[static_cast<std::size_t>(i)].refusal;
 }
 
-void Dispatch(BranchContext& ctx) {
+// False when the line's type cannot be built.
+bool Dispatch(BranchContext& ctx) {
   const Text& k = ctx.spec.primType;
   auto is = [&](std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -69,9 +71,12 @@ void Dispatch(BranchContext& ctx) {
     BuildCylShape44(ctx);
   } else if (is({"CYLFREE"})) {
     NotBuilt(ctx, "error not set up ");
+    return false;
   } else {
     NotBuilt(ctx, UCase(k) + " this specification is not allowed. See Tavrin ");
+    return false;
   }
+  return true;
 }
 
 // The fields of the reference copy.
@@ -172,9 +177,13 @@ Text LineLead(const VbArray<Text, 2>& modelTable, Long specCol, const VbArray<Te
 
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
                                Long& nPrim, AutoRotation& rotation) {
-  // Every box about a line begins with the line's number and primitive name.
+  // Every box about a line begins with the line's number and primitive name,
+  // and a rebuild shows none the run has shown.
+  const bool rebuild = rotation.rotPrimIndex != 0;
+  if (!rebuild) state.runBoxesShown.clear();
   LineLeadPort linePort(env.port);
-  Env lineEnv{linePort, env.state};
+  RepeatsOncePerRun linePorts(linePort, state.runBoxesShown, rebuild, linePort);
+  Env lineEnv{linePorts, env.state};
   const Long specCol = model.specCol;
   VbArray<Text, 1>& primNames = model.primNames;
   CellTable& cellTable = model.cellTable;
@@ -192,7 +201,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
                    state,
                    cellTable,
                    cellCorners,
-                   rotPrimIndex != 0,
+                   rebuild,
                    rotation.rotStepAngle,
                    rotation.rotAxisText,
                    rotation.autoRotSwitch};
@@ -201,7 +210,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   // A line that fails is left as far as it got and the next one is built; the
   // error box names the line by its number and primitive (the port's lead),
   // then its terms.
-  ProcedureHandler handler(linePort, {.subscriptText = "error fautea_SpaceApplicationGeometry",
+  ProcedureHandler handler(linePorts, {.subscriptText = "error fautea_SpaceApplicationGeometry",
                                       .notice = ProcedureHandler::SubscriptNotice::PlainBox,
                                       .title = "Error fautea_SpaceApplicationGeometry"});
 
@@ -210,6 +219,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   if (!call.rebuild) {
     for (Long i = 1; i <= nPrim; ++i) lines.push_back(i);
     outlined = lines;
+    for (ModelTables::LineCells& line : model.lineCells) line.built = true;
   } else {
     genCount = 1;
     const Long count = state.autoRotationList(0);
@@ -227,6 +237,11 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
   // The parse results carry from line to line: a type that reads no value
   // finds the previous line's.
   ParsedSpec spec;
+  // What the result files' model summary marks.
+  const auto notBuilt = [&](Long i) {
+    if (!call.rebuild && i >= 1 && static_cast<std::size_t>(i) < model.lineCells.size())
+      model.lineCells[static_cast<std::size_t>(i)].built = false;
+  };
   for (Long i : lines) {
     Text prefix;
     linePort.setLead(LineLead(modelTable, specCol, primNames, i));
@@ -235,9 +250,11 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       if (call.rebuild && Trim(modelTable(i, specCol)).empty()) continue;
       // A line the sizing pass refused was reported there and is not built;
       // one it parsed is parsed here too, so the values it leaves carry as ever.
-      const ModelTables::Refusal refusal = RefusalOf(model, i);
-      if (refusal == ModelTables::Refusal::Text) {
+      using Refusal = ModelTables::Refusal;
+      const Refusal refusal = RefusalOf(model, i);
+      if (refusal == Refusal::Text || refusal == Refusal::NotFinite) {
         genCount = 1;
+        notBuilt(i);
         continue;
       }
       try {
@@ -245,15 +262,20 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       } catch (const VbError& e) {
         if (e.number() != err::InvalidProcedureCall) throw;
         // No blank after the name or the type: nothing is built for the line.
-        linePort.messageBox(" PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ",
-                            Text(), MsgButtons::OK, MsgIcon::Critical);
+        linePorts.messageBox(
+            " PB at:" + Trim(modelTable(i, specCol)) + " this specification is not allowed. See Tavrin ", Text(),
+            MsgButtons::OK, MsgIcon::Critical);
         genCount = 1;
-        ShowAbortPrompt(linePort);
+        notBuilt(i);
+        ShowAbortPrompt(linePorts);
         continue;
       }
       genCount = 1;
       linePort.setLead(LineLead(modelTable, specCol, primNames, i));
-      if (refusal == ModelTables::Refusal::Cells) continue;
+      if (refusal == Refusal::Cells || refusal == Refusal::NotUnderstood) {
+        notBuilt(i);
+        continue;
+      }
       prefix = spec.specRest;
       BranchContext ctx{lineEnv,     state, primNames, cellTable,  cellCorners, primOutline,
                         spec,        i,     genCount,  modelLines, prefix};
@@ -267,7 +289,7 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
         ~HeldSweeps() { call.sweeps = nullptr; }
       } held{call};
       ctx.sweeps = call.sweeps = &sweeps;
-      Dispatch(ctx);
+      if (!Dispatch(ctx)) notBuilt(i);
       CommonTail(call, ctx);
       sweeps.run();
     } catch (const VbError& e) {

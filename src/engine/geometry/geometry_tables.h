@@ -1,6 +1,9 @@
 #pragma once
 // The geometry's own process-lifetime state and the parse results of one
 // model line.
+#include <set>
+#include <vector>
+
 #include "engine/core/cell_fields.h"
 #include "engine/core/compat_release.h"
 #include "numerics/library_state.h"
@@ -19,6 +22,9 @@ struct ParsedSpec {
   double sizeE1 = 0, sizeE2 = 0, sizeE3 = 0, sizeE4 = 0;
   double cellsNx = 0, cellsNy = 0;  // as written in the line
   Text specRest;                    // the terms, trimmed, lower case
+  // The words the sizes and the counts were read from (lower case), as the
+  // readers split them; a word that is no number reads as 0.
+  std::vector<Text> sizeWords, countWords;
   VbArray<double, 1> sizeExtra{Bounds{-1, 20}};
 };
 
@@ -48,6 +54,11 @@ struct GeometryState {
   bool refGeometryBoundWarned = false;
   bool autoRotationBoundWarned = false;
   bool potentialCoordsBoundWarned = false;
+
+  // What the builds of the run have shown (boxes and warning-log entries,
+  // numbers masked), so that a rebuild at a rotation step shows none of it
+  // again (engine/geometry/rebuild_repeats.h); a full build clears it.
+  std::set<Text> runBoxesShown;
 
   // Unmoved centre (1-3) and normal (5-7) of primitives 0..100, cells below 65 x 65.
   VbArray<float, 4> refGeometry{Bounds{0, 100}, Bounds{0, 72}, Bounds{0, 72}, Bounds{0, 7}};

@@ -11,11 +11,16 @@ namespace qel {
 // Reads the line text in modelTable(row, column): stores the user name
 // into primNames(row) and writes into spec the type keyword (upper case), the
 // size values its type reads, the cell counts and the remaining terms (lower
-// case). Values the type does not read keep what spec held. A line text
+// case), with the words the sizes and the counts were read from (sizeWords,
+// countWords). Values the type does not read keep what spec held. A line text
 // with no blank after the name or after the type raises the invalid-argument
 // error (number 5); the name is stored when it could be cut.
 void ParsePrimSpecification(Env& env, const VbArray<Text, 2>& modelTable, Long row, Long column,
                             VbArray<Text, 1>& primNames, ParsedSpec& spec);
+
+// What follows the type keyword (sizes, counts and terms as written),
+// trimmed; "" when the text cannot be cut after the name and the type.
+Text PrimSpecificationAfterType(const VbArray<Text, 2>& modelTable, Long row, Long column);
 
 // The type keyword alone, trimmed and in upper case; the same error as above.
 Text GetPrimTypeKeyword(const VbArray<Text, 2>& modelTable, Long row, Long column);

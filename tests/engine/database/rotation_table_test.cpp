@@ -171,23 +171,40 @@ TEST_F(RotationTableTest, UnusableTablesFallBackOnTheDefault) {
 }
 
 // A table of more pairs than the rotation tables hold is refused, named by
-// its line, and the default table used; 360 pairs still fit.
+// its line, and the default table used; 360 pairs still fit. Its box is the
+// only word about the cell: a value left alone at its end (a cell of 100,000
+// entries cut at the sheet's 32,767 characters, in the middle of a pair), or
+// a number too large to read, is not reported as well.
 TEST_F(RotationTableTest, TablesBeyond360PairsAreRefused) {
   struct Case {
     int pairs;
     const char* separator;  // between two pairs
+    std::size_t cutAt;      // the cell's length at most, ending after an X (0: whole)
+    const char* tail;       // after the pairs
   };
-  for (const Case c : {Case{361, " "}, Case{50000, " "}, Case{50000, "|"}}) {
+  for (const Case c : {Case{361, " ", 0, ""}, Case{50000, " ", 0, ""}, Case{50000, "|", 0, ""},
+                       Case{100000, " ", 32767, ""}, Case{100000, "|", 32767, ""}, Case{400, "|", 0, "|1e999 0.5"}}) {
     ScriptedPort local;
     local.separators = {".", ""};
     local.answer(MsgAnswer::OK);
     Env localEnv{local, state};
     Text cell = "Shift 5 Rot%";
-    for (int k = 0; k < c.pairs; ++k) cell += (k == 0 ? " " : c.separator) + std::to_string(k) + " 0.5";
+    int whole = 0;  // the pairs the cell holds whole
+    for (int k = 0; k < c.pairs; ++k, ++whole) {
+      const Text x = (k == 0 ? " " : c.separator) + std::to_string(k), y = " 0.5";
+      if (c.cutAt > 0 && cell.size() + x.size() + y.size() > c.cutAt) {
+        cell += x;
+        break;
+      }
+      cell += x + y;
+    }
+    cell += c.tail;
+    ASSERT_LE(cell.size(), c.cutAt > 0 ? c.cutAt : cell.size());
+    const int counted = whole + (*c.tail != 0 ? 1 : 0);
     model(2, 3) = cell;
     ReadRotPercentShiftTable(localEnv, model, col, 3, rot, false);
     ASSERT_EQ(local.prompts.size(), 1u) << c.pairs;
-    EXPECT_EQ(local.prompts[0].prompt, "The Rot% table of line 2 (p2) has " + std::to_string(c.pairs) +
+    EXPECT_EQ(local.prompts[0].prompt, "The Rot% table of line 2 (p2) has " + std::to_string(counted) +
                                            " pairs, more than the 360 allowed: the default table of 36 steps of 10 "
                                            "degrees is used");
     EXPECT_EQ(local.prompts[0].title, "Rot% table not used");

@@ -274,11 +274,12 @@ TEST(ModelSizing, RunawayCountsAreRefusedAndTheRestBuilds) {
       {"cells 1e9 1e9", "cells 1000000000 x 1000000000 is more than 1000 x 1000 allowed"},
       {"cells 4 1001", "cells 4 x 1001 is more than 1000 x 1000 allowed"},
       {"cells -3 4", "cells -3 x 4 is not allowed: each count is a number from 1 to 1000"},
-      {"cells nan 4", "cells 0 x 4 is not allowed: each count is a number from 1 to 1000"},  // no number reads 0
       {"cells 0 4", "cells 0 x 4 is not allowed: each count is a number from 1 to 1000"},
       {"cells 0.5 4", "cells .5 x 4 is not allowed: each count is a number from 1 to 1000"},
+      // A word where a number is read names itself.
+      {"cells nan 4", "\"Panel rect 2 1 cells nan 4\" gives \"nan\", which is not a number"},
       // The terms written right after the sizes: R and X read as the counts.
-      {"R X 90", "cells 0 x 0 is not allowed: each count is a number from 1 to 1000"},
+      {"R X 90", "\"Panel rect 2 1 R X 90\": the word \"R\" is not understood where the cell counts are read"},
   };
   for (const Case& c : cases) {
     ModelRunRig rig({"Body rect 1 1 cells 4 4", Text("Panel rect 2 1 ") + c.cells, "Boom cyl 0.1 2 0.5 cells 8 4"});
@@ -301,6 +302,75 @@ TEST(ModelSizing, RunawayCountsAreRefusedAndTheRestBuilds) {
     EXPECT_NE(0, rig.run.model.cellTable(3, 8, 4, cellfield::Area)) << c.cells;
     EXPECT_EQ("Panel", rig.run.model.primNames(2));
   }
+}
+
+// A word where a number is read, which would read as 0 or as a number no
+// cell holds: the box quotes the line as written and names the word; the
+// line builds nothing, its neighbours build, and nothing else is said (no
+// box of the number reader, no box of its terms).
+TEST(ModelSizing, WordsThatGiveNoNumberAreRefusedByName) {
+  const struct {
+    const char* line;     // line 2
+    const char* message;  // after "line 2 (Panel): " and the quoted line
+  } cases[] = {
+      // Misspelt keywords: the counts, or the sizes, read from words.
+      {"Panel rect 2 1 cels 6 8", ": the word \"cels\" is not understood where the cell counts are read"},
+      {"Panel rect 2 1 CELS 6 8", ": the word \"CELS\" is not understood where the cell counts are read"},
+      {"Panel rect siz 2 1 cells 6 8", ": the word \"siz\" is not understood where the sizes are read"},
+      {"Panel rect 2 x 1 cells 6 8", ": the word \"x\" is not understood where the sizes are read"},
+      // Words and numbers that are no finite Single, wherever they stand.
+      {"Panel rect nan 1.8 cells 6 8", " gives \"nan\", which is not a number"},
+      {"Panel rect 2 1 cells 6 8 T 0 -Inf 0", " gives \"-Inf\", which is not a number"},
+      {"Panel rect 2 1 cells 6 8 A R Y Infinity", " gives \"Infinity\", which is not a number"},
+      {"Panel rect 1e308 1e308 cells 6 8",
+       " gives \"1e308\", which is too large a number: a cell holds at most 3.402823E+38"},
+      {"Panel rect 2 1 cells 6 8 R Y -4e38", " gives \"-4e38\", which is too large a number: a cell holds at most "
+                                             "3.402823E+38"},
+      {"Panel rect 2 1 cells 6 8 T 0 1e999 0", " gives \"1e999\", which is too large a number: a cell holds at "
+                                               "most 3.402823E+38"},
+  };
+  for (const auto& c : cases) {
+    ModelRunRig rig({"Body rect 1 1 cells 4 4", c.line, "Boom cyl 0.1 2 0.5 cells 8 4"});
+    rig.port.answer(MsgAnswer::OK);
+    rig.sizeAndBuild();
+    ASSERT_EQ(1u, rig.port.prompts.size()) << c.line;
+    const RecordedPrompt& box = rig.port.prompts[0];
+    EXPECT_EQ(Text("line 2 (Panel): \"") + c.line + "\"" + c.message, box.prompt);
+    EXPECT_EQ("Model line not built", box.title);
+    EXPECT_TRUE(rig.port.warnings.empty()) << c.line;
+    EXPECT_TRUE(rig.goesOn);
+    EXPECT_EQ(16 + 32, rig.run.model.cellCount) << c.line;
+    EXPECT_EQ(0, rig.header(2, headerfield::Nx)) << c.line;
+    EXPECT_EQ("Panel", rig.run.model.primNames(2));
+    EXPECT_FALSE(rig.run.model.lineCells[2].built) << c.line;
+    EXPECT_TRUE(rig.run.model.lineCells[1].built && rig.run.model.lineCells[3].built) << c.line;
+    EXPECT_EQ(8, rig.header(3, headerfield::Nx)) << c.line;
+  }
+}
+
+// Words the parse reads where they belong stay allowed: the keyword cells
+// read as the third size of a type that takes three, a decimal comma, the
+// largest Single, axis letters and marking words among the terms.
+TEST(ModelSizing, WordsThatAreNoFaultBuild) {
+  for (const char* line : {"Panel sph 1 2 cells 8 4", "Panel rect 2,5 1 cells 6 8", "Panel rect 3.4e38 1 cells 1 1",
+                           "Panel rect 2 1 cells 6 8 R X 90 AutomaticRotation R Z T 0 0.5 0"}) {
+    ModelRunRig rig({"Body rect 1 1 cells 4 4", line});
+    rig.sizeAndBuild();
+    EXPECT_TRUE(rig.port.prompts.empty()) << line;
+    EXPECT_TRUE(rig.run.model.lineCells[2].built) << line;
+    EXPECT_NE(0, rig.header(2, headerfield::Nx)) << line;
+  }
+}
+
+// A line the geometry cannot build, whatever stops it, is marked so for the
+// result files' model summary; the lines it builds are not.
+TEST(ModelSizing, LinesNotBuiltAreMarked) {
+  ModelRunRig rig({"Body rect 1 1 cells 4 4", "Panel", "Dish dish 1 1 cells 4 4", "Free cylfree 1 2 3 4 5 cells 4 4",
+                   "Wide rect 1 1 cells 4000 4", "Boom rect 1 1 cells 2 2"});
+  rig.port.answerRepeatedly(MsgAnswer::OK);
+  rig.sizeAndBuild();
+  const std::vector<bool> built = {true, false, false, false, false, true};
+  for (std::size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], rig.run.model.lineCells[i + 1].built) << i + 1;
 }
 
 // A fraction stays allowed: 2.5 builds two whole columns.
