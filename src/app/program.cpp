@@ -188,8 +188,16 @@ void Program::DisplayOptionsToView() {
 
 void Program::glxGCTLinit() {
   gl_ = std::make_unique<view::ClassGl>(glx_, viewState_, viewOpt_, *this, Env{port_, library_});
-  glWidget_ = new view::GlControlWidget(glx_);
-  window_->setView(glWidget_);
+  // Launch mode ends the process at the first activation, before the view
+  // could show anything: its window gets no GL widget, whose context (the
+  // GL library, its compiler, the window's composition) would take most of
+  // the start's time and memory.
+  if (AppStart.FileArgFlag == 1) {
+    window_->setView(new QWidget);
+  } else {
+    glWidget_ = new view::GlControlWidget(glx_);
+    window_->setView(glWidget_);
+  }
   glx_.Start();
   glx_.StartSwitch = true;
   gl_->EditState(8);
@@ -300,10 +308,10 @@ void Program::SaveScreenshotAndQuit() {
   // The window's widgets, with the 3D view's frame (the scene and its
   // overlay of titles and legend) put in its place: the widget's own grab
   // leaves the overlay out.
-  const QImage frame = glWidget_->grabFramebuffer();
+  const QImage frame = glWidget_ != nullptr ? glWidget_->grabFramebuffer() : QImage();
   QApplication::processEvents();
   QPixmap picture = window_->grab();
-  {
+  if (glWidget_ != nullptr) {
     QPainter painter(&picture);
     painter.drawImage(QRect(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size()), frame);
   }
