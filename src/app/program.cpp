@@ -1,11 +1,13 @@
 #include "app/program.h"
 
 #include "app/plot_chooser_host.h"
+#include "app/run_shown.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -247,7 +249,7 @@ void Program::FormActivate() {
     activated_ = true;
     RequestRun();
     if (!unattended_.screenshot.isEmpty()) {
-      QTimer::singleShot(500, window_.get(), [this] { SaveScreenshotAndQuit(); });
+      SaveScreenshotOnceShown();
       return;
     }
   }
@@ -302,6 +304,28 @@ void Program::AfterRun() {
   if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
   gl_->ViewDataChanged();
   if (glWidget_ != nullptr) glWidget_->update();
+}
+
+// The picture waits until the view shows the whole run (its scene prepared,
+// the replay at its last row), and at most kRunShownWaitMs.
+void Program::SaveScreenshotOnceShown() {
+  auto* poll = new QTimer(window_.get());
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(poll, &QTimer::timeout, window_.get(), [this, poll, waited] {
+    ReplayProgress p;
+    p.plotPoints = viewState_.nbPlotPoints;
+    p.eventPoints = viewState_.nbEventPoints;
+    p.lineRows = viewState_.nbLinePoints;
+    p.shownHigh = gl_->PlotIndexHigh;
+    p.shownLines = viewState_.currIndexI;
+    p.scenePrepared = viewOpt_.SceneState == 1;
+    if (!RunFullyShown(p) && !waited.hasExpired(kRunShownWaitMs)) return;
+    poll->stop();
+    poll->deleteLater();
+    SaveScreenshotAndQuit();
+  });
+  poll->start(kRunShownPollMs);
 }
 
 void Program::SaveScreenshotAndQuit() {

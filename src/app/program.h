@@ -141,6 +141,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // One read, re-plot or watch of the link under the run's flag; Abort (or
   // launch mode) ends the process. False when a run was going on already.
   bool RunLink(const std::function<void(LinkContext&)>& step);
+  void SaveScreenshotOnceShown();
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void PlotControlsInit();
