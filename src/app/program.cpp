@@ -2,11 +2,13 @@
 
 #include "app/plot_chooser_host.h"
 #include "app/background_read.h"
+#include "app/run_shown.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
@@ -190,8 +192,16 @@ void Program::DisplayOptionsToView() {
 
 void Program::glxGCTLinit() {
   gl_ = std::make_unique<view::ClassGl>(glx_, viewState_, viewOpt_, *this, Env{port_, library_});
-  glWidget_ = new view::GlControlWidget(glx_);
-  window_->setView(glWidget_);
+  // Launch mode ends the process at the first activation, before the view
+  // could show anything: its window gets no GL widget, whose context (the
+  // GL library, its compiler, the window's composition) would take most of
+  // the start's time and memory.
+  if (AppStart.FileArgFlag == 1) {
+    window_->setView(new QWidget);
+  } else {
+    glWidget_ = new view::GlControlWidget(glx_);
+    window_->setView(glWidget_);
+  }
   glx_.Start();
   glx_.StartSwitch = true;
   gl_->EditState(8);
@@ -241,7 +251,7 @@ void Program::FormActivate() {
     activated_ = true;
     RequestRun();
     if (!unattended_.screenshot.isEmpty()) {
-      QTimer::singleShot(500, window_.get(), [this] { SaveScreenshotAndQuit(); });
+      SaveScreenshotOnceShown();
       return;
     }
   }
@@ -316,14 +326,36 @@ void Program::AfterRun() {
   if (glWidget_ != nullptr) glWidget_->update();
 }
 
+// The picture waits until the view shows the whole run (its scene prepared,
+// the replay at its last row), and at most kRunShownWaitMs.
+void Program::SaveScreenshotOnceShown() {
+  auto* poll = new QTimer(window_.get());
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(poll, &QTimer::timeout, window_.get(), [this, poll, waited] {
+    ReplayProgress p;
+    p.plotPoints = viewState_.nbPlotPoints;
+    p.eventPoints = viewState_.nbEventPoints;
+    p.lineRows = viewState_.nbLinePoints;
+    p.shownHigh = gl_->PlotIndexHigh;
+    p.shownLines = viewState_.currIndexI;
+    p.scenePrepared = viewOpt_.SceneState == 1;
+    if (!RunFullyShown(p) && !waited.hasExpired(kRunShownWaitMs)) return;
+    poll->stop();
+    poll->deleteLater();
+    SaveScreenshotAndQuit();
+  });
+  poll->start(kRunShownPollMs);
+}
+
 void Program::SaveScreenshotAndQuit() {
   // The window's widgets, with the 3D view's frame (the scene and its
   // overlay of titles and legend) put in its place: the widget's own grab
   // leaves the overlay out.
-  const QImage frame = glWidget_->grabFramebuffer();
+  const QImage frame = glWidget_ != nullptr ? glWidget_->grabFramebuffer() : QImage();
   QApplication::processEvents();
   QPixmap picture = window_->grab();
-  {
+  if (glWidget_ != nullptr) {
     QPainter painter(&picture);
     painter.drawImage(QRect(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size()), frame);
   }

@@ -152,6 +152,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   // The layer's read of a workbook file: off the GUI thread, the status bar
   // saying so meanwhile; a window closed during it ends the program.
   WorkbookModel ReadWorkbookFile(const std::filesystem::path& file);
+  void SaveScreenshotOnceShown();
   void SaveScreenshotAndQuit();
   void ReplayBarsInit();
   void PlotControlsInit();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "numerics/vb_error.h"
+#include "numerics/zeroed_allocator.h"
 
 namespace qel {
 
@@ -52,7 +53,7 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   // the table as it was.
   void redim(BoundsOf<Dim>... bounds) {
     const std::array<Bounds, Rank> b{bounds...};
-    std::vector<T> fresh = allocate(b);
+    Storage fresh = allocate(b);
     data_ = std::move(fresh);
     bounds_ = b;
     dimensioned_ = true;
@@ -108,10 +109,13 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
   const T* data() const { return data_.data(); }
 
  private:
+  // Numbers come zeroed from the system and cost nothing until written.
+  using Storage = TableStorage<T>;
+
   // Storage for the shape b, all default values. "(5 To 3)" is refused;
   // "(5 To 4)" is empty. Compared in 64 bits: lo - 1 of the lowest 32-bit
   // bound would overflow.
-  static std::vector<T> allocate(const std::array<Bounds, Rank>& b) {
+  static Storage allocate(const std::array<Bounds, Rank>& b) {
     std::size_t n = 1;
     for (int d = 0; d < Rank; ++d) {
       if (static_cast<std::int64_t>(b[d].hi) < static_cast<std::int64_t>(b[d].lo) - 1) throw SubscriptError();
@@ -120,7 +124,7 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
       n *= e;
     }
     try {
-      return std::vector<T>(n);
+      return Storage(n);
     } catch (const std::bad_alloc&) {
       throw OutOfMemoryError();
     } catch (const std::length_error&) {
@@ -166,7 +170,7 @@ class VbArrayOf<T, Rank, std::index_sequence<Dim...>> {
     return offsetOf(idx);
   }
 
-  std::vector<T> data_;
+  Storage data_;
   std::array<Bounds, Rank> bounds_{};
   bool dimensioned_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QFocusEvent>
+#include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
 #include "app/program.h"
@@ -74,6 +75,24 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   EXPECT_EQ(program.viewOptions().Colour[17], 70);
   EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
+}
+
+// Launch mode ends at the first activation, before the view shows
+// anything: its window makes no GL widget, whose context would take most
+// of the start. A normal start has the view.
+TEST(FormLoad, OnlyANormalStartMakesTheGlView) {
+  EnsureApplication();
+  const struct {
+    const char* commandLine;
+    bool glView;
+  } cases[] = {{"presentation.txt", false}, {"present", true}, {"", true}};
+  for (const auto& c : cases) {
+    MemorySettingsStore settings;
+    Program program(settings, c.commandLine, Unattended{});
+    program.FormLoad();
+    EXPECT_EQ(program.window().findChild<QOpenGLWidget*>() != nullptr, c.glView) << c.commandLine;
+    EXPECT_EQ(program.window().replayBars()->isVisibleTo(&program.window()), true) << c.commandLine;
+  }
 }
 
 // The specification list shows the remembered ones; an accepted text goes

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
+
+#include "numerics/vb_types.h"
 
 namespace qel {
 namespace {
@@ -154,6 +158,60 @@ TEST(VbArray, FailedRedimLeavesTheTableAsItWas) {
       EXPECT_THROW((void)t(3, 1, 3), VbError) << c.what;
     }
   }
+}
+
+// Resident memory of this process in bytes (VmRSS).
+std::size_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    std::size_t kb = 0;
+    if (key == "VmRSS:" && status >> kb) return kb * 1024;
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+// A number table made anew reads 0 everywhere, also where an earlier table
+// of the same size left other bytes, and also in the part a preserving
+// re-dimension adds; copies keep the values.
+template <typename T>
+void ExpectFreshTablesReadZero(const char* type) {
+  for (int round = 0; round < 3; ++round) {
+    VbArray<T, 2> t({0, 4095}, {1, 64});
+    for (std::size_t k = 0; k < t.size(); ++k) EXPECT_EQ(T{}, t.data()[k]) << type << " round " << round << " at " << k;
+    std::memset(t.data(), 0x5a, t.size() * sizeof(T));
+    t.redimPreserve(Bounds{0, 4095}, Bounds{1, 80});
+    EXPECT_NE(T{}, t(4095, 64)) << type;
+    EXPECT_EQ(T{}, t(4095, 65)) << type;
+    EXPECT_EQ(T{}, t(0, 80)) << type;
+    const VbArray<T, 2> copy = t;
+    EXPECT_EQ(0, std::memcmp(copy.data(), t.data(), t.size() * sizeof(T))) << type;
+  }
+}
+
+TEST(VbArray, FreshNumberTablesReadZero) {
+  ExpectFreshTablesReadZero<Single>("Single");
+  ExpectFreshTablesReadZero<double>("Double");
+  ExpectFreshTablesReadZero<Integer>("Integer");
+  ExpectFreshTablesReadZero<Long>("Long");
+}
+
+// The room of a large number table is reserved, not written: the view keeps
+// tables of a million rows for the life of the process, and only the rows a
+// run writes may cost resident memory.
+TEST(VbArray, LargeNumberTablesCostNothingUntilWritten) {
+  constexpr std::int32_t kRows = 16 * 1024 * 1024 - 1;
+  constexpr std::size_t kBytes = (kRows + 1) * std::size_t{4} * sizeof(Single);
+  const std::size_t before = ResidentBytes();
+  ASSERT_GT(before, 0u);
+  VbArray<Single, 2> t({0, kRows}, {0, 3});
+  const std::size_t made = ResidentBytes();
+  EXPECT_LT(made, before + kBytes / 8) << "a table of " << kBytes << " bytes took " << made - before;
+  // Writing the first rows touches only their pages.
+  for (std::int32_t r = 0; r < 1024; ++r) t(r, 3) = 1;
+  EXPECT_LT(ResidentBytes(), before + kBytes / 8);
+  EXPECT_EQ(0, t(kRows, 3));
 }
 
 }  // namespace
