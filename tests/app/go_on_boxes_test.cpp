@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <functional>
 
 #include "engine/driver/step_policy.h"
@@ -58,6 +59,14 @@ bool FileInUseBox(UserPort& port) {
   return ran && tries == 2;
 }
 
+// A program ended earlier in the process (launch mode, Abort) asked the
+// application to quit, which makes every modal box return at once: one turn
+// of the application's own loop clears that.
+void ClearQuitRequest() {
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
 struct Shown {
   QString title, text;
   B::StandardButton defaultButton = B::NoButton, pressed = B::NoButton;
@@ -87,6 +96,7 @@ void AnswerNextBox(Shown& shown, int key, B::StandardButton click = B::NoButton)
 
 TEST(GoOnBoxes, EnterAndEscapeGoOnInEveryAbortRetryIgnoreBox) {
   EnsureApplication();
+  ClearQuitRequest();
   const struct {
     const char* box;
     Raise raise;
@@ -119,6 +129,7 @@ TEST(GoOnBoxes, EnterAndEscapeGoOnInEveryAbortRetryIgnoreBox) {
 // exception that unwinds to main.
 TEST(GoOnBoxes, AbortChosenStillEndsTheProgram) {
   EnsureApplication();
+  ClearQuitRequest();
   for (const Raise& raise : {Raise(AbortPrompt), Raise(PetiteErreurBox), Raise(DriverErrorBox)}) {
     ui::QtUserPort port;
     Shown shown;
