@@ -172,7 +172,9 @@ void MenuCommands::mnuOpenFolder_Click() {
   Text note = "_ Folder to open: " + path;
   if (folder != path) note += " But since Windows 8... and its VirtualStore it is now: " + folder;
   PetiteErreur(port_, note);
-  if (hooks.openFolder) hooks.openFolder(folder);
+  if (hooks.openFolder && !folder.empty() && !hooks.openFolder(folder))
+    port_.messageBox("No file manager could be started to show the folder " + folder, "Folder", MsgButtons::OK,
+                     MsgIcon::Information);
 }
 
 void MenuCommands::mnuFRunPowerPoint_Click() {

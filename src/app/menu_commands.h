@@ -64,8 +64,9 @@ struct MenuHooks {
   std::function<void(const Text& base, const Text& folder)> setMovieNames;
   std::function<void()> showMovieDialog;  // not modal
 
-  // The desktop: the file manager on a folder, the clipboard.
-  std::function<void(const Text& folder)> openFolder;
+  // The desktop: the file manager on a folder (false when none could be
+  // started), the clipboard.
+  std::function<bool(const Text& folder)> openFolder;
   std::function<void(const Text& text)> setClipboardText;
   // The presentation frame shown in front with the command line selected.
   std::function<void(const Text& commandLine)> showPresentationFrame;

@@ -25,6 +25,7 @@
 #include "ui/replay_bars.h"
 #include <QScrollBar>
 #include "ui/text_edge.h"
+#include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
 
 namespace qel::app {
@@ -89,6 +90,7 @@ void Program::FormLoad() {
   w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
   w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
   w.onSpecFocus = [this] { Combo1_InitList(); };
+  w.plotButtons()->onOpenWorkbookClick = [this] { OpenWorkbookFromWindow(); };
   w.toolbar()->onButtonClick = [this](const QString& key) {
     Toolbar1_ButtonClick(ui::FromQt(key), keys_, viewCommands_, ViewCommands());
   };

@@ -122,6 +122,10 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   bool WaitForWindowEvents() override;
   Text DemoMark() override;
   std::filesystem::path BundledDemoWorkbook() override;
+  std::filesystem::path TakeChosenWorkbook() override;
+  // "Open…" and "Open workbook…": the file dialog, then the read of the
+  // file chosen (while the read waits for a range, that read takes it).
+  void OpenWorkbookFromWindow();
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }
   void setRealIsoMark(const Text& mark) override { realIso_ = mark; }
@@ -160,6 +164,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   ViewCommandActions ViewCommands();
   void ConnectMenus();
   void UpdateExcelFromMenu();
+  QString WorkbookDialogFolder();
+  std::filesystem::path ChooseWorkbookFile();
   void WatchExcelFromMenu();
   // The update timer and the images (program_timer.cpp).
   void UpdateTimerInit();
@@ -181,6 +187,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   MovieTextState movieTexts_;
   std::unique_ptr<ReplayBarContext> bars_;
   bool activated_ = false;
+  // The range prompt is up (the read waits), and the file chosen meanwhile.
+  bool specWaiting_ = false;
+  std::filesystem::path chosenWorkbook_;
   int exitCode_ = 0;
   RunInProgress run_;
   UseSettingsState useSettings_;

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/program.h"
@@ -59,9 +60,11 @@ void Program::ConnectMenus() {
     edit->setAlignment(Qt::AlignLeft);
   };
   // The file manager opens the folder as a local-file address: no command
-  // line is built from the path.
+  // line is built from the path. Without the desktop's opener nothing is
+  // tried (the toolkit would only write a line on the standard error).
   h.openFolder = [](const Text& folder) {
-    if (!folder.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(ui::ToQt(folder)));
+    if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ui::ToQt(folder)));
   };
   h.setClipboardText = [this](const Text& text) { port_.setClipboardText(text); };
   h.showPresentationFrame = [&w](const Text& commandLine) { w.showPresentationFrame(ui::ToQt(commandLine)); };
@@ -94,6 +97,7 @@ void Program::ConnectMenus() {
 
   const ui::MainMenus& m = w.menus();
   auto on = [&w](QAction* a, auto command) { QObject::connect(a, &QAction::triggered, &w, command); };
+  on(m.mnuFOpen, [this] { OpenWorkbookFromWindow(); });
   on(m.mnuFSave, [this] { menus_.mnuFSave_Click(); });
   on(m.mnuFSaveAs, [this] { menus_.mnuFSaveAs_Click(); });
   on(m.mnuFMovieSaveAs, [this] { menus_.mnuFMovieSaveAs_Click(); });

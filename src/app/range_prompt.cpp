@@ -13,9 +13,15 @@
 
 namespace qel::app {
 
-void Program::ShowSpecPrompt(const Text& prompt) { window_->plotButtons()->showSpecPrompt(ui::ToQt(prompt)); }
+void Program::ShowSpecPrompt(const Text& prompt) {
+  specWaiting_ = true;
+  window_->plotButtons()->showSpecPrompt(ui::ToQt(prompt));
+}
 
-void Program::HideSpecPrompt() { window_->plotButtons()->hideSpecPrompt(); }
+void Program::HideSpecPrompt() {
+  specWaiting_ = false;
+  window_->plotButtons()->hideSpecPrompt();
+}
 
 void Program::Combo1_GotFocusRoutine() {
   Combo1_InitList();

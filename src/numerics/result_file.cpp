@@ -339,7 +339,7 @@ ResultFileOpenClose::Outcome ResultFileOpenClose::step(Op op) {
     if (IsMissingOrBadName(ec)) return Outcome::Skipped;
     if (!IsHeldElsewhere(files_, path_, ec)) return Outcome::Failed;
     const MsgAnswer a = port_.messageBox("Error file " + name_ + " is maybe open, please close it and Retry", Text(),
-                                         MsgButtons::AbortRetryIgnore, MsgIcon::None);
+                                         MsgButtons::AbortRetryIgnoreRetryFirst, MsgIcon::None);
     if (a != MsgAnswer::Retry) return Outcome::Stop;
   }
 }

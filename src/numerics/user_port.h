@@ -7,7 +7,10 @@
 
 namespace qel {
 
-enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// AbortRetryIgnoreRetryFirst shows the same three buttons as AbortRetryIgnore;
+// the box only takes Retry, not Ignore, as the answer that goes on (Enter
+// and Escape): a file held elsewhere is written once it is closed.
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, AbortRetryIgnoreRetryFirst };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 

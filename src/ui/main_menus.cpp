@@ -37,7 +37,7 @@ MainMenus BuildMainMenus(QMenuBar& bar) {
   constexpr bool kNoAction = false;
   MainMenus m;
   m.mnuFile = Menu(bar, "mnuFile", "&File");
-  m.mnuFOpen = Item(m.mnuFile, "mnuFOpen", "&Open", kNoAction);
+  m.mnuFOpen = Item(m.mnuFile, "mnuFOpen", "&Open\u2026");
   m.mnuFSave = Item(m.mnuFile, "mnuFSave", "&SaveImage");
   m.mnuFSaveAs = Item(m.mnuFile, "mnuFSaveAs", "SaveImage&WithTimeStamp");
   m.mnuFMovieSaveAs = Item(m.mnuFile, "mnuFMovieSaveAs", "&MovieFrames");

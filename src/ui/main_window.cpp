@@ -285,14 +285,17 @@ void MainWindow::Form_Resize() {
     b.TextTempo->move(b.TextTempo->x(), promptBottom - b.TextTempo->height());
     b.Command6->move(b.Command6->x(), promptBottom - b.TextTempo->height() - b.Command6->height());
   }
+  // "Open workbook…" beside "Run Demo".
+  b.OpenWorkbook->move(b.Command6->geometry().right() + 5, b.Command6->y());
   // The buttons on the status bar's right end, whatever the toolbar's
   // height: above the bar they would cover the replay bars or the memo.
   const int onBar = status_->y() + (status_->height() - b.Command7->height()) / 2;
   b.Command7->move(px(at.Command7.left), onBar);
   b.Command8->move(px(at.Command8.left), onBar);
   b.Command9->move(px(at.Command9.left), onBar);
-  for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.Command7),
-                     static_cast<QWidget*>(b.Command8), static_cast<QWidget*>(b.Command9)})
+  for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.OpenWorkbook),
+                     static_cast<QWidget*>(b.Command7), static_cast<QWidget*>(b.Command8),
+                     static_cast<QWidget*>(b.Command9)})
     w->raise();
 }
 

@@ -42,6 +42,13 @@ PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
   // would accept its text as the range.
   Command6->setFocusPolicy(Qt::NoFocus);
   Command6->hide();
+  // Its caption is longer than the design width holds.
+  OpenWorkbook = Button(window, "OpenWorkbook", "Open workbook\u2026", 1215, 375);
+  OpenWorkbook->setFixedWidth(
+      std::max(OpenWorkbook->width(), OpenWorkbook->fontMetrics().horizontalAdvance(OpenWorkbook->text()) + 16));
+  OpenWorkbook->setToolTip("Choose a workbook file (.xlsx, .ods, .csv) to read and run");
+  OpenWorkbook->setFocusPolicy(Qt::NoFocus);
+  OpenWorkbook->hide();
   Command9 = Button(window, "Command9", "Reset", 1215, 195);
   Command9->setToolTip("All scales in color; Try Shift+Click");
   Command9->hide();
@@ -57,6 +64,9 @@ PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
   connect(Command6, &QPushButton::clicked, this, [this] {
     if (onRunDemoClick) onRunDemoClick();
   });
+  connect(OpenWorkbook, &QPushButton::clicked, this, [this] {
+    if (onOpenWorkbookClick) onOpenWorkbookClick();
+  });
   connect(Command9, &QPushButton::clicked, this, [this] {
     if (onResetClick) onResetClick();
   });
@@ -69,8 +79,10 @@ void PlotButtonRow::showSpecPrompt(const QString& prompt) {
   fitSpecPrompt();
   TextTempo->show();
   Command6->show();
+  OpenWorkbook->show();
   TextTempo->raise();
   Command6->raise();
+  OpenWorkbook->raise();
 }
 
 // The design width holds a few words: the box grows to its text, within
@@ -84,6 +96,7 @@ void PlotButtonRow::fitSpecPrompt() {
 void PlotButtonRow::hideSpecPrompt() {
   TextTempo->hide();
   Command6->hide();
+  OpenWorkbook->hide();
 }
 
 // "color scale" acts on the press, with any button.

@@ -2,9 +2,9 @@
 // The plot control buttons of the main window and the demo prompt box, as
 // children of the window that its resize places: "color scale" (Command7,
 // shown), "Auto Rotation" (Command8, shown by the run when a rotating part
-// is shown step by step), "Run Demo" (Command6) and its prompt box
-// TextTempo, shown by the workbook link while it waits for a specification,
-// and "Reset" (Command9, never shown).
+// is shown step by step), "Run Demo" (Command6) with "Open workbook…"
+// beside it and their prompt box TextTempo, shown by the workbook link while
+// it waits for a specification, and "Reset" (Command9, never shown).
 #include <QObject>
 #include <functional>
 
@@ -24,10 +24,11 @@ class PlotButtonRow : public QObject {
   QPushButton* Command7 = nullptr;
   QPushButton* Command8 = nullptr;
   QPushButton* Command9 = nullptr;
+  QPushButton* OpenWorkbook = nullptr;
   QLineEdit* TextTempo = nullptr;
 
   // The prompt box with its text, wide enough to show it, and "Run Demo"
-  // beside it; both hidden again.
+  // and "Open workbook…" over it; all hidden again.
   void showSpecPrompt(const QString& prompt);
   void hideSpecPrompt();
   // Fits the box to its text and the window's width (at every resize).
@@ -38,6 +39,7 @@ class PlotButtonRow : public QObject {
   std::function<void(Integer button, Integer shift)> onColorScaleMouseDown;
   std::function<void()> onAutoRotationClick;
   std::function<void()> onRunDemoClick;
+  std::function<void()> onOpenWorkbookClick;
   std::function<void()> onResetClick;
 
  protected:

@@ -31,6 +31,7 @@ std::vector<ButtonAnswer> ButtonsOf(MsgButtons buttons) {
     case MsgButtons::OKCancel:
       return {{B::Ok, MsgAnswer::OK}, {B::Cancel, MsgAnswer::Cancel}};
     case MsgButtons::AbortRetryIgnore:
+    case MsgButtons::AbortRetryIgnoreRetryFirst:
       return {{B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
     case MsgButtons::YesNoCancel:
       return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
@@ -68,7 +69,9 @@ MsgAnswer QtUserPort::messageBox(const Text& prompt, const Text& title, MsgButto
   const std::vector<ButtonAnswer> set = ButtonsOf(buttons);
   for (const ButtonAnswer& b : set) box.addButton(b.button);
   // The first button is the default one; Escape (or closing the box) gives
-  // Cancel where there is one, else the only button, else No.
+  // Cancel where there is one, else the only button, else No. A box that
+  // offers Abort never takes it from Enter or Escape: both give the answer
+  // that goes on, Ignore (Retry where it comes first).
   box.setDefaultButton(set.front().button);
   MsgAnswer escape = set.front().answer;
   for (const ButtonAnswer& b : set)
@@ -77,6 +80,13 @@ MsgAnswer QtUserPort::messageBox(const Text& prompt, const Text& title, MsgButto
       escape = b.answer;
     }
   if (set.size() == 1) box.setEscapeButton(set.front().button);
+  if (buttons == MsgButtons::AbortRetryIgnore || buttons == MsgButtons::AbortRetryIgnoreRetryFirst) {
+    const bool retry = buttons == MsgButtons::AbortRetryIgnoreRetryFirst;
+    const QMessageBox::StandardButton goOn = retry ? QMessageBox::Retry : QMessageBox::Ignore;
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    escape = retry ? MsgAnswer::Retry : MsgAnswer::Ignore;
+  }
   box.exec();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const ButtonAnswer& b : set)

@@ -27,13 +27,15 @@ ReadFlow AttachApplication(LinkContext& cx) {
           flow = ReadFlow::Ended;
           break;
         }
-        // A range typed with no workbook open has no cells to be read from.
+        // A range typed with no workbook open has no cells to be read from:
+        // the person is told so and asked again, the buttons back.
         cx.port.messageBox("No workbook is open, so the range \"" + cx.shared.UserSpec +
-                               "\" has no cells to read: set " + kWorkbookEnvironmentVariable +
-                               " to a workbook file and start the program again. No computation is done.",
+                               "\" has no cells to read: open a workbook with \"Open workbook\x85\" or press "
+                               "\"Run Demo\".",
                            "Workbook not read", MsgButtons::OK, MsgIcon::Exclamation);
-        flow = ReadFlow::Ended;
-        break;
+        cx.shared.UserSpec.clear();
+        cx.shared.UserSpecFlag = 0;
+        continue;
       }
       cx.host.SetProgressVisible(false);
       const MsgAnswer answer = cx.port.messageBox(ToCp1252(cx.layer.AttachFailure()), "Workbook not read",

@@ -4,6 +4,7 @@
 #include "workbook/error_policy.h"
 #include "workbook/option_line.h"
 #include "workbook/read_steps.h"
+#include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
 
 namespace qel {
@@ -128,6 +129,7 @@ void CommExcel(LinkContext& cx) {
                        MsgIcon::Information);
   }
   s.tables = std::move(tables);
+  cx.layer.RememberAsLast();
   Compute(cx, true);
   EndOfRun(cx);
 }

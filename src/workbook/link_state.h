@@ -56,6 +56,9 @@ class LinkHost {
   // The demo workbook that comes with the program; empty when it cannot be
   // found.
   virtual std::filesystem::path BundledDemoWorkbook() = 0;
+  // The workbook file chosen with "Open workbook…" beside "Run Demo"
+  // during the wait, handed over once; empty when none was chosen.
+  virtual std::filesystem::path TakeChosenWorkbook() { return {}; }
 };
 
 // The run options of the option line and the physical constants; the driver

@@ -12,25 +12,30 @@ Text SpecificationPrompt() {
          "and  press the Enter Key.";
 }
 
-SpecWaitEnd WaitForUserSpec(LinkContext& cx) {
+SpecWait WaitForUserSpec(LinkContext& cx) {
   cx.host.ShowSpecPrompt(SpecificationPrompt());
   cx.shared.UserSpecFlag = 1;
   cx.host.Combo1_GotFocusRoutine();
-  SpecWaitEnd end = SpecWaitEnd::WindowClosed;
+  SpecWait wait;
   for (;;) {
-    // A press on "Run Demo" wins over a range accepted in the same events.
+    // A press on a button wins over a range accepted in the same events.
     if (cx.host.DemoMark() == kRunDemoMark) {
-      end = SpecWaitEnd::Demo;
+      wait.end = SpecWaitEnd::Demo;
+      break;
+    }
+    wait.chosen = cx.host.TakeChosenWorkbook();
+    if (!wait.chosen.empty()) {
+      wait.end = SpecWaitEnd::Opened;
       break;
     }
     if (!cx.shared.UserSpec.empty()) {
-      end = SpecWaitEnd::Specification;
+      wait.end = SpecWaitEnd::Specification;
       break;
     }
     if (!cx.host.WaitForWindowEvents()) break;
   }
   cx.host.HideSpecPrompt();
-  return end;
+  return wait;
 }
 
 namespace {
@@ -66,11 +71,18 @@ ReadFlow OpenDemoWorkbook(LinkContext& cx) {
 
 ReadFlow AwaitSpecOrDemo(LinkContext& cx) {
   cx.host.SetProgressVisible(false);
-  const SpecWaitEnd end = WaitForUserSpec(cx);
+  const SpecWait wait = WaitForUserSpec(cx);
   // Closing the window ends the program.
-  if (end == SpecWaitEnd::WindowClosed) throw AbortRequested{};
+  if (wait.end == SpecWaitEnd::WindowClosed) throw AbortRequested{};
   cx.host.SetProgressVisible(true);
-  if (end == SpecWaitEnd::Demo) return OpenDemoWorkbook(cx);
+  if (wait.end == SpecWaitEnd::Demo) return OpenDemoWorkbook(cx);
+  if (wait.end == SpecWaitEnd::Opened) {
+    // A range the list accepted as the dialog took the focus is not meant
+    // for the file chosen.
+    cx.shared.UserSpec.clear();
+    cx.layer.Open(wait.chosen);
+    return ReadFlow::Retry;
+  }
   return ReadFlow::Go;
 }
 

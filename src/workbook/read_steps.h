@@ -25,19 +25,27 @@ inline constexpr const char* kDemoWorkbookName = "demo.xlsx";
 Text SpecificationPrompt();
 
 // How the wait for a specification ended.
-enum class SpecWaitEnd { Specification, Demo, WindowClosed };
+enum class SpecWaitEnd { Specification, Demo, Opened, WindowClosed };
 
-// Shows the prompt in the prompt box with the "Run Demo" button, sets
-// UserSpecFlag, gives the specification list the focus and runs the
-// window's events until a specification is accepted, "Run Demo" is pressed
-// or the window is closed; then hides the box and the button again.
-SpecWaitEnd WaitForUserSpec(LinkContext& cx);
+// What ended the wait, with the workbook file chosen when it was opened.
+struct SpecWait {
+  SpecWaitEnd end = SpecWaitEnd::WindowClosed;
+  std::filesystem::path chosen;
+};
+
+// Shows the prompt in the prompt box with the "Run Demo" and "Open
+// workbook…" buttons, sets UserSpecFlag, gives the specification list the
+// focus and runs the window's events until a specification is accepted,
+// "Run Demo" is pressed, a workbook file is chosen or the window is closed;
+// then hides the box and the buttons again.
+SpecWait WaitForUserSpec(LinkContext& cx);
 
 // No workbook is open and no specification was given yet: the wait. "Run
 // Demo" copies the demo workbook into the working folder and opens the
-// copy (Retry: attach to it), or tells why it cannot (Ended); a closed
-// window ends the program (AbortRequested); a typed specification gives Go
-// and the caller goes on with its own answer.
+// copy, a workbook file chosen is opened (both Retry: attach to it), or
+// tells why it cannot (Ended); a closed window ends the program
+// (AbortRequested); a typed specification gives Go and the caller goes on
+// with its own answer.
 ReadFlow AwaitSpecOrDemo(LinkContext& cx);
 
 // Attaches to the running application and records the start time. When no

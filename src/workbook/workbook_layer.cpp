@@ -41,7 +41,7 @@ ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
   const bool namedByEnvironment = fromEnvironment && !fromEnvironment->empty();
   std::optional<std::filesystem::path> file;
   std::string gone;
-  if (opened_ && !namedByEnvironment) {
+  if (opened_) {
     file = opened_;
   } else {
     file = LocateWorkbookFile(fromEnvironment, settings_);
@@ -91,6 +91,16 @@ ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
   }
   const Text decimal = port_.localeSeparators().decimal;
   return ExcelApplication(this, current_, decimal.empty() ? '.' : decimal[0]);
+}
+
+void WorkbookLayer::RememberAsLast() {
+  if (current_ == nullptr) return;
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(current_->model.file, ec);
+  if (ec) return;
+  const Text path = file.lexically_normal().string();
+  if (settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()) != path)
+    settings_.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, path);
 }
 
 void WorkbookLayer::Close(const std::shared_ptr<OpenWorkbook>& book) {

@@ -64,9 +64,13 @@ class WorkbookLayer final : public WorkbookSession {
   // one is not set or its file is gone.
   bool NoWorkbookOpen() const { return noWorkbookOpen_; }
 
-  // Opens a workbook file for the rest of the session (the environment's
-  // choice still comes first); the next attachment reads it.
+  // Opens a workbook file for the rest of the session, in place of the one
+  // the environment named at start; the next attachment reads it.
   void Open(const std::filesystem::path& file) { opened_ = file; }
+
+  // The workbook held was read without a fault: the settings remember its
+  // file (absolute) for the next start.
+  void RememberAsLast();
 
   // The file of the workbook held, empty when none.
   std::filesystem::path AttachedFile() const {

@@ -164,10 +164,36 @@ TEST(MenuFolder, LogsTheFolderAndOpensIt) {
   MenuCommands m(port);
   std::vector<Text> opened;
   m.hooks.workbookPath = [] { return Text("/data/cases/"); };
-  m.hooks.openFolder = [&](const Text& folder) { opened.push_back(folder); };
+  m.hooks.openFolder = [&](const Text& folder) {
+    opened.push_back(folder);
+    return true;
+  };
   m.mnuOpenFolder_Click();
   EXPECT_EQ(port.warnings, std::vector<Text>{"_ Folder to open: /data/cases/"});
   EXPECT_EQ(opened, std::vector<Text>{"/data/cases/"});
+  EXPECT_TRUE(port.prompts.empty());
+}
+
+// With no file manager to start, a box names the folder; with no folder
+// yet, nothing is tried.
+TEST(MenuFolder, WithNoFileManagerABoxNamesTheFolder) {
+  for (const Text& workbook : {Text("/data/caf\xE9s/"), Text()}) {
+    ScriptedPort port;
+    MenuCommands m(port);
+    int tries = 0;
+    m.hooks.workbookPath = [&] { return workbook; };
+    m.hooks.openFolder = [&](const Text&) {
+      ++tries;
+      return false;
+    };
+    if (!workbook.empty()) port.answer(MsgAnswer::OK);
+    m.mnuOpenFolder_Click();
+    EXPECT_EQ(tries, workbook.empty() ? 0 : 1);
+    if (workbook.empty()) continue;
+    ASSERT_EQ(port.prompts.size(), 1u);
+    EXPECT_EQ(port.prompts[0].title, "Folder");
+    EXPECT_EQ(port.prompts[0].prompt, "No file manager could be started to show the folder /data/caf\xE9s/");
+  }
 }
 
 class Presentation : public ::testing::Test {

@@ -65,7 +65,7 @@ TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultF
   p.WhileWaiting([&] {
     if (!pressed && !p.row().TextTempo->isHidden()) {
       prompt = p.row().TextTempo->text();
-      buttonShown = !p.row().Command6->isHidden();
+      buttonShown = !p.row().Command6->isHidden() && !p.row().OpenWorkbook->isHidden();
       // The window's focus goes to the list (when it is shown).
       QWidget* focus = p.program.window().focusWidget();
       listFocused = focus == p.program.window().specList() || p.program.window().specList()->isAncestorOf(focus);
@@ -108,36 +108,53 @@ TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultF
 }
 
 // A range typed in the blue list and confirmed with Enter ends the wait; with
-// no workbook open one box says so, and nothing is computed.
-TEST(ProgramRangeWait, ARangeTypedWithEnterEndsTheWaitWithOneBox) {
+// no workbook open one box says so, nothing is computed, and the prompt
+// comes back with its buttons (here the window is closed then).
+TEST(ProgramRangeWait, ARangeTypedWithEnterIsAnsweredWithOneBoxAndThePromptComesBack) {
   EnsureApplication();
   NoWorkbookProgram p;
-  bool typed = false;
+  enum class Step { Type, Box, Back, Done } step = Step::Type;
   QString box;
+  bool buttonsBack = false;
   p.WhileWaiting([&] {
-    if (!typed) {
-      if (p.row().TextTempo->isHidden()) return false;
-      QLineEdit* edit = p.program.window().specList()->lineEdit();
-      edit->setText("=MAX(A2:C60)");
-      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-      QApplication::sendEvent(edit, &enter);
-      typed = true;
-      return false;
+    switch (step) {
+      case Step::Type: {
+        if (p.row().TextTempo->isHidden()) return false;
+        QLineEdit* edit = p.program.window().specList()->lineEdit();
+        edit->setText("=MAX(A2:C60)");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(edit, &enter);
+        step = Step::Box;
+        return false;
+      }
+      case Step::Box: {
+        auto* message = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (message == nullptr || !message->isVisible()) return false;
+        box = message->text();
+        message->button(QMessageBox::Ok)->click();
+        step = Step::Back;
+        return false;
+      }
+      case Step::Back:
+        // The prompt hidden when the wait ended is shown again.
+        if (p.row().TextTempo->isHidden()) return false;
+        buttonsBack = !p.row().Command6->isHidden() && !p.row().OpenWorkbook->isHidden();
+        p.program.window().close();
+        step = Step::Done;
+        return true;
+      case Step::Done:
+        break;
     }
-    auto* message = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (message == nullptr || !message->isVisible()) return false;
-    box = message->text();
-    message->button(QMessageBox::Ok)->click();
     return true;
   });
   p.program.FormActivate();
-  EXPECT_TRUE(typed);
-  EXPECT_EQ(p.program.linkShared().UserSpec, "=MAX(A2:C60)");
-  EXPECT_EQ(box,
-            "No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: set QELOMBIX_WORKBOOK to a "
-            "workbook file and start the program again. No computation is done.");
+  EXPECT_EQ(step, Step::Done);
+  EXPECT_EQ(box, QString::fromUtf8("No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: open a "
+                                   "workbook with \"Open workbook…\" or press \"Run Demo\"."));
+  EXPECT_TRUE(buttonsBack);
   EXPECT_TRUE(p.row().TextTempo->isHidden());
   EXPECT_TRUE(p.row().Command6->isHidden());
+  EXPECT_TRUE(p.row().OpenWorkbook->isHidden());
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
   EXPECT_FALSE(std::filesystem::exists(p.folder / "QelOmbixDemo"));
 }

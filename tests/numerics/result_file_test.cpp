@@ -137,7 +137,7 @@ TEST_F(ResultFileTest, FileHeldElsewhereIsRetriedOnRequest) {
   ASSERT_EQ(port.prompts.size(), 1u);
   EXPECT_EQ(port.prompts[0].prompt, "Error file " + name + " is maybe open, please close it and Retry");
   EXPECT_EQ(port.prompts[0].title, "");
-  EXPECT_EQ(port.prompts[0].buttons, MsgButtons::AbortRetryIgnore);
+  EXPECT_EQ(port.prompts[0].buttons, MsgButtons::AbortRetryIgnoreRetryFirst);
 }
 
 TEST_F(ResultFileTest, AbortOrIgnoreEndTheCallAndTheNextOpenRecovers) {

@@ -39,7 +39,9 @@ MsgAnswer ScriptedPort::messageBox(const Text& prompt, const Text& title, MsgBut
   if (repeat_) return repeated_;
   ADD_FAILURE() << "unexpected message box: title \"" << FromCp1252(title) << "\", text \"" << FromCp1252(prompt)
                 << "\"";
-  return buttons == MsgButtons::AbortRetryIgnore ? MsgAnswer::Ignore : MsgAnswer::OK;
+  const bool abortRetryIgnore =
+      buttons == MsgButtons::AbortRetryIgnore || buttons == MsgButtons::AbortRetryIgnoreRetryFirst;
+  return abortRetryIgnore ? MsgAnswer::Ignore : MsgAnswer::OK;
 }
 
 void ScriptedPort::prependWarning(const Text& entry) { warnings.push_back(entry); }

@@ -56,8 +56,8 @@ TEST(MainMenus, TheBarHoldsTheMenusAndItemsWithTheirCaptions) {
     QStringList items;
   } menus[] = {
       {m.mnuFile,
-       {"&Open (off)", "&SaveImage", "SaveImage&WithTimeStamp", "&MovieFrames", "&To run in PowerPoint", "-",
-        "&Options", "&Print (off)", "-", "E&xit"}},
+       {QString::fromUtf8("&Open…"), "&SaveImage", "SaveImage&WithTimeStamp", "&MovieFrames", "&To run in PowerPoint",
+        "-", "&Options", "&Print (off)", "-", "E&xit"}},
       {m.mnuEdit, {"&Move (off)", "&Rotate (off)", "&Scale (off)", "-", "&Delete (off)", "-", "&Properties (off)"}},
       {m.mnuOptions, {"&Interactive"}},
       {m.mnuView,

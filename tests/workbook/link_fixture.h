@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture_workbook.h"
@@ -67,6 +68,7 @@ struct RecordingHost : LinkHost {
   }
   Text DemoMark() override { return demoMark; }
   std::filesystem::path BundledDemoWorkbook() override { return bundledDemo; }
+  std::filesystem::path TakeChosenWorkbook() override { return std::exchange(chosenWorkbook, {}); }
 
   Text keywordBox = "  Qeldata  ";
   Text specPrompt;
@@ -78,6 +80,7 @@ struct RecordingHost : LinkHost {
   std::function<bool(int n)> person;
   Text demoMark;
   std::filesystem::path bundledDemo;
+  std::filesystem::path chosenWorkbook;  // "Open workbook…" answered with this file
   bool progressVisible = false;
   std::vector<bool> progressChanges;
   int redrawSpeed = 0;

@@ -31,20 +31,21 @@ struct NoWorkbook {
 };
 
 TEST(RangeWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
-  enum class End { Typed, Demo, Closed };
+  enum class End { Demo, Opened, Closed };
   struct Case {
     const char* what;
     End end;
     int driverCalls;
   };
   const Case cases[] = {
-      {"a range typed", End::Typed, 0},
       {"Run Demo pressed", End::Demo, 1},
+      {"a workbook chosen with Open workbook", End::Opened, 1},
       {"the window closed", End::Closed, 0},
   };
   for (const Case& c : cases) {
     NoWorkbook w;
     LinkFixture& f = w.f;
+    std::filesystem::copy_file(QEL_DEMO_WORKBOOK, w.dir / "chosen.xlsx");
     bool shownWhileWaiting = false, flagWhileWaiting = false, progressWhileWaiting = true;
     // The person acts at the third turn of the event loop.
     f.host.person = [&](int n) {
@@ -52,8 +53,8 @@ TEST(RangeWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
       flagWhileWaiting = f.shared.UserSpecFlag == 1;
       progressWhileWaiting = f.host.progressVisible;
       if (n < 3) return true;
-      if (c.end == End::Typed) f.shared.UserSpec = "=MAX(A2:C60)";
       if (c.end == End::Demo) f.host.demoMark = "demo";
+      if (c.end == End::Opened) f.host.chosenWorkbook = w.dir / "chosen.xlsx";
       return c.end != End::Closed;
     };
     f.port.answerRepeatedly(MsgAnswer::OK);
@@ -75,29 +76,69 @@ TEST(RangeWait, EachEndOfTheWaitHidesThePromptAgainAndGoesOn) {
   }
 }
 
-TEST(RangeWait, ARangeTypedWithNoWorkbookIsAnsweredWithOneClearMessage) {
+// A range typed with no workbook open is answered with one clear box, and
+// the prompt with its buttons comes back: the wait goes on, and "Run Demo",
+// "Open workbook…" or closing the window end it as before.
+TEST(RangeWait, ARangeTypedWithNoWorkbookIsAnsweredAndThePromptComesBack) {
+  enum class Then { Demo, Opened, Closed };
+  for (const Then then : {Then::Demo, Then::Opened, Then::Closed}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    NoWorkbook w;
+    LinkFixture& f = w.f;
+    std::filesystem::copy_file(QEL_DEMO_WORKBOOK, w.dir / "chosen.xlsx");
+    bool shownAgain = false;
+    f.host.person = [&](int n) {
+      if (n == 1) {
+        f.shared.UserSpec = "=MAX(A2:C60)";
+        return true;
+      }
+      shownAgain = f.host.promptShown && f.host.promptShows == 2 && f.shared.UserSpec.empty();
+      if (then == Then::Demo) f.host.demoMark = "demo";
+      if (then == Then::Opened) f.host.chosenWorkbook = w.dir / "chosen.xlsx";
+      return then != Then::Closed;
+    };
+    f.port.answer(MsgAnswer::OK);
+    if (then == Then::Closed) {
+      EXPECT_THROW(CommExcel(f.cx), AbortRequested);
+    } else {
+      CommExcel(f.cx);
+    }
+    ASSERT_EQ(f.port.prompts.size(), 1u);
+    EXPECT_EQ(f.port.prompts[0].prompt,
+              "No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: open a workbook with "
+              "\"Open workbook\x85\" or press \"Run Demo\".");
+    EXPECT_EQ(f.port.prompts[0].title, "Workbook not read");
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(f.host.eventWaits, 2);
+    EXPECT_FALSE(f.host.promptShown);
+    EXPECT_EQ(f.driver.calls, then == Then::Closed ? 0 : 1);
+    if (then == Then::Opened) {
+      EXPECT_EQ(f.library.attachedWorkbook, w.dir / "chosen.xlsx");
+    }
+  }
+}
+
+// A workbook read to its end is remembered for the next session; a read
+// that ends before (the file cannot be read) changes nothing.
+TEST(RangeWait, TheWorkbookChosenIsRememberedOnceReadWithoutAFault) {
   NoWorkbook w;
   LinkFixture& f = w.f;
+  std::ofstream(w.dir / "broken.xlsx") << "not a zip";
   f.host.person = [&](int) {
-    f.shared.UserSpec = "=MAX(A2:C60)";
+    f.host.chosenWorkbook = w.dir / "broken.xlsx";
     return true;
   };
-  f.port.answer(MsgAnswer::OK);
-  CommExcel(f.cx);
-  ASSERT_EQ(f.port.prompts.size(), 1u);
-  EXPECT_EQ(f.port.prompts[0].prompt,
-            "No workbook is open, so the range \"=MAX(A2:C60)\" has no cells to read: set QELOMBIX_WORKBOOK to a "
-            "workbook file and start the program again. No computation is done.");
-  EXPECT_EQ(f.port.prompts[0].title, "Workbook not read");
-  EXPECT_EQ(f.driver.calls, 0);
-  EXPECT_EQ(f.shared.CommExcelBusy, 0);
-  EXPECT_FALSE(f.host.progressVisible);
-  // The next read asks no more: the box that says no workbook is named.
   f.port.answer(MsgAnswer::Cancel);
   CommExcel(f.cx);
-  EXPECT_EQ(f.host.promptShows, 1);
-  ASSERT_EQ(f.port.prompts.size(), 2u);
-  EXPECT_EQ(f.port.prompts[1].prompt, "no workbook named: set QELOMBIX_WORKBOOK or open one");
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.port.prompts[0].title, "Workbook not read");
+  EXPECT_EQ(f.settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, "unset"), "unset");
+
+  std::filesystem::copy_file(QEL_DEMO_WORKBOOK, w.dir / "chosen.xlsx");
+  f.layer.Open(w.dir / "chosen.xlsx");
+  CommExcel(f.cx);
+  EXPECT_EQ(f.driver.calls, 1);
+  EXPECT_EQ(f.settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), (w.dir / "chosen.xlsx").string());
 }
 
 // "Run Demo" reads a copy of the demo workbook in the working folder (its

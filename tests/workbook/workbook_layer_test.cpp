@@ -158,13 +158,39 @@ TEST(WorkbookLayer, FindsTheFileByEnvironmentThenSettingsThenNone) {
   EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "E");
   f.env = "";  // an empty variable does not count
   EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "L");
-  // A workbook opened in the session comes after the environment's.
+  // A workbook opened in the session (chosen in the window) comes before
+  // the one the environment named at start.
   WriteXlsx(dir / "opened.xlsx", {FixtureSheet("O")});
   f.layer.Open(dir / "opened.xlsx");
   EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "O");
   f.env = (dir / "env.xlsx").string();
-  EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "E");
+  EXPECT_EQ(f.layer.Attach().ActiveWorkbook().ActiveSheetName(), "O");
   EXPECT_FALSE(f.layer.NoWorkbookOpen());
+}
+
+// The workbook held is remembered as an absolute path, and the next
+// session finds it there when the environment names none; nothing held,
+// nothing written.
+TEST(WorkbookLayer, RemembersTheWorkbookHeldForTheNextSession) {
+  TempFolder dir;
+  const std::filesystem::path folder = dir / "caf\xC3\xA9 \xE6\x97\xA5";  // UTF-8 in the folder's name
+  std::filesystem::create_directories(folder);
+  WriteXlsx(folder / "case.xlsx", {FixtureSheet("C")});
+  LayerFixture f(std::nullopt);
+  f.layer.RememberAsLast();
+  EXPECT_EQ(f.settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, "unset"), "unset");
+
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  f.env = (std::filesystem::path("caf\xC3\xA9 \xE6\x97\xA5") / "." / "case.xlsx").string();
+  f.layer.Attach();
+  f.layer.RememberAsLast();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(f.settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), (folder / "case.xlsx").string());
+
+  LayerFixture next(std::nullopt);
+  next.settings = f.settings;
+  EXPECT_EQ(next.layer.Attach().ActiveWorkbook().ActiveSheetName(), "C");
 }
 
 TEST(WorkbookLayer, NoWorkbookIsOpenWhenNoneIsNamedOrTheLastOneIsGone) {

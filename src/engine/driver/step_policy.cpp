@@ -23,7 +23,7 @@ bool StepPolicy::handle(const std::exception& e) {
   if (vb != nullptr && vb->number() == kFileInUse) {
     const MsgAnswer answer = port_.messageBox("Error file " + process_.tableFileName + "  or   " + work.dumpFileName +
                                                   " is maybe open, please close it and Retry",
-                                              Text(), MsgButtons::AbortRetryIgnore, MsgIcon::None);
+                                              Text(), MsgButtons::AbortRetryIgnoreRetryFirst, MsgIcon::None);
     if (answer == MsgAnswer::Retry) return true;
   }
   if (IsSubscriptError(e))

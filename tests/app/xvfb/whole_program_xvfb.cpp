@@ -149,7 +149,10 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   const ui::MainMenus& m = w.menus();
   // The file manager is not started here: the folder asked for is kept.
   Text folderOpened;
-  program.menuCommands().hooks.openFolder = [&folderOpened](const Text& f) { folderOpened = f; };
+  program.menuCommands().hooks.openFolder = [&folderOpened](const Text& f) {
+    folderOpened = f;
+    return true;
+  };
   program.Main();
 
   // The first run, through the chooser; then the replay runs to its end,
@@ -164,7 +167,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   Shot(program, "after_run");
 
   // File: the two images into the workbook's folder.
-  EXPECT_FALSE(m.mnuFOpen->isEnabled());
+  EXPECT_TRUE(m.mnuFOpen->isEnabled());
   EXPECT_FALSE(m.mnuFPrint->isEnabled());
   m.mnuFSave->trigger();
   EXPECT_TRUE(std::filesystem::exists(dir / "ImageQelOmbixSaved.bmp"));

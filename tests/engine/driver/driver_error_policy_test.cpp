@@ -94,7 +94,7 @@ TEST(DriverErrorPolicy, FileInUseRetriedRunsTheStepAgain) {
   ASSERT_EQ(rig.port.prompts.size(), 1u);
   EXPECT_EQ(rig.port.prompts[0].prompt,
             "Error file Tables_.xls  or   Dump_.xls is maybe open, please close it and Retry");
-  EXPECT_EQ(rig.port.prompts[0].buttons, MsgButtons::AbortRetryIgnore);
+  EXPECT_EQ(rig.port.prompts[0].buttons, MsgButtons::AbortRetryIgnoreRetryFirst);
 }
 
 TEST(DriverErrorPolicy, FileInUseNotRetriedGoesToTheErrorBox) {

@@ -1,0 +1,56 @@
+// A workbook chosen in the window ("Open…" in the File menu, "Open
+// workbook…" beside "Run Demo"): the file dialog, then the read as the
+// first one runs, or the waiting read takes the file.
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+#include <system_error>
+#include <utility>
+
+#include "app/program.h"
+#include "ui/text_edge.h"
+
+namespace qel::app {
+
+// The folder of the last workbook, else the working folder.
+QString Program::WorkbookDialogFolder() {
+  std::filesystem::path last = layer_.AttachedFile();
+  if (last.empty()) last = std::filesystem::path(settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()));
+  std::error_code ec;
+  if (!last.empty() && std::filesystem::is_directory(last.parent_path(), ec))
+    return QFile::decodeName(last.parent_path().c_str());
+  return ui::ToQt(shared_.WorkDir);
+}
+
+std::filesystem::path Program::ChooseWorkbookFile() {
+  QFileDialog dialog(window_.get(), "Open workbook", WorkbookDialogFolder(),
+                     QString("Workbooks (*.xlsx *.ods *.csv *.XLSX *.ODS *.CSV)"));
+  dialog.setObjectName("OpenWorkbookDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+}
+
+void Program::OpenWorkbookFromWindow() {
+  if (run_.busy() && !specWaiting_) {
+    window_->showStatus(kRunGoingOnText);
+    return;
+  }
+  const std::filesystem::path file = ChooseWorkbookFile();
+  if (file.empty()) return;
+  // The read waiting for a range takes the file at its next look.
+  if (specWaiting_) {
+    chosenWorkbook_ = file;
+    return;
+  }
+  layer_.Open(file);
+  // A read of the workbook, not a re-plot.
+  process_.opt.indexPlot = 0;
+  viewOpt_.IndexPlot = 0;
+  RequestRun();
+}
+
+std::filesystem::path Program::TakeChosenWorkbook() { return std::exchange(chosenWorkbook_, {}); }
+
+}  // namespace qel::app
