@@ -71,6 +71,11 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   modal.setInterval(20);
   QObject::connect(&modal, &QTimer::timeout, [&] {
     QWidget* w = QApplication::activeModalWidget();
+    // A dialog shown before the modal stack says so is found among the
+    // windows shown.
+    if (w == nullptr)
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QFileDialog*>(top) != nullptr) w = top;
     if (w == nullptr || !w->isVisible()) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
       if (answers.empty()) {
@@ -95,17 +100,33 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   });
   modal.start();
 
-  // The range prompt's "Open workbook…", pressed while the read waits.
+  // The range prompt's "Open workbook…", pressed while the read waits; on a
+  // busy machine a press that opened no dialog is made again, and a wait
+  // that outlasts any run ends with the window, so the test fails instead
+  // of waiting for ever.
   bool pressed = false;
+  QElapsedTimer sincePress;
+  QElapsedTimer waiting;
+  waiting.start();
   QTimer person;
   person.setInterval(50);
   QObject::connect(&person, &QTimer::timeout, [&] {
     ui::PlotButtonRow& row = *program.window().plotButtons();
-    if (pressed || !row.TextTempo->isVisible()) return;
+    if (!row.TextTempo->isVisible() || QApplication::activeModalWidget() != nullptr) return;
+    if (waiting.elapsed() > 150'000) {
+      ADD_FAILURE() << "the range prompt still waits after 150 s";
+      program.window().close();
+      return;
+    }
+    const bool pressAgain = pressed && answers.size() == 2 && sincePress.elapsed() > 2000;
+    if (pressed && !pressAgain) return;
+    if (!pressed) {
+      EXPECT_TRUE(row.OpenWorkbook->isVisible());
+      EXPECT_TRUE(row.Command6->isVisible());
+      Shot("range-prompt-open-workbook");
+    }
     pressed = true;
-    EXPECT_TRUE(row.OpenWorkbook->isVisible());
-    EXPECT_TRUE(row.Command6->isVisible());
-    Shot("range-prompt-open-workbook");
+    sincePress.start();
     row.OpenWorkbook->click();
   });
   person.start();
