@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "engine/driver/plot_choice.h"
+#include "numerics/heap_return.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -203,6 +204,16 @@ void Program::glxGCTLinit() {
   } else {
     glWidget_ = new view::GlControlWidget(glx_);
     window_->setView(glWidget_);
+    // The first frame that follows a pause, at start and after each run,
+    // finds the view at rest: the heap's free pages go back then (the GL
+    // compiler's and the run's temporaries would stay resident otherwise).
+    QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, window_.get(), [this] {
+      const bool afterPause = lastFrame_.isValid() && lastFrame_.hasExpired(kRestPauseMs);
+      lastFrame_.start();
+      if (!returnHeapAtRest_ || !afterPause) return;
+      returnHeapAtRest_ = false;
+      ReturnFreedHeap();
+    });
   }
   glx_.Start();
   glx_.StartSwitch = true;
@@ -325,6 +336,7 @@ void Program::AfterRun() {
   viewOpt_.SceneState = 0;
   if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
   gl_->ViewDataChanged();
+  returnHeapAtRest_ = true;
   if (glWidget_ != nullptr) glWidget_->update();
 }
 

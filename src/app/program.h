@@ -3,6 +3,7 @@
 // settings, the person's port, the workbook link, the driver's state, the
 // 3D view's control and view object, the main window) and the start-up,
 // the activations and the runs.
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -229,6 +230,11 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   std::unique_ptr<view::ClassGl> gl_;
   view::VirtualTrackball trackball_;
   view::GlControlWidget* glWidget_ = nullptr;
+  // The heap's free pages go back at the next frame that follows a pause of
+  // kRestPauseMs (at start and after each run).
+  static constexpr qint64 kRestPauseMs = 500;
+  bool returnHeapAtRest_ = true;
+  QElapsedTimer lastFrame_;
   std::unique_ptr<ViewImages> images_;
   std::unique_ptr<FramePacer> pacer_;
   std::unique_ptr<UpdateTimer> timer_;

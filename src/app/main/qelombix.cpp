@@ -8,7 +8,12 @@
 #include "view/scene/widget/gl_control_widget.h"
 
 int main(int argc, char** argv) {
-  QSurfaceFormat::setDefaultFormat(qel::view::GlControlWidget::surfaceFormat());
+  // The contexts Qt makes for the window (its composition) share the view's
+  // profile; the depth buffer only the view draws with, in its own
+  // framebuffer object, and one of the window's size would be memory unused.
+  QSurfaceFormat windowFormat = qel::view::GlControlWidget::surfaceFormat();
+  windowFormat.setDepthBufferSize(-1);
+  QSurfaceFormat::setDefaultFormat(windowFormat);
   QApplication application(argc, argv);
   QApplication::setApplicationName(qel::ui::kApplicationName);
   qel::ui::QtSettingsStore settings;
