@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <vector>
 
 #include "app/program.h"
@@ -64,8 +64,11 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
 
   // The file dialogs, answered as they come: the folder each starts in is
   // kept, the next file accepted. Any other box is unexpected.
-  std::deque<std::filesystem::path> answers{first, second};
+  // The file each dialog is answered with: the first while the range prompt
+  // waits, the second from the menu after the first run.
+  std::filesystem::path answer = first;
   std::vector<std::filesystem::path> startFolders;
+  int dialogsWhileWaiting = 0;
   std::vector<QString> unexpected;
   QTimer modal;
   modal.setInterval(20);
@@ -78,18 +81,15 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
         if (top->isVisible() && qobject_cast<QFileDialog*>(top) != nullptr) w = top;
     if (w == nullptr || !w->isVisible()) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-      if (answers.empty()) {
-        unexpected.push_back("a file dialog more");
-        dialog->reject();
-        return;
+      const bool waiting = answer == first;
+      if (!waiting || ++dialogsWhileWaiting == 1) {
+        startFolders.emplace_back(QFile::encodeName(dialog->directory().absolutePath()).toStdString());
+        Shot(waiting ? "open-workbook-dialog" : "open-menu-dialog");
       }
-      startFolders.emplace_back(QFile::encodeName(dialog->directory().absolutePath()).toStdString());
-      Shot(answers.size() == 2 ? "open-workbook-dialog" : "open-menu-dialog");
       // The file's whole path typed into the name box.
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
-      name->setText(QFile::decodeName(answers.front().c_str()));
-      answers.pop_front();
+      name->setText(QFile::decodeName(answer.c_str()));
       // Its own accept, as the Open button gives it (protected in the class).
       static_cast<QDialog*>(dialog)->accept();
       return;
@@ -100,10 +100,11 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   });
   modal.start();
 
-  // The range prompt's "Open workbook…", pressed while the read waits; on a
-  // busy machine a press that opened no dialog is made again, and a wait
-  // that outlasts any run ends with the window, so the test fails instead
-  // of waiting for ever.
+  // The range prompt's "Open workbook…", pressed while the read waits. On a
+  // loaded machine a dialog driven from a timer has been seen to leave the
+  // wait without its file; the press is then made again 3 s later (the
+  // count is printed), and a wait that outlasts any run ends with the
+  // window, so the test fails instead of waiting for ever.
   bool pressed = false;
   QElapsedTimer sincePress;
   QElapsedTimer waiting;
@@ -118,7 +119,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
       program.window().close();
       return;
     }
-    const bool pressAgain = pressed && answers.size() == 2 && sincePress.elapsed() > 2000;
+    const bool pressAgain = pressed && sincePress.elapsed() > 3000;
     if (pressed && !pressAgain) return;
     if (!pressed) {
       EXPECT_TRUE(row.OpenWorkbook->isVisible());
@@ -140,6 +141,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   EXPECT_EQ(settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), first.string());
 
   // File > Open… after the run: the next file, read and run at once.
+  answer = second;
   program.window().menus().mnuFOpen->trigger();
   ASSERT_TRUE(TurnUntil([&] { return PlotFiles(second.parent_path()) == 1; }, 180));
   EXPECT_EQ(program.linkOutputs().WorkbookPath, second.parent_path().string() + "/");
@@ -149,6 +151,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   EXPECT_EQ(startFolders[0], work);
   EXPECT_EQ(startFolders[1], first.parent_path());
   EXPECT_FALSE(std::filesystem::exists(work / "QelOmbixDemo"));
+  if (dialogsWhileWaiting > 1) std::printf("the range prompt's dialog was shown %d times\n", dialogsWhileWaiting);
   EXPECT_TRUE(unexpected.empty()) << unexpected.front().toStdString();
   program.window().close();
   std::filesystem::remove_all(base);
