@@ -1,0 +1,291 @@
+#pragma once
+// Hostile workbook files written to disk: the big parts streamed to a file,
+// then packed by libzip, so that a file of a few KB unpacks to many MiB.
+// The reader benchmark reads them; the program's watch is shown them.
+#include <zip.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "workbook/fixture_workbook.h"
+#include "workbook/fixture_zip.h"
+
+namespace qel::hostile {
+
+using PartWriter = std::function<void(std::ostream&)>;
+
+// Writes `repeat` times the text, in pieces of some MiB.
+inline void Repeat(std::ostream& out, const std::string& text, std::size_t repeat) {
+  std::string piece;
+  const std::size_t perPiece =
+      std::min(repeat, std::max<std::size_t>(1, (std::size_t{4} << 20) / std::max<std::size_t>(1, text.size())));
+  for (std::size_t k = 0; k < perPiece; ++k) piece += text;
+  for (std::size_t done = 0; done < repeat; done += perPiece)
+    out.write(piece.data(), static_cast<std::streamsize>(text.size() * std::min(perPiece, repeat - done)));
+}
+
+// A zip of the given small parts, one part written by `big` replacing the
+// small part of that name; every part packed.
+inline void WriteZip(const std::filesystem::path& file, std::vector<test::ZipEntry> parts, const std::string& bigName,
+              const PartWriter& big) {
+  const std::filesystem::path bigFile = file.string() + ".part";
+  {
+    std::ofstream out(bigFile, std::ios::binary);
+    big(out);
+  }
+  int error = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (z == nullptr) throw std::runtime_error("cannot create " + file.string());
+  for (const test::ZipEntry& e : parts) {
+    zip_source_t* src = e.name == bigName ? zip_source_file(z, bigFile.c_str(), 0, -1)
+                                          : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    const zip_int64_t index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE);
+    if (index < 0) throw std::runtime_error("cannot add " + e.name);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+  }
+  if (zip_close(z) != 0) throw std::runtime_error("cannot write " + file.string());
+  std::filesystem::remove(bigFile);
+}
+
+inline const std::string kXlsxNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+inline void WriteXlsxSheet(const std::filesystem::path& file, const PartWriter& sheetData) {
+  WriteZip(file, test::XlsxEntries(""), "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    sheetData(out);
+    out << "</sheetData></worksheet>";
+  });
+}
+
+// The start of the content part, as the fixtures write it, up to the body.
+inline std::string OdsContentHead() {
+  const std::string whole = test::OdsEntries("@")[1].data;
+  return whole.substr(0, whole.find('@'));
+}
+inline const std::string kOdsContentTail = "</office:spreadsheet></office:body></office:document-content>";
+
+inline void WriteOdsContent(const std::filesystem::path& file, const PartWriter& tables) {
+  WriteZip(file, test::OdsEntries(""), "content.xml", [&](std::ostream& out) {
+    out << OdsContentHead();
+    tables(out);
+    out << kOdsContentTail;
+  });
+}
+
+inline constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// ------------------------------------------------------------ the files
+
+// A1=A2+1, A2=A3+1, ... saved without results, the last a number.
+inline void ChainOfFormulas(const std::filesystem::path& file, std::size_t length) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= length; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>A" << r + 1 << "+1</f></c></row>";
+    out << "<row r=\"" << length + 1 << "\"><c r=\"A" << length + 1 << "\"><v>1</v></c></row>";
+  });
+}
+
+// A1 a number, then one formula cell on A1 repeated over 3,900 rows of
+// 1,000 columns: far beyond the bound of cells, in a few hundred bytes.
+inline void RepeatedFormula(const std::filesystem::path& file) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"float\" "
+           "office:value=\"1\"/></table:table-row><table:table-row table:number-rows-repeated=\"3900\">"
+           "<table:table-cell table:formula=\"of:=[.A1]+1\" table:number-columns-repeated=\"1000\"/>"
+           "</table:table-row></table:table>";
+  });
+}
+
+// One number cell repeated over 1,024 rows of 1,024 columns: as many cells
+// as are read, the worst file admitted.
+inline void NumbersAtTheBound(const std::filesystem::path& file) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"1024\">"
+           "<table:table-cell office:value-type=\"float\" office:value=\"2\" "
+           "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
+  });
+}
+
+// Config items nested one in the other, outside any view.
+inline void NestedSettings(const std::filesystem::path& file, std::size_t depth) {
+  auto parts = test::OdsEntries("<table:table table:name=\"T\"/>", "<x/>");
+  WriteZip(file, parts, "settings.xml", [&](std::ostream& out) {
+    out << "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+           "<config:config-item-set config:name=\"ooo:configuration-settings\">";
+    Repeat(out,
+           "<config:config-item-map-entry config:name=\"e\"><config:config-item config:name=\"i\" "
+           "config:type=\"int\">1</config:config-item>",
+           depth);
+    Repeat(out, "</config:config-item-map-entry>", depth);
+    out << "</config:config-item-set></office:settings></office:document-settings>";
+  });
+}
+
+// A cell with one attribute of that many bytes.
+inline void HugeAttribute(const std::filesystem::path& file, std::size_t bytes) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\" s=\"";
+    Repeat(out, "a", bytes);
+    out << "\"><v>1</v></c></row>";
+  });
+}
+
+inline void HugeSharedText(const std::filesystem::path& file, std::size_t bytes) {
+  auto parts = test::XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>", "<si/>");
+  WriteZip(file, parts, "xl/sharedStrings.xml", [&](std::ostream& out) {
+    out << "<sst " << kXlsxNs << "><si><t>";
+    Repeat(out, "a", bytes);
+    out << "</t></si></sst>";
+  });
+}
+
+inline void HugeOdsCell(const std::filesystem::path& file, std::size_t bytes) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>";
+    Repeat(out, "a", bytes);
+    out << "</text:p></table:table-cell></table:table-row></table:table>";
+  });
+}
+
+inline void HugeCsvField(const std::filesystem::path& file, std::size_t bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << "Qeldata,\"";
+  Repeat(out, "a", bytes);
+  out << "\",2\n3,4\n";
+}
+
+// Elements nested that deep inside a cell's inline text.
+inline void DeepNesting(const std::filesystem::path& file, std::size_t depth) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>";
+    Repeat(out, "<x>", depth);
+    Repeat(out, "</x>", depth);
+    out << "</is></c></row>";
+  });
+}
+
+// One formula of that many parentheses around a number, saved without a
+// result.
+inline void DeepParentheses(const std::filesystem::path& file, std::size_t levels) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f>";
+    Repeat(out, "(", levels);
+    out << "1";
+    Repeat(out, ")", levels);
+    out << "</f></c></row>";
+  });
+}
+
+// One cell calling WAIT() repeated over 10 rows of 1,000 columns.
+inline void RepeatedWait(const std::filesystem::path& file) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"10\">"
+           "<table:table-cell table:formula=\"of:=WAIT()\" table:number-columns-repeated=\"1000\"/>"
+           "</table:table-row></table:table>";
+  });
+}
+
+// One formula over the whole sheet of the formula model.
+inline void WholeSheetSum(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f>SUM(B1:AMJ1048576)</f></c><c r=\"B1\"><v>1</v></c></row>";
+  });
+}
+
+// 5,000 sums over B1:B10000, whose first 5,000 cells are formulas; all saved
+// without results.
+inline void SumsOverFormulas(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (int r = 1; r <= 5000; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>SUM(B$1:B$10000)</f></c><c r=\"B" << r
+          << "\"><f>1+" << r << "</f></c></row>";
+  });
+}
+
+// `count` formulas 1+1+... of 32,001 characters saved without results.
+inline void LongFormulas(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>";
+      Repeat(out, "1+", 16000);
+      out << "1</f></c></row>";
+    }
+  });
+}
+
+// A shared formula of 32,001 characters in A1 and 100,000 followers under
+// it, their values saved.
+inline void SharedFollowers(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" si=\"0\" ref=\"A1:A100001\">";
+    Repeat(out, "B1+", 10667);
+    out << "B1</f><v>1</v></c></row>";
+    for (int r = 2; r <= 100001; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>";
+  });
+}
+
+inline void ManyTables(const std::filesystem::path& file, std::size_t count) {
+  WriteOdsContent(file, [&](std::ostream& out) { Repeat(out, "<table:table/>", count); });
+}
+
+inline void ManySheets(const std::filesystem::path& file, std::size_t count) {
+  auto parts = test::XlsxEntries("");
+  WriteZip(file, parts, "xl/workbook.xml", [&](std::ostream& out) {
+    out << "<workbook " << kXlsxNs << "><sheets>";
+    Repeat(out, "<sheet/>", count);
+    out << "</sheets></workbook>";
+  });
+}
+
+// `sheets` sheets naming one worksheet part of 127 MiB of empty rows.
+inline void SheetsOnOnePart(const std::filesystem::path& file, std::size_t sheets) {
+  auto parts = test::XlsxEntries("");
+  std::string list;
+  for (std::size_t k = 1; k <= sheets; ++k)
+    list += "<sheet name=\"S" + std::to_string(k) + "\" sheetId=\"" + std::to_string(k) + "\" r:id=\"rId1\"/>";
+  parts[2].data = "<workbook " + kXlsxNs +
+                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
+                  "</sheets></workbook>";
+  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    Repeat(out, "<row/>", (std::size_t{127} << 20) / 6);
+    out << "</sheetData></worksheet>";
+  });
+}
+
+// A settings part with cursors for `count` tables the workbook lacks.
+inline void SettingsCursors(const std::filesystem::path& file, std::size_t count) {
+  auto parts = test::OdsEntries("<table:table table:name=\"T\"/>", "<x/>");
+  WriteZip(file, parts, "settings.xml", [&](std::ostream& out) {
+    out << "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\"><office:settings>"
+           "<config:config-item-set config:name=\"ooo:view-settings\"><config:config-item-map-indexed "
+           "config:name=\"Views\"><config:config-item-map-entry><config:config-item-map-named "
+           "config:name=\"Tables\">";
+    for (std::size_t k = 0; k < count; ++k)
+      out << "<config:config-item-map-entry config:name=\"X" << k
+          << "\"><config:config-item config:name=\"CursorPositionX\" config:type=\"int\">1</config:config-item>"
+             "</config:config-item-map-entry>";
+    out << "</config:config-item-map-named></config:config-item-map-entry></config:config-item-map-indexed>"
+           "</config:config-item-set></office:settings></office:document-settings>";
+  });
+}
+
+// `count` cells beyond the sheet's last column, each a run of 32,767 blanks.
+inline void BlankRunsBeyondTheSheet(const std::filesystem::path& file, std::size_t count) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row><table:table-cell "
+           "table:number-columns-repeated=\"16384\"/>";
+    Repeat(out, "<table:table-cell><text:p><text:s text:c=\"32767\"/></text:p></table:table-cell>", count);
+    out << "</table:table-row></table:table>";
+  });
+}
+
+}  // namespace qel::hostile
