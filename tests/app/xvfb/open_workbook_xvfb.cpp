@@ -133,7 +133,10 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   person.start();
 
   program.Main();
-  ASSERT_TRUE(TurnUntil([&] { return PlotFiles(first.parent_path()) == 1; }, 180));
+  ASSERT_TRUE(TurnUntil([&] { return PlotFiles(first.parent_path()) == 1; }, 180))
+      << "dialogs shown " << dialogsWhileWaiting << ", boxes: "
+      << (unexpected.empty() ? std::string("none") : unexpected.front().toStdString()) << ", status: "
+      << program.window().statusText().toStdString();
   ASSERT_TRUE(TurnUntil([&] { return !program.plotControls().runGoingOn(); }, 60));
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(program.window().plotButtons()->OpenWorkbook->isVisible());
