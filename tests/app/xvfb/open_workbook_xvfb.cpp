@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -63,29 +62,21 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   Program program(settings, "", unattended);
 
   // The file dialogs, answered as they come: the folder each starts in is
-  // kept, the next file accepted. Any other box is unexpected.
-  // The file each dialog is answered with: the first while the range prompt
-  // waits, the second from the menu after the first run.
+  // kept; the first file while the range prompt waits, the second from the
+  // menu after the first run. Any other box is unexpected.
   std::filesystem::path answer = first;
+  int dialogs = 0;
   std::vector<std::filesystem::path> startFolders;
-  int dialogsWhileWaiting = 0;
   std::vector<QString> unexpected;
   QTimer modal;
   modal.setInterval(20);
   QObject::connect(&modal, &QTimer::timeout, [&] {
     QWidget* w = QApplication::activeModalWidget();
-    // A dialog shown before the modal stack says so is found among the
-    // windows shown.
-    if (w == nullptr)
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && qobject_cast<QFileDialog*>(top) != nullptr) w = top;
     if (w == nullptr || !w->isVisible()) return;
     if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-      const bool waiting = answer == first;
-      if (!waiting || ++dialogsWhileWaiting == 1) {
-        startFolders.emplace_back(QFile::encodeName(dialog->directory().absolutePath()).toStdString());
-        Shot(waiting ? "open-workbook-dialog" : "open-menu-dialog");
-      }
+      ++dialogs;
+      startFolders.emplace_back(QFile::encodeName(dialog->directory().absolutePath()).toStdString());
+      Shot(answer == first ? "open-workbook-dialog" : "open-menu-dialog");
       // The file's whole path typed into the name box.
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
@@ -100,13 +91,10 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   });
   modal.start();
 
-  // The range prompt's "Open workbook…", pressed while the read waits. On a
-  // loaded machine a dialog driven from a timer has been seen to leave the
-  // wait without its file; the press is then made again 3 s later (the
-  // count is printed), and a wait that outlasts any run ends with the
-  // window, so the test fails instead of waiting for ever.
+  // The range prompt's "Open workbook…", pressed while the read waits. A
+  // wait that outlasts any run ends with the window, so the test fails
+  // instead of waiting for ever.
   bool pressed = false;
-  QElapsedTimer sincePress;
   QElapsedTimer waiting;
   waiting.start();
   QTimer person;
@@ -119,22 +107,18 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
       program.window().close();
       return;
     }
-    const bool pressAgain = pressed && sincePress.elapsed() > 3000;
-    if (pressed && !pressAgain) return;
-    if (!pressed) {
-      EXPECT_TRUE(row.OpenWorkbook->isVisible());
-      EXPECT_TRUE(row.Command6->isVisible());
-      Shot("range-prompt-open-workbook");
-    }
+    if (pressed) return;
     pressed = true;
-    sincePress.start();
+    EXPECT_TRUE(row.OpenWorkbook->isVisible());
+    EXPECT_TRUE(row.Command6->isVisible());
+    Shot("range-prompt-open-workbook");
     row.OpenWorkbook->click();
   });
   person.start();
 
   program.Main();
   ASSERT_TRUE(TurnUntil([&] { return PlotFiles(first.parent_path()) == 1; }, 180))
-      << "dialogs shown " << dialogsWhileWaiting << ", boxes: "
+      << "dialogs shown " << dialogs << ", boxes: "
       << (unexpected.empty() ? std::string("none") : unexpected.front().toStdString()) << ", status: "
       << program.window().statusText().toStdString();
   ASSERT_TRUE(TurnUntil([&] { return !program.plotControls().runGoingOn(); }, 60));
@@ -154,7 +138,6 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   EXPECT_EQ(startFolders[0], work);
   EXPECT_EQ(startFolders[1], first.parent_path());
   EXPECT_FALSE(std::filesystem::exists(work / "QelOmbixDemo"));
-  if (dialogsWhileWaiting > 1) std::printf("the range prompt's dialog was shown %d times\n", dialogsWhileWaiting);
   EXPECT_TRUE(unexpected.empty()) << unexpected.front().toStdString();
   program.window().close();
   std::filesystem::remove_all(base);

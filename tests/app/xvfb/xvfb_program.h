@@ -24,8 +24,21 @@
 
 namespace qel::app::xvfb {
 
+// A program of an earlier test that ended (its window closed, Abort) asked
+// the application to quit, which makes every modal dialog of the next one
+// return at once, unshown: one turn of the application's own loop clears it.
+inline void ClearQuitRequest() {
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+// The application, made once; each test starts clear of an earlier test's
+// quit request.
 inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
+  if (QApplication::instance() != nullptr) {
+    ClearQuitRequest();
+    return;
+  }
   QSurfaceFormat::setDefaultFormat(view::GlControlWidget::surfaceFormat());
   static int argc = 1;
   static char name[] = "app_xvfb_tests";
