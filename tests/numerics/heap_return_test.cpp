@@ -10,6 +10,20 @@
 namespace qel {
 namespace {
 
+// The C library's heap is replaced by the address sanitizer's own, which
+// gives nothing back on request.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
 // The process's resident anonymous memory in KiB (RssAnon of /proc/self/status).
 long ResidentAnonKiB() {
   std::ifstream status("/proc/self/status");
@@ -28,6 +42,7 @@ long ResidentAnonKiB() {
 // Freed blocks between blocks still in use stay resident until they are
 // given back: the heap shrinks by itself only at its end.
 TEST(HeapReturnTest, FreedPagesInsideTheHeapLeaveTheResidentSet) {
+  if (kSanitizerHeap) GTEST_SKIP() << "the address sanitizer keeps freed blocks in its own quarantine";
   constexpr std::size_t kBlock = 16 * 1024;  // below the size served by a mapping of its own
   constexpr std::size_t kBlocks = 4096;      // 64 MiB in all
   constexpr std::size_t kKeepEvery = 16;     // one block in 16 stays in use
