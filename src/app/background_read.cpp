@@ -3,44 +3,59 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
-#include <atomic>
-#include <exception>
-#include <memory>
-#include <optional>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 namespace qel::app {
 
-WorkbookModel ReadWhileEventsRun(const WorkbookFileReader& read, const std::filesystem::path& file) {
+BackgroundRead::BackgroundRead(WorkbookFileReader read, std::filesystem::path file)
+    : read_(std::move(read)), file_(std::move(file)) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return read(file);
-  struct Outcome {
-    std::atomic<bool> done{false};
-    std::optional<WorkbookModel> model;
-    std::exception_ptr error;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  std::thread worker;
   try {
-    worker = std::thread([outcome, read, file, app] {
+    worker_ = std::thread([outcome = outcome_, read = read_, file = file_, app] {
       try {
         outcome->model = read(file);
       } catch (...) {
         outcome->error = std::current_exception();
       }
       outcome->done.store(true, std::memory_order_release);
-      // Wakes the event loop below, which may be waiting for its next event.
-      QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+      // Wakes an event loop that waits for the read's end.
+      if (app != nullptr) QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
-    return read(file);  // no thread to be had: read here
+    // No thread to be had: Take reads.
   }
-  while (!outcome->done.load(std::memory_order_acquire))
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  worker.join();
-  if (outcome->error) std::rethrow_exception(outcome->error);
-  return std::move(*outcome->model);
+}
+
+BackgroundRead::~BackgroundRead() {
+  if (worker_.joinable()) worker_.join();
+}
+
+bool BackgroundRead::done() const { return !worker_.joinable() || outcome_->done.load(std::memory_order_acquire); }
+
+WorkbookModel BackgroundRead::Take() {
+  if (!worker_.joinable()) {
+    if (!outcome_->model && !outcome_->error) return read_(file_);
+  } else {
+    worker_.join();
+  }
+  if (outcome_->error) std::rethrow_exception(std::exchange(outcome_->error, nullptr));
+  WorkbookModel model = std::move(*outcome_->model);
+  outcome_->model.reset();
+  return model;
+}
+
+WorkbookModel WaitWhileEventsRun(BackgroundRead& read) {
+  if (QCoreApplication::instance() != nullptr) {
+    while (!read.done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return read.Take();
+}
+
+WorkbookModel ReadWhileEventsRun(const WorkbookFileReader& read, const std::filesystem::path& file) {
+  if (QCoreApplication::instance() == nullptr) return read(file);
+  BackgroundRead background(read, file);
+  return WaitWhileEventsRun(background);
 }
 
 QString ReadingWorkbookText(const std::filesystem::path& file) {

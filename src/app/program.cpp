@@ -70,11 +70,24 @@ Program::~Program() {
 }
 
 void Program::Main() {
-  if (!window_) FormLoad();
+  if (!window_) {
+    StartEarlyRead();
+    FormLoad();
+  }
   window_->show();
   // The first activation follows the show, also where no window manager
   // activates windows (Xvfb).
   QTimer::singleShot(0, window_.get(), [this] { FormActivate(); });
+}
+
+// The workbook the first activation will read, read from now on while the
+// window and its view are made; launch mode reads none.
+void Program::StartEarlyRead() {
+  AppStartRec start;
+  Text first;
+  ReadCommandLine(commandLine_, start, first);
+  if (start.FileArgFlag == 1) return;
+  if (const std::optional<std::filesystem::path> file = layer_.FileToRead()) earlyRead_.Start(fileReader_, *file);
 }
 
 void Program::FormLoad() {
@@ -293,6 +306,8 @@ bool Program::RequestRun() {
     AfterRun();
   });
   if (!ran) window_->showStatus(kRunGoingOnText);
+  // A first read that asked for another file, or none, leaves the early one.
+  if (ran) earlyRead_.Drop();
   return ran;
 }
 
@@ -318,7 +333,8 @@ WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
   } back{*window_, window_->statusText()};
   window_->showStatus(ReadingWorkbookText(file));
   try {
-    WorkbookModel model = ReadWhileEventsRun(fileReader_, file);
+    const std::unique_ptr<BackgroundRead> early = earlyRead_.Claim(file);
+    WorkbookModel model = early ? WaitWhileEventsRun(*early) : ReadWhileEventsRun(fileReader_, file);
     if (window_->closed()) throw AbortRequested{};
     return model;
   } catch (const WorkbookFileError&) {

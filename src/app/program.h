@@ -12,6 +12,7 @@
 #include "app/menu_commands.h"
 #include "app/recent_specs.h"
 #include "app/driver_adapter.h"
+#include "app/early_read.h"
 #include "app/options_panel_controller.h"
 #include "app/plot_controls_window.h"
 #include "app/run_in_progress.h"
@@ -146,6 +147,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void Pick(const std::vector<Long>& buffer) override;
 
  private:
+  void StartEarlyRead();
   void glxGCTLinit();
   void DisplayOptionsToView();
   void Combo1_InitList();
@@ -203,6 +205,8 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   MenuCommands menus_{port_};
   LibraryState library_;
   WorkbookLayer layer_{settings_, port_};
+  // The first read, started before the window is made.
+  EarlyRead earlyRead_;
   WorkbookFileReader fileReader_ = [](const std::filesystem::path& file) { return LoadWorkbookFile(file); };
   LinkShared shared_;
   LinkOutputs out_;

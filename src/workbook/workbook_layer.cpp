@@ -36,6 +36,11 @@ WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, Environmen
       environment_(std::move(environment)),
       reader_([](const std::filesystem::path& file) { return LoadWorkbookFile(file); }) {}
 
+std::optional<std::filesystem::path> WorkbookLayer::FileToRead() const {
+  if (opened_) return opened_;
+  return LocateWorkbookFile(environment_(), settings_);
+}
+
 ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
   const std::optional<std::string> fromEnvironment = environment_();
   const bool namedByEnvironment = fromEnvironment && !fromEnvironment->empty();

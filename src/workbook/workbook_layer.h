@@ -53,6 +53,11 @@ class WorkbookLayer final : public WorkbookSession {
   // goes to the warning log once).
   ExcelApplication Attach(RefusedFile refused = RefusedFile::ReadAgain);
 
+  // The file the next attachment reads, as far as it can be told before:
+  // the one opened in the session, else the one the environment names,
+  // else the settings' last one.
+  std::optional<std::filesystem::path> FileToRead() const;
+
   // Replaces how the file is read (the program reads it off its GUI thread).
   void SetFileReader(WorkbookFileReader reader) { reader_ = std::move(reader); }
 

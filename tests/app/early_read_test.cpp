@@ -1,0 +1,113 @@
+// The first read started before the window: taken by the link's first read
+// of the same unchanged file, dropped for another file or a changed one, its
+// refusal thrown at the taker as a read of that moment would throw it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/early_read.h"
+
+namespace qel::app {
+namespace {
+
+struct TwoFiles {
+  TwoFiles() {
+    std::filesystem::create_directories(folder);
+    std::ofstream(first) << "first";
+    std::ofstream(second) << "second";
+  }
+  ~TwoFiles() { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_early_read_test";
+  std::filesystem::path first = folder / "first.xlsx";
+  std::filesystem::path second = folder / "second.xlsx";
+};
+
+// A reader that counts its calls and names the file it read in the model.
+struct CountingReader {
+  std::atomic<int> calls{0};
+  WorkbookFileReader reader() {
+    return [this](const std::filesystem::path& file) {
+      ++calls;
+      WorkbookModel m;
+      m.file = file;
+      return m;
+    };
+  }
+};
+
+enum class Between { Nothing, FileRewritten, FileRemoved };
+
+struct ClaimCase {
+  const char* name;
+  bool claimSecond;   // the link asks for the other file
+  Between between;    // what befalls the file between start and claim
+  bool claimed;
+};
+
+class EarlyReadClaim : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P(EarlyReadClaim, IsTakenOnlyForTheSameUnchangedFile) {
+  const ClaimCase& c = GetParam();
+  TwoFiles files;
+  CountingReader counting;
+  EarlyRead early;
+  early.Start(counting.reader(), files.first);
+  ASSERT_TRUE(early.pending());
+  if (c.between == Between::FileRewritten) {
+    // A later modification time and another size: the stamp moves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(files.first) << "first, saved again";
+  } else if (c.between == Between::FileRemoved) {
+    std::filesystem::remove(files.first);
+  }
+  const std::unique_ptr<BackgroundRead> read = early.Claim(c.claimSecond ? files.second : files.first);
+  EXPECT_FALSE(early.pending());
+  EXPECT_EQ(read != nullptr, c.claimed);
+  if (read) {
+    EXPECT_EQ(WaitWhileEventsRun(*read).file, files.first);
+    EXPECT_EQ(counting.calls, 1);
+  }
+  // Nothing is held after the claim: a second claim finds nothing.
+  EXPECT_EQ(early.Claim(files.first), nullptr);
+  early.Drop();
+  EXPECT_EQ(counting.calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EarlyReadClaim,
+                         ::testing::Values(ClaimCase{"SameFile", false, Between::Nothing, true},
+                                           ClaimCase{"OtherFile", true, Between::Nothing, false},
+                                           ClaimCase{"Rewritten", false, Between::FileRewritten, false},
+                                           ClaimCase{"Removed", false, Between::FileRemoved, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EarlyRead, AFileThatIsNotThereStartsNoRead) {
+  CountingReader counting;
+  EarlyRead early;
+  early.Start(counting.reader(), std::filesystem::temp_directory_path() / "qel_early_read_no_such_file.xlsx");
+  EXPECT_FALSE(early.pending());
+  EXPECT_EQ(counting.calls, 0);
+}
+
+TEST(EarlyRead, ARefusalReachesTheTaker) {
+  TwoFiles files;
+  EarlyRead early;
+  early.Start([](const std::filesystem::path&) -> WorkbookModel { throw std::runtime_error("not a workbook"); },
+              files.first);
+  std::unique_ptr<BackgroundRead> read = early.Claim(files.first);
+  ASSERT_NE(read, nullptr);
+  try {
+    WaitWhileEventsRun(*read);
+    FAIL() << "the refusal was not thrown";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "not a workbook");
+  }
+}
+
+}  // namespace
+}  // namespace qel::app

@@ -1,0 +1,47 @@
+// The program's start under Xvfb: the workbook is read while the window and
+// its view are made, before the first activation asks for it, and the first
+// run uses that read instead of reading the file again.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/program.h"
+#include "workbook/workbook_file.h"
+#include "xvfb_program.h"
+
+namespace qel::app::xvfb {
+namespace {
+
+TEST(StartUnderXvfb, TheWorkbookIsReadWhileTheWindowIsMadeAndOnlyOnce) {
+  EnsureApplication();
+  DemoProgram demo("early_read_xvfb");
+  Program& program = demo.program;
+
+  // The reader holds until released, so that the test sees it under way
+  // while no event has been handled yet.
+  std::atomic<int> reads{0};
+  std::atomic<bool> entered{false}, release{false};
+  program.setWorkbookFileReader([&](const std::filesystem::path& file) {
+    ++reads;
+    entered = true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!release && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return LoadWorkbookFile(file);
+  });
+  program.Main();
+  // The window is made and shown; its first activation, which asks for the
+  // read, waits for the event loop, which has not turned yet.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!entered && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(entered);
+  release = true;
+
+  ASSERT_TRUE(TurnUntil([&] { return TraceLines(demo.folder.path) >= 1; }, 120));
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(AnyPlotFileHolds(demo.folder.path, "DemoHall"));
+}
+
+}  // namespace
+}  // namespace qel::app::xvfb
