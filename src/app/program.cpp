@@ -384,10 +384,21 @@ void Program::SaveScreenshotAndQuit() {
   // leaves the overlay out.
   const QImage frame = glWidget_ != nullptr ? glWidget_->grabFramebuffer() : QImage();
   QApplication::processEvents();
-  QPixmap picture = window_->grab();
-  if (glWidget_ != nullptr) {
+  QPixmap picture;
+  if (glWidget_ == nullptr) {
+    picture = window_->grab();
+  } else {
+    // The window's grab leaves out the view's place, which the frame
+    // covers: a grab of the GL widget would draw the scene once more.
+    const QRect view(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size());
+    const qreal ratio = window_->devicePixelRatioF();
+    picture = QPixmap(window_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(window_->palette().color(QPalette::Window));  // opaque, as the window's own grab
+    window_->render(&picture, QPoint(), QRegion(window_->rect()).subtracted(view),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     QPainter painter(&picture);
-    painter.drawImage(QRect(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size()), frame);
+    painter.drawImage(view, frame);
   }
   exitCode_ = picture.save(unattended_.screenshot, "PNG") ? 0 : 1;
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
