@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 
 #include "view/qt_edge/input_codes.h"
 #include "view/qt_edge/twips.h"

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "numerics/library_state.h"
@@ -269,14 +270,25 @@ class ClassGl {
   void eventSearch(double value);
   void eventColour(double value);
   void chooseEventColour() const;
-  // The turning primitive: the values of step s into its point rows, and
-  // primitive k's cells (0 the turning one) moved to step s.
+  // The scene's sections in their drawing order, each its own function.
   void drawSceneSections();
+  void setVectorWindowAndDrawSatellite();
+  std::array<float, 4> startSceneFrame();  // gives the plot colour
+  void drawRunCells(const std::array<float, 4>& plotColour);
+  Long preparePointStream();  // gives the point rows the arrays hold
+  void writeTurningValues(double dataModeAtStart);
+  std::pair<Long, Long> nextRowWindow();
+  void drawPointRows(Long lo, Long hi, Long rows);
+  void drawRunRows(Long lo, Long hi, Long rows);
+  void drawOtherRows(Long lo, Long hi);
+  void drawOriginLabelAndSun();
   bool painting_ = false;
   void sceneError(int number, const Text& description, int modelviewDepth);
   std::set<int> loggedSceneErrors_;
   bool sceneErrorShown_ = false;
   unsigned long sceneErrorGeneration_ = ~0ul;
+  // The turning primitive: the values of step s into its point rows, and
+  // primitive k's cells (0 the turning one) moved to step s.
   void writeStepValues(Long s);
   void moveToStep(Long k, Long s);
   // The point arrays' rows first..last as the point table holds them.
