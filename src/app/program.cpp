@@ -138,7 +138,7 @@ void Program::FormLoad() {
     process_.opt.plotsUsedDirective.clear();
   };
   hooks.setSatAxisOption = [this](bool shown) {
-    if (gl_) gl_->SatAxisOption = shown;
+    if (gl_) gl_->setSatAxisOption(shown);
   };
   options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
                                                       std::move(hooks));
@@ -220,7 +220,7 @@ void Program::glxGCTLinit() {
   gl_->EditState(8);
   DblClick();
   glx_.Animation.Running = true;
-  gl_->SatAxisOption = options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1;
+  gl_->setSatAxisOption(options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1);
 }
 
 Text Program::KeywordBoxText() { return options_->KeywordText(); }
@@ -231,7 +231,7 @@ void Program::ReplayBarsInit() {
   ui::ReplayBars& b = *window_->replayBars();
   bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
       b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
-      [this] { return gl_->RedrawState; },
+      [this] { return gl_->redrawState(); },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
       [this](double step) { gl_->ChangeSTEPPT(step); }});
@@ -260,7 +260,7 @@ void Program::SetRedrawSpeed(int value) {
 void Program::FormActivate() {
   if (!activated_) {
     SetImageSpotTooltip();
-    window_->toolbar()->RestoreLayout(settings_, gl_->AppTitle);
+    window_->toolbar()->RestoreLayout(settings_, gl_->appTitle());
     activated_ = true;
     RequestRun();
     if (!unattended_.screenshot.isEmpty()) {
@@ -465,7 +465,7 @@ ViewCommandActions Program::ViewCommands() {
   };
   act.animationToggle = [this] { DblClick(); };
   act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
-  act.setRedrawState = [this](double state) { gl_->RedrawState = state; };
+  act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
   act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
   act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
   act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
@@ -485,7 +485,7 @@ bool Program::mnuVGrids_Click() {
 void Program::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
 
 void Program::SaveToolbarLayout() {
-  window_->toolbar()->SaveLayout(settings_, gl_->AppTitle);
+  window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
   SetImageSpotTooltip();
 }
 
