@@ -20,6 +20,7 @@
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
+#include "view/qt_edge/input_codes.h"
 #include "view/qt_edge/twips.h"
 #include "view/qt_edge/windows_1252.h"
 
@@ -430,10 +431,7 @@ void PlotChooserDialog::Command3_Click() {
 bool PlotChooserDialog::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     const auto* m = static_cast<QMouseEvent*>(e);
-    const int button = m->button() == Qt::LeftButton    ? 1
-                       : m->button() == Qt::RightButton ? 2
-                       : m->button() == Qt::MiddleButton ? 4
-                                                         : 0;
+    const int button = qt_edge::ButtonsOf(m->button());
     if (watched == frame2_) Frame2_MouseDown();
     if (watched == command1_) Command1_MouseDown(button);
   }
