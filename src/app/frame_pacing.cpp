@@ -45,7 +45,7 @@ std::vector<double> FramePacer::look() const {
                      static_cast<double>(view_.currIndexI), static_cast<double>(view_.currIndexMini),
                      static_cast<double>(view_.nbPlotPoints), static_cast<double>(view_.nbLinePoints),
                      view_.scaleMin, view_.scaleMax, view_.globalScale, gl_.Grids() ? 1.0 : 0.0,
-                     gl_.SatAxisOption ? 1.0 : 0.0, static_cast<double>(gl_.EditState()),
+                     gl_.satAxisOption() ? 1.0 : 0.0, static_cast<double>(gl_.EditState()),
                      static_cast<double>(glx_.ViewWidth()), static_cast<double>(glx_.ViewHeight()),
                      movie_.MovieFrame, movie_.MovieFrames, movie_.MovieInterval});
   return v;

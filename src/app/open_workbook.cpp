@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/program.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
@@ -19,7 +19,7 @@ QString Program::WorkbookDialogFolder() {
   std::error_code ec;
   if (!last.empty() && std::filesystem::is_directory(last.parent_path(), ec))
     return QFile::decodeName(last.parent_path().c_str());
-  return ui::ToQt(shared_.WorkDir);
+  return qt_edge::ToQt(shared_.WorkDir);
 }
 
 std::filesystem::path Program::ChooseWorkbookFile() {

@@ -6,18 +6,18 @@
 #include "ui/plot_button_row.h"
 #include "ui/replay_bars.h"
 #include "ui/status_bar_panels.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
-Text WindowPlotControls::hint() const { return ui::FromQt(w_.statusPanels()->hint()); }
-void WindowPlotControls::setHint(const Text& text) { w_.statusPanels()->setHint(ui::ToQt(text)); }
+Text WindowPlotControls::hint() const { return qt_edge::FromQt(w_.statusPanels()->hint()); }
+void WindowPlotControls::setHint(const Text& text) { w_.statusPanels()->setHint(qt_edge::ToQt(text)); }
 void WindowPlotControls::setPanelText(int panel, const Text& text) {
-  w_.statusPanels()->setPanelText(panel, ui::ToQt(text));
+  w_.statusPanels()->setPanelText(panel, qt_edge::ToQt(text));
 }
-void WindowPlotControls::setColorScaleTip(const Text& text) { w_.plotButtons()->Command7->setToolTip(ui::ToQt(text)); }
+void WindowPlotControls::setColorScaleTip(const Text& text) { w_.plotButtons()->Command7->setToolTip(qt_edge::ToQt(text)); }
 void WindowPlotControls::setAutoRotationTip(const Text& text) {
-  w_.plotButtons()->Command8->setToolTip(ui::ToQt(text));
+  w_.plotButtons()->Command8->setToolTip(qt_edge::ToQt(text));
 }
 void WindowPlotControls::setAutoRotationVisible(bool visible) { w_.plotButtons()->Command8->setVisible(visible); }
 void WindowPlotControls::setSpeedBarValue(int value) { w_.replayBars()->HScroll2->setValue(value); }

@@ -25,7 +25,7 @@
 #include "ui/qt_settings_store.h"
 #include "ui/replay_bars.h"
 #include <QScrollBar>
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
 
@@ -106,7 +106,7 @@ void Program::FormLoad() {
   w.onSpecFocus = [this] { Combo1_InitList(); };
   w.plotButtons()->onOpenWorkbookClick = [this] { OpenWorkbookFromWindow(); };
   w.toolbar()->onButtonClick = [this](const QString& key) {
-    Toolbar1_ButtonClick(ui::FromQt(key), keys_, viewCommands_, ViewCommands());
+    Toolbar1_ButtonClick(qt_edge::FromQt(key), keys_, viewCommands_, ViewCommands());
   };
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
@@ -129,7 +129,7 @@ void Program::FormLoad() {
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.
   ReadCommandLine(commandLine_, AppStart, FirstArg);
-  InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), startUp_);
+  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), startUp_);
   shared_.FileArgFlag = AppStart.FileArgFlag;
   shared_.WorkDir = startUp_.WorkDir;
 
@@ -151,7 +151,7 @@ void Program::FormLoad() {
     process_.opt.plotsUsedDirective.clear();
   };
   hooks.setSatAxisOption = [this](bool shown) {
-    if (gl_) gl_->SatAxisOption = shown;
+    if (gl_) gl_->setSatAxisOption(shown);
   };
   options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
                                                       std::move(hooks));
@@ -233,7 +233,7 @@ void Program::glxGCTLinit() {
   gl_->EditState(8);
   DblClick();
   glx_.Animation.Running = true;
-  gl_->SatAxisOption = options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1;
+  gl_->setSatAxisOption(options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1);
 }
 
 Text Program::KeywordBoxText() { return options_->KeywordText(); }
@@ -244,7 +244,7 @@ void Program::ReplayBarsInit() {
   ui::ReplayBars& b = *window_->replayBars();
   bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
       b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
-      [this] { return gl_->RedrawState; },
+      [this] { return gl_->redrawState(); },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
       [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
       [this](double step) { gl_->ChangeSTEPPT(step); }});
@@ -262,7 +262,7 @@ void Program::PlotControlsInit() {
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
-  chooser_->host.SetDataModeTip = [this](const QString& tip) { plotPort_->setAutoRotationTip(ui::FromQt(tip)); };
+  chooser_->host.SetDataModeTip = [this](const QString& tip) { plotPort_->setAutoRotationTip(qt_edge::FromQt(tip)); };
 }
 
 void Program::SetRedrawSpeed(int value) {
@@ -273,7 +273,7 @@ void Program::SetRedrawSpeed(int value) {
 void Program::FormActivate() {
   if (!activated_) {
     SetImageSpotTooltip();
-    window_->toolbar()->RestoreLayout(settings_, gl_->AppTitle);
+    window_->toolbar()->RestoreLayout(settings_, gl_->appTitle());
     activated_ = true;
     RequestRun();
     if (!unattended_.screenshot.isEmpty()) {
@@ -288,14 +288,14 @@ void Program::FormActivate() {
 
 void Program::Combo1_InitList() {
   QStringList items;
-  for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << ui::ToQt(t);
+  for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << qt_edge::ToQt(t);
   window_->setSpecItems(items);
 }
 
 // An accepted specification goes to the workbook link, which uses it in
 // place of one found in the workbook; a non-empty one is remembered.
 void Program::Combo1_DblClick(const QString& text) {
-  shared_.UserSpec = ui::FromQt(text);
+  shared_.UserSpec = qt_edge::FromQt(text);
   shared_.UserSpecFlag = 1;
   SaveRecentSpecs(settings_, port_.localeSeparators().decimal, shared_.UserSpec);
 }
@@ -422,11 +422,11 @@ void Program::Draw() {
   ui::ReplayBars& b = *window_->replayBars();
   const auto box = [&b](MovieBox which) { return which == MovieBox::Text3 ? b.Text3 : b.Text2; };
   act.readMainBox = [box](MovieBox which) {
-    return BoxTexts{ui::FromQt(box(which)->text()), ui::FromQt(box(which)->toolTip())};
+    return BoxTexts{qt_edge::FromQt(box(which)->text()), qt_edge::FromQt(box(which)->toolTip())};
   };
   act.restoreMainBox = [box](MovieBox which, const BoxTexts& kept) {
-    box(which)->setText(ui::ToQt(kept.text));
-    box(which)->setToolTip(ui::ToQt(kept.tip));
+    box(which)->setText(qt_edge::ToQt(kept.text));
+    box(which)->setToolTip(qt_edge::ToQt(kept.tip));
     box(which)->setAlignment(Qt::AlignCenter);
   };
   glxCtl1_DrawMovieTexts(movieTexts_, act);
@@ -487,13 +487,13 @@ ViewCommandActions Program::ViewCommands() {
   act.editState = [this](Long mode) { gl_->EditState(mode); };
   act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
   act.initSettingsDirectory = [this] {
-    InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), startUp_);
+    InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), startUp_);
     shared_.WorkDir = startUp_.WorkDir;
   };
   act.animationToggle = [this] { DblClick(); };
   act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
-  act.setRedrawState = [this](double state) { gl_->RedrawState = state; };
-  act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(ui::ToQt(text)); };
+  act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
+  act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
   act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
   act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
   act.movieFramesCommand = viewHooks.movieFramesCommand;
@@ -512,13 +512,13 @@ bool Program::mnuVGrids_Click() {
 void Program::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
 
 void Program::SaveToolbarLayout() {
-  window_->toolbar()->SaveLayout(settings_, gl_->AppTitle);
+  window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
   SetImageSpotTooltip();
 }
 
 void Program::SetImageSpotTooltip() {
   const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
-  window_->toolbar()->button("imagespot")->setToolTip(ui::ToQt(ImageSpotTooltip(folder, out_.WorkbookPath)));
+  window_->toolbar()->button("imagespot")->setToolTip(qt_edge::ToQt(ImageSpotTooltip(folder, out_.WorkbookPath)));
 }
 
 }  // namespace qel::app

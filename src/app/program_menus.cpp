@@ -13,7 +13,7 @@
 #include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
@@ -33,7 +33,7 @@ void Program::ConnectMenus() {
     return out_.TraceResultsFile.empty() ? WithSeparator(shared_.WorkDir) + "QelTraceResults.txt"
                                          : out_.TraceResultsFile;
   };
-  h.executablePath = [] { return ui::FromQt(QCoreApplication::applicationFilePath()); };
+  h.executablePath = [] { return qt_edge::FromQt(QCoreApplication::applicationFilePath()); };
   h.versionDigits = [this] { return startUp_.VersionDigits; };
   h.saveBmp = [this](const Text& name, const Text& folder) {
     Text n = name, d = folder;
@@ -55,8 +55,8 @@ void Program::ConnectMenus() {
   };
   viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
     QLineEdit* edit = box == MovieBox::Text3 ? images_->frmVideo().Text3 : images_->frmVideo().Text2;
-    edit->setText(ui::ToQt(texts.text));
-    edit->setToolTip(ui::ToQt(texts.tip));
+    edit->setText(qt_edge::ToQt(texts.text));
+    edit->setToolTip(qt_edge::ToQt(texts.tip));
     edit->setAlignment(Qt::AlignLeft);
   };
   // The file manager opens the folder as a local-file address: no command
@@ -64,10 +64,10 @@ void Program::ConnectMenus() {
   // tried (the toolkit would only write a line on the standard error).
   h.openFolder = [](const Text& folder) {
     if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ui::ToQt(folder)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qt_edge::ToQt(folder)));
   };
   h.setClipboardText = [this](const Text& text) { port_.setClipboardText(text); };
-  h.showPresentationFrame = [&w](const Text& commandLine) { w.showPresentationFrame(ui::ToQt(commandLine)); };
+  h.showPresentationFrame = [&w](const Text& commandLine) { w.showPresentationFrame(qt_edge::ToQt(commandLine)); };
   h.hidePresentationFrame = [&w] { w.presentationFrame()->sendBackAndHide(); };
 
   // The options panel: its image folder, its display, its "Interactive" box.
@@ -89,7 +89,7 @@ void Program::ConnectMenus() {
   };
   u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(*plotCx_, button, shift); };
   u.unloadChooser = [this] { chooser_->Unload(); };
-  u.showStatus = [&w](const Text& text) { w.showStatus(ui::ToQt(text)); };
+  u.showStatus = [&w](const Text& text) { w.showStatus(qt_edge::ToQt(text)); };
   u.optionsMenuEnabled = [&w] { return w.menus().optionsEnabled(); };
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
@@ -121,7 +121,7 @@ void Program::ConnectMenus() {
   // The toolbar's image and movie buttons run the File menu's commands.
   viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
   viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
-  w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(ui::FromQt(text)); };
+  w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(qt_edge::FromQt(text)); };
   w.presentationFrame()->onClose = [this] { menus_.Command5_Click(); };
   w.onUpdateExcel = [this] { UpdateExcelFromMenu(); };
 }

@@ -7,7 +7,7 @@
 #include "app/program.h"
 #include "numerics/number_picture.h"
 #include "numerics/vb_text.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
@@ -24,7 +24,7 @@ void Program::UpdateTimerInit() {
       *gl_, glWidget_,
       [this] {
         const Text dir = startUp_.WorkDir;
-        return dir.empty() ? ToCp1252(QDir::currentPath().toStdString()) : dir;
+        return dir.empty() ? qt_edge::FromQt(QDir::currentPath()) : dir;
       },
       MonotonicSeconds, port_, LocaleDecimalMark(port_), window_.get()});
   pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, images_->Movie,

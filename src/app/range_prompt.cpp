@@ -9,13 +9,13 @@
 
 #include "app/program.h"
 #include "ui/plot_button_row.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
 void Program::ShowSpecPrompt(const Text& prompt) {
   specWaiting_ = true;
-  window_->plotButtons()->showSpecPrompt(ui::ToQt(prompt));
+  window_->plotButtons()->showSpecPrompt(qt_edge::ToQt(prompt));
 }
 
 void Program::HideSpecPrompt() {

@@ -6,7 +6,7 @@
 
 #include "numerics/number_format.h"
 #include "numerics/number_picture.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
@@ -36,7 +36,7 @@ double MoveReplayEnd(ReplayBarContext& cx, QScrollBar* bar,
   return P;
 }
 
-QString Shown(double P) { return ui::ToQt(FormatPicture(P, " #0", ".")); }
+QString Shown(double P) { return qt_edge::ToQt(FormatPicture(P, " #0", ".")); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void HScroll2_Change(ReplayBarContext& cx) {
   cx.changeStep(STEPPT);
   cx.bars.Text2->setText("Redraw speed" + Shown(STEPPT));
   cx.opt.RotAnimDelay = (v * v + 0.1) / 10;
-  if (cx.opt.DataMode > 0) cx.bars.Text2->setText("Auto-Rotation " + ui::ToQt(FormatSig(cx.env, cx.opt.RotAnimDelay, 2)));
+  if (cx.opt.DataMode > 0) cx.bars.Text2->setText("Auto-Rotation " + qt_edge::ToQt(FormatSig(cx.env, cx.opt.RotAnimDelay, 2)));
 }
 
 }  // namespace qel::app

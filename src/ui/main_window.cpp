@@ -30,18 +30,20 @@
 #include "ui/presentation_frame.h"
 #include "ui/warning_window.h"
 #include "ui/replay_bars.h"
-#include "ui/text_edge.h"
 #include "ui/toolbar.h"
 #include "view/image_surface.h"
 #include "view/level_lines.h"
-#include "view/scene/widget/qt_input_codes.h"
+#include "view/qt_edge/input_codes.h"
+#include "view/qt_edge/twips.h"
 
 namespace qel::ui {
 
 namespace {
 
-using view::ShiftStateOf;
-using view::VirtualKeyOf;
+using qt_edge::PixelsOf;
+using qt_edge::ShiftStateOf;
+using qt_edge::TwipsOf;
+using qt_edge::VirtualKeyOf;
 
 bool TypesText(QObject* o) {
   return qobject_cast<QLineEdit*>(o) != nullptr || qobject_cast<QPlainTextEdit*>(o) != nullptr ||
@@ -220,7 +222,7 @@ QPushButton* MainWindow::rotationButton() const { return buttons_->Command8; }
 void MainWindow::setRotationButtonVisible(bool visible) { buttons_->Command8->setVisible(visible); }
 
 void MainWindow::setStatusBarHeight(double height) {
-  statusBar()->setFixedHeight(std::max(1, static_cast<int>(std::lround(height / kTwipsPerPixel))));
+  statusBar()->setFixedHeight(std::max(1, PixelsOf(height)));
 }
 
 void MainWindow::relayoutWindow() {
@@ -251,18 +253,17 @@ double MainWindow::toolbarHeightTwips() const {
   int bottom = -1;
   for (QToolBar* t : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
     if (t->isVisible() && toolBarArea(t) == Qt::TopToolBarArea) bottom = std::max(bottom, t->geometry().bottom() + 1);
-  return bottom < 0 ? 420 : (bottom - top) * kTwipsPerPixel;
+  return bottom < 0 ? 420 : TwipsOf(bottom - top);
 }
 
 void MainWindow::Form_Resize() {
   if (status_ == nullptr) return;
   const int top = menuWidget() != nullptr && menuWidget()->isVisible() ? menuWidget()->geometry().bottom() + 1 : 0;
-  const auto px = [](double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); };
   FormResizeInput in;
-  in.ScaleHeight = (height() - top) * kTwipsPerPixel;
-  in.ScaleWidth = width() * kTwipsPerPixel;
+  in.ScaleHeight = TwipsOf(height() - top);
+  in.ScaleWidth = TwipsOf(width());
   in.toolbarHeight = toolbarHeightTwips();
-  in.statusBarHeight = status_->height() * kTwipsPerPixel;
+  in.statusBarHeight = TwipsOf(status_->height());
   in.FormLoaded = formLoaded_;
   const FormResizeLayout at = Form_ResizeLayout(in);
   // The view keeps the place the window's layout gives it between the
@@ -274,14 +275,14 @@ void MainWindow::Form_Resize() {
   // the replay bars or the warnings memo.
   specs_->move(specs_->x(), status_->y() + (status_->height() - specs_->height()) / 2);
   specs_->raise();
-  b.TextTempo->move(b.TextTempo->x(), top + px(at.TextTempoTop));
-  b.Command6->move(b.Command6->x(), top + px(at.Command6Top));
+  b.TextTempo->move(b.TextTempo->x(), top + PixelsOf(at.TextTempoTop));
+  b.Command6->move(b.Command6->x(), top + PixelsOf(at.Command6Top));
   if (b.TextTempo->isVisible()) b.fitSpecPrompt();
   if (glView_ != nullptr) {
     // The replay's bars lie under the view here: the prompt box and "Run
     // Demo", stacked as the layout stacks them, stand on the view's bottom
     // edge, clear of the bars.
-    const int promptBottom = std::min(top + px(at.Combo1Top), bars_->mapTo(this, QPoint(0, 0)).y());
+    const int promptBottom = std::min(top + PixelsOf(at.Combo1Top), bars_->mapTo(this, QPoint(0, 0)).y());
     b.TextTempo->move(b.TextTempo->x(), promptBottom - b.TextTempo->height());
     b.Command6->move(b.Command6->x(), promptBottom - b.TextTempo->height() - b.Command6->height());
   }
@@ -290,9 +291,9 @@ void MainWindow::Form_Resize() {
   // The buttons on the status bar's right end, whatever the toolbar's
   // height: above the bar they would cover the replay bars or the memo.
   const int onBar = status_->y() + (status_->height() - b.Command7->height()) / 2;
-  b.Command7->move(px(at.Command7.left), onBar);
-  b.Command8->move(px(at.Command8.left), onBar);
-  b.Command9->move(px(at.Command9.left), onBar);
+  b.Command7->move(PixelsOf(at.Command7.left), onBar);
+  b.Command8->move(PixelsOf(at.Command8.left), onBar);
+  b.Command9->move(PixelsOf(at.Command9.left), onBar);
   for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.OpenWorkbook),
                      static_cast<QWidget*>(b.Command7), static_cast<QWidget*>(b.Command8),
                      static_cast<QWidget*>(b.Command9)})
@@ -301,10 +302,10 @@ void MainWindow::Form_Resize() {
 
 void MainWindow::setLevelLinePictureVisible(bool visible) { picDock_->setVisible(visible); }
 
-double MainWindow::levelLinePictureHeight() { return pic3D_->height() * kTwipsPerPixel; }
+double MainWindow::levelLinePictureHeight() { return TwipsOf(pic3D_->height()); }
 
 void MainWindow::setLevelLinePictureWidth(double width) {
-  pictureWidthAsked_ = std::max(1, static_cast<int>(std::lround(width / kTwipsPerPixel)));
+  pictureWidthAsked_ = std::max(1, PixelsOf(width));
   fitLevelLineDock();
 }
 

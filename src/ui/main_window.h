@@ -22,9 +22,6 @@ class QComboBox;
 
 namespace qel::ui {
 
-// Twips per pixel at 96 pixels per inch (the driver's lengths are twips).
-inline constexpr double kTwipsPerPixel = 15;
-
 class MainWindow : public QMainWindow, public MainWindowPort {
  public:
   MainWindow(UserPort& port, LibraryState& library, QWidget* parent = nullptr);

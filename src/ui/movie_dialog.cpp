@@ -9,9 +9,11 @@
 #include <QScrollBar>
 
 #include "numerics/number_picture.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::ToQt;
 
 namespace {
 

@@ -16,14 +16,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/main_window.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/twips.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
 
-namespace {
+using qt_edge::FromQt;
+using qt_edge::PixelsOf;
+using qt_edge::ToQt;
+using qt_edge::TwipsOf;
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+namespace {
 
 // A check box whose clicks tick and clear it; only the program greys it.
 class VbCheckBox : public QCheckBox {
@@ -71,7 +74,7 @@ void SetStateOf(QCheckBox* b, int state) {
 }
 
 void Place(QWidget* w, double left, double top, double width, double height) {
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  w->setGeometry(PixelsOf(left), PixelsOf(top), PixelsOf(width), PixelsOf(height));
 }
 
 void TextColour(QWidget* w, const QColor& c) {
@@ -270,7 +273,7 @@ OptionsPanel::OptionsPanel(QWidget* window) : QGroupBox("Options", window) {
     if (onHScroll3Change) onHScroll3Change();
   });
 
-  resize(Px(kFrameWidth), Px(kNormalFrameHeightTwips));
+  resize(PixelsOf(kFrameWidth), PixelsOf(kNormalFrameHeightTwips));
   MoveFrame(0, kDesignTop);
   hide();
 }
@@ -280,7 +283,7 @@ void OptionsPanel::showInFront() {
   // a taller toolbar the panel would hide the bar's first buttons, so there
   // it starts below the bar. A place the person dragged it to stays.
   const auto* w = qobject_cast<const QMainWindow*>(parentWidget());
-  if (w != nullptr && pos() == QPoint(0, clientTop() + Px(kDesignTop))) {
+  if (w != nullptr && pos() == QPoint(0, clientTop() + PixelsOf(kDesignTop))) {
     int bottom = -1;
     for (const QToolBar* t : w->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
       if (t->isVisible() && w->toolBarArea(t) == Qt::TopToolBarArea) bottom = std::max(bottom, t->geometry().bottom() + 1);
@@ -336,9 +339,9 @@ void OptionsPanel::SetColourBoxesVisible(bool visible) {
 
 void OptionsPanel::SetKeywordBoxVisible(bool visible) { Text9->setVisible(visible); }
 
-void OptionsPanel::SetFrameHeight(double twips) { resize(width(), Px(twips)); }
+void OptionsPanel::SetFrameHeight(double twips) { resize(width(), PixelsOf(twips)); }
 
-double OptionsPanel::FrameHeight() const { return height() * kTwipsPerPixel; }
+double OptionsPanel::FrameHeight() const { return TwipsOf(height()); }
 
 int OptionsPanel::clientTop() const {
   const auto* w = qobject_cast<const QMainWindow*>(parentWidget());
@@ -347,7 +350,7 @@ int OptionsPanel::clientTop() const {
 }
 
 void OptionsPanel::MoveFrame(double leftTwips, double topTwips) {
-  move(Px(leftTwips), clientTop() + Px(topTwips));
+  move(PixelsOf(leftTwips), clientTop() + PixelsOf(topTwips));
 }
 
 void OptionsPanel::HideFrame() {
@@ -359,16 +362,16 @@ bool OptionsPanel::FrameVisible() const { return !isHidden(); }
 
 double OptionsPanel::ScreenHeightTwips() const {
   const QScreen* s = screen();
-  return s != nullptr ? s->geometry().height() * kTwipsPerPixel : 0;
+  return s != nullptr ? TwipsOf(s->geometry().height()) : 0;
 }
 
-double OptionsPanel::WindowHeightTwips() const { return window()->frameGeometry().height() * kTwipsPerPixel; }
+double OptionsPanel::WindowHeightTwips() const { return TwipsOf(window()->frameGeometry().height()); }
 
 bool OptionsPanel::SetWindowHeightTwips(double twips) {
   QWidget* w = window();
   if (w == this || w->isMaximized() || w->isFullScreen()) return false;
   const int decoration = w->frameGeometry().height() - w->height();
-  w->resize(w->width(), std::max(1, Px(twips) - decoration));
+  w->resize(w->width(), std::max(1, PixelsOf(twips) - decoration));
   return true;
 }
 
@@ -384,7 +387,7 @@ void OptionsPanel::mouseMoveEvent(QMouseEvent* e) {
   if (!dragging_ && (e->position().toPoint() - pressAt_).manhattanLength() < 4) return;
   dragging_ = true;
   const QPoint at = mapToParent(e->position().toPoint()) - QPoint(0, clientTop());
-  if (onDragOver) onDragOver(at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+  if (onDragOver) onDragOver(TwipsOf(at.x()), TwipsOf(at.y()));
 }
 
 void OptionsPanel::mouseReleaseEvent(QMouseEvent* e) {

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "view/scene/widget/qt_input_codes.h"
+#include "view/qt_edge/input_codes.h"
 
 namespace qel::ui {
 
@@ -68,7 +68,7 @@ bool PictureHolder::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::MouseMove: {
       const auto* m = static_cast<QMouseEvent*>(e);
-      Pic3D_MouseMove(drag_, place_, view::ButtonsOf(m->buttons()), m->position().x(), m->position().y());
+      Pic3D_MouseMove(drag_, place_, qt_edge::ButtonsOf(m->buttons()), m->position().x(), m->position().y());
       placePicture();
       return true;
     }

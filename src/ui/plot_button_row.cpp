@@ -5,23 +5,20 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
-#include <cmath>
 
-#include "ui/main_window.h"
-#include "view/scene/widget/qt_input_codes.h"
+#include "view/qt_edge/input_codes.h"
+#include "view/qt_edge/twips.h"
 
 namespace qel::ui {
 
 namespace {
-
-int Pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
 // A button of the row at its design size in twips; the low ones carry a
 // small font to fit.
 QPushButton* Button(QWidget* window, const char* name, const char* caption, double width, double height) {
   auto* b = new QPushButton(caption, window);
   b->setObjectName(name);
-  b->setFixedSize(Pixels(width), Pixels(height));
+  b->setFixedSize(qt_edge::PixelsOf(width), qt_edge::PixelsOf(height));
   if (height < 300) b->setStyleSheet("QPushButton { font-size: 8px; padding: 0px; }");
   return b;
 }
@@ -55,7 +52,7 @@ PlotButtonRow::PlotButtonRow(QWidget* window) : QObject(window) {
   TextTempo = new QLineEdit(window);
   TextTempo->setObjectName("TextTempo");
   TextTempo->setReadOnly(true);
-  TextTempo->setFixedSize(Pixels(800), Pixels(247));
+  TextTempo->setFixedSize(qt_edge::PixelsOf(800), qt_edge::PixelsOf(247));
   TextTempo->hide();
 
   connect(Command8, &QPushButton::clicked, this, [this] {
@@ -90,7 +87,7 @@ void PlotButtonRow::showSpecPrompt(const QString& prompt) {
 void PlotButtonRow::fitSpecPrompt() {
   const int wanted = TextTempo->fontMetrics().horizontalAdvance(TextTempo->text()) + 16;
   const int room = TextTempo->parentWidget()->width() - TextTempo->x() - 8;
-  TextTempo->setFixedWidth(std::max(Pixels(800), std::min(wanted, room)));
+  TextTempo->setFixedWidth(std::max(qt_edge::PixelsOf(800), std::min(wanted, room)));
 }
 
 void PlotButtonRow::hideSpecPrompt() {
@@ -103,7 +100,7 @@ void PlotButtonRow::hideSpecPrompt() {
 bool PlotButtonRow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Command7 && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
-    if (onColorScaleMouseDown) onColorScaleMouseDown(view::ButtonsOf(m->button()), view::ShiftStateOf(m->modifiers()));
+    if (onColorScaleMouseDown) onColorScaleMouseDown(qt_edge::ButtonsOf(m->button()), qt_edge::ShiftStateOf(m->modifiers()));
   }
   return QObject::eventFilter(watched, e);
 }

@@ -8,9 +8,11 @@
 #include <QTimer>
 
 #include "numerics/general_format.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::ToQt;
 
 PlotChooser::PlotChooser(SettingsStore& settings, Env env, QWidget* parent)
     : settings_(settings), env_(env), parent_(parent) {}

@@ -20,18 +20,22 @@
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/input_codes.h"
+#include "view/qt_edge/twips.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
 
+using qt_edge::FromQt;
+using qt_edge::PixelsOf;
+using qt_edge::ToQt;
+
 namespace {
 
-// The design's places are in twips, 15 to a pixel.
-constexpr double kTwipsPerPixel = 15;
+// The design's places are in twips.
 constexpr double kMemoryWidth = 2500;
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 QRect Twips(double left, double top, double width, double height) {
-  return QRect(Px(left), Px(top), Px(width), Px(height));
+  return QRect(PixelsOf(left), PixelsOf(top), PixelsOf(width), PixelsOf(height));
 }
 
 const char* const kDirectiveTip =
@@ -61,7 +65,7 @@ PlotChooserDialog::PlotChooserDialog(SettingsStore& settings, Env env, PlotChoos
   setObjectName("frmToPlot");
   setWindowTitle(kChooserTitle);
   setModal(true);
-  setFixedSize(Px(3360), Px(4230));
+  setFixedSize(PixelsOf(3360), PixelsOf(4230));
   // The design's places were drawn for a small, narrow font.
   QFont small = font();
   small.setPointSizeF(8);
@@ -90,7 +94,7 @@ PlotChooserDialog::PlotChooserDialog(SettingsStore& settings, Env env, PlotChoos
   combo2_->setGeometry(Twips(480, 240, 2295, 315));
   combo2_->setEditText("To plot");
   // The drop-down shows the whole names, wider than the box.
-  combo2_->view()->setMinimumWidth(Px(4800));
+  combo2_->view()->setMinimumWidth(PixelsOf(4800));
   combo2_->installEventFilter(this);
   combo2_->lineEdit()->installEventFilter(this);
   // Only the person's edits of the text count as a change; the program's
@@ -252,7 +256,7 @@ void PlotChooserDialog::setEnabled(int i, bool enabled) { Option1(i)->setEnabled
 void PlotChooserDialog::setTip(int i, const Text& tip) { Option1(i)->setToolTip(ToQt(tip)); }
 void PlotChooserDialog::setWidthTwips(int i, double width) {
   QRadioButton* b = Option1(i);
-  b->resize(Px(width), b->height());
+  b->resize(PixelsOf(width), b->height());
 }
 void PlotChooserDialog::select(int i) {
   const QSignalBlocker quiet(Option1(i));
@@ -427,10 +431,7 @@ void PlotChooserDialog::Command3_Click() {
 bool PlotChooserDialog::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     const auto* m = static_cast<QMouseEvent*>(e);
-    const int button = m->button() == Qt::LeftButton    ? 1
-                       : m->button() == Qt::RightButton ? 2
-                       : m->button() == Qt::MiddleButton ? 4
-                                                         : 0;
+    const int button = qt_edge::ButtonsOf(m->button());
     if (watched == frame2_) Frame2_MouseDown();
     if (watched == command1_) Command1_MouseDown(button);
   }

@@ -7,12 +7,11 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "view/qt_edge/twips.h"
+
 namespace qel::ui {
 
 namespace {
-
-// Twips at 96 pixels per inch.
-int Px(int twips) { return twips / 15; }
 
 // A slide with a picture and a text box, the pointer clicking the picture.
 QPixmap SlidePicture(int w, int h, bool withMenu) {
@@ -104,7 +103,7 @@ PresentationFrame::PresentationFrame(QWidget* parent) : QGroupBox("To run in Pow
   connect(Command5, &QPushButton::clicked, this, [this] {
     if (onClose) onClose();
   });
-  setMinimumSize(Px(5175), Px(3975));
+  setMinimumSize(qt_edge::WholePixelsOf(5175), qt_edge::WholePixelsOf(3975));
   hide();
 }
 

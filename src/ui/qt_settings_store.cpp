@@ -3,9 +3,12 @@
 #include "numerics/general_format.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::FromQt;
+using qt_edge::ToQt;
 
 namespace {
 

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "numerics/format_pattern.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::FromQt;
+using qt_edge::ToQt;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "view/scene/widget/qt_input_codes.h"
+#include "view/qt_edge/input_codes.h"
 
 namespace qel::ui {
 
@@ -28,7 +28,7 @@ void StatusBarPanels::setPanelText(int index, const QString& text) {
 // The panels take no press of their own: a press on them reaches the bar.
 void StatusBarPanels::mousePressEvent(QMouseEvent* e) {
   e->accept();
-  if (onMouseDown) onMouseDown(view::ButtonsOf(e->button()), view::ShiftStateOf(e->modifiers()));
+  if (onMouseDown) onMouseDown(qt_edge::ButtonsOf(e->button()), qt_edge::ShiftStateOf(e->modifiers()));
 }
 
 void StatusBarPanels::mouseReleaseEvent(QMouseEvent* e) {

@@ -8,10 +8,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "ui/text_edge.h"
 #include "ui/toolbar_icons.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::FromQt;
+using qt_edge::ToQt;
 
 namespace {
 

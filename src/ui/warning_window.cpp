@@ -3,14 +3,11 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 
+#include "view/qt_edge/twips.h"
+
 namespace qel::ui {
 
-namespace {
-
-// Twips at 96 pixels per inch.
-int Px(int twips) { return twips / 15; }
-
-}  // namespace
+using qt_edge::WholePixelsOf;
 
 WarningWindow::WarningWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frmWarning");
@@ -19,8 +16,8 @@ WarningWindow::WarningWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   warning_->setObjectName("warning");
   warning_->setReadOnly(true);
   warning_->setToolTip("This is a memo for the warnings");
-  warning_->setGeometry(Px(120), Px(120), Px(3495), Px(2415));
-  resize(Px(120) * 2 + Px(3495), Px(120) * 2 + Px(2415));
+  warning_->setGeometry(WholePixelsOf(120), WholePixelsOf(120), WholePixelsOf(3495), WholePixelsOf(2415));
+  resize(WholePixelsOf(120) * 2 + WholePixelsOf(3495), WholePixelsOf(120) * 2 + WholePixelsOf(2415));
 }
 
 WarningsMemo::WarningsMemo(QPlainTextEdit* memo, QWidget* memoFrame, QWidget* parent)

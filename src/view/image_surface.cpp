@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPen>
 
-#include "numerics/vb_text.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::view {
+
+using qt_edge::ToQt;
 
 namespace {
 
@@ -16,8 +18,6 @@ QColor ToQColor(Long colour) {
   const Long rgb = PictureSurface::rgbOf(colour);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
-
-QString ToQString(const Text& s) { return QString::fromStdString(FromCp1252(s)); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ ImageSurface::ImageSurface(int pixelWidth, int pixelHeight, Long backColor)
 QString ImageSurface::familyFor(const Text& fontName) {
   if (fontName == "MS Serif") return QStringLiteral("DejaVu Serif");
   if (fontName == "MS Sans Serif") return QStringLiteral("DejaVu Sans");
-  return ToQString(fontName);
+  return ToQt(fontName);
 }
 
 QFont ImageSurface::currentFont() const {
@@ -48,7 +48,7 @@ QFont ImageSurface::currentFont() const {
 
 double ImageSurface::textWidth(const Text& s) const {
   const QFontMetricsF m(currentFont(), &image_);
-  return pixelsToUserX(m.horizontalAdvance(ToQString(s)));
+  return pixelsToUserX(m.horizontalAdvance(ToQt(s)));
 }
 
 double ImageSurface::textHeight(const Text&) const {
@@ -62,7 +62,7 @@ void ImageSurface::print(const Text& s) {
   const QFont f = currentFont();
   p.setFont(f);
   const QFontMetricsF m(f, &image_);
-  const QString text = ToQString(s);
+  const QString text = ToQt(s);
   const QPointF topLeft(toPixelX(currentX()), toPixelY(currentY()));
   if (!fontTransparent())
     p.fillRect(QRectF(topLeft, QSizeF(m.horizontalAdvance(text), m.height())), ToQColor(backColor()));

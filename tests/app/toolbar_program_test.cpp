@@ -114,7 +114,7 @@ TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
   ui::ReplayBars& bars = *f.program.window().replayBars();
   f.click("frozenstart");
   EXPECT_EQ(bars.Text3->text(), "Redraw Start 0");
-  EXPECT_EQ(f.program.classGl().RedrawState, 1);
+  EXPECT_EQ(f.program.classGl().redrawState(), 1);
   EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 1);
   f.click("frozenstart");
   EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 0);

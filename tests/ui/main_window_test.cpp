@@ -26,6 +26,7 @@
 #include "ui/status_bar_panels.h"
 #include "ui/toolbar.h"
 #include "ui/window_fixture.h"
+#include "view/qt_edge/twips.h"
 
 namespace qel::ui {
 namespace {
@@ -103,7 +104,7 @@ TEST(MainWindow, TheLevelLineDockTakesAtMostHalfTheWindow) {
   const auto* dock = f.w.levelLinePicture()->parentWidget()->parentWidget();
   for (const int asked : {400, 2000, 4000}) {
     SCOPED_TRACE(asked);
-    f.w.setLevelLinePictureWidth(asked * kTwipsPerPixel);
+    f.w.setLevelLinePictureWidth(asked * qt_edge::kTwipsPerPixel);
     f.w.drawLevelLines(grid);
     QApplication::processEvents();
     EXPECT_LE(dock->width(), 550);

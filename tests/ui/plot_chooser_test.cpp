@@ -24,9 +24,11 @@
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser.h"
 #include "ui/qt_app.h"
-#include "ui/text_edge.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
+
+using qt_edge::FromQt;
 namespace {
 
 using test::EnsureApplication;

@@ -10,7 +10,6 @@
 #include "ui/qt_app.h"
 #include "ui/modal_driver.h"
 #include "ui/qt_user_port.h"
-#include "ui/text_edge.h"
 
 namespace qel::ui {
 namespace {
@@ -88,24 +87,6 @@ TEST(QtUserPort, TextsAreConvertedFromWindows1252AndAnEmptyTitleIsTheProgramName
          "Caf\xE9 \x80 l\x92" "angle 90\xB0", "");
   EXPECT_EQ(shown.text, QString::fromUtf8("Café € l’angle 90°"));
   EXPECT_EQ(shown.title, kDefaultBoxTitle);
-}
-
-TEST(TextEdge, Windows1252RoundTrip) {
-  const struct {
-    Text cp1252;
-    const char* utf8;
-  } cases[] = {{"plain", "plain"},
-               {"\xE9\xE8\xE0", "éèà"},
-               {"\x80 \x92 \x96", "€ ’ –"},
-               {"m\xB2", "m²"},
-               {"", ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(ToQt(c.cp1252), QString::fromUtf8(c.utf8));
-    EXPECT_EQ(FromQt(QString::fromUtf8(c.utf8)), c.cp1252);
-  }
-  // A character the code page lacks becomes "?".
-  EXPECT_EQ(FromQt(QString::fromUtf8("α")), "?");
 }
 
 TEST(QtUserPort, InputBoxGivesTheTextTypedOrNothingWhenCancelled) {

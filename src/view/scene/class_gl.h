@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "numerics/library_state.h"
@@ -69,7 +70,7 @@ class ClassGl {
   // to the end colour at alpha 0.6; the line width is the plot's afterwards.
   void AddAxisFromCenter(double lineSized, double col01rd, double col01gd, double col01bd, double col02rd,
                          double col02gd, double col02bd, double posxd, double posyd, double poszd);
-  Long AxesListId = 0;
+  Long axesListId() const { return AxesListId; }
 
   // The frame: prepares new data (Reset, extent), the factor fallbacks,
   // the axes and the scene.
@@ -85,9 +86,10 @@ class ClassGl {
   // AbortRequested). No dialog opens while painting: those kinds only go to
   // the log, once per prepared data, and the frame's scene ends there.
   void AfterFrame();
-  Text PendingSceneError;
-  // Reset's message when it ran inside a frame, shown by AfterFrame.
-  Text PendingResetMessage;
+  // The renderer's error and Reset's message (when it ran inside a frame)
+  // that wait for AfterFrame.
+  const Text& pendingSceneError() const { return PendingSceneError; }
+  const Text& pendingResetMessage() const { return PendingResetMessage; }
   // The overlay after the frame: up to three title lines and the colour
   // legend's boxes and labels.
   void DrawGDI();
@@ -112,9 +114,10 @@ class ClassGl {
   bool TurningStepDue() const;
   // 0 the replay runs (the timer advances the upper index), 1 held, 2 asked
   // for the current lower index (the timer makes it 1).
-  double RedrawState = 0;
+  double redrawState() const { return RedrawState; }
+  void setRedrawState(double state) { RedrawState = state; }
   // Point rows per advance of the replay (the timer takes 100 for 0).
-  double STEPPT = 0;
+  double replayStep() const { return STEPPT; }
 
   // The mouse: a drag moves the camera by the interaction mode (EditState,
   // 1 to 17) and the button; Pick keeps the nearest hit's name.
@@ -129,7 +132,7 @@ class ClassGl {
   // The pointer: 99 with a picture, the control's own shapes 200 to 207
   // and 210 to 212, the standard ones 0 to 15; any other code gives 0.
   void SetCursor(Long code, const Text& picture = Text());
-  bool Dragging = false;
+  bool dragging() const { return Dragging; }
   Long PickedName = 0;
 
   // The satellite model at the current point of the sequence, turned by the
@@ -151,9 +154,7 @@ class ClassGl {
   double SatelliteUnit() const;
   // The attitude record in force at the scene's date, searched from the
   // last frame's row.
-  Long OrbitRow = 0;
-  Long LastPlotIndexHigh = 0;
-  double PanelAngle = 0;
+  Long orbitRow() const { return OrbitRow; }
   // The Sun block, the frame's last drawing while the satellite is shown:
   // light 0 at the Sun of a seasonal model at the scene's date, and the Sun
   // ray from the origin toward it.
@@ -164,13 +165,15 @@ class ClassGl {
                           double& z);
   // The Sun's whole-degree angles, its distance, and where it stands (0
   // until the Sun block runs).
-  Integer SunLongitude = 0, SunLatitude = 0;
-  double SunDistance = 0;
-  std::array<Single, 3> SunLightPosition{};
+  Integer sunLongitude() const { return SunLongitude; }
+  Integer sunLatitude() const { return SunLatitude; }
+  double sunDistance() const { return SunDistance; }
+  const std::array<Single, 3>& sunLightPosition() const { return SunLightPosition; }
   // 1 when the current row lies in an event.
-  double EventActive = 0;
+  double eventActive() const { return EventActive; }
   // The satellite's axes drawn too (the options' "Sat. Axis" box).
-  bool SatAxisOption = false;
+  bool satAxisOption() const { return SatAxisOption; }
+  void setSatAxisOption(bool shown) { SatAxisOption = shown; }
 
   // Boxes of the scene, corners coloured by their octant.
   void monolythe(double epaisseur, double larg, double haut);
@@ -179,16 +182,16 @@ class ClassGl {
   void Cube(double size);
 
   // The view's state (the object is single, so these are the view's).
-  Long EditStateMode = 0;
-  bool GridsOn = false;
-  Long ViewDC = 0;
-  Long ViewportWidth = 0, ViewportHeight = 0;
-  double RRMAXAXES = 0, RRMINAXES = 0;
-  Long TimerInterval = 1;
-  Long Font3D = 0, Font9 = 0, Font6 = 0, Font14 = 0;
+  Long viewportWidth() const { return ViewportWidth; }
+  Long viewportHeight() const { return ViewportHeight; }
+  double RRMAXAXES = 0;
+  double rrMinAxes() const { return RRMINAXES; }
+  Long timerInterval() const { return TimerInterval; }
+  Long font3D() const { return Font3D; }
+  Long font14() const { return Font14; }
   // Size of the scene in view units: 10 when InitGL finds it 0.
   Single SceneSize = 0;
-  Text TitleSep = " ";
+  const Text& titleSep() const { return TitleSep; }
   // Per axis (1..3): the points' bounds and the offset and scale that
   // normalise them.
   struct AxisScaleRec {
@@ -201,11 +204,11 @@ class ClassGl {
   // The shown window of the point rows and the replay's cycle.
   Long PlotIndexLow = 0, PlotIndexHigh = 0, PlotCycleIndex = 0;
   // The interval the update timer ticks at; 0 until a scene is prepared.
-  Long UpdateTimerInterval = 0;
+  Long updateTimerInterval() const { return UpdateTimerInterval; }
   // Read when a point series is empty (tab-separated lines after three
   // header lines).
   std::filesystem::path FallbackPointFile;
-  Text AppTitle;
+  const Text& appTitle() const { return AppTitle; }
 
   // The camera views' own state: the projection step, the orbit step (the
   // six views share it), the orbit's vertical axis, the true isometric
@@ -215,33 +218,70 @@ class ClassGl {
     bool RealIsoOn = false;
   } cameraSteps;
 
-  // The renderer's state between frames.
-  double VectorWindowSet = 0;
-  double RowOrderFlip = 0;
-  double DataModeLastFrame = 0;
-  double FirstResetDone = 0;
+  // The renderer's state between frames: 1 on the frames that run the
+  // rows downwards, and the scene's date.
+  double rowOrderFlip() const { return RowOrderFlip; }
   Single SceneDate = 0;
   // The turning primitive's animation: the step shown (0 the mean), when it
-  // last changed (StepClock's seconds), the range of the step shown, whether
-  // the mean values are in the point rows, and the one frame after leaving
-  // data mode 2.
-  double RotStepIndex = 0;
+  // last changed (StepClock's seconds), and the one frame after leaving data
+  // mode 2.
+  double rotStepIndex() const { return RotStepIndex; }
   double LastStepTime = 0;
-  double StepMin = 0, StepMax = 0;
-  double MeanDataDone = 0;
-  bool LeaveRotationMode = false;
+  bool leavesRotationMode() const { return LeaveRotationMode; }
   // Seconds from a monotonic clock (tests set their own).
   std::function<double()> StepClock;
-  // The event colouring's state, renewed every frame.
-  double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
-  // 1 when the current row is drawn as a single point too.
-  double EventMarker = 0;
-  Long LabelColour = 0;
+  // 1 when the current row is drawn as a single point too; the origin
+  // label's colour.
+  double eventMarker() const { return EventMarker; }
+  Long labelColour() const { return LabelColour; }
 
   GlControl& glx() { return glx_; }
   GLUquadric* quadric() const { return quadric_; }
 
  private:
+  // The view's own state: its procedures write it, the program only
+  // through the setters above (the getters above say what each holds).
+  Long AxesListId = 0;
+  Text PendingSceneError;
+  // Reset's message when it ran inside a frame, shown by AfterFrame.
+  Text PendingResetMessage;
+  double RedrawState = 0;
+  double STEPPT = 0;
+  bool Dragging = false;
+  Long OrbitRow = 0;
+  Long LastPlotIndexHigh = 0;
+  double PanelAngle = 0;
+  Integer SunLongitude = 0, SunLatitude = 0;
+  double SunDistance = 0;
+  std::array<Single, 3> SunLightPosition{};
+  double EventActive = 0;
+  bool SatAxisOption = false;
+  Long EditStateMode = 0;
+  bool GridsOn = false;
+  Long ViewDC = 0;
+  Long ViewportWidth = 0, ViewportHeight = 0;
+  double RRMINAXES = 0;
+  Long TimerInterval = 1;
+  Long Font3D = 0, Font9 = 0, Font6 = 0, Font14 = 0;
+  Text TitleSep = " ";
+  Long UpdateTimerInterval = 0;
+  Text AppTitle;
+  double VectorWindowSet = 0;
+  double RowOrderFlip = 0;
+  double DataModeLastFrame = 0;
+  double FirstResetDone = 0;
+  // The turning primitive's animation: the step shown (0 the mean), the
+  // range of the step shown, whether the mean values are in the point rows,
+  // and the one frame after leaving data mode 2.
+  double RotStepIndex = 0;
+  double StepMin = 0, StepMax = 0;
+  double MeanDataDone = 0;
+  bool LeaveRotationMode = false;
+  // The event colouring's state, renewed every frame.
+  double EventIndex = 0, LastEventValue = 0, EventValue = 0, InsideColourSet = 0, OutsideColourSet = 0;
+  double EventMarker = 0;
+  Long LabelColour = 0;
+
   GlControl& glx_;
   ViewState& view_;
   ViewOptions& opt_;
@@ -269,14 +309,25 @@ class ClassGl {
   void eventSearch(double value);
   void eventColour(double value);
   void chooseEventColour() const;
-  // The turning primitive: the values of step s into its point rows, and
-  // primitive k's cells (0 the turning one) moved to step s.
+  // The scene's sections in their drawing order, each its own function.
   void drawSceneSections();
+  void setVectorWindowAndDrawSatellite();
+  std::array<float, 4> startSceneFrame();  // gives the plot colour
+  void drawRunCells(const std::array<float, 4>& plotColour);
+  Long preparePointStream();  // gives the point rows the arrays hold
+  void writeTurningValues(double dataModeAtStart);
+  std::pair<Long, Long> nextRowWindow();
+  void drawPointRows(Long lo, Long hi, Long rows);
+  void drawRunRows(Long lo, Long hi, Long rows);
+  void drawOtherRows(Long lo, Long hi);
+  void drawOriginLabelAndSun();
   bool painting_ = false;
   void sceneError(int number, const Text& description, int modelviewDepth);
   std::set<int> loggedSceneErrors_;
   bool sceneErrorShown_ = false;
   unsigned long sceneErrorGeneration_ = ~0ul;
+  // The turning primitive: the values of step s into its point rows, and
+  // primitive k's cells (0 the turning one) moved to step s.
   void writeStepValues(Long s);
   void moveToStep(Long k, Long s);
   // The point arrays' rows first..last as the point table holds them.

@@ -158,24 +158,35 @@ void ClassGl::AfterFrame() {
 }
 
 void ClassGl::drawSceneSections() {
-  ViewState& v = view_;
-  SceneArrays& a = *arrays_;
-  const bool engineData = v.flagEngineData == 1;
   const double dataModeAtStart = opt_.DataMode;
+  setVectorWindowAndDrawSatellite();
+  const std::array<float, 4> plotColour = startSceneFrame();
+  drawRunCells(plotColour);
+  const Long rows = preparePointStream();
+  writeTurningValues(dataModeAtStart);
+  const auto [lo, hi] = nextRowWindow();
+  drawPointRows(lo, hi, rows);
+  if (PlotIndexHigh <= 0) return;
+  drawOriginLabelAndSun();
+}
 
-  // 1. The vector window: the whole line sequence once new vectors exist.
+// 1. The vector window: the whole line sequence once new vectors exist.
+void ClassGl::setVectorWindowAndDrawSatellite() {
+  ViewState& v = view_;
   if (v.plotVectorsNb > 1 && (VectorWindowSet != 1 || opt_.UpdateRequested == 1.0)) {
     v.currIndexMini = 0;
     v.currIndexI = v.nbLinePoints;
     VectorWindowSet = 1;
   }
-  if ((v.nbLinePoints != 0 && !engineData) || opt_.Satellite == 1.0) {
+  if ((v.nbLinePoints != 0 && v.flagEngineData != 1) || opt_.Satellite == 1.0) {
     glPushMatrix();
     DrawSatellite();
     glPopMatrix();
   }
+}
 
-  // 2. Frame set-up; 3. the event colouring's state and the plot colour.
+// 2. Frame set-up; 3. the event colouring's state and the plot colour.
+std::array<float, 4> ClassGl::startSceneFrame() {
   const auto& colour = opt_.Colour;
   SetBackgroundColour();
   glClearDepth(1.0);
@@ -188,24 +199,35 @@ void ClassGl::drawSceneSections() {
   const std::array<float, 4> plotColour{Over256(colour[6]), Over256(colour[7]), Over256(colour[8]), 0.6f};
   glColor4f(plotColour[0], plotColour[1], plotColour[2], plotColour[3]);
   glShadeModel(GL_SMOOTH);
+  return plotColour;
+}
 
-  // 4. and 5. The cells of a run.
-  if (engineData) {
-    glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
-    const auto mode = static_cast<Long>(opt_.RectoVersoMode);
-    const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
-                                   opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints};
-    if (key != a.cellKey) {
-      a.cells.clear(CellPrimitive(mode), plotColour);
-      CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
-      a.cellKey = key;
-    }
-    a.cells.draw();
-    const auto& last = a.cells.lastColour();
-    if (a.cells.vertexCount() > 0 || v.currIndexI >= v.currIndexMini) glColor4f(last[0], last[1], last[2], last[3]);
+// 4. and 5. The cells of a run.
+void ClassGl::drawRunCells(const std::array<float, 4>& plotColour) {
+  ViewState& v = view_;
+  if (v.flagEngineData != 1) return;
+  SceneArrays& a = *arrays_;
+  glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
+  const auto mode = static_cast<Long>(opt_.RectoVersoMode);
+  const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
+                                 opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints};
+  if (key != a.cellKey) {
+    a.cells.clear(CellPrimitive(mode), plotColour);
+    CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
+    a.cellKey = key;
   }
+  a.cells.draw();
+  const auto& last = a.cells.lastColour();
+  if (a.cells.vertexCount() > 0 || v.currIndexI >= v.currIndexMini) glColor4f(last[0], last[1], last[2], last[3]);
+}
 
-  // 6. The point stream.
+// 6. The point stream: a run's colour ladder, and its point rows as client
+// arrays, built when the tables change (the turning primitive's writes
+// patch their rows). Gives the count of rows the arrays hold.
+Long ClassGl::preparePointStream() {
+  ViewState& v = view_;
+  SceneArrays& a = *arrays_;
+  const bool engineData = v.flagEngineData == 1;
   if (engineData) {
     if (opt_.ColourAxisMode == 1 || opt_.ColourAxisMode == 3 || opt_.ColourAxisMode == 4) {
       // The colour ladder: the outer third of each axis, lowest level inmost.
@@ -229,8 +251,6 @@ void ClassGl::drawSceneSections() {
   }
   if (PlotIndexHigh >= v.nbPlotPoints - 1) PlotIndexHigh = v.nbPlotPoints - 1;
 
-  // The point rows of a run as client arrays, built when the tables change;
-  // the turning primitive's writes below patch their rows.
   const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
   if (engineData) {
     const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
@@ -251,9 +271,13 @@ void ClassGl::drawSceneSections() {
       a.pointKey = key;
     }
   }
+  return rows;
+}
 
-  // 7. and 8. The turning primitive's values: a step each time the delay has
-  // passed while animating, the mean once otherwise.
+// 7. and 8. The turning primitive's values: a step each time the delay has
+// passed while animating, the mean once otherwise.
+void ClassGl::writeTurningValues(double dataModeAtStart) {
+  ViewState& v = view_;
   const ViewState::TurningSteps& t = v.turning;
   const bool rotationShown = t.shown();
   if (rotationShown && opt_.DataMode >= 1 && t.firstRow > 0) {
@@ -283,115 +307,135 @@ void ClassGl::drawSceneSections() {
     }
   }
   LeaveRotationMode = opt_.DataMode == 0 && (dataModeAtStart == 2 || DataModeLastFrame == 2);
+}
 
-  // 9. The rows run downwards every other frame.
+// 9. The rows run downwards every other frame; the shown rows lo..hi.
+std::pair<Long, Long> ClassGl::nextRowWindow() {
   RowOrderFlip = std::fmod(RowOrderFlip + 1, 2);
-  const Long lo = std::max<Long>(PlotIndexLow, 0);
-  const Long hi = std::min(PlotIndexHigh, v.lastRow());
+  return {std::max<Long>(PlotIndexLow, 0), std::min(PlotIndexHigh, view_.lastRow())};
+}
 
-  // 10. The rows of a run: points coloured by their value on 0..1.
-  if (engineData && hi >= lo) {
-    const Long last = std::min(hi, rows - 1);
-    if (last >= lo) {
-      // The rows where the loop moves a primitive to the shown step: the
-      // first row of each automatically rotating primitive (found once per
-      // frame, the first listed one where two share a row; not the turning
-      // primitive's), and the turning primitive's own while positions are
-      // shown. The loop draws up to such a row, moves the primitive, and
-      // goes on, in either direction.
-      std::vector<std::pair<Long, Long>> moves;  // (row, k), k 0 the turning primitive
-      for (std::size_t n = 0; n < v.autoRotated.size(); ++n) {
-        const Long row = v.autoRotated[n].firstRow;
-        if (row == t.firstRow || row <= 0 || row < lo || row > last) continue;
-        if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return m.first == row; }))
-          moves.emplace_back(row, static_cast<Long>(n + 1));
-      }
-      if (rotationShown && (opt_.DataMode == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
-          t.firstRow >= lo && t.firstRow <= last)
-        moves.emplace_back(t.firstRow, 0);
-      const bool downwards = RowOrderFlip == 1;
-      std::sort(moves.begin(), moves.end(), [&](const auto& x, const auto& y) {
-        return downwards ? x.first > y.first : x.first < y.first;
-      });
+// 10. The shown rows: a run's from its client arrays, others as a strip.
+void ClassGl::drawPointRows(Long lo, Long hi, Long rows) {
+  if (hi < lo) return;
+  if (view_.flagEngineData == 1)
+    drawRunRows(lo, hi, rows);
+  else
+    drawOtherRows(lo, hi);
+}
 
-      // The client state goes back however the loop ends.
-      struct ClientState {
-        ClientState() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
-        ~ClientState() { glPopClientAttrib(); }
-        ClientState(const ClientState&) = delete;
-        ClientState& operator=(const ClientState&) = delete;
-      } clientState;
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
-      glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
-      // Rows from..to inclusive (from <= to), in the frame's direction.
-      const auto drawRows = [&](Long from, Long to) {
-        if (to < from) return;
-        const auto count = static_cast<GLsizei>(to - from + 1);
-        if (downwards)
-          glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - to));
-        else
-          glDrawArrays(GL_POINTS, from, count);
-      };
-      const auto move = [&](Long k) {
-        if (LeaveRotationMode) RotStepIndex = 1;
-        moveToStep(k, static_cast<Long>(RotStepIndex));
-      };
-      if (downwards) {
-        Long top = last;
-        for (const auto& [row, k] : moves) {
-          drawRows(row + 1, top);
-          move(k);
-          top = row;
-        }
-        drawRows(lo, top);
-      } else {
-        Long bottom = lo;
-        for (const auto& [row, k] : moves) {
-          drawRows(bottom, row - 1);
-          move(k);
-          bottom = row;
-        }
-        drawRows(bottom, last);
-      }
-      // The colour of the last row drawn stays current.
-      const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
-      glColor4fv(&a.pointRgba[4 * k]);
-      SceneDate = v.plotPoints(RowOrderFlip == 1 ? lo : last, 0);
-    }
-  } else if (!engineData && hi >= lo) {
-    // Points of another origin: one line strip coloured by the event
-    // series, broken at the rows marked -1; a row after an event whose
-    // value is not whole is drawn as a single point too.
-    glBegin(GL_LINE_STRIP);
-    for (Long n = 0; n <= hi - lo; ++n) {
-      const Long i = RowOrderFlip == 1 ? hi - n : lo + n;
-      const double value = v.plotPoints(i, 0);
-      if (i == PlotIndexLow) eventSearch(value);
-      eventColour(value);
-      const Single x = v.plotPoints(i, 1), y = v.plotPoints(i, 2), z = v.plotPoints(i, 3);
-      if (v.plotPoints(i, 4) == -1) {
-        glEnd();
-        glBegin(GL_LINE_STRIP);
-      } else if (EventMarker == 1) {
-        glEnd();
-        glBegin(GL_POINTS);
-        glVertex3f(x, y, z);
-        glEnd();
-        glBegin(GL_LINE_STRIP);
-        glVertex3f(x, y, z);
-      } else {
-        SceneDate = static_cast<Single>(value);
-        glVertex3f(x, y, z);
-      }
-    }
-    glEnd();
+// The rows of a run: points coloured by their value on 0..1.
+void ClassGl::drawRunRows(Long lo, Long hi, Long rows) {
+  ViewState& v = view_;
+  SceneArrays& a = *arrays_;
+  const ViewState::TurningSteps& t = v.turning;
+  const bool rotationShown = t.shown();
+  const Long last = std::min(hi, rows - 1);
+  if (last < lo) return;
+  // The rows where the loop moves a primitive to the shown step: the
+  // first row of each automatically rotating primitive (found once per
+  // frame, the first listed one where two share a row; not the turning
+  // primitive's), and the turning primitive's own while positions are
+  // shown. The loop draws up to such a row, moves the primitive, and
+  // goes on, in either direction.
+  std::vector<std::pair<Long, Long>> moves;  // (row, k), k 0 the turning primitive
+  for (std::size_t n = 0; n < v.autoRotated.size(); ++n) {
+    const Long row = v.autoRotated[n].firstRow;
+    if (row == t.firstRow || row <= 0 || row < lo || row > last) continue;
+    if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return m.first == row; }))
+      moves.emplace_back(row, static_cast<Long>(n + 1));
   }
-  if (PlotIndexHigh <= 0) return;
+  if (rotationShown && (opt_.DataMode == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
+      t.firstRow >= lo && t.firstRow <= last)
+    moves.emplace_back(t.firstRow, 0);
+  const bool downwards = RowOrderFlip == 1;
+  std::sort(moves.begin(), moves.end(), [&](const auto& x, const auto& y) {
+    return downwards ? x.first > y.first : x.first < y.first;
+  });
+
+  // The client state goes back however the loop ends.
+  struct ClientState {
+    ClientState() { glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT); }
+    ~ClientState() { glPopClientAttrib(); }
+    ClientState(const ClientState&) = delete;
+    ClientState& operator=(const ClientState&) = delete;
+  } clientState;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, a.pointXyz.data());
+  glColorPointer(4, GL_FLOAT, 0, a.pointRgba.data());
+  // Rows from..to inclusive (from <= to), in the frame's direction.
+  const auto drawRows = [&](Long from, Long to) {
+    if (to < from) return;
+    const auto count = static_cast<GLsizei>(to - from + 1);
+    if (downwards)
+      glDrawElements(GL_POINTS, count, GL_UNSIGNED_INT, a.downwards.data() + (rows - 1 - to));
+    else
+      glDrawArrays(GL_POINTS, from, count);
+  };
+  const auto move = [&](Long k) {
+    if (LeaveRotationMode) RotStepIndex = 1;
+    moveToStep(k, static_cast<Long>(RotStepIndex));
+  };
+  if (downwards) {
+    Long top = last;
+    for (const auto& [row, k] : moves) {
+      drawRows(row + 1, top);
+      move(k);
+      top = row;
+    }
+    drawRows(lo, top);
+  } else {
+    Long bottom = lo;
+    for (const auto& [row, k] : moves) {
+      drawRows(bottom, row - 1);
+      move(k);
+      bottom = row;
+    }
+    drawRows(bottom, last);
+  }
+  // The colour of the last row drawn stays current.
+  const std::size_t k = static_cast<std::size_t>(RowOrderFlip == 1 ? lo : last);
+  glColor4fv(&a.pointRgba[4 * k]);
+  SceneDate = v.plotPoints(RowOrderFlip == 1 ? lo : last, 0);
+}
+
+// Points of another origin: one line strip coloured by the event series,
+// broken at the rows marked -1; a row after an event whose value is not
+// whole is drawn as a single point too.
+void ClassGl::drawOtherRows(Long lo, Long hi) {
+  ViewState& v = view_;
+  glBegin(GL_LINE_STRIP);
+  for (Long n = 0; n <= hi - lo; ++n) {
+    const Long i = RowOrderFlip == 1 ? hi - n : lo + n;
+    const double value = v.plotPoints(i, 0);
+    if (i == PlotIndexLow) eventSearch(value);
+    eventColour(value);
+    const Single x = v.plotPoints(i, 1), y = v.plotPoints(i, 2), z = v.plotPoints(i, 3);
+    if (v.plotPoints(i, 4) == -1) {
+      glEnd();
+      glBegin(GL_LINE_STRIP);
+    } else if (EventMarker == 1) {
+      glEnd();
+      glBegin(GL_POINTS);
+      glVertex3f(x, y, z);
+      glEnd();
+      glBegin(GL_LINE_STRIP);
+      glVertex3f(x, y, z);
+    } else {
+      SceneDate = static_cast<Single>(value);
+      glVertex3f(x, y, z);
+    }
+  }
+  glEnd();
+}
+
+// The scene's date at the upper index, the origin label (the axes' offsets
+// of the normalisation, while the scene keeps its own scale) and the Sun.
+void ClassGl::drawOriginLabelAndSun() {
+  ViewState& v = view_;
+  const auto& colour = opt_.Colour;
   SceneDate = v.plotPoints(std::min(PlotIndexHigh, v.lastRow()), 0);
-  // The origin label: the axes' offsets of the normalisation, while the
-  // scene keeps its own scale.
   if (opt_.NoOriginLabel == 0 && v.globalScale == 1.0) {
     LabelColour = CLng(colour[0] * 256 * 256 + colour[1] * 256 + colour[2]);
     const char mark = port_.localeSeparators().decimal.empty() ? '.' : port_.localeSeparators().decimal[0];

@@ -111,7 +111,7 @@ TEST(ViewMouseUnderXvfb, ALeftPressPicksFirstAndADragOverAPickedObjectLeavesTheC
     LeftDrag(&widget, c.from, c.from + QPointF(30, 20));
     EXPECT_EQ(host.events, c.events);
     EXPECT_EQ(camera() == before, c.cameraStill);
-    EXPECT_FALSE(gl.Dragging);  // the release ends it
+    EXPECT_FALSE(gl.dragging());  // the release ends it
   }
   // Other buttons do not pick.
   host.events.clear();

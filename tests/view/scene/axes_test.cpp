@@ -42,7 +42,7 @@ TEST_F(Axes, AFrameShowsTheAxesCompiledByTheFrameBefore) {
   const std::vector<std::array<double, 3>> mids = {{0, 0, 5}, {0, 5, 0}, {5, 0, 0}};
   auto w = axesFrame(mids);
   for (const auto& p : w) EXPECT_TRUE(background(p));
-  EXPECT_NE(gl.AxesListId, 0);
+  EXPECT_NE(gl.axesListId(), 0);
   w = axesFrame(mids);
   EXPECT_EQ(at(w[0][0], w[0][1]), kAxisColour);  // z
   EXPECT_EQ(at(w[1][0], w[1][1]), kAxisColour);  // y
@@ -73,7 +73,7 @@ TEST_F(Axes, TheLengthIsTheFactorTimesTheExtentOrElevenTenthsOfIt) {
 
 TEST_F(Axes, SwitchedOffTheyLeaveAfterOneMoreFrameAndOneListIsKept) {
   axesFrame({});
-  const Long first = gl.AxesListId;
+  const Long first = gl.axesListId();
   opt.NoPlotAxis = 1;
   auto w = axesFrame({{0, 0, 5}});
   EXPECT_EQ(at(w[0][0], w[0][1]), kAxisColour);
@@ -82,7 +82,7 @@ TEST_F(Axes, SwitchedOffTheyLeaveAfterOneMoreFrameAndOneListIsKept) {
   for (int k = 0; k < 5; ++k) axesFrame({});
   frame([&] {
     EXPECT_FALSE(glIsList(static_cast<GLuint>(first)));
-    EXPECT_TRUE(glIsList(static_cast<GLuint>(gl.AxesListId)));
+    EXPECT_TRUE(glIsList(static_cast<GLuint>(gl.axesListId())));
   });
 }
 

@@ -168,8 +168,8 @@ TEST_F(CameraSetTest, SixViewsChangeTheUpVectorAndShareTheOrbitStep) {
 TEST_F(CameraSetTest, ReshapeKeepsTheViewportAndTheCamera) {
   glx.Camera.LookAt(1, 2, 3, 4, 5, 6, 0, 0, 1);
   EXPECT_TRUE(gl.Reshape(640, 480));
-  EXPECT_EQ(gl.ViewportWidth, 640);
-  EXPECT_EQ(gl.ViewportHeight, 480);
+  EXPECT_EQ(gl.viewportWidth(), 640);
+  EXPECT_EQ(gl.viewportHeight(), 480);
   EXPECT_EQ(glx.Camera.position(), (Point3f{1, 2, 3}));
   EXPECT_EQ(glx.Camera.target(), (Point3f{4, 5, 6}));
   EXPECT_EQ(glx.Camera.up(), (Point3f{0, 0, 1}));

@@ -73,7 +73,7 @@ TEST_F(EventRows, EachEventsValueColoursTheRowsFromItsDateOn) {
     // A row drawn as a single point too restarts the strip at itself: no
     // line joins two such rows.
     EXPECT_EQ(p[3], c.marker == 1 ? kBackground : kEvent);
-    EXPECT_EQ(gl.EventMarker, c.marker);
+    EXPECT_EQ(gl.eventMarker(), c.marker);
   }
 }
 
@@ -84,8 +84,8 @@ TEST_F(EventRows, IntervalsColourTheRowsInsideThem) {
   EXPECT_EQ(p[0], kNominal);
   EXPECT_EQ(p[1], kEvent);
   EXPECT_EQ(p[2], kNominal);
-  EXPECT_EQ(gl.EventActive, 0);
-  EXPECT_EQ(gl.EventMarker, 0);  // never a single point with intervals
+  EXPECT_EQ(gl.eventActive(), 0);
+  EXPECT_EQ(gl.eventMarker(), 0);  // never a single point with intervals
 }
 
 TEST_F(EventRows, AMarkedRowBreaksTheStrip) {
@@ -117,7 +117,7 @@ TEST_F(EventRows, TheOriginLabelShowsTheOffsetsWhileTheSceneKeepsItsScale) {
     ASSERT_EQ(glx.overlay().size(), c.label ? 1u : 0u) << c.globalScale << " " << c.plotIndexHigh;
     if (!c.label) continue;
     EXPECT_EQ(glx.overlay()[0].text, "-5 , 0 , 2.5 , ");
-    EXPECT_EQ(gl.LabelColour, 16711680);
+    EXPECT_EQ(gl.labelColour(), 16711680);
     EXPECT_EQ(glx.overlay()[0].colour, 255);
   }
 }

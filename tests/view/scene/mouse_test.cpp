@@ -110,16 +110,16 @@ TEST_F(Mouse, ADragOverAPickedObjectLeavesTheCameraStill) {
   gl.EditState(1);
   gl.PickedName = 12;
   gl.MouseDown(1, 0, 100, 100);
-  EXPECT_TRUE(gl.Dragging);
+  EXPECT_TRUE(gl.dragging());
   gl.MouseMove(1, 0, 140, 60);
   EXPECT_EQ(glx.Camera.position(), (Point3f{0, 0, 10}));
   EXPECT_EQ(redraws, 1);
   gl.MouseUp(2, 0, 140, 60);
-  EXPECT_FALSE(gl.Dragging);
+  EXPECT_FALSE(gl.dragging());
   // A name below 10 does not hold the camera.
   gl.PickedName = 3;
   drag(1, 100, 100, 140, 100);
-  EXPECT_TRUE(gl.Dragging);
+  EXPECT_TRUE(gl.dragging());
   EXPECT_NE(glx.Camera.position(), (Point3f{0, 0, 10}));
 }
 
@@ -200,7 +200,7 @@ TEST_F(Mouse, SetCursorKeepsTheKnownShapesOnly) {
   EXPECT_EQ(glx.MousePointer, 99);
   EXPECT_EQ(glx.MouseIcon, "hand.cur");
   gl.Grids(true);
-  EXPECT_TRUE(gl.GridsOn);
+  EXPECT_TRUE(gl.Grids());
 }
 
 }  // namespace

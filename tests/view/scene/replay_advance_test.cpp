@@ -13,7 +13,7 @@ class ReplayAdvance : public SceneTest {};
 TEST_F(ReplayAdvance, MovesByTheStepInPointAndLineRowsAndStopsAtTheEnds) {
   view.nbPlotPoints = 1000;
   view.nbLinePoints = 5000;
-  gl.STEPPT = 100;
+  gl.ChangeSTEPPT(100);
   gl.PlotIndexHigh = 0;
   view.currIndexI = 0;
   for (int k = 1; k <= 12; ++k) {
@@ -28,9 +28,9 @@ TEST_F(ReplayAdvance, TakesAHundredForNoStepAndLeavesTheLineRowWithoutPoints) {
   view.nbPlotPoints = 0;
   view.nbLinePoints = 40;
   view.currIndexI = 7;
-  gl.STEPPT = 0;
+  gl.ChangeSTEPPT(0);
   gl.AdvanceReplay();
-  EXPECT_EQ(gl.STEPPT, 100);
+  EXPECT_EQ(gl.replayStep(), 100);
   EXPECT_EQ(gl.PlotIndexHigh, 0);  // at the end of an empty table at once
   EXPECT_EQ(view.currIndexI, 7);
   EXPECT_EQ(gl.PlotCycleIndex, 0);
@@ -39,16 +39,16 @@ TEST_F(ReplayAdvance, TakesAHundredForNoStepAndLeavesTheLineRowWithoutPoints) {
 TEST_F(ReplayAdvance, AHeldReplayStaysAndAskedForTheLowerIndexIsHeldNext) {
   view.nbPlotPoints = 1000;
   view.nbLinePoints = 5000;
-  gl.STEPPT = 100;
+  gl.ChangeSTEPPT(100);
   struct Case {
     double redrawState, after;
   };
   for (const Case c : {Case{1, 1}, Case{2, 1}}) {
-    gl.RedrawState = c.redrawState;
+    gl.setRedrawState(c.redrawState);
     gl.PlotIndexHigh = 300;
     view.currIndexI = 1500;
     gl.AdvanceReplay();
-    EXPECT_EQ(gl.RedrawState, c.after);
+    EXPECT_EQ(gl.redrawState(), c.after);
     EXPECT_EQ(gl.PlotIndexHigh, 300);
     EXPECT_EQ(view.currIndexI, 1500);
   }

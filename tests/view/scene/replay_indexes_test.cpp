@@ -19,7 +19,7 @@ TEST_F(ReplayIndexes, TheUpperIndexHoldsWhenAskedForTheCurrentOneAndRunsOnOtherw
     gl.PlotIndexHigh = 25;
     double requested = c.requested, current = c.current;
     gl.ChangeCURRINDEXI(requested, current);
-    EXPECT_EQ(gl.RedrawState, c.redrawState);
+    EXPECT_EQ(gl.redrawState(), c.redrawState);
     EXPECT_EQ(gl.PlotIndexHigh, 40);
     EXPECT_EQ(current, c.returned);
     EXPECT_EQ(requested, c.requested);
@@ -66,15 +66,15 @@ TEST_F(ReplayIndexes, OneVariableForBothArgumentsHoldsTheReplayWhereItIs) {
   gl.PlotIndexHigh = 25;
   double frozen = -1;
   gl.ChangeCURRINDEXI(frozen, frozen);
-  EXPECT_EQ(gl.RedrawState, 1);
+  EXPECT_EQ(gl.redrawState(), 1);
   EXPECT_EQ(frozen, 25);
   EXPECT_EQ(gl.PlotIndexHigh, 25);
   EXPECT_EQ(view.currIndexI, 150);
   gl.PlotIndexLow = 10;
-  gl.RedrawState = 0;
+  gl.setRedrawState(0);
   double low = 3;
   gl.ChangeCURRINDEXMINI(low, low);
-  EXPECT_EQ(gl.RedrawState, 2);
+  EXPECT_EQ(gl.redrawState(), 2);
   EXPECT_EQ(low, 10);
   EXPECT_EQ(gl.PlotIndexLow, 10);
   EXPECT_EQ(view.currIndexMini, 60);
@@ -86,15 +86,15 @@ TEST_F(ReplayIndexes, TheLowerIndexLeavesTheReplayStateAsItWasUnlessAskedForTheC
   };
   for (const Case c : {Case{1, 10}, Case{0, 0}}) {
     gl.PlotIndexLow = 10;
-    gl.RedrawState = c.redrawState;
+    gl.setRedrawState(c.redrawState);
     double requested = 20, current = 15;
     gl.ChangeCURRINDEXMINI(requested, current);
-    EXPECT_EQ(gl.RedrawState, c.redrawState);
+    EXPECT_EQ(gl.redrawState(), c.redrawState);
     EXPECT_EQ(gl.PlotIndexLow, 20);
     EXPECT_EQ(current, c.returned);
   }
   gl.ChangeSTEPPT(64);
-  EXPECT_EQ(gl.STEPPT, 64);
+  EXPECT_EQ(gl.replayStep(), 64);
 }
 
 }  // namespace

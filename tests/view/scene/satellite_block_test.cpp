@@ -81,7 +81,7 @@ TEST_F(SatelliteBlock, TheAttitudeRecordInForceFollowsTheDateBothWays) {
     gl.SceneDate = s.date;
     gl.PlotIndexHigh = s.plotIndexHigh;
     frame([&] { gl.DrawSatellite(); });
-    EXPECT_EQ(gl.OrbitRow, s.row) << s.date;
+    EXPECT_EQ(gl.orbitRow(), s.row) << s.date;
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(SceneCells, PointsOfARunTakeTheirValuesColourEitherWayRound) {
       gl.DrawScene();
       for (int r = 0; r < 4; ++r) w[r] = Projected(r % 2 * 2, r / 2 * 2, 0);
     });
-    EXPECT_EQ(gl.RowOrderFlip, f == 0 ? 1 : 0);
+    EXPECT_EQ(gl.rowOrderFlip(), f == 0 ? 1 : 0);
     for (int r = 0; r < 4; ++r) ExpectColour(at(w[r][0], w[r][1]), Expected(kValues[r], 0));
   }
   // The upper index is kept within the rows in use.

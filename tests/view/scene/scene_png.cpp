@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
       scene.opt.RotAnimDelay = 0;
       scene.view.CameraSet("ISO", 2, 2);
       for (const Long step : {Long{3}, static_cast<Long>(t.steps / 2 + 1)}) {
-        for (int n = 0; n < 4 * t.steps && static_cast<Long>(scene.view.RotStepIndex) != step; ++n) scene.glx.paintGL();
+        for (int n = 0; n < 4 * t.steps && static_cast<Long>(scene.view.rotStepIndex()) != step; ++n) scene.glx.paintGL();
         const std::string path =
             out + "scene_plot" + std::to_string(static_cast<int>(plot)) + "_step" + std::to_string(step) + ".png";
         if (!SaveFrame(context, scene.glx, path)) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         } else {
           const Long mid = t.firstRow + t.rowCount / 2;
           std::printf("wrote %s (step %g; row %d at %g %g %g, value %g; step centre %g %g %g)\n", path.c_str(),
-                      scene.view.RotStepIndex, mid, demo.viewState.plotPoints(mid, 1),
+                      scene.view.rotStepIndex(), mid, demo.viewState.plotPoints(mid, 1),
                       demo.viewState.plotPoints(mid, 2), demo.viewState.plotPoints(mid, 3),
                       demo.viewState.plotPoints(mid, 0), t.centres(step, t.nx / 2 + 1, 1, 1),
                       t.centres(step, t.nx / 2 + 1, 1, 2), t.centres(step, t.nx / 2 + 1, 1, 3));

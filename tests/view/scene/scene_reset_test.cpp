@@ -64,7 +64,7 @@ TEST_F(SceneReset, BeforeAnyRunEachAxisIsNormalisedOnItsOwn) {
   // The satellite and the Sun keep their scale.
   EXPECT_EQ(view.globalScale, 1.0);
   EXPECT_EQ(opt.ResetDone, 1);
-  EXPECT_EQ(gl.UpdateTimerInterval, 1);
+  EXPECT_EQ(gl.updateTimerInterval(), 1);
   EXPECT_TRUE(port.prompts.empty());
 }
 
@@ -205,12 +205,12 @@ TEST_F(SceneReset, AllPointsAtTheOriginInAFrameAreReportedAfterIt) {
   opt.SceneState = 0;
   frame([&] { gl.Draw(); });
   EXPECT_TRUE(port.prompts.empty());
-  EXPECT_EQ(gl.PendingResetMessage, "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
+  EXPECT_EQ(gl.pendingResetMessage(), "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
   glx.afterFrame();
   ASSERT_EQ(port.boxTexts().size(), 2u);
   EXPECT_EQ(port.boxTexts()[0], "error Reset  RRMAXAXES = 0 Then RRMAXAXES = Scale80");
-  EXPECT_TRUE(gl.PendingResetMessage.empty());
+  EXPECT_TRUE(gl.pendingResetMessage().empty());
 }
 
 TEST_F(SceneReset, AllPointsAtTheOriginBeforeAnyRunTakeTheSceneSizeSilently) {

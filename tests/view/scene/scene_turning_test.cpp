@@ -101,7 +101,7 @@ TEST_F(SceneTurning, AnimatedStepsCycleOnTheirOwnRanges) {
   for (const Frame& f : frames) {
     clock = f.clock;
     draw();
-    EXPECT_EQ(gl.RotStepIndex, f.step) << "at " << f.clock;
+    EXPECT_EQ(gl.rotStepIndex(), f.step) << "at " << f.clock;
     EXPECT_FLOAT_EQ(value(4), f.row4) << "at " << f.clock;
     EXPECT_EQ(view.scaleMin, f.scaleMin) << "at " << f.clock;
     EXPECT_EQ(view.scaleMax, f.scaleMax) << "at " << f.clock;
@@ -114,7 +114,7 @@ TEST_F(SceneTurning, AnimatedStepsCycleOnTheirOwnRanges) {
 // Data mode 0: the mean (step 0) values once, again after an update request.
 TEST_F(SceneTurning, MeanValuesWrittenOnceThenAfterAnUpdateRequest) {
   draw();
-  EXPECT_EQ(gl.RotStepIndex, 0);
+  EXPECT_EQ(gl.rotStepIndex(), 0);
   EXPECT_FLOAT_EQ(value(1), 0);
   EXPECT_FLOAT_EQ(value(3), 0.5f);  // (4 - 2) / (6 - 2)
   EXPECT_EQ(view.scaleMin, 2);
@@ -136,7 +136,7 @@ TEST_F(SceneTurning, PositionsFollowTheStepAndLeavingModeTwoGoesBackToStepOne) {
   draw();
   clock = 111;
   draw();  // step 2
-  EXPECT_EQ(gl.RotStepIndex, 2);
+  EXPECT_EQ(gl.rotStepIndex(), 2);
   EXPECT_FLOAT_EQ(view.plotPoints(4, 1), 3.5f);
   EXPECT_FLOAT_EQ(view.plotPoints(4, 2), 0.5f);
   EXPECT_EQ(view.plotPoints(4, 4), -1);
@@ -145,13 +145,13 @@ TEST_F(SceneTurning, PositionsFollowTheStepAndLeavingModeTwoGoesBackToStepOne) {
 
   opt.DataMode = 0;
   draw();
-  EXPECT_EQ(gl.RotStepIndex, 1);
-  EXPECT_TRUE(gl.LeaveRotationMode);
+  EXPECT_EQ(gl.rotStepIndex(), 1);
+  EXPECT_TRUE(gl.leavesRotationMode());
   EXPECT_FLOAT_EQ(view.plotPoints(4, 1), 0.5f);  // step 1's place
   EXPECT_FLOAT_EQ(view.plotPoints(6, 1), -12);
   draw();
-  EXPECT_FALSE(gl.LeaveRotationMode);
-  EXPECT_EQ(gl.RotStepIndex, 0);
+  EXPECT_FALSE(gl.leavesRotationMode());
+  EXPECT_EQ(gl.rotStepIndex(), 0);
   EXPECT_FLOAT_EQ(value(3), 0.5f);               // the mean values again
   EXPECT_FLOAT_EQ(view.plotPoints(4, 1), 0.5f);  // positions stay until shown again
   EXPECT_FLOAT_EQ(view.plotPoints(6, 1), -2);    // the rotating primitive at step 0
@@ -250,7 +250,7 @@ TEST_F(SceneTurning, PixelsFollowTheLoopOrder) {
     return true;
   };
   std::array<Pixel, 4> first = pixels();
-  EXPECT_EQ(gl.RowOrderFlip, 1);
+  EXPECT_EQ(gl.rowOrderFlip(), 1);
   EXPECT_TRUE(same(first[0], Expected(0))) << int(first[0][0]) << " " << int(first[0][1]) << " " << int(first[0][2]);
   for (int n = 1; n < 4; ++n) EXPECT_TRUE(same(first[n], black)) << n;
   std::array<Pixel, 4> second = pixels();
@@ -276,7 +276,7 @@ TEST_F(SceneTurning, ErrorsWhilePaintingAreLoggedOrShownAfterTheFrame) {
   EXPECT_TRUE(port.prompts.empty());
   ASSERT_EQ(port.warnings.size(), 1u);
   EXPECT_EQ(port.warnings[0].rfind("_Error D B L ", 0), 0u) << port.warnings[0];
-  EXPECT_TRUE(gl.PendingSceneError.empty());
+  EXPECT_TRUE(gl.pendingSceneError().empty());
   GLint depth = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   EXPECT_EQ(depth, 1);
@@ -284,7 +284,7 @@ TEST_F(SceneTurning, ErrorsWhilePaintingAreLoggedOrShownAfterTheFrame) {
   gl.StepClock = [] () -> double { throw DivisionByZeroError(); };
   draw();
   EXPECT_TRUE(port.prompts.empty());
-  EXPECT_FALSE(gl.PendingSceneError.empty());
+  EXPECT_FALSE(gl.pendingSceneError().empty());
   port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
   glx.afterFrame();
   ASSERT_EQ(port.prompts.size(), 2u);

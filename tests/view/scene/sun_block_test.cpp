@@ -39,16 +39,16 @@ TEST_F(SunBlock, TheSunTurnsWithTheDateInWholeDegrees) {
   for (const Case& c : cases) {
     gl.SceneDate = c.date;
     frame([&] { gl.DrawSun(); });
-    EXPECT_EQ(gl.SunLongitude, c.lon) << c.date;
-    EXPECT_EQ(gl.SunLatitude, c.lat) << c.date;
+    EXPECT_EQ(gl.sunLongitude(), c.lon) << c.date;
+    EXPECT_EQ(gl.sunLatitude(), c.lat) << c.date;
   }
-  EXPECT_EQ(gl.SunDistance, 3e8);
+  EXPECT_EQ(gl.sunDistance(), 3e8);
   gl.SceneDate = 37791;
   frame([&] { gl.DrawSun(); });
-  const double r = gl.SunDistance;
-  EXPECT_NEAR(gl.SunLightPosition[0], 0, 1);
-  EXPECT_NEAR(gl.SunLightPosition[1], r * std::cos(23 * M_PI / 180), 1e-6 * r);
-  EXPECT_NEAR(gl.SunLightPosition[2], r * std::sin(23 * M_PI / 180), 1e-6 * r);
+  const double r = gl.sunDistance();
+  EXPECT_NEAR(gl.sunLightPosition()[0], 0, 1);
+  EXPECT_NEAR(gl.sunLightPosition()[1], r * std::cos(23 * M_PI / 180), 1e-6 * r);
+  EXPECT_NEAR(gl.sunLightPosition()[2], r * std::sin(23 * M_PI / 180), 1e-6 * r);
 }
 
 TEST_F(SunBlock, TheRayPointsYellowAtTheSunAndLightingIsLeftOn) {

@@ -46,11 +46,11 @@ TEST_P(ViewObjectCreation, MeasuresTheLoadedPointsThroughTheRowAfterTheCount) {
   LibraryState library;
   ClassGl gl(glx, view, opt, host, Env{port, library});
   EXPECT_DOUBLE_EQ(gl.RRMAXAXES, c.rrMax);
-  EXPECT_DOUBLE_EQ(gl.RRMINAXES, c.rrMin);
+  EXPECT_DOUBLE_EQ(gl.rrMinAxes(), c.rrMin);
   EXPECT_EQ(view.globalScale, 1.0);
   EXPECT_EQ(view.dataTitle, "");
-  EXPECT_EQ(gl.TitleSep, " ");
-  EXPECT_EQ(gl.TimerInterval, 1);
+  EXPECT_EQ(gl.titleSep(), " ");
+  EXPECT_EQ(gl.timerInterval(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +73,7 @@ TEST_F(InitGLTest, SetsUpTheContextCameraLightAndFontsFromTheSceneSize) {
   };
   for (const Case c : {Case{0, 10}, Case{25, 25}}) {
     gl.SceneSize = c.sceneSize;
-    gl.GridsOn = true;
+    gl.Grids(true);
     opt.Colour[15] = 0, opt.Colour[16] = 128, opt.Colour[17] = 255;
     gl.InitGL();
     const Single s = c.expected;
@@ -95,8 +95,8 @@ TEST_F(InitGLTest, SetsUpTheContextCameraLightAndFontsFromTheSceneSize) {
     EXPECT_EQ(glx.Camera.NearPlane, -10000);
     EXPECT_EQ(glx.Camera.ViewAngle, 180);
     EXPECT_EQ(glx.Camera.ProjectionMode, 1);
-    EXPECT_FALSE(gl.GridsOn);
-    EXPECT_EQ(gl.EditStateMode, 1);
+    EXPECT_FALSE(gl.Grids());
+    EXPECT_EQ(gl.EditState(), 1);
     EXPECT_NE(gl.quadric(), nullptr);
   }
   // The background over 256, not 255.
@@ -117,10 +117,10 @@ TEST_F(InitGLTest, SetsUpTheContextCameraLightAndFontsFromTheSceneSize) {
   EXPECT_EQ(light.colourTerms[0], (Rgba{1, 1, 0, 1}));
   EXPECT_EQ(light.colourTerms[1], (Rgba{1, 0, 1, 1}));
   EXPECT_EQ(light.colourTerms[2], (Rgba{0, 1, 1, 1}));
-  ASSERT_NE(glx.font(gl.Font14), nullptr);
-  EXPECT_EQ(glx.font(gl.Font14)->size, 14);
-  EXPECT_FALSE(glx.font(gl.Font14)->threeD);
-  EXPECT_TRUE(glx.font(gl.Font3D)->threeD);
+  ASSERT_NE(glx.font(gl.font14()), nullptr);
+  EXPECT_EQ(glx.font(gl.font14())->size, 14);
+  EXPECT_FALSE(glx.font(gl.font14())->threeD);
+  EXPECT_TRUE(glx.font(gl.font3D())->threeD);
 }
 
 TEST_F(InitGLTest, TheControlsFramesClearToTheBackground) {

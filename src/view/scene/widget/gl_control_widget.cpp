@@ -1,7 +1,7 @@
 #include "view/scene/widget/gl_control_widget.h"
 
+#include "view/qt_edge/input_codes.h"
 #include "view/scene/widget/overlay_painter.h"
-#include "view/scene/widget/qt_input_codes.h"
 
 #include <GL/gl.h>
 
@@ -19,6 +19,10 @@
 #include "numerics/vb_error.h"
 
 namespace qel::view {
+
+using qt_edge::ButtonsOf;
+using qt_edge::ShiftStateOf;
+using qt_edge::VirtualKeyOf;
 
 // The control's events go to its host; the widget reaches them through a
 // host-less control as well.

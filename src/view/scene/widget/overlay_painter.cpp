@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "numerics/vb_text.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::view {
 
@@ -22,7 +22,7 @@ constexpr Long kLevelRows = 8;
 
 }  // namespace
 
-QString OverlayString(const Text& text) { return QString::fromStdString(FromCp1252(text)); }
+QString OverlayString(const Text& text) { return qt_edge::ToQt(text); }
 
 void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qreal ratio) {
   // The frame's width in framebuffer pixels.

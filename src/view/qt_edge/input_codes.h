@@ -6,7 +6,7 @@
 
 #include "numerics/vb_types.h"
 
-namespace qel::view {
+namespace qel::qt_edge {
 
 // 0 for a key no handler knows.
 inline Integer VirtualKeyOf(int key) {
@@ -38,4 +38,4 @@ inline Integer ButtonsOf(Qt::MouseButtons b) {
                               (b & Qt::MiddleButton ? 4 : 0));
 }
 
-}  // namespace qel::view
+}  // namespace qel::qt_edge

@@ -4,9 +4,9 @@
 
 #include "numerics/vb_types.h"
 
-namespace qel::ui {
+namespace qel::qt_edge {
 
 QString ToQt(const Text& cp1252);
 Text FromQt(const QString& s);  // characters without a Windows-1252 code become "?"
 
-}  // namespace qel::ui
+}  // namespace qel::qt_edge
