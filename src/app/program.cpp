@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "engine/core/plot_kind.h"
 #include "engine/driver/plot_choice.h"
 #include "numerics/heap_return.h"
 #include "numerics/locale_parse.h"
@@ -270,7 +271,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (process_.opt.indexPlot != 0) RequestRun();
+  if (plotkind::IsPlotChosen(process_.opt.indexPlot)) RequestRun();
 }
 
 void Program::Combo1_InitList() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/plot_kind.h"
 #include "engine/driver/result_column_names.h"
 #include "numerics/cell_tokens.h"
 #include "numerics/general_format.h"
@@ -278,7 +279,7 @@ void PlotChooserDialog::RefreshMemories() {
   // until the next refresh.
   for (int i = 0; i < kPlotMemories; ++i) {
     const double v = PlotNumberOf(caption(i));
-    if (v > 0) {
+    if (plotkind::NamesAPlot(v)) {
       const int found = FindInList(v);
       SetCaption(i, found >= 0 ? FromQt(combo2_->itemText(found)) : Text());
       SaveMemory(i);
@@ -335,21 +336,22 @@ void PlotChooserDialog::Command10_Click() {
   if (option2_->isChecked()) Combo2_Change();
   if (host_.SetDataMode) host_.SetDataMode(0);
   if (host_.SetDataModeTip) host_.SetDataModeTip("Mean data only");
-  if (IndexPlot > 0) {
+  if (plotkind::NamesAPlot(IndexPlot)) {
     const double shownPlot = IndexPlot;
     if (host_.SetIndexPlotShown) host_.SetIndexPlotShown(shownPlot);
     auto show = [this](double mode, const QString& text) {
       if (host_.SetRectoVersoMode) host_.SetRectoVersoMode(mode);
       if (host_.ShowStatus) host_.ShowStatus(text);
     };
-    show(shownPlot >= 90 ? 2 : 1, shownPlot >= 90 ? "RECTO" : "");
+    const bool recto = plotkind::IsRedepositionPlot(shownPlot);
+    show(recto ? 2 : 1, recto ? "RECTO" : "");
     const double updateRequested = host_.UpdateRequested ? host_.UpdateRequested() : 0;
     if (kept_.ChooserConfirmed && updateRequested != 1) {
       const double computed = host_.IndexPlotComputed ? host_.IndexPlotComputed() : 0;
       const double autoRot = host_.AutoRotMarked ? host_.AutoRotMarked() : 0;
-      if (computed < 90 && shownPlot >= 90) show(1, kNoRedepositionData);
-      if (computed < 95 && shownPlot >= 95) show(1, kNoCleaningData);
-      if (shownPlot == 19 && autoRot != 0 && computed != 19 && computed < 90)
+      if (plotkind::LacksRedepositionData(shownPlot, computed)) show(1, kNoRedepositionData);
+      if (plotkind::LacksCleaningData(shownPlot, computed)) show(1, kNoCleaningData);
+      if (autoRot != 0 && plotkind::LacksRotationSteps(shownPlot, computed))
         show(1, QString(kNoAutorotation) + "90");
     }
   }
