@@ -25,14 +25,14 @@ void Tell(PlotControlContext& cx, const Text& text) {
 // enabled one after the one used last. False when none is usable.
 bool SelectMemory(PlotControlContext& cx) {
   PlotControlState& s = cx.state;
-  ui::PlotMemorySlots* m = cx.memories;
+  ui::PlotMemory* m = cx.memories ? cx.memories() : nullptr;
   s.NbMemories = 0;
   if (m == nullptr) return false;
   for (int i = 0; i < ui::kPlotMemories; ++i) {
     const bool used = !m->caption(i).empty();
     m->setShown(i, used);
     if (used) s.NbMemories = i + 1;
-    m->setWidthTwips(i, 2500);
+    m->setWidthTwips(i, ui::kMemoryWidth);
   }
   if (s.NbMemories == 0) return false;
   for (int j = 0; j < s.NbMemories; ++j) {
