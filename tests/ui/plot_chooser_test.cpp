@@ -24,6 +24,7 @@
 
 #include "support/scripted_port.h"
 #include "ui/modal_driver.h"
+#include "ui/material_list.h"
 #include "ui/plot_chooser.h"
 #include "ui/qt_app.h"
 #include "ui/text_edge.h"
@@ -32,14 +33,8 @@ namespace qel::ui {
 namespace {
 
 using test::EnsureApplication;
+using test::Materials;
 using test::WhenModalShows;
-
-VbArray<Text, 1> Materials(std::initializer_list<Text> list) {
-  VbArray<Text, 1> m(Bounds{0, static_cast<Long>(list.size()) - 1});
-  Long i = 0;
-  for (const Text& t : list) m(i++) = t;
-  return m;
-}
 
 // A chooser over settings in memory, with the program's fields it reads and
 // writes held here.

@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/driver/result_column_names.h"
 #include "numerics/vb_text.h"
 #include "support/scripted_port.h"
+#include "ui/material_list.h"
 
 namespace qel::ui {
 namespace {
 
-VbArray<Text, 1> Materials(std::initializer_list<Text> list) {
-  VbArray<Text, 1> m(Bounds{0, static_cast<Long>(list.size()) - 1});
-  Long i = 0;
-  for (const Text& t : list) m(i++) = t;
-  return m;
-}
+using test::Materials;
 
 // The memories of a freshly loaded chooser, whose list holds the quantities
 // as a run names them for the materials.

@@ -29,6 +29,10 @@ constexpr bool IsSputteringPlot(double plot) { return plot == cellfield::Sputter
 constexpr bool IsRedepositionPlot(double plot) { return plot >= cellfield::Redeposition; }
 // Cleaning and net redeposition: they need the cleaning pass too.
 constexpr bool IsCleaningPlot(double plot) { return plot >= cellfield::Cleaning; }
+// The sputter cleaning alone, without the net redeposition.
+constexpr bool IsSputterCleaningPlot(double plot) {
+  return plot >= cellfield::Cleaning && plot < cellfield::NetRedeposition;
+}
 
 // The sputtering and the redeposition plots: the sputtering pass keeps the
 // turning primitive's values per rotation step, which the view can show.

@@ -112,7 +112,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
     forEachMaterial(cellfield::Cleaning, listing);
     forEachMaterial(cellfield::NetRedeposition, listing);
   }
-  r.tableLastPrim = plot == cellfield::Density ? ctx.primCount : run.model.nPrimSurf;
+  r.tableLastPrim = plotkind::CoversVolumeLayers(plot) ? ctx.primCount : run.model.nPrimSurf;
   listing(cellfield::Density);
   r.tableLastPrim = run.model.nPrimSurf;
   for (int first : {cellfield::Force, cellfield::ForceWC1, cellfield::ForceWC2, cellfield::ForceMin,

@@ -264,8 +264,9 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
       continue;
     }
 
-    const bool redepList = q >= cellfield::Redeposition && rotPrim != 0 &&
-                           (q < cellfield::Cleaning || q >= cellfield::NetRedeposition || p == rotPrim);
+    // The sputter cleaning gets a list on the rotating primitive only.
+    const bool redepList =
+        plotkind::IsRedepositionPlot(q) && rotPrim != 0 && (!plotkind::IsSputterCleaningPlot(q) || p == rotPrim);
     if (!redepList) {
       out.line(line);
       continue;

@@ -27,7 +27,7 @@ constexpr double kPast = 1e9;  // "and above"
 std::vector<double> PlotNumbers() {
   std::vector<double> n;
   for (int i = -1; i <= 125; ++i) n.push_back(i);
-  for (double x : {-0.5, 0.5, 10.5, 12.5, 13.5, 18.5, 19.5, 21.5, 25.5, 28.5, 35.5, 56.5, 63.5, 81.5, 89.5, 94.5})
+  for (double x : {-0.5, 0.5, 10.5, 12.5, 13.5, 18.5, 19.5, 21.5, 25.5, 28.5, 35.5, 56.5, 63.5, 81.5, 89.5, 94.5, 99.5})
     n.push_back(x);
   return n;
 }
@@ -45,6 +45,7 @@ TEST(PlotKind, EveryPlotNumbersFamilies) {
       {"sputtering", plotkind::IsSputteringPlot, {{19, 19}}},
       {"redeposition", plotkind::IsRedepositionPlot, {{90, kPast}}},
       {"cleaning", plotkind::IsCleaningPlot, {{95, kPast}}},
+      {"sputter cleaning", plotkind::IsSputterCleaningPlot, {{95, 99.75}}},
       {"rotation", plotkind::IsRotationPlot, {{19, 19}, {90, kPast}}},
       {"heat flux", plotkind::IsHeatFluxPlot, {{22, 28}, {36, 56}, {64, 81}}},
       {"heat-flux rotation", plotkind::IsHeatFluxRotationPlot, {{22, 28}, {36, 56}}},
