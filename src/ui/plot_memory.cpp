@@ -42,30 +42,11 @@ void PlotMemory::changed(int i) {
   if (view_ != nullptr) view_->showSlot(i, slot(i));
 }
 
-void PlotMemory::SetCaption(int i, const Text& caption) {
-  slots_.at(static_cast<std::size_t>(i)).caption = caption;
-  changed(i);
-}
-
-void PlotMemory::setShown(int i, bool shown) {
-  slots_.at(static_cast<std::size_t>(i)).shown = shown;
-  changed(i);
-}
-
-void PlotMemory::setEnabled(int i, bool enabled) {
-  slots_.at(static_cast<std::size_t>(i)).enabled = enabled;
-  changed(i);
-}
-
-void PlotMemory::setTip(int i, const Text& tip) {
-  slots_.at(static_cast<std::size_t>(i)).tip = tip;
-  changed(i);
-}
-
-void PlotMemory::setWidthTwips(int i, double width) {
-  slots_.at(static_cast<std::size_t>(i)).widthTwips = width;
-  changed(i);
-}
+void PlotMemory::SetCaption(int i, const Text& caption) { at(i).caption = caption; changed(i); }
+void PlotMemory::setShown(int i, bool shown) { at(i).shown = shown; changed(i); }
+void PlotMemory::setEnabled(int i, bool enabled) { at(i).enabled = enabled; changed(i); }
+void PlotMemory::setTip(int i, const Text& tip) { at(i).tip = tip; changed(i); }
+void PlotMemory::setWidthTwips(int i, double width) { at(i).widthTwips = width; changed(i); }
 
 void PlotMemory::select(int i) {
   if (view_ != nullptr) view_->select(i);

@@ -93,6 +93,7 @@ class PlotMemory {
   void ShowByCaption(int i);
 
  private:
+  PlotMemorySlot& at(int i) { return slots_.at(static_cast<std::size_t>(i)); }
   void changed(int i);
   void SaveMemory(int i);
   Text Setting(const Text& key) const;
