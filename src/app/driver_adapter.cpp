@@ -1,5 +1,6 @@
 #include "app/driver_adapter.h"
 
+#include "engine/core/plot_kind.h"
 #include "engine/driver/run_entry.h"
 
 namespace qel {
@@ -34,7 +35,7 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
                                       VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
-  if (services_.process.opt.indexPlot == 0) TakeReadOptions();
+  if (!plotkind::IsPlotChosen(services_.process.opt.indexPlot)) TakeReadOptions();
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};

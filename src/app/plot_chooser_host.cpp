@@ -1,11 +1,24 @@
 #include "app/plot_chooser_host.h"
 
+#include <memory>
+
+#include "engine/core/cell_fields.h"
+#include "engine/driver/result_column_names.h"
+
 namespace qel::app {
 
 ui::PlotChooserHost PlotChooserHostOf(OptionsRecord& opt, view::ViewOptions& viewOpt, const DriverExtras& extras,
-                                      const LinkOutputs& out, ui::MainWindow& window) {
+                                      const RunState& run, const LinkOutputs& out, ui::MainWindow& window) {
   ui::PlotChooserHost h;
   h.ListMATERIALused = [&extras] { return extras.listMaterialUsed; };
+  // Every run names the quantities for its materials before it shows the
+  // chooser; until the first has, the chooser lists the names of a model
+  // without materials.
+  auto beforeRuns = std::make_shared<VbArray<Text, 1>>(Bounds{0, 120});
+  SetResultColumnNames(extras.listMaterialUsed, *beforeRuns);
+  h.ResultColumnNames = [&run, beforeRuns]() -> const VbArray<Text, 1>& {
+    return run.resultColumnNames(cellfield::CentreX).empty() ? *beforeRuns : run.resultColumnNames;
+  };
   h.IndexPlotComputed = [&opt] { return opt.indexPlotComputed; };
   h.UpdateRequested = [&out] { return out.UpdateRequested; };
   h.AutoRotMarked = [&opt] { return opt.autoRotMarked; };

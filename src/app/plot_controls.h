@@ -7,7 +7,7 @@
 
 #include "engine/driver/options_record.h"
 #include "numerics/vb_types.h"
-#include "ui/plot_memory_slots.h"
+#include "ui/plot_memory.h"
 #include "view/data/view_state.h"
 #include "view/scene/view_options.h"
 
@@ -64,8 +64,9 @@ struct PlotControlState {
 
 struct PlotControlContext {
   PlotControlsPort& controls;
-  // The chooser's remembered plots; none while the chooser has none.
-  ui::PlotMemorySlots* memories;
+  // The chooser's remembered plots (the chooser loaded to give them); none
+  // while the hook is empty or gives none.
+  std::function<ui::PlotMemory*()> memories;
   // IndexPlot, IndexPlotShown, IndexPlotComputed, AutoRotMarked, RotPrim,
   // ModelName, DataMode as the driver sees them.
   OptionsRecord& opt;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "engine/core/plot_kind.h"
 #include "engine/driver/plot_choice.h"
 #include "numerics/heap_return.h"
 #include "numerics/locale_parse.h"
@@ -112,7 +113,7 @@ void Program::FormLoad() {
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   w.setUnattendedPlot(unattended_.plot);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, out_, w);
+  chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, runState_, out_, w);
   w.setPlotChooser(chooser_.get());
   if (unattended_.throughChooser) {
     // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
@@ -258,7 +259,7 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, chooser_.get(), process_.opt, viewOpt_, viewState_, plotState_,
+      *plotPort_, [this] { return &chooser_->memory(); }, process_.opt, viewOpt_, viewState_, plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
@@ -283,7 +284,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (process_.opt.indexPlot != 0) RequestRun();
+  if (plotkind::IsPlotChosen(process_.opt.indexPlot)) RequestRun();
 }
 
 void Program::Combo1_InitList() {

@@ -5,6 +5,7 @@
 
 #include "app/plot_controls.h"
 #include "app/run_in_progress.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/locale_parse.h"
 #include "numerics/vb_text.h"
 
@@ -20,27 +21,23 @@ void Tell(PlotControlContext& cx, const Text& text) {
   cx.controls.setHint(text);
 }
 
-// A plot of the redeposition (90 and above) or the cleaning (95 and above)
-// needs a last computation that went that far.
-bool LacksData(double plot, double computed) { return (plot >= 90 && computed < 90) || (plot >= 95 && computed < 95); }
-
 // Counts the memories in use, marks those without data, and takes the next
 // enabled one after the one used last. False when none is usable.
 bool SelectMemory(PlotControlContext& cx) {
   PlotControlState& s = cx.state;
-  ui::PlotMemorySlots* m = cx.memories;
+  ui::PlotMemory* m = cx.memories ? cx.memories() : nullptr;
   s.NbMemories = 0;
   if (m == nullptr) return false;
   for (int i = 0; i < ui::kPlotMemories; ++i) {
     const bool used = !m->caption(i).empty();
     m->setShown(i, used);
     if (used) s.NbMemories = i + 1;
-    m->setWidthTwips(i, 2500);
+    m->setWidthTwips(i, ui::kMemoryWidth);
   }
   if (s.NbMemories == 0) return false;
   for (int j = 0; j < s.NbMemories; ++j) {
     const double p = LeadingNumberSkippingBlanks(m->caption(j));
-    const bool noData = LacksData(p, cx.opt.indexPlotComputed);
+    const bool noData = plotkind::LacksData(p, cx.opt.indexPlotComputed);
     m->setEnabled(j, !noData);
     m->setTip(j, noData ? kNoDataTip : "");
   }
@@ -68,7 +65,7 @@ bool Replot(PlotControlContext& cx) {
   const double computed = cx.opt.indexPlotComputed;
   SetIndexPlotShown(cx, cx.opt.indexPlot);
   const double shown = cx.opt.indexPlotShown;
-  if (cx.opt.indexPlot >= 90) {
+  if (plotkind::IsRedepositionPlot(cx.opt.indexPlot)) {
     cx.view.RectoVersoMode = 2;
     Tell(cx, "RECTO side");
   } else {
@@ -76,17 +73,17 @@ bool Replot(PlotControlContext& cx) {
     Tell(cx, "");
   }
   bool noted = false;
-  if (computed < 90 && shown >= 90) {
+  if (plotkind::LacksRedepositionData(shown, computed)) {
     noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx, "NO DATA: redeposition process not performed");
   }
-  if (computed < 95 && shown >= 95) {
+  if (plotkind::LacksCleaningData(shown, computed)) {
     noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx, "NO DATA: Cleaning process not performed");
   }
-  if (shown == 19 && cx.opt.autoRotMarked != 0 && !(computed == 19 || computed >= 90)) {
+  if (cx.opt.autoRotMarked != 0 && plotkind::LacksRotationSteps(shown, computed)) {
     noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx,
@@ -94,7 +91,7 @@ bool Replot(PlotControlContext& cx) {
          "plot>=" +
              std::to_string(90));
   }
-  cx.controls.setAutoRotationVisible((shown == 19 || shown >= 90) && cx.opt.rotPrim != 0);
+  cx.controls.setAutoRotationVisible(plotkind::IsRotationPlot(shown) && cx.opt.rotPrim != 0);
   cx.opt.dataMode = 0;
   cx.view.DataMode = 0;
   cx.controls.setAutoRotationTip("Mean data only");
@@ -124,7 +121,7 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Shift == 1) cx.opt.indexPlot = cx.showChooser ? cx.showChooser() : 0;
   // A note about data the last run lacks stays in the panel: the picture of
   // such a quantity is one colour with no word of its own.
-  const bool noted = cx.opt.indexPlot != 0 && Replot(cx);
+  const bool noted = plotkind::IsPlotChosen(cx.opt.indexPlot) && Replot(cx);
   if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.opt.modelName) + "\" Click here to re-Plot");
 }
 

@@ -15,12 +15,12 @@ namespace qel::ui {
 using qt_edge::ToQt;
 
 PlotChooser::PlotChooser(SettingsStore& settings, Env env, QWidget* parent)
-    : settings_(settings), env_(env), parent_(parent) {}
+    : settings_(settings), env_(env), parent_(parent), memory_(settings, env) {}
 
 PlotChooser::~PlotChooser() = default;
 
 PlotChooserDialog& PlotChooser::dialog() {
-  if (!dialog_) dialog_ = std::make_unique<PlotChooserDialog>(settings_, env_, host, kept_, parent_);
+  if (!dialog_) dialog_ = std::make_unique<PlotChooserDialog>(settings_, env_, host, kept_, memory_, parent_);
   return *dialog_;
 }
 
@@ -74,13 +74,9 @@ bool AnswerShownChooser(double plot, const QString& picture) {
   return true;
 }
 
-Text PlotChooser::caption(int i) const { return const_cast<PlotChooser*>(this)->dialog().caption(i); }
-bool PlotChooser::shown(int i) const { return const_cast<PlotChooser*>(this)->dialog().shown(i); }
-void PlotChooser::setShown(int i, bool shown) { dialog().setShown(i, shown); }
-bool PlotChooser::enabled(int i) const { return const_cast<PlotChooser*>(this)->dialog().enabled(i); }
-void PlotChooser::setEnabled(int i, bool enabled) { dialog().setEnabled(i, enabled); }
-void PlotChooser::setTip(int i, const Text& tip) { dialog().setTip(i, tip); }
-void PlotChooser::setWidthTwips(int i, double width) { dialog().setWidthTwips(i, width); }
-void PlotChooser::select(int i) { dialog().select(i); }
+PlotMemory& PlotChooser::memory() {
+  dialog();
+  return memory_;
+}
 
 }  // namespace qel::ui

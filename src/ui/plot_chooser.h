@@ -3,20 +3,21 @@
 // first use and kept between uses (its list, memories, selection and
 // directive stay as they are); the "&UpdateExcel" command unloads it, and
 // the next use loads it afresh. The driver's run and the status-bar re-plot
-// show it modally; the re-plot also reads and marks its memories.
+// show it modally; the re-plot also reads and marks its memories, which the
+// chooser keeps and every load reads again from the settings.
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "ui/plot_chooser_dialog.h"
-#include "ui/plot_memory_slots.h"
+#include "ui/plot_memory.h"
 
 namespace qel::ui {
 
-class PlotChooser : public PlotMemorySlots {
+class PlotChooser {
  public:
   PlotChooser(SettingsStore& settings, Env env, QWidget* parent);
-  ~PlotChooser() override;
+  ~PlotChooser();
 
   PlotChooserHost host;
 
@@ -42,21 +43,15 @@ class PlotChooser : public PlotMemorySlots {
   // saved there first.
   void AnswerNextShowWith(double plot, const QString& picture = QString());
 
-  // PlotMemorySlots, on the dialog's memory buttons.
-  Text caption(int i) const override;
-  bool shown(int i) const override;
-  void setShown(int i, bool shown) override;
-  bool enabled(int i) const override;
-  void setEnabled(int i, bool enabled) override;
-  void setTip(int i, const Text& tip) override;
-  void setWidthTwips(int i, double width) override;
-  void select(int i) override;
+  // The remembered plots, as the dialog (loaded when needed) shows them.
+  PlotMemory& memory();
 
  private:
   SettingsStore& settings_;
   Env env_;
   QWidget* parent_;
   PlotChooserKept kept_;
+  PlotMemory memory_;
   std::unique_ptr<PlotChooserDialog> dialog_;
 };
 

@@ -12,12 +12,11 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "engine/driver/result_column_names.h"
-#include "numerics/cell_tokens.h"
+#include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/general_format.h"
-#include "numerics/locale_parse.h"
-#include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
 #include "view/qt_edge/input_codes.h"
@@ -33,35 +32,25 @@ using qt_edge::ToQt;
 namespace {
 
 // The design's places are in twips.
-constexpr double kMemoryWidth = 2500;
 QRect Twips(double left, double top, double width, double height) {
   return QRect(PixelsOf(left), PixelsOf(top), PixelsOf(width), PixelsOf(height));
 }
 
+// The redeposition, cleaning and net redeposition of at most five materials.
+constexpr int kListedMaterials = cellfield::Cleaning - cellfield::Redeposition;
+
 const char* const kDirectiveTip =
     "Special Features: Levels lines: L  primitive_n\xC2\xB0     Compatibility previous releases =15 or <37: C   "
     "rel_n\xC2\xB0    Geometry :G     Formulations : F  special_n\xC2\xB0     or ignore with space";
-
-Text MemoryKey(int i) { return "PlotsUsed" + std::to_string(i); }
-Text DefaultKey(int i) { return "PlotsUsedDefault" + std::to_string(i); }
 
 // A plot number as the settings keep it ("13", "2.5").
 Text PlotNumberText(double v) { return GeneralNumberText(v); }
 
 }  // namespace
 
-double PlotNumberOf(const Text& text) {
-  try {
-    return LeadingNumberSkippingBlanks(text);
-  } catch (const VbError&) {
-    // A typed number beyond the Double range names no plot.
-    return 0;
-  }
-}
-
 PlotChooserDialog::PlotChooserDialog(SettingsStore& settings, Env env, PlotChooserHost& host, PlotChooserKept& kept,
-                                     QWidget* parent)
-    : QDialog(parent), settings_(settings), env_(env), host_(host), kept_(kept) {
+                                     PlotMemory& memory, QWidget* parent)
+    : QDialog(parent), settings_(settings), env_(env), host_(host), kept_(kept), memory_(memory) {
   setObjectName("frmToPlot");
   setWindowTitle(kChooserTitle);
   setModal(true);
@@ -165,11 +154,15 @@ PlotChooserDialog::PlotChooserDialog(SettingsStore& settings, Env env, PlotChoos
   setTabOrder(command10_, combo2_);
   command10_->setFocus();
 
+  // A new load finds the memories as the settings hold them.
+  memory_.Reset();
+  memory_.setView(this);
   Form_Initialize();
   Form_Load();
 }
 
 PlotChooserDialog::~PlotChooserDialog() {
+  memory_.setView(nullptr);
   frame2_->removeEventFilter(this);
   combo2_->removeEventFilter(this);
   combo2_->lineEdit()->removeEventFilter(this);
@@ -185,7 +178,7 @@ void PlotChooserDialog::Save(const Text& key, const Text& value) { settings_.Sav
 void PlotChooserDialog::Form_Initialize() { Refresh(); }
 
 void PlotChooserDialog::Form_Load() {
-  for (int i = 0; i < kPlotMemories; ++i) ShowByCaption(i);
+  for (int i = 0; i < kPlotMemories; ++i) memory_.ShowByCaption(i);
   // The program writes only 0, 1 or 2; anything else reads as the linear
   // scale, which the clear boxes show.
   const double stored = PlotNumberOf(Setting("PlotsUsedLog10", "0"));
@@ -209,11 +202,11 @@ void PlotChooserDialog::Refresh() {
   } else {
     kept_.materialLossLogged = false;
   }
-  SetResultColumnNames(materials, kept_.PlotNames);
+  static const VbArray<Text, 1> kNoNames(Bounds{0, 120});
+  const VbArray<Text, 1>& names = host_.ResultColumnNames ? host_.ResultColumnNames() : kNoNames;
 
   const QSignalBlocker quiet(combo2_);
   combo2_->clear();
-  const VbArray<Text, 1>& names = kept_.PlotNames;
   auto add = [this, &names](int n, bool dropTbl) {
     const Text name = dropTbl ? Replace(names(n), "Tbl", "") : names(n);
     combo2_->addItem(QString::number(n) + " " + ToQt(name));
@@ -222,7 +215,7 @@ void PlotChooserDialog::Refresh() {
     if (!names(n).empty()) add(n, false);
   const double m = PlotNumberOf(materials(0));
   if (m == 0) {
-    for (int j = 1; j <= kMaxRedepMaterial; ++j) {
+    for (int j = 1; j <= kListedMaterials; ++j) {
       add(89 + j, false);
       add(94 + j, false);
       add(99 + j, false);
@@ -230,13 +223,19 @@ void PlotChooserDialog::Refresh() {
   } else {
     // The names table holds five materials: a longer list shows its first
     // five.
-    for (int j = 1; j <= kMaxRedepMaterial && j <= m; ++j) {
+    for (int j = 1; j <= kListedMaterials && j <= m; ++j) {
       add(89 + j, true);
       add(94 + j, true);
       add(99 + j, true);
     }
   }
-  RefreshMemories();
+  memory_.RefreshMemories(listItems());
+  {
+    const QSignalBlocker quiet(combo2_);
+    if (combo2_->count() > 0) combo2_->setCurrentIndex(0);
+  }
+  const double last = PlotNumberOf(Setting("PlotsUsedLastSelected", kLastSelectedDefault));
+  if (FindInList(last) >= 0) option2_->setChecked(true);
 }
 
 int PlotChooserDialog::FindInList(double number) {
@@ -248,90 +247,38 @@ int PlotChooserDialog::FindInList(double number) {
   return -1;
 }
 
-Text PlotChooserDialog::caption(int i) const { return FromQt(Option1(i)->text()); }
-bool PlotChooserDialog::shown(int i) const { return !Option1(i)->isHidden(); }
-void PlotChooserDialog::setShown(int i, bool shown) { Option1(i)->setVisible(shown); }
-bool PlotChooserDialog::enabled(int i) const { return Option1(i)->isEnabled(); }
-void PlotChooserDialog::setEnabled(int i, bool enabled) { Option1(i)->setEnabled(enabled); }
-void PlotChooserDialog::setTip(int i, const Text& tip) { Option1(i)->setToolTip(ToQt(tip)); }
-void PlotChooserDialog::setWidthTwips(int i, double width) {
-  QRadioButton* b = Option1(i);
-  b->resize(PixelsOf(width), b->height());
+ListItemOf PlotChooserDialog::listItems() {
+  return [this](double plot) -> std::optional<Text> {
+    const int found = FindInList(plot);
+    if (found < 0) return std::nullopt;
+    return FromQt(combo2_->itemText(found));
+  };
 }
+
+void PlotChooserDialog::showSlot(int i, const PlotMemorySlot& slot) {
+  QRadioButton* b = Option1(i);
+  b->setText(ToQt(slot.caption));
+  b->setVisible(slot.shown);
+  b->setEnabled(slot.enabled);
+  b->setToolTip(ToQt(slot.tip));
+  b->resize(PixelsOf(slot.widthTwips), b->height());
+}
+
 void PlotChooserDialog::select(int i) {
   const QSignalBlocker quiet(Option1(i));
   Option1(i)->setChecked(true);
-}
-
-void PlotChooserDialog::SetCaption(int i, const Text& caption) {
-  Option1(i)->setText(ToQt(caption));
-}
-
-void PlotChooserDialog::SaveMemory(int i) { Save(MemoryKey(i), caption(i)); }
-
-void PlotChooserDialog::ShowByCaption(int i) {
-  setShown(i, !caption(i).empty());
-  setWidthTwips(i, kMemoryWidth);
-}
-
-void PlotChooserDialog::RefreshMemories() {
-  for (int i = 0; i < kPlotMemories; ++i) SetCaption(i, Setting(MemoryKey(i)));
-  for (int i = 0; i < kPlotMemories; ++i) ShowByCaption(i);
-  // A memory takes its plot's present item text (the materials may have
-  // changed); one whose plot left the list is emptied, and stays shown
-  // until the next refresh.
-  for (int i = 0; i < kPlotMemories; ++i) {
-    const double v = PlotNumberOf(caption(i));
-    if (v > 0) {
-      const int found = FindInList(v);
-      SetCaption(i, found >= 0 ? FromQt(combo2_->itemText(found)) : Text());
-      SaveMemory(i);
-    }
-  }
-  {
-    const QSignalBlocker quiet(combo2_);
-    if (combo2_->count() > 0) combo2_->setCurrentIndex(0);
-  }
-  const double last = PlotNumberOf(Setting("PlotsUsedLastSelected", kLastSelectedDefault));
-  if (FindInList(last) >= 0) option2_->setChecked(true);
-}
-
-void PlotChooserDialog::Memorise(const Text& S) {
-  const double V = PlotNumberOf(S);
-  for (int i = 0; i < kPlotMemories; ++i) {
-    const Text c = caption(i);
-    if (c == S && PlotNumberOf(c) == V) return;
-    if (c != S && PlotNumberOf(c) == V) {
-      SetCaption(i, S);
-      SaveMemory(i);
-      return;
-    }
-    if (c.empty()) {
-      SetCaption(i, S);
-      for (int k = 0; k <= i; ++k) setShown(k, true);
-      SaveMemory(i);
-      return;
-    }
-  }
-  // Every slot holds another plot: the oldest goes, the newest is slot 7.
-  for (int i = 0; i < kPlotMemories - 1; ++i) {
-    SetCaption(i, Setting(MemoryKey(i + 1)));
-    SaveMemory(i);
-  }
-  SetCaption(kPlotMemories - 1, S);
-  SaveMemory(kPlotMemories - 1);
 }
 
 void PlotChooserDialog::Combo2_Change() {
   option2_->setChecked(true);
   const Text S = FromQt(combo2_->currentText());
   IndexPlot = PlotNumberOf(S);
-  Memorise(S);
+  memory_.Memorise(S);
 }
 
 void PlotChooserDialog::Combo2_GotFocus() { option2_->setChecked(true); }
 
-void PlotChooserDialog::Option1_Click(int index) { IndexPlot = PlotNumberOf(caption(index)); }
+void PlotChooserDialog::Option1_Click(int index) { IndexPlot = PlotNumberOf(memory_.caption(index)); }
 
 void PlotChooserDialog::Command10_Click() {
   for (int k = 0; k < kPlotMemories; ++k)
@@ -339,21 +286,22 @@ void PlotChooserDialog::Command10_Click() {
   if (option2_->isChecked()) Combo2_Change();
   if (host_.SetDataMode) host_.SetDataMode(0);
   if (host_.SetDataModeTip) host_.SetDataModeTip("Mean data only");
-  if (IndexPlot > 0) {
+  if (plotkind::NamesAPlot(IndexPlot)) {
     const double shownPlot = IndexPlot;
     if (host_.SetIndexPlotShown) host_.SetIndexPlotShown(shownPlot);
     auto show = [this](double mode, const QString& text) {
       if (host_.SetRectoVersoMode) host_.SetRectoVersoMode(mode);
       if (host_.ShowStatus) host_.ShowStatus(text);
     };
-    show(shownPlot >= 90 ? 2 : 1, shownPlot >= 90 ? "RECTO" : "");
+    const bool recto = plotkind::IsRedepositionPlot(shownPlot);
+    show(recto ? 2 : 1, recto ? "RECTO" : "");
     const double updateRequested = host_.UpdateRequested ? host_.UpdateRequested() : 0;
     if (kept_.ChooserConfirmed && updateRequested != 1) {
       const double computed = host_.IndexPlotComputed ? host_.IndexPlotComputed() : 0;
       const double autoRot = host_.AutoRotMarked ? host_.AutoRotMarked() : 0;
-      if (computed < 90 && shownPlot >= 90) show(1, kNoRedepositionData);
-      if (computed < 95 && shownPlot >= 95) show(1, kNoCleaningData);
-      if (shownPlot == 19 && autoRot != 0 && computed != 19 && computed < 90)
+      if (plotkind::LacksRedepositionData(shownPlot, computed)) show(1, kNoRedepositionData);
+      if (plotkind::LacksCleaningData(shownPlot, computed)) show(1, kNoCleaningData);
+      if (autoRot != 0 && plotkind::LacksRotationSteps(shownPlot, computed))
         show(1, QString(kNoAutorotation) + "90");
     }
   }
@@ -390,43 +338,11 @@ void PlotChooserDialog::Text1_Change() {
   kept_.PlotsUsedDirective = fixed;
 }
 
-void PlotChooserDialog::Command1_Click() {
-  for (int i = 0; i < kPlotMemories; ++i) {
-    SetCaption(i, Text());
-    SaveMemory(i);
-    setShown(i, false);
-  }
-}
+void PlotChooserDialog::Command1_Click() { memory_.Command1_Click(); }
 
-void PlotChooserDialog::Command1_MouseDown(int button) {
-  if (button == 2) {
-    for (int i = 0; i < kPlotMemories; ++i) {
-      SetCaption(i, Text());
-      Save(DefaultKey(i), Text());
-      setShown(i, false);
-    }
-  }
-  Command1_Click();
-}
+void PlotChooserDialog::Command1_MouseDown(int button) { memory_.Command1_MouseDown(button); }
 
-void PlotChooserDialog::Command3_Click() {
-  Text factory = kFactoryPlots;
-  VbArray<double, 1> D(Bounds{1, kPlotMemories});
-  double count = kPlotMemories;
-  SplitSingles(env_, factory, D, count);
-  for (int i = 0; i < kPlotMemories; ++i) {
-    SetCaption(i, Setting(DefaultKey(i)));
-    if (caption(i).empty()) {
-      const int found = FindInList(D(i + 1));
-      SetCaption(i, found >= 0 ? FromQt(combo2_->itemText(found)) : Text());
-      Save(DefaultKey(i), caption(i));
-    }
-  }
-  for (int i = 0; i < kPlotMemories; ++i) {
-    ShowByCaption(i);
-    SaveMemory(i);
-  }
-}
+void PlotChooserDialog::Command3_Click() { memory_.Command3_Click(listItems()); }
 
 bool PlotChooserDialog::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {

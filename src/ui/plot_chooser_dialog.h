@@ -4,8 +4,10 @@
 // scale boxes, the special-features directive, "Go Plot" and "Cancel", the
 // buttons that clear and restore the remembered plots. Its controls sit
 // where the design places them, in twips; its handlers keep the names of
-// the controls' events. What outlives one load of the dialog (the names
-// table, the first confirmation, the directive) is kept by its owner.
+// the controls' events. The remembered plots are a PlotMemory, which the
+// radio buttons show; it and what else outlives one load of the dialog (the
+// first confirmation, the directive) are kept by its owner. The names of
+// the quantities are the last run's.
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -14,7 +16,7 @@
 #include "numerics/settings_store.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_array.h"
-#include "ui/plot_memory_slots.h"
+#include "ui/plot_memory.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,11 +28,9 @@ class QRadioButton;
 
 namespace qel::ui {
 
-// The design-time title, the first-start plot and the factory memories.
+// The design-time title and the first-start plot.
 inline constexpr const char* kChooserTitle = "Selection To Plot";
 inline constexpr const char* kLastSelectedDefault = "13";
-inline constexpr const char* kFactoryPlots = "8 9 10 13 15 70 19 22 ";
-inline constexpr const char* kChooserSection = "UseQel";
 inline constexpr const char* kMaterialLossText = "Loss of initialization in ListMATERIALused()";
 inline constexpr const char* kNoRedepositionData = "NO DATA: redeposition process not performed ";
 inline constexpr const char* kNoCleaningData = "NO DATA: cleaning process not performed ";
@@ -38,17 +38,15 @@ inline constexpr const char* kNoAutorotation =
     "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or plot>=";
 inline constexpr int kDirectiveLength = 64;
 
-// The plot number a caption or list text stands for: its leading number
-// (blanks, tabs and line feeds skipped), 0 when it has none or it is out of
-// range.
-double PlotNumberOf(const Text& text);
-
 // What the chooser reads of the program and writes into it: the options
 // record's plot and display fields, the status bar and the data-mode
 // button's tip. A hook left empty reads 0 or does nothing.
 struct PlotChooserHost {
   // The model's materials: element 0 their count as text, then the names.
   std::function<VbArray<Text, 1>()> ListMATERIALused;
+  // The names of the quantities 0 to 120 as the run names them for these
+  // materials (none listed while it is empty).
+  std::function<const VbArray<Text, 1>&()> ResultColumnNames;
   std::function<double()> IndexPlotComputed;
   std::function<double()> UpdateRequested;
   std::function<double()> AutoRotMarked;
@@ -64,7 +62,6 @@ struct PlotChooserHost {
 
 // The chooser's state that lives as long as the program, across loads.
 struct PlotChooserKept {
-  VbArray<Text, 1> PlotNames{Bounds{0, 120}};
   // Set at the end of every "Go Plot": the first confirmation after start
   // checks no data.
   bool ChooserConfirmed = false;
@@ -74,12 +71,12 @@ struct PlotChooserKept {
   bool materialLossLogged = false;
 };
 
-class PlotChooserDialog : public QDialog, public PlotMemorySlots {
+class PlotChooserDialog : public QDialog, public PlotMemoryView {
  public:
   // Creating the dialog is its initialisation and load: filled, the log
   // boxes restored, filled again.
   PlotChooserDialog(SettingsStore& settings, Env env, PlotChooserHost& host, PlotChooserKept& kept,
-                    QWidget* parent = nullptr);
+                    PlotMemory& memory, QWidget* parent = nullptr);
   ~PlotChooserDialog() override;
 
   // The plot chosen: set by the memories, the list and "Go Plot", 0 after
@@ -123,14 +120,8 @@ class PlotChooserDialog : public QDialog, public PlotMemorySlots {
   QPushButton* Command1() const { return command1_; }
   QPushButton* Command2() const { return command2_; }
 
-  // PlotMemorySlots.
-  Text caption(int i) const override;
-  bool shown(int i) const override;
-  void setShown(int i, bool shown) override;
-  bool enabled(int i) const override;
-  void setEnabled(int i, bool enabled) override;
-  void setTip(int i, const Text& tip) override;
-  void setWidthTwips(int i, double width) override;
+  // PlotMemoryView, on the memory buttons.
+  void showSlot(int i, const PlotMemorySlot& slot) override;
   void select(int i) override;
 
   // Esc and the window's close box act as "Cancel".
@@ -142,11 +133,8 @@ class PlotChooserDialog : public QDialog, public PlotMemorySlots {
  private:
   void Form_Initialize();
   void Form_Load();
-  void RefreshMemories();
-  void Memorise(const Text& S);
-  void SetCaption(int i, const Text& caption);
-  void SaveMemory(int i);
-  void ShowByCaption(int i);
+  // The list's item of a plot, found as FindInList finds it.
+  ListItemOf listItems();
   Text Setting(const Text& key, const Text& defaultValue = Text()) const;
   void Save(const Text& key, const Text& value);
 
@@ -154,6 +142,7 @@ class PlotChooserDialog : public QDialog, public PlotMemorySlots {
   Env env_;
   PlotChooserHost& host_;
   PlotChooserKept& kept_;
+  PlotMemory& memory_;
   QFrame* frame2_ = nullptr;
   QRadioButton* option2_ = nullptr;
   QComboBox* combo2_ = nullptr;

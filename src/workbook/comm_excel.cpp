@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/plot_kind.h"
 #include "numerics/vb_text.h"
 #include "workbook/error_policy.h"
 #include "workbook/option_line.h"
@@ -97,7 +98,7 @@ void CommExcel(LinkContext& cx) {
   } running{s.running};
   s.running = true;
 
-  if (cx.opt.indexPlot != 0) {
+  if (plotkind::IsPlotChosen(cx.opt.indexPlot)) {
     Compute(cx, false);
     EndOfRun(cx);
     return;

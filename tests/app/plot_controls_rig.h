@@ -1,11 +1,14 @@
 #pragma once
 // The re-plot's and the plot buttons' handlers on recording fakes: the
-// window's controls, the chooser's eight memories, the chooser and the run.
+// window's controls, the chooser and the run; the chooser's eight memories
+// over settings in memory, shown on a recording view.
 #include <array>
 #include <map>
 #include <vector>
 
 #include "app/plot_controls.h"
+#include "numerics/settings_store.h"
+#include "support/scripted_port.h"
 
 namespace qel::app::test {
 
@@ -26,7 +29,8 @@ struct FakeControls : PlotControlsPort {
   void setSpeedBarValue(int v) override { speedValues.push_back(v); }
 };
 
-struct FakeMemories : ui::PlotMemorySlots {
+// What the memory buttons show.
+struct FakeMemories : ui::PlotMemoryView {
   std::array<Text, ui::kPlotMemories> captions;
   std::array<bool, ui::kPlotMemories> shownFlags{};
   std::array<bool, ui::kPlotMemories> enabledFlags{};
@@ -34,19 +38,23 @@ struct FakeMemories : ui::PlotMemorySlots {
   std::array<double, ui::kPlotMemories> widths{};
   int selected = -1;
 
-  FakeMemories() { enabledFlags.fill(true); }
-  Text caption(int i) const override { return captions.at(static_cast<std::size_t>(i)); }
-  bool shown(int i) const override { return shownFlags.at(static_cast<std::size_t>(i)); }
-  void setShown(int i, bool v) override { shownFlags.at(static_cast<std::size_t>(i)) = v; }
-  bool enabled(int i) const override { return enabledFlags.at(static_cast<std::size_t>(i)); }
-  void setEnabled(int i, bool v) override { enabledFlags.at(static_cast<std::size_t>(i)) = v; }
-  void setTip(int i, const Text& t) override { tips.at(static_cast<std::size_t>(i)) = t; }
-  void setWidthTwips(int i, double w) override { widths.at(static_cast<std::size_t>(i)) = w; }
+  void showSlot(int i, const ui::PlotMemorySlot& s) override {
+    const auto k = static_cast<std::size_t>(i);
+    captions.at(k) = s.caption;
+    shownFlags.at(k) = s.shown;
+    enabledFlags.at(k) = s.enabled;
+    tips.at(k) = s.tip;
+    widths.at(k) = s.widthTwips;
+  }
   void select(int i) override { selected = i; }
 };
 
 struct PlotControlsRig {
   FakeControls controls;
+  MemorySettingsStore settings;
+  qel::test::ScriptedPort port;
+  LibraryState library;
+  ui::PlotMemory plotMemory{settings, Env{port, library}};
   FakeMemories memories;
   OptionsRecord opt;
   view::ViewOptions view;
@@ -58,7 +66,7 @@ struct PlotControlsRig {
   std::vector<double> runs;
   bool runGoingOn = false;
   PlotControlContext cx{controls,
-                        &memories,
+                        [this] { return &plotMemory; },
                         opt,
                         view,
                         lines,
@@ -74,8 +82,11 @@ struct PlotControlsRig {
                         },
                         [this] { return runGoingOn; }};
 
-  PlotControlsRig() { opt.modelName = "  Sat A  "; }
-  void memory(int slot, const Text& caption) { memories.captions.at(static_cast<std::size_t>(slot)) = caption; }
+  PlotControlsRig() {
+    opt.modelName = "  Sat A  ";
+    plotMemory.setView(&memories);
+  }
+  void memory(int slot, const Text& caption) { plotMemory.SetCaption(slot, caption); }
 };
 
 }  // namespace qel::app::test

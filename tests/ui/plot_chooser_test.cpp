@@ -1,8 +1,9 @@
 // The plot chooser on Qt's offscreen platform with settings in memory: its
 // controls, the list of quantities by the model's materials, the remembered
-// plots (how a choice is placed, the shift at the ninth, refresh against the
-// list, clear and defaults), "Go Plot" with its checks of the last run's
-// data, the log boxes, the directive, and the modal show.
+// plots as its buttons show them (a typed choice, the refresh against the
+// list, the clear and default buttons; their rules are plot_memory_test's),
+// "Go Plot" with its checks of the last run's data, the log boxes, the
+// directive, and the modal show.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,10 +19,12 @@
 #include <iterator>
 
 #include "engine/core/cell_fields.h"
+#include "engine/driver/result_column_names.h"
 #include "numerics/general_format.h"
 
 #include "support/scripted_port.h"
 #include "ui/modal_driver.h"
+#include "ui/material_list.h"
 #include "ui/plot_chooser.h"
 #include "ui/qt_app.h"
 #include "view/qt_edge/windows_1252.h"
@@ -32,14 +35,8 @@ using qt_edge::FromQt;
 namespace {
 
 using test::EnsureApplication;
+using test::Materials;
 using test::WhenModalShows;
-
-VbArray<Text, 1> Materials(std::initializer_list<Text> list) {
-  VbArray<Text, 1> m(Bounds{0, static_cast<Long>(list.size()) - 1});
-  Long i = 0;
-  for (const Text& t : list) m(i++) = t;
-  return m;
-}
 
 // A chooser over settings in memory, with the program's fields it reads and
 // writes held here.
@@ -48,6 +45,11 @@ struct Chooser {
     EnsureApplication();
     PlotChooserHost& h = chooser.host;
     h.ListMATERIALused = [this] { return materials; };
+    // The run names the quantities for the materials it lists.
+    h.ResultColumnNames = [this]() -> const VbArray<Text, 1>& {
+      SetResultColumnNames(materials, names);
+      return names;
+    };
     h.IndexPlotComputed = [this] { return computed; };
     h.UpdateRequested = [this] { return updateRequested; };
     h.AutoRotMarked = [this] { return autoRot; };
@@ -65,14 +67,15 @@ struct Chooser {
     for (int i = 0; i < d().Combo2()->count(); ++i) l << d().Combo2()->itemText(i);
     return l;
   }
+  // The memory buttons' captions and whether they are shown.
   std::vector<Text> captions() {
     std::vector<Text> c;
-    for (int i = 0; i < kPlotMemories; ++i) c.push_back(chooser.caption(i));
+    for (int i = 0; i < kPlotMemories; ++i) c.push_back(FromQt(d().Option1(i)->text()));
     return c;
   }
   std::vector<bool> shownSlots() {
     std::vector<bool> s;
-    for (int i = 0; i < kPlotMemories; ++i) s.push_back(chooser.shown(i));
+    for (int i = 0; i < kPlotMemories; ++i) s.push_back(!d().Option1(i)->isHidden());
     return s;
   }
   std::vector<Text> stored(const Text& prefix) {
@@ -105,6 +108,7 @@ struct Chooser {
   qel::test::ScriptedPort port;
   LibraryState library;
   VbArray<Text, 1> materials = Materials({"0"});
+  VbArray<Text, 1> names{Bounds{0, 120}};
   double computed = 0, updateRequested = 0, autoRot = 0;
   double shownPlot = -1, recto = -1, dataMode = -1, logScale = -1;
   QStringList status;
@@ -214,16 +218,6 @@ TEST(PlotChooser, MemorisesEachNewTextInTheFirstFreeSlot) {
   EXPECT_EQ(c.d().IndexPlot, 13);
   EXPECT_TRUE(c.shownSlots()[0]);
   EXPECT_EQ(c.settings.GetSetting("UseQel", "PlotsUsed0", "?"), "13 Density (m-3)");
-  // The same text again: nothing changes.
-  c.choose("13 Density (m-3)");
-  EXPECT_EQ(c.captions()[1], "");
-  // The same plot under another text takes that slot.
-  c.choose("13 Density changed");
-  EXPECT_EQ(c.captions()[0], "13 Density changed");
-  EXPECT_EQ(c.captions()[1], "");
-  // An empty text with a free slot: nothing changes.
-  c.choose("");
-  EXPECT_EQ(c.captions()[1], "");
   // Typing 2 and 2 again: plot 2, then 22, both remembered.
   c.d().Combo2()->setEditText("");
   c.typeKey(Qt::Key_2, "2");
@@ -238,24 +232,6 @@ TEST(PlotChooser, MemorisesEachNewTextInTheFirstFreeSlot) {
   EXPECT_EQ(c.captions()[3], "");
 }
 
-TEST(PlotChooser, AFreeSlotBeforeTheRememberedPlotTakesItAgain) {
-  Chooser c;
-  c.settings.SaveSetting("UseQel", "PlotsUsed1", "13 Density (m-3)");
-  c.choose("13 Density (m-3)");
-  EXPECT_EQ(c.captions()[0], "13 Density (m-3)");
-  EXPECT_EQ(c.captions()[1], "13 Density (m-3)");
-}
-
-TEST(PlotChooser, TheNinthPlotDropsTheOldestAndBecomesSlotSeven) {
-  Chooser c;
-  for (int i = 0; i < kPlotMemories; ++i) c.choose(QString::number(i + 1) + " q");
-  EXPECT_EQ(c.captions(), (std::vector<Text>{"1 q", "2 q", "3 q", "4 q", "5 q", "6 q", "7 q", "8 q"}));
-  c.choose("19 Sputtering (m/s)");
-  const std::vector<Text> shifted{"2 q", "3 q", "4 q", "5 q", "6 q", "7 q", "8 q", "19 Sputtering (m/s)"};
-  EXPECT_EQ(c.captions(), shifted);
-  EXPECT_EQ(c.stored("PlotsUsed"), shifted);
-}
-
 TEST(PlotChooser, RefreshFollowsTheNamesAndEmptiesPlotsThatLeftTheList) {
   Chooser c;
   c.d();
@@ -268,8 +244,6 @@ TEST(PlotChooser, RefreshFollowsTheNamesAndEmptiesPlotsThatLeftTheList) {
   EXPECT_EQ(c.captions()[0], "90 Redeposition Ag(m/s)");
   EXPECT_EQ(c.captions()[1], "");
   EXPECT_EQ(c.captions()[2], "22 Heatflux (W/m2)");
-  EXPECT_EQ(c.stored("PlotsUsed")[1], "");
-  EXPECT_EQ(c.stored("PlotsUsed")[2], "22 Heatflux (W/m2)");
   // The emptied memory stays shown until the next refresh.
   EXPECT_TRUE(c.shownSlots()[1]);
   EXPECT_EQ(c.d().Combo2()->currentText(), "19 Sputtering (m/s)");
@@ -279,13 +253,13 @@ TEST(PlotChooser, RefreshFollowsTheNamesAndEmptiesPlotsThatLeftTheList) {
   // A last plot 0 (a "Go Plot" without a plot): the last item stays
   // selected and the radio selection as it was.
   c.settings.SaveSetting("UseQel", "PlotsUsedLastSelected", "0");
-  c.chooser.select(2);
+  c.chooser.memory().select(2);
   c.d().Form_Activate();
   EXPECT_EQ(c.d().Combo2()->currentText(), c.items().last());
   EXPECT_TRUE(c.d().Option1(2)->isChecked());
 }
 
-TEST(PlotChooser, DefaultOptionsStoreTheFactoryPlotsOnceAndBringThemBack) {
+TEST(PlotChooser, DefaultOptionsShowTheFactoryPlots) {
   Chooser c;
   c.d().Command3()->click();
   const std::vector<Text> factory{"8 DistanceThrToElem (m)",   "9 IncidenceOnElem (deg)", "10 IndicatrixFromThr (deg)",
@@ -295,22 +269,15 @@ TEST(PlotChooser, DefaultOptionsStoreTheFactoryPlotsOnceAndBringThemBack) {
   for (const Text& t : factory) expected.push_back(FromQt(QString::fromUtf8(t.c_str())));
   EXPECT_EQ(c.captions(), expected);
   EXPECT_EQ(c.shownSlots(), std::vector<bool>(kPlotMemories, true));
-  EXPECT_EQ(c.stored("PlotsUsedDefault"), expected);
-  EXPECT_EQ(c.stored("PlotsUsed"), expected);
-  // A stored default set is what comes back, not the factory list.
-  c.settings.SaveSetting("UseQel", "PlotsUsedDefault3", "5 Nx (m)");
-  c.d().Command1()->click();
-  EXPECT_EQ(c.captions(), kNoMemories);
-  EXPECT_EQ(c.stored("PlotsUsed"), kNoMemories);
-  c.d().Command3()->click();
-  EXPECT_EQ(c.captions()[3], "5 Nx (m)");
+  // "Default options" leaves the list on the last plot it looked up.
+  EXPECT_EQ(c.d().Combo2()->currentText(), "22 Heatflux (W/m2)");
 }
 
-TEST(PlotChooser, TheRightButtonClearAlsoForgetsTheDefaults) {
+TEST(PlotChooser, TheClearButtonHidesTheMemoriesAndLeavesTheSelection) {
   Chooser c;
   c.d().Command3()->click();
   const std::vector<Text> defaults = c.stored("PlotsUsedDefault");
-  c.chooser.select(1);
+  c.chooser.memory().select(1);
   // A left press then its click: the memories go, the defaults stay.
   c.press(c.d().Command1(), Qt::LeftButton);
   EXPECT_EQ(c.captions(), kNoMemories);
@@ -319,16 +286,13 @@ TEST(PlotChooser, TheRightButtonClearAlsoForgetsTheDefaults) {
   c.press(c.d().Command1(), Qt::RightButton);
   EXPECT_EQ(c.captions(), kNoMemories);
   EXPECT_EQ(c.shownSlots(), std::vector<bool>(kPlotMemories, false));
-  EXPECT_EQ(c.stored("PlotsUsed"), kNoMemories);
   EXPECT_EQ(c.stored("PlotsUsedDefault"), kNoMemories);
   // The selection is left as it was.
   EXPECT_TRUE(c.d().Option1(1)->isChecked());
-  // The next defaults come from the factory list, under today's names.
-  c.materials = Materials({"1", "Ag"});
-  c.d().Form_Activate();
   c.d().Command3()->click();
-  EXPECT_EQ(c.captions()[0], "8 DistanceThrToElem (m)");
-  EXPECT_EQ(c.stored("PlotsUsedDefault")[7], "22 Heatflux (W/m2)");
+  c.d().Command1()->click();
+  EXPECT_EQ(c.captions(), kNoMemories);
+  EXPECT_EQ(c.stored("PlotsUsed"), kNoMemories);
 }
 
 TEST(PlotChooser, GoPlotChecksTheLastRunsDataFromTheSecondConfirmationOn) {
@@ -446,7 +410,7 @@ TEST(PlotChooser, ShownModallyItGivesThePlotAndHidesTheDirectiveAgain) {
   Chooser c;
   c.d().Command3()->click();
   c.settings.SaveSetting("UseQel", "PlotsUsedLastSelected", "0");
-  c.chooser.select(2);
+  c.chooser.memory().select(2);
   WhenModalShows([&c](QWidget* w) {
     EXPECT_EQ(w, &c.d());
     EXPECT_EQ(w->windowTitle(), " Model: MAXPlot choice");
@@ -481,9 +445,9 @@ TEST(PlotChooser, ShownModallyItGivesThePlotAndHidesTheDirectiveAgain) {
 
 TEST(PlotChooser, TheMemorySlotsAsTheStatusBarSeesThem) {
   Chooser c;
-  PlotMemorySlots& memories = c.chooser;
   EXPECT_FALSE(c.chooser.loaded());
-  EXPECT_EQ(memories.caption(0), "");  // loads the dialog
+  PlotMemory& memories = c.chooser.memory();  // loads the dialog
+  EXPECT_EQ(memories.caption(0), "");
   EXPECT_TRUE(c.chooser.loaded());
   c.d().Command3()->click();
   memories.setEnabled(3, false);
@@ -502,8 +466,10 @@ TEST(PlotChooser, TheMemorySlotsAsTheStatusBarSeesThem) {
   EXPECT_FALSE(memories.shown(4));
   // Unloaded, it comes back as the settings hold it.
   c.chooser.Unload();
-  EXPECT_TRUE(memories.enabled(3));
-  EXPECT_TRUE(memories.shown(4));
+  EXPECT_TRUE(c.chooser.memory().enabled(3));
+  EXPECT_TRUE(c.chooser.memory().shown(4));
+  EXPECT_TRUE(c.d().Option1(3)->isEnabled());
+  EXPECT_FALSE(c.d().Option1(4)->isHidden());
 }
 
 TEST(PlotChooser, TheChoosersPictureUnderThisPlatform) {

@@ -8,6 +8,7 @@
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
 #include "engine/core/pass_scope.h"
+#include "engine/core/plot_kind.h"
 #include "engine/database/database_lookup.h"
 #include "engine/database/materials.h"
 #include "engine/database/rotation_table.h"
@@ -44,8 +45,6 @@ namespace {
 // The view tables hold 1,048,576 rows; a model takes about seven per cell.
 constexpr double kViewRows = 1048575;
 constexpr double kViewRowsPerCell = 7;
-
-bool IsHeatFluxPlot(double q) { return (q >= 22 && q <= 28) || (q >= 36 && q <= 56) || (q >= 64 && q <= 81); }
 
 // What the result files read of this run (L as the geometry raised it).
 ResultFilesContext ResultContext(DriverServices& s, RunArguments& a) {
@@ -132,13 +131,12 @@ void ChooseRotatingDisplay(DriverServices& s, StepPolicy& policy) {
   RunState& run = s.run;
   OptionsRecord& opt = s.process.opt;
   policy.step(11, [&] {
-    run.results.heatFluxPlot = IsHeatFluxPlot(opt.indexPlotShown);
+    run.results.heatFluxPlot = plotkind::IsHeatFluxPlot(opt.indexPlotShown);
     opt.autoRotPrim =
         run.autoRotation.rotPrimIndex != 0 && run.results.heatFluxPlot ? run.autoRotation.rotPrimIndex : 0;
   });
   policy.step(12, [&] {
-    const double plot = opt.indexPlotShown;
-    if ((plot == 19 || plot >= 90) && run.autoRotation.rotPrimIndex != 0) {
+    if (plotkind::IsRotationPlot(opt.indexPlotShown) && run.autoRotation.rotPrimIndex != 0) {
       s.window.setRotationButtonVisible(true);
       opt.rotPrim = run.autoRotation.rotPrimIndex;
       opt.rotAxisTextFix = Left(run.autoRotation.rotAxisText + Space(8), 8);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/plot_kind.h"
 #include "numerics/general_format.h"
 
 namespace qel {
@@ -17,7 +18,7 @@ bool ChoosePlot(DriverServices& s) {
   const PlotChoice choice = s.window.choosePlot(" Model: " + opt.keywordCellText + kPlotChooserCaption);
   opt.indexPlot = choice.plot;
   opt.plotsUsedDirective = choice.directive;
-  if (opt.indexPlot == 0) return false;
+  if (!plotkind::IsPlotChosen(opt.indexPlot)) return false;
   opt.indexPlotShown = opt.indexPlot;
   s.settings.SaveSetting("UseQel", "LastRun", GeneralNumberText(opt.indexPlotShown));
   opt.indexPlot = 0;
@@ -29,7 +30,7 @@ bool ChoosePlot(DriverServices& s) {
 void SetRedepositionSwitches(DriverServices& s) {
   OptionsRecord& opt = s.process.opt;
   const double plot = s.run.indexPlotArg;
-  if (plot >= 90) {
+  if (plotkind::IsRedepositionPlot(plot)) {
     opt.redepOn = 1;
     if (opt.recto == 0) {
       opt.recto = 1;
@@ -41,7 +42,7 @@ void SetRedepositionSwitches(DriverServices& s) {
   } else {
     opt.redepOn = 0;
   }
-  opt.cleaningOn = plot >= 95 ? 1 : 0;
+  opt.cleaningOn = plotkind::IsCleaningPlot(plot) ? 1 : 0;
 }
 
 void SetFormulationAndStatusBar(DriverServices& s) {

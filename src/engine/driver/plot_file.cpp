@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/full_dump.h"
 #include "engine/driver/primitive_parameters.h"
@@ -13,12 +14,6 @@
 #include "numerics/result_file.h"
 
 namespace qel {
-
-namespace {
-
-bool IsHeatFluxPlot(double q) { return (q >= 22 && q <= 28) || (q >= 36 && q <= 56) || (q >= 64 && q <= 81); }
-
-}  // namespace
 
 void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
   const RotationTables& rot = ctx.run.rotation;
@@ -88,13 +83,13 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::Standard, stamp);
 
-  if (opt.rotPrim != 0 && (opt.indexPlotShown == 19 || opt.indexPlotShown >= 90)) WriteSputteringAutoTable(ctx, stamp);
+  if (opt.rotPrim != 0 && plotkind::IsRotationPlot(opt.indexPlotShown)) WriteSputteringAutoTable(ctx, stamp);
 
   const double q = run.indexPlotArg;
-  r.tableLastPrim = q == 13 ? ctx.primCount : run.model.nPrimSurf;
-  r.heatFluxPlot = IsHeatFluxPlot(q);
-  r.notSpecialPlot = !(q == 19 || q >= 90 || q == 13 || r.heatFluxPlot);
-  r.geometryPlot = q <= 10;
+  r.tableLastPrim = plotkind::CoversVolumeLayers(q) ? ctx.primCount : run.model.nPrimSurf;
+  r.heatFluxPlot = plotkind::IsHeatFluxPlot(q);
+  r.notSpecialPlot = !(plotkind::IsRotationPlot(q) || plotkind::CoversVolumeLayers(q) || r.heatFluxPlot);
+  r.geometryPlot = plotkind::IsGeometryPlot(q);
   WriteSyntheticParameters(ctx, out);
   file.close();
 }

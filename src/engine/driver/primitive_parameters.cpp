@@ -1,6 +1,7 @@
 #include "engine/driver/primitive_parameters.h"
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "engine/driver/corner_table.h"
 #include "engine/driver/forces_tables.h"
 #include "engine/driver/quantity_listing.h"
@@ -111,7 +112,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
     forEachMaterial(cellfield::Cleaning, listing);
     forEachMaterial(cellfield::NetRedeposition, listing);
   }
-  r.tableLastPrim = plot == cellfield::Density ? ctx.primCount : run.model.nPrimSurf;
+  r.tableLastPrim = plotkind::CoversVolumeLayers(plot) ? ctx.primCount : run.model.nPrimSurf;
   listing(cellfield::Density);
   r.tableLastPrim = run.model.nPrimSurf;
   for (int first : {cellfield::Force, cellfield::ForceWC1, cellfield::ForceWC2, cellfield::ForceMin,
@@ -132,7 +133,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   out.line(Text());
 
   // The auto table's lines end the plot file; its own file goes.
-  if (opt.rotPrim != 0 && (run.indexPlotArg == 19 || run.indexPlotArg >= 90)) {
+  if (opt.rotPrim != 0 && plotkind::IsRotationPlot(run.indexPlotArg)) {
     const auto path = ResultPath(r.autoTableFileName);
     Text bytes;
     if (!ctx.files.read(path, bytes))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "engine/driver/summary_statistics.h"
 #include "numerics/number_format.h"
 #include "numerics/vb_text.h"
@@ -63,7 +64,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
       out.line(WithNbsp("Autorotation true Averaged values (over one complete turn) on : " +
                         run.model.primNames(CLng(ctx.process.opt.rotPrim))));
     const bool thruster = p == run.thruster.thrPrim;
-    if (!((!thruster || q <= 10) && (hasValues || p > run.model.nPrimSurf))) continue;
+    if (!((!thruster || plotkind::IsGeometryPlot(q)) && (hasValues || p > run.model.nPrimSurf))) continue;
 
     out.line(NewResultLine(ctx)
                  .text(run.resultColumnNames(q))

@@ -1,5 +1,6 @@
 #include "engine/driver/run_entry.h"
 
+#include "engine/core/plot_kind.h"
 #include "engine/database/materials.h"
 #include "engine/driver/computation_sequence.h"
 #include "engine/driver/plot_choice.h"
@@ -12,7 +13,7 @@ namespace qel {
 void aSpaceApplication(DriverServices& s, RunArguments& a) {
   RunState& run = s.run;
   OptionsRecord& opt = s.process.opt;
-  if (opt.indexPlot != 0) {
+  if (plotkind::IsPlotChosen(opt.indexPlot)) {
     run.indexPlotArg = opt.indexPlot;
     HandOverToView(s, a, false);
     return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/general_format.h"
 #include "numerics/number_format.h"
 #include "numerics/vb_text.h"
@@ -165,9 +166,9 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
   if (!grouped) out.line(name + " Summary_parameters " + " " + Text(32, '='));
   Text tail = " ";
   if (forceLayout) {
-    if (q < 26)
+    if (plotkind::HasForceMinMaxColumns(q))
       tail = " Sum(Cells)  WC1  WC2  Fmin     Fmax";
-    else if (q <= 35)
+    else if (!plotkind::HasMomentEnvelopeColumns(q))
       tail = " Sum(Cells)  WC1  WC2 ";
     else
       tail = " Sum(Cells)  WC1  WC2  Min Max  Neg  Pos  ";
@@ -199,11 +200,11 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
   const Long lastPrim = r.tableLastPrim;
   std::vector<std::optional<FoundStats>> found(static_cast<std::size_t>(std::max<Long>(lastPrim, 0)));
   tbb::parallel_for(Long{1}, lastPrim + 1, [&](Long p) {
-    if ((p == thrPrim && q > 10) || !StatisticsInside(cells, thrPrim, p, q)) return;
+    if ((p == thrPrim && !plotkind::IsGeometryPlot(q)) || !StatisticsInside(cells, thrPrim, p, q)) return;
     found[static_cast<std::size_t>(p - 1)] = FindPrimStatistics(cells, thrPrim, p, q);
   });
   for (Long p = 1; p <= r.tableLastPrim; ++p) {
-    if (p == run.thruster.thrPrim && q > 10) {
+    if (p == run.thruster.thrPrim && !plotkind::IsGeometryPlot(q)) {
       if (!grouped) out.line(NewResultLine(ctx).text(" ").zone().text(NumberAndName(ctx, p)));
       continue;
     }
@@ -227,12 +228,12 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
     line.text(" ").zone().text(NumberAndName(ctx, p)).zone().text(material).zone();
     line.text(sig(s.minimum)).zone().text(sig(s.maximum)).zone().text(sig(s.area)).zone();
     if (forceLayout) {
-      const int o = q <= 28 ? 0 : 7;
+      const int o = plotkind::WorstCaseShift(q);
       auto sums = [&](int f) { return format(r.primQuantitySums(p, f).toDouble(), 3.0); };
       line.text(sig(s.sum)).zone().text(sums(q + 16 - o)).zone().text(sums(q + 25 - o)).zone();
-      if (q < 26) {
+      if (plotkind::HasForceMinMaxColumns(q)) {
         line.text(sums(q + 41)).zone().text(sums(q + 44));
-      } else if (q >= 36) {
+      } else if (plotkind::HasMomentEnvelopeColumns(q)) {
         line.text(sums(q + 34)).zone().text(sums(q + 37)).zone().text(sums(q + 40)).zone().text(sums(q + 43)).zone();
       }
       out.line(line);
@@ -263,8 +264,9 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
       continue;
     }
 
-    const bool redepList = q >= cellfield::Redeposition && rotPrim != 0 &&
-                           (q < cellfield::Cleaning || q >= cellfield::NetRedeposition || p == rotPrim);
+    // The sputter cleaning gets a list on the rotating primitive only.
+    const bool redepList =
+        plotkind::IsRedepositionPlot(q) && rotPrim != 0 && (!plotkind::IsSputterCleaningPlot(q) || p == rotPrim);
     if (!redepList) {
       out.line(line);
       continue;

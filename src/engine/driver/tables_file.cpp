@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/result_lines.h"
 #include "engine/driver/run_stamp.h"
 #include "numerics/element_tab.h"
@@ -56,7 +57,7 @@ void WriteAccumulatingTables(ResultFilesContext& ctx) {
     }
     Long numbersAdded = 0, second = 0, third = 0;
     for (int f : kColumns) {
-      Text label = WithNbsp((f == 19 || f == 13 || f == 22 ? "MAX" : "") + run.resultColumnNames(f));
+      Text label = WithNbsp((plotkind::HasMaxColumn(f) ? "MAX" : "") + run.resultColumnNames(f));
       ElementTabIf(ctx.env, mode, label, kCell, run.model.cellTable(p, 0, 2, f), numbersAdded, second, third);
     }
     if (mode == -5) continue;

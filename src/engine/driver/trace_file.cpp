@@ -1,6 +1,7 @@
 #include "engine/driver/trace_file.h"
 
 #include "engine/core/model_line_name.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/general_format.h"
 #include "numerics/result_file.h"
 #include "numerics/vb_text.h"
@@ -57,7 +58,7 @@ void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm 
   out.line(" " + WithNbsp("Model Summary" + Text("               This ouput filename ") +
                           (autoTable ? run.results.autoTableFileName : run.results.currentFileName)));
 
-  const bool rotatingShown = (plot == 19 || plot >= 90) && opt.rotPrim > 0;
+  const bool rotatingShown = plotkind::IsRotationPlot(plot) && opt.rotPrim > 0;
   if (rotatingShown || opt.autoRotPrim > 0) {
     const Text onWhat = autoTable ? GeneralNumberText(opt.rotPrim) + "    " + model.primNames(CLng(opt.rotPrim))
                                   : GeneralNumberText(opt.autoRotMarked) + "    " + opt.autoRotMarkedName;

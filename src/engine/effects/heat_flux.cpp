@@ -13,6 +13,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
+#include "engine/core/plot_kind.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/effects/turning_step.h"
 #include "engine/plume/angles_thrusters.h"
@@ -607,8 +608,6 @@ const Text kRotMessage = "Error Rot% in Heat Flux";
 const Text kRotationOptionMessage = "Rotation option not usable in Heat Flux (start, end, step): 0 360 10 used";
 const Text kRotResultsMessage = "Rotation step or cell beyond the rotation results table in Heat Flux: not kept";
 
-bool IsRotationPlot(double plot) { return (plot >= 22 && plot <= 28) || (plot >= 36 && plot <= 56); }
-
 class HeatFluxPass {
  public:
   HeatFluxPass(HeatFluxModel& run, HeatFluxTurning& turning, const HeatFluxOptions& options, HeatFluxTables& out)
@@ -630,7 +629,7 @@ class HeatFluxPass {
     ForEachPrimitive(PassScope::AllLines(run_.model.nPrimSurf, thrPrim), [&](Long p) {
       try {
         ResultsClear clear(t, p);
-        if (!IsRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
+        if (!plotkind::IsHeatFluxRotationPlot(options_.indexPlotShown) || p != turning_.rotation.rotPrimIndex) {
           HeatFluxOnePrimitive(port_, p, run_, options_, out_, &clear);
           clear.apply();
           return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/plot_kind.h"
 #include "engine/effects/sputtering_pass_state.h"
 #include "numerics/general_format.h"
 #include "numerics/vb_text.h"
@@ -46,7 +47,7 @@ SputteringPass::SputteringPass(SputteringModel& run, SputteringTurning& turning,
       td_(run.thruster.record()),
       redep_(port_) {}
 
-bool SputteringPass::rotationPlot() const { return options_.indexPlotShown == 19 || options_.indexPlotShown >= 90; }
+bool SputteringPass::rotationPlot() const { return plotkind::IsRotationPlot(options_.indexPlotShown); }
 
 Long SputteringPass::stepCount() const {
   const RotationTables& t = turning_.rotationTables;
@@ -210,7 +211,7 @@ void SputteringPass::passOverPrimitives() {
         turn(p);
         continue;
       }
-      if (options_.indexPlotShown != 19 && options_.indexPlotShown < 90 && options_.redepOn != 1) rotPrimIndex() = 0;
+      if (!rotationPlot() && options_.redepOn != 1) rotPrimIndex() = 0;
       sputter(p);
       if (options_.redepOn == 1) {
         const CellCounts c = ReadCellCounts(t, p);

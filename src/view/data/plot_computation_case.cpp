@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/plot_kind.h"
 #include "numerics/format_pattern.h"
 #include "numerics/vb_text.h"
 #include "numerics/vec3.h"
@@ -118,8 +119,9 @@ void PlotComputationCase(ViewCase& c, ViewState& view, Env& env) {
   a_SpaceVECTOROpenGL(c, thr, view, env);
 
   const OptionsRecord& opt = c.opt;
-  if (opt.rotPrim != 0 && opt.indexPlotShown == 19 &&
-      (opt.indexPlot == 0 || (opt.indexPlot == 19 && opt.indexPlotComputed == 19)))
+  if (opt.rotPrim != 0 && plotkind::IsSputteringPlot(opt.indexPlotShown) &&
+      (!plotkind::IsPlotChosen(opt.indexPlot) ||
+       (plotkind::IsSputteringPlot(opt.indexPlot) && plotkind::IsSputteringPlot(opt.indexPlotComputed))))
     c.dataTitle += c.processText;
 
   if (c.statusText.empty()) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "engine/core/plot_kind.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/number_format.h"
 #include "numerics/vb_error.h"
@@ -135,7 +136,7 @@ void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
   t.values.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny});
   t.extremes.redim(Bounds{0, steps}, Bounds{1, 2});
   t.centres.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny}, Bounds{1, 3});
-  const bool redeposition = c.indexPlotArg >= 90;
+  const bool redeposition = plotkind::IsRedepositionPlot(c.indexPlotArg);
   const Long slot = WholeIndex(c.indexPlotArg) - 89, p = WholeIndex(c.opt.rotPrim);
   for (Long s = 0; s <= steps; ++s) {
     const std::optional<StepRange> range = TurningStepRange(c, c.indexPlotArg, s);
@@ -186,7 +187,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
   view.turning = ViewState::TurningSteps{};
   view.autoRotated.clear();
   try {
-    if (c.indexPlotArg == 0) c.indexPlotArg = 13;
+    if (!plotkind::IsPlotChosen(c.indexPlotArg)) c.indexPlotArg = plotkind::kDefaultPlot;
     const Long field = WholeIndex(c.indexPlotArg);
     Long r = 0;
     for (Long p = 1; p <= c.primCount && r < view.nbPlotPoints; ++p) {
@@ -201,7 +202,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
     Scale scale;
     Range range = FindRange(c, thr, view, scale);
 
-    const bool rotationPlot = IsRotationPlot(c.indexPlotArg);
+    const bool rotationPlot = plotkind::IsRotationPlot(c.indexPlotArg);
     if (c.opt.rotPrim != 0 && rotationPlot) {
       try {
         StepRanges(c, scale, view);
@@ -255,7 +256,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
 }
 
 std::optional<StepRange> TurningStepRange(const ViewCase& c, double indexPlotShown, Long step) {
-  if (indexPlotShown < 90) return StepRange{c.rotStepMinMax(step, 1), c.rotStepMinMax(step, 2)};
+  if (!plotkind::IsRedepositionPlot(indexPlotShown)) return StepRange{c.rotStepMinMax(step, 1), c.rotStepMinMax(step, 2)};
   const Long slot = WholeIndex(indexPlotShown) - 89;
   const Long p = WholeIndex(c.opt.rotPrim);
   const float lo = c.rotation.redepStep(step, 1, slot, p), hi = c.rotation.redepStep(step, 2, slot, p);

@@ -16,9 +16,6 @@ struct ThrusterRows {
   Long count = 0;
 };
 
-// Plots whose quantity the turning primitive has per rotation step.
-inline bool IsRotationPlot(double indexPlotArg) { return indexPlotArg == 19 || indexPlotArg >= 90; }
-
 // Column 0 of the cell rows 0 .. nbPlotPoints - 1 (laid out by
 // PlotComputationCase), normalised to 0..1 over the range; the range in the
 // legend values; " M", the scale, the quantity's name and the range appended

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "view/scene/point_decimal.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/number_format.h"
 #include "view/data/colour_scale.h"
 #include "view/scene/class_gl.h"
@@ -63,7 +64,7 @@ void ClassGl::DrawGDI() {
     Text label = FormatSig(env, value, 2);
     if (v.scaleMin != v.scaleMin2 || v.scaleMax != v.scaleMax2) {
       const double u = v.scaleMin2 + (v.scaleMax2 - v.scaleMin2) * fraction;
-      label = FormatSig(env, u, 2) + (opt_.IndexPlotShown == 19 ? " (R sputt" : " (R ") + label + " ) ";
+      label = FormatSig(env, u, 2) + (plotkind::IsSputteringPlot(opt_.IndexPlotShown) ? " (R sputt" : " (R ") + label + " ) ";
     }
     if (i == 1 && v.legendLogFlag == 1 && PointDecimal(label) != 0) {
       if (opt_.LogScale == 1) label += " (i.e. =0 or <0)";
