@@ -77,7 +77,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  OptionsRecord opt;
+  RunRequest request;
   ViewHandshake view;
   for (auto _ : state) {
     WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
@@ -86,7 +86,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
       layer.Attach();
       state.ResumeTiming();
     }
-    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request, view};
     CommExcel(cx);
   }
   if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/background_read.h"
 #include "app/run_shown.h"
@@ -98,8 +99,9 @@ void Program::FormLoad() {
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   w.setUnattendedPlot(unattended_.plot);
+  engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, out_, w);
+  chooser_->host = PlotChooserHostOf(engine_->request, engine_->record(), viewOpt_, engine_->extras, out_, w);
   w.setPlotChooser(chooser_.get());
   if (unattended_.throughChooser) {
     // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
@@ -107,10 +109,7 @@ void Program::FormLoad() {
     if (picture.endsWith(".png", Qt::CaseInsensitive)) picture.chop(4);
     w.setUnattendedThroughChooser(picture.isEmpty() ? QString() : picture + "-chooser.png");
   }
-  services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
-                                                              shadow_, runState_, process_, extras_, inputs_,
-                                                              handOver_, files_});
-  adapter_ = std::make_unique<DriverAdapter>(*services_, out_, shared_);
+  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 
   // 1 to 3: the version digits, the settings section, the command line and
@@ -133,10 +132,8 @@ void Program::FormLoad() {
     w.menus().mnuOinteractive->setChecked(checked);
   };
   hooks.enableInteractiveMenus = [&w] { w.menus().setOptionsEnabled(true); };
-  hooks.clearPlotDirective = [this] {
-    chooser_->setDirective(Text());
-    process_.opt.plotsUsedDirective.clear();
-  };
+  // The run takes the directive from the chooser's choice.
+  hooks.clearPlotDirective = [this] { chooser_->setDirective(Text()); };
   hooks.setSatAxisOption = [this](bool shown) {
     if (gl_) gl_->SatAxisOption = shown;
   };
@@ -154,11 +151,10 @@ void Program::FormLoad() {
   // panel, the question about the interactive mode.
   options_->StoredAtLoad(port_);
 
-  // 11 to 13: the display mode, the status bar, the start time.
+  // 11 to 13: the display mode, the status bar (the start and end times of
+  // the runs are equal until a run hands its options over).
   viewOpt_.RectoVersoMode = 1;
   w.showStatus(QString());
-  process_.opt.runStartTime = TimeOfDay(port_);
-  process_.opt.runDoneTime = process_.opt.runStartTime;
 
   // 14: the remembered specifications.
   Combo1_InitList();
@@ -245,7 +241,7 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, chooser_.get(), process_.opt, viewOpt_, viewState_, plotState_,
+      *plotPort_, chooser_.get(), engine_->request, engine_->record(), viewOpt_, viewState_, plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
@@ -270,7 +266,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (process_.opt.indexPlot != 0) RequestRun();
+  if (engine_->request.indexPlot != 0) RequestRun();
 }
 
 void Program::Combo1_InitList() {
@@ -298,7 +294,7 @@ bool Program::RequestRun() {
 
 bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
+    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, engine_->request,
                    handshake_};
     try {
       step(cx);

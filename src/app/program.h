@@ -11,7 +11,6 @@
 #include "app/command_line.h"
 #include "app/menu_commands.h"
 #include "app/recent_specs.h"
-#include "app/driver_adapter.h"
 #include "app/options_panel_controller.h"
 #include "app/plot_controls_window.h"
 #include "app/run_in_progress.h"
@@ -24,9 +23,6 @@
 #include "app/frame_pacing.h"
 #include "app/update_timer.h"
 #include "app/view_images.h"
-#include "engine/database/database_state.h"
-#include "engine/geometry/geometry_tables.h"
-#include "engine/shadow/ray_trace.h"
 #include "numerics/result_file.h"
 #include "ui/main_window.h"
 #include "ui/plot_chooser.h"
@@ -40,6 +36,11 @@
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
+
+namespace qel {
+class DriverAdapter;
+class Engine;
+}  // namespace qel
 
 namespace qel::app {
 
@@ -210,20 +211,13 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   WatchExcelState watch_;
   ViewHandshake handshake_;
 
-  GeometryState geometry_;
-  DatabaseState database_;
-  ShadowMemory shadow_;
-  RunState runState_;
-  DriverProcessState process_;
-  DriverExtras extras_;
-  RunInputs inputs_;
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};
-  ResultFileSystem files_;
 
   std::unique_ptr<ui::MainWindow> window_;
   std::unique_ptr<ui::PlotChooser> chooser_;
-  std::unique_ptr<DriverServices> services_;
+  // The engine, made with the window it reaches as its main-window port.
+  std::unique_ptr<Engine> engine_;
   std::unique_ptr<DriverAdapter> adapter_;
   view::GlControl glx_{this};
   view::ViewOptions viewOpt_;

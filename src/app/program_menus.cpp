@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/program.h"
+#include "engine/driver/engine.h"
 #include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
@@ -94,6 +95,7 @@ void Program::ConnectMenus() {
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
   u.watchExcel = [this] { WatchExcelFromMenu(); };
+  u.forgetRotPrimFirstVertex = [this] { engine_->ForgetRotPrimFirstVertex(); };
 
   const ui::MainMenus& m = w.menus();
   auto on = [&w](QAction* a, auto command) { QObject::connect(a, &QAction::triggered, &w, command); };
@@ -132,7 +134,7 @@ void Program::UpdateExcelFromMenu() {
     window_->showStatus(kRunGoingOnText);
     return;
   }
-  UpdateExcelState s{process_.opt, viewOpt_, watch_, out_};
+  UpdateExcelState s{engine_->request, viewOpt_, watch_, out_};
   menus_.mnuUpdateExcel_Click(s);
 }
 

@@ -97,7 +97,7 @@ void CommExcel(LinkContext& cx) {
   } running{s.running};
   s.running = true;
 
-  if (cx.opt.indexPlot != 0) {
+  if (cx.request.indexPlot != 0) {
     Compute(cx, false);
     EndOfRun(cx);
     return;

@@ -48,7 +48,8 @@ struct FakeMemories : ui::PlotMemorySlots {
 struct PlotControlsRig {
   FakeControls controls;
   FakeMemories memories;
-  OptionsRecord opt;
+  RunRequest request;
+  RunRecord record;
   view::ViewOptions view;
   view::ViewState lines{64};
   PlotControlState state;
@@ -59,7 +60,8 @@ struct PlotControlsRig {
   bool runGoingOn = false;
   PlotControlContext cx{controls,
                         &memories,
-                        opt,
+                        request,
+                        record,
                         view,
                         lines,
                         state,
@@ -68,13 +70,15 @@ struct PlotControlsRig {
                           return chooserAnswer;
                         },
                         [this] {
-                          runs.push_back(opt.indexPlot);
-                          // The driver takes the plot number.
-                          opt.indexPlot = 0;
+                          runs.push_back(request.indexPlot);
+                          // The engine's re-plot shows the plot asked for;
+                          // the driver takes the plot number.
+                          record.indexPlotShown = request.indexPlot;
+                          request.indexPlot = 0;
                         },
                         [this] { return runGoingOn; }};
 
-  PlotControlsRig() { opt.modelName = "  Sat A  "; }
+  PlotControlsRig() { request.modelName = "  Sat A  "; }
   void memory(int slot, const Text& caption) { memories.captions.at(static_cast<std::size_t>(slot)) = caption; }
 };
 

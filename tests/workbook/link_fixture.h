@@ -108,9 +108,9 @@ class LinkFixture {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  OptionsRecord opt;
+  RunRequest request;
   ViewHandshake view;
-  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
+  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request, view};
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option

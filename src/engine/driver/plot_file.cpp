@@ -76,7 +76,7 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
 void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   RunState& run = ctx.run;
   auto& r = run.results;
-  const OptionsRecord& opt = ctx.process.opt;
+  const RunRecord& rec = ctx.process.record;
   run.SizeSummaryTables(ctx.primCount);
   r.nbspChar = Text(1, kNbsp);
   r.groupedCollection = 0;
@@ -88,7 +88,7 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::Standard, stamp);
 
-  if (opt.rotPrim != 0 && (opt.indexPlotShown == 19 || opt.indexPlotShown >= 90)) WriteSputteringAutoTable(ctx, stamp);
+  if (rec.rotPrim != 0 && (rec.indexPlotShown == 19 || rec.indexPlotShown >= 90)) WriteSputteringAutoTable(ctx, stamp);
 
   const double q = run.indexPlotArg;
   r.tableLastPrim = q == 13 ? ctx.primCount : run.model.nPrimSurf;

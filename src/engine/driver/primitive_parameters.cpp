@@ -39,7 +39,7 @@ Text MomentTranslationText(ResultFilesContext& ctx) {
 void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   RunState& run = ctx.run;
   auto& r = run.results;
-  const OptionsRecord& opt = ctx.process.opt;
+  const RunRecord& rec = ctx.process.record;
   const int plot = static_cast<int>(run.indexPlotArg);
   const Long nModelMat = run.materials.nModelMat;
   const bool moments = ctx.optionValues(0).toDouble() >= 1;
@@ -74,8 +74,8 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   r.forceLayout = 0;
   if (r.notSpecialPlot) summary(plot);
   summary(cellfield::Sputtering);
-  if (opt.redepOn == 1) forEachMaterial(cellfield::Redeposition, summary);
-  if (opt.cleaningOn == 1) {
+  if (rec.redepOn == 1) forEachMaterial(cellfield::Redeposition, summary);
+  if (rec.cleaningOn == 1) {
     forEachMaterial(cellfield::Cleaning, summary);
     forEachMaterial(cellfield::NetRedeposition, summary);
   }
@@ -95,7 +95,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
     for (int q = cellfield::MomentAtRef; q <= cellfield::MomentAtRef + 2; ++q) summary(q);
     r.forceLayout = 0;
     out.line(kStars);
-    if (opt.autoRotPrim != 0) ForceMomentStepTables(ctx, out);
+    if (rec.autoRotPrim != 0) ForceMomentStepTables(ctx, out);
   }
   out.line(kEquals);
   out.line(Text());
@@ -106,8 +106,8 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
                   cellfield::CentreY, cellfield::CentreZ})
       listing(q);
   listing(cellfield::Sputtering);
-  if (opt.redepOn == 1) forEachMaterial(cellfield::Redeposition, listing);
-  if (opt.cleaningOn == 1) {
+  if (rec.redepOn == 1) forEachMaterial(cellfield::Redeposition, listing);
+  if (rec.cleaningOn == 1) {
     forEachMaterial(cellfield::Cleaning, listing);
     forEachMaterial(cellfield::NetRedeposition, listing);
   }
@@ -132,7 +132,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   out.line(Text());
 
   // The auto table's lines end the plot file; its own file goes.
-  if (opt.rotPrim != 0 && (run.indexPlotArg == 19 || run.indexPlotArg >= 90)) {
+  if (rec.rotPrim != 0 && (run.indexPlotArg == 19 || run.indexPlotArg >= 90)) {
     const auto path = ResultPath(r.autoTableFileName);
     Text bytes;
     if (!ctx.files.read(path, bytes))
