@@ -78,7 +78,6 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
   CommExcelState comm;
   WatchExcelState watch;
   RunRequest request;
-  ViewHandshake view;
   for (auto _ : state) {
     WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
     if (!fileReadEachTime) {
@@ -86,7 +85,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
       layer.Attach();
       state.ResumeTiming();
     }
-    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request, view};
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
     CommExcel(cx);
   }
   if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");

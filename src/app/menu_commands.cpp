@@ -198,7 +198,6 @@ void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   UpdateExcelHooks& h = update;
   // 1. A read of the workbook, not a re-plot.
   s.request.indexPlot = 0;
-  s.view.IndexPlot = 0;
   // 2. The vectors a Ctrl press on the colour-scale button added go again.
   if (h.colourButtonMark && h.colourButtonMark() == kCheckPlotVectorsMark && h.colourButtonMouseDown)
     h.colourButtonMouseDown(1, 2);
@@ -220,7 +219,6 @@ void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   s.out.UpdateRequested = 1;
   s.view.UpdateRequested = 1;
   Call(h.forgetRotPrimFirstVertex);
-  s.view.RotPrimFirstVertex = 0;
   // 9.
   Call(h.clearColourButtonMark);
   // 10. The re-read ends the interactive mode.

@@ -48,7 +48,6 @@ void Program::OpenWorkbookFromWindow() {
   layer_.Open(file);
   // A read of the workbook, not a re-plot.
   engine_->request.indexPlot = 0;
-  viewOpt_.IndexPlot = 0;
   RequestRun();
 }
 

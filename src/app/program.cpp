@@ -294,8 +294,8 @@ bool Program::RequestRun() {
 
 bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, engine_->request,
-                   handshake_};
+    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
+                   engine_->request};
     try {
       step(cx);
     } catch (const AbortRequested&) {

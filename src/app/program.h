@@ -209,7 +209,6 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   LinkOutputs out_;
   CommExcelState comm_;
   WatchExcelState watch_;
-  ViewHandshake handshake_;
 
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};

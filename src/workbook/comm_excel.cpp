@@ -63,8 +63,6 @@ ReadFlow ReadWorkbook(LinkContext& cx, LinkTables& tables) {
 
 void Compute(LinkContext& cx, bool afterRead) {
   LinkTables& t = cx.comm.tables;
-  cx.view.NbLinePoints = 0;
-  cx.view.SceneState = 0;
   auto call = [&] {
     cx.driver.aSpaceApplication(t.ModelTable, t.ModelLineCount, t.DatabaseTable, t.DbRowCount, t.DatabaseLines,
                                 t.OptionValues, t.OptionLineText);
@@ -75,7 +73,6 @@ void Compute(LinkContext& cx, bool afterRead) {
   } else {
     call();
   }
-  cx.view.SceneState = 0;
   cx.out.RunEndTime = TimeOfDay(cx.port);
 }
 

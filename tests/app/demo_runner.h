@@ -43,8 +43,8 @@ class LinkedDriver : public LinkedPorts, public EngineRig {
   // One read of the workbook and one computation case of this plot.
   void Compute(double plot, const Text& directive = Text()) {
     window.choose(plot, directive);
-    LinkContext cx{link.port, link.library, link.layer, link.host, adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, request,   link.view};
+    LinkContext cx{link.port, link.library, link.layer, link.host,  adapter,
+                   link.shared, link.out, link.comm,   link.watch, request};
     CommExcel(cx);
   }
 

@@ -280,7 +280,6 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     record.rotPrimFirstVertex = 40;
     view::ViewOptions view;
     view.RectoVersoMode = 3;
-    view.RotPrimFirstVertex = 40;
     WatchExcelState watch;
     LinkOutputs out;
     UpdateExcelState s{request, view, watch, out};
@@ -311,7 +310,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     u.disableOptionsMenus = [&] { calls.push_back("disable menus"); };
     u.clearColourButtonMark = [&] {
       calls.push_back("clear mark seeds " + seeds() + " update " + num(out.UpdateRequested) + " vertex " +
-                      num(record.rotPrimFirstVertex + view.RotPrimFirstVertex));
+                      num(record.rotPrimFirstVertex));
     };
     u.interactive = [&] {
       calls.push_back("interactive?");
@@ -321,7 +320,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     u.forgetRotPrimFirstVertex = [&] { record.rotPrimFirstVertex = 0; };
     u.watchExcel = [&] {
       calls.push_back("watch seeds " + seeds() + " update " + num(out.UpdateRequested * view.UpdateRequested) +
-                      " plot " + num(request.indexPlot + view.IndexPlot));
+                      " plot " + num(request.indexPlot));
     };
     m.mnuUpdateExcel_Click(s);
     EXPECT_EQ(calls, c.expected);

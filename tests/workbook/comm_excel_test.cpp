@@ -75,7 +75,6 @@ TEST(CommExcel, ReadsASheetOfTwelveModelLinesAndCallsTheDriverOnce) {
   EXPECT_EQ(f.out.options.Physics.elemCharge, 1.60218e-19);
 
   // The state a run leaves.
-  EXPECT_EQ(f.view.SceneState, 0);
   EXPECT_EQ(f.out.UpdateRequested, 0);
   EXPECT_EQ(f.host.redrawSpeed, 9);
   EXPECT_FALSE(f.host.progressVisible);

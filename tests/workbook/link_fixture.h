@@ -109,8 +109,7 @@ class LinkFixture {
   CommExcelState comm;
   WatchExcelState watch;
   RunRequest request;
-  ViewHandshake view;
-  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request, view};
+  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option
