@@ -1,8 +1,11 @@
 #pragma once
 // The desktop program: the objects that live as long as the process (the
-// settings, the person's port, the workbook link, the driver's state, the
-// 3D view's control and view object, the main window) and the start-up,
-// the activations and the runs.
+// settings, the person's port, the workbook link, the engine, the 3D view's
+// control and view object, the main window) and the start-up and the
+// activations (program.cpp). Its run cycle (the request, the link, what
+// follows a run, the two watches) is defined in run_cycle.cpp, its part as
+// the view's host (the GL events, the frame's texts, the camera, the keys,
+// the view commands) in view_host.cpp.
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>

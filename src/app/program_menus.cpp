@@ -1,6 +1,7 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
-// presentation frame and menus, and the guarded workbook watch.
+// presentation frame and menus, and the full re-read (its guarded workbook
+// watch is the run cycle's, run_cycle.cpp).
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -136,17 +137,6 @@ void Program::UpdateExcelFromMenu() {
   }
   UpdateExcelState s{engine_->request, viewOpt_, watch_, out_};
   menus_.mnuUpdateExcel_Click(s);
-}
-
-// The watch re-reads the workbook when it sees a change; the read clears
-// the pending update, which then tells the view that new data came.
-void Program::WatchExcelFromMenu() {
-  const bool ran = RunLink([this](LinkContext& cx) {
-    WatchExcel(cx);
-    viewOpt_.UpdateRequested = out_.UpdateRequested;
-    if (out_.UpdateRequested == 0) AfterRun();
-  });
-  if (!ran) window_->showStatus(kRunGoingOnText);
 }
 
 }  // namespace qel::app

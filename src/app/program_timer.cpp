@@ -45,14 +45,4 @@ void Program::UpdateTimerInit() {
   timer_->start();
 }
 
-// The workbook watch under the run's flag: a re-read it starts is a run
-// like any other, and the view takes its data afterwards.
-void Program::WatchExcelFromTimer() {
-  RunLink([this](LinkContext& cx) {
-    const double endBefore = out_.RunEndTime;
-    WatchExcel(cx);
-    if (out_.RunEndTime != endBefore) AfterRun();
-  });
-}
-
 }  // namespace qel::app
