@@ -61,24 +61,28 @@ inline test::ModelLines BenchModel(int cells, int arrayCells) {
   return model;
 }
 
-struct FullRun : test::DirectDriverRun {
+// The silent port, the choosing window and the numerics' library of a full
+// run, made before its engine.
+struct FullRunPorts {
+  bench::SilentPort port;
+  ChoosingWindow window;
+  LibraryState library;
+};
+
+struct FullRun : FullRunPorts, test::DirectDriverRun {
   // cells x cells per scattered primitive (60: about 150,000 cells in all;
   // 122: about 600,000), arrayCells x arrayCells for the array.
   explicit FullRun(ViewHandOver& view, const char* folderName = "qel_full_run_bench", int cells = 60,
                    int arrayCells = 72)
       : DirectDriverRun(std::filesystem::temp_directory_path() / folderName, BenchModel(cells, arrayCells),
-                        test::HallThrusterDatabase("0.76", "0.24"), "Bench model"),
+                        test::HallThrusterDatabase("0.76", "0.24"), "Bench model", port, window, library, view),
         view(view) {}
 
   // A full run, or with a plot number set a re-plot of the last run (the
   // view's hand-over only).
-  void once() { CallDriver(services); }
+  void once() { CallDriver(); }
 
-  bench::SilentPort port;
-  ChoosingWindow window;
-  LibraryState library;
   ViewHandOver& view;
-  DriverServices services{ServicesWith(port, window, library, view)};
 };
 
 }  // namespace qel::bench

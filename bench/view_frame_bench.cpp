@@ -42,7 +42,7 @@ struct RunView {
   bench::FullRun rig{handOver, "qel_view_frame_bench"};
   RunView() { rig.once(); }
   void replot() {
-    rig.process.opt.indexPlot = 19;
+    rig.request.indexPlot = 19;
     rig.once();
   }
 };

@@ -77,8 +77,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  OptionsRecord opt;
-  ViewHandshake view;
+  RunRequest request;
   for (auto _ : state) {
     WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
     if (!fileReadEachTime) {
@@ -86,7 +85,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
       layer.Attach();
       state.ResumeTiming();
     }
-    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
     CommExcel(cx);
   }
   if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");

@@ -1,24 +1,24 @@
 #include "app/driver_adapter.h"
 
 #include "engine/core/plot_kind.h"
-#include "engine/driver/run_entry.h"
-
 namespace qel {
 
 void DriverAdapter::TakeReadOptions() {
   const RunOptions& o = link_.options;
-  OptionsRecord& opt = services_.process.opt;
-  opt.keywordCellText = link_.KeywordCellText;
-  opt.modelName = link_.ModelName;
-  opt.databaseName = link_.DatabaseName;
-  opt.workbookCaption = link_.WorkbookCaption;
-  opt.runStartTime = link_.RunStartTime;
-  opt.spectrum = o.Spectrum;
-  opt.silent = o.Silent;
-  opt.recto = o.Recto;
-  opt.logScale = o.LogScale;
+  RunRequest& req = engine_.request;
+  req.keywordCellText = link_.KeywordCellText;
+  req.modelName = link_.ModelName;
+  req.databaseName = link_.DatabaseName;
+  req.workbookCaption = link_.WorkbookCaption;
+  req.runStartTime = link_.RunStartTime;
+  req.spectrum = o.Spectrum;
+  req.silent = o.Silent;
+  req.recto = o.Recto;
+  req.logScale = o.LogScale;
+  // A read shows the mean data until the person asks for the steps.
+  req.dataMode = 0;
 
-  RunInputs& in = services_.inputs;
+  RunInputs& in = engine_.inputs;
   in.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
   in.twall = o.Twall;
   in.notHidden = o.NotHidden;
@@ -35,11 +35,11 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
                                       VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
-  if (!plotkind::IsPlotChosen(services_.process.opt.indexPlot)) TakeReadOptions();
+  if (!plotkind::IsPlotChosen(engine_.request.indexPlot)) TakeReadOptions();
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};
-  qel::aSpaceApplication(services_, a);
+  engine_.Run(a);
   ModelLineCount = L;
 }
 

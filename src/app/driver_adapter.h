@@ -1,20 +1,19 @@
 #pragma once
-// The computation driver as the workbook link calls it: the program's
-// objects for the life of the process (the driver's run and process state,
-// the geometry's, the database's and the shadowing's) and the link's outputs
-// of the last read turned into the driver's run inputs.
-#include "engine/driver/driver_services.h"
+// The computation driver as the workbook link calls it: the engine the
+// program keeps for the life of the process, and the link's outputs of the
+// last read turned into the engine's run inputs.
+#include "engine/driver/engine.h"
 #include "workbook/link_state.h"
 
 namespace qel {
 
 class DriverAdapter : public ComputationDriver {
  public:
-  // services: the driver's objects; link: what the last read of the
+  // engine: the engine the runs go to; link: what the last read of the
   // workbook left (options, names, times, the trace file's path) and the
   // keywords it searched for.
-  DriverAdapter(DriverServices& services, const LinkOutputs& link, const LinkShared& shared)
-      : services_(services), link_(link), shared_(shared) {}
+  DriverAdapter(Engine& engine, const LinkOutputs& link, const LinkShared& shared)
+      : engine_(engine), link_(link), shared_(shared) {}
 
   // A full run takes the read's options and names first; a re-plot (a plot
   // number set) works on the last run's. The model line count comes back
@@ -26,7 +25,7 @@ class DriverAdapter : public ComputationDriver {
  private:
   void TakeReadOptions();
 
-  DriverServices& services_;
+  Engine& engine_;
   const LinkOutputs& link_;
   const LinkShared& shared_;
 };

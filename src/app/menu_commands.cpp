@@ -197,8 +197,7 @@ void MenuCommands::Command5_Click() { Call(hooks.hidePresentationFrame); }
 void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   UpdateExcelHooks& h = update;
   // 1. A read of the workbook, not a re-plot.
-  s.opt.indexPlot = 0;
-  s.view.IndexPlot = 0;
+  s.request.indexPlot = 0;
   // 2. The vectors a Ctrl press on the colour-scale button added go again.
   if (h.colourButtonMark && h.colourButtonMark() == kCheckPlotVectorsMark && h.colourButtonMouseDown)
     h.colourButtonMouseDown(1, 2);
@@ -219,8 +218,7 @@ void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   // 8.
   s.out.UpdateRequested = 1;
   s.view.UpdateRequested = 1;
-  s.opt.rotPrimFirstVertex = 0;
-  s.view.RotPrimFirstVertex = 0;
+  Call(h.forgetRotPrimFirstVertex);
   // 9.
   Call(h.clearColourButtonMark);
   // 10. The re-read ends the interactive mode.

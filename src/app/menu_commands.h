@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/driver/options_record.h"
+#include "engine/core/run_request.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 #include "view/scene/view_options.h"
@@ -90,11 +90,13 @@ struct UpdateExcelHooks {
   std::function<double()> interactive;          // the option Interactive
   std::function<void()> clearInteractiveBox;    // switches the interactive mode off
   std::function<void()> watchExcel;
+  // The run's record forgets where the rotating primitive's rows began.
+  std::function<void()> forgetRotPrimFirstVertex;
 };
 
 // The program state the full re-read sets.
 struct UpdateExcelState {
-  OptionsRecord& opt;
+  RunRequest& request;
   view::ViewOptions& view;
   WatchExcelState& watch;
   LinkOutputs& out;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/program.h"
+#include "engine/driver/engine.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
@@ -46,8 +47,7 @@ void Program::OpenWorkbookFromWindow() {
   }
   layer_.Open(file);
   // A read of the workbook, not a re-plot.
-  process_.opt.indexPlot = 0;
-  viewOpt_.IndexPlot = 0;
+  engine_->request.indexPlot = 0;
   RequestRun();
 }
 

@@ -122,7 +122,7 @@ void Command8_Click(PlotControlContext& cx) {
   if (from != 0 && from != 1 && from != 2) return;
   const Row& r = kRows[static_cast<std::size_t>(from)];
   cx.view.DataMode = r.to;
-  cx.opt.dataMode = r.to;
+  cx.request.dataMode = r.to;
   cx.controls.setAutoRotationTip(r.tip);
   cx.controls.setSpeedBarValue(10);
   cx.controls.setSpeedBarValue(r.speed);

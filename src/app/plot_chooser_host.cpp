@@ -7,8 +7,9 @@
 
 namespace qel::app {
 
-ui::PlotChooserHost PlotChooserHostOf(OptionsRecord& opt, view::ViewOptions& viewOpt, const DriverExtras& extras,
-                                      const RunState& run, const LinkOutputs& out, ui::MainWindow& window) {
+ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const RunRecord& record, view::ViewOptions& viewOpt,
+                                      const DriverExtras& extras, const RunState& run, const LinkOutputs& out,
+                                      ui::MainWindow& window) {
   ui::PlotChooserHost h;
   h.ListMATERIALused = [&extras] { return extras.listMaterialUsed; };
   // Every run names the quantities for its materials before it shows the
@@ -19,13 +20,14 @@ ui::PlotChooserHost PlotChooserHostOf(OptionsRecord& opt, view::ViewOptions& vie
   h.ResultColumnNames = [&run, beforeRuns]() -> const VbArray<Text, 1>& {
     return run.resultColumnNames(cellfield::CentreX).empty() ? *beforeRuns : run.resultColumnNames;
   };
-  h.IndexPlotComputed = [&opt] { return opt.indexPlotComputed; };
+  h.IndexPlotComputed = [&record] { return record.indexPlotComputed; };
   h.UpdateRequested = [&out] { return out.UpdateRequested; };
-  h.AutoRotMarked = [&opt] { return opt.autoRotMarked; };
-  h.SetIndexPlotShown = [&opt, &viewOpt](double v) { opt.indexPlotShown = viewOpt.IndexPlotShown = v; };
+  h.AutoRotMarked = [&record] { return record.autoRotMarked; };
+  // The run's record takes the plot shown from the choice the chooser gives.
+  h.SetIndexPlotShown = [&viewOpt](double v) { viewOpt.IndexPlotShown = v; };
   h.SetRectoVersoMode = [&viewOpt](double v) { viewOpt.RectoVersoMode = v; };
-  h.SetDataMode = [&opt, &viewOpt](double v) { opt.dataMode = viewOpt.DataMode = v; };
-  h.SetLogScale = [&opt, &viewOpt](double v) { opt.logScale = viewOpt.LogScale = v; };
+  h.SetDataMode = [&request, &viewOpt](double v) { request.dataMode = viewOpt.DataMode = v; };
+  h.SetLogScale = [&request, &viewOpt](double v) { request.logScale = viewOpt.LogScale = v; };
   h.ShowStatus = [&window](const QString& text) { window.showStatus(text); };
   // The data-mode button's tip (SetDataModeTip) belongs to the button, which
   // the status-bar buttons bring.

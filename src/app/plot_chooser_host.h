@@ -1,8 +1,9 @@
 #pragma once
-// What the plot chooser reads of the program and writes into it: the
-// options record's plot and display fields (the driver's and the view's
-// copies), the model's materials and the run's names of the quantities, the
-// link's pending update and the main window's status bar.
+// What the plot chooser reads of the program and writes into it: the run's
+// request (the log scale, the data mode) and record (the plot computed, the
+// marked primitive), the view's display fields, the model's materials and
+// the run's names of the quantities, the link's pending update and the main
+// window's status bar.
 #include "engine/driver/driver_services.h"
 #include "ui/main_window.h"
 #include "ui/plot_chooser_dialog.h"
@@ -11,7 +12,8 @@
 
 namespace qel::app {
 
-ui::PlotChooserHost PlotChooserHostOf(OptionsRecord& opt, view::ViewOptions& viewOpt, const DriverExtras& extras,
-                                      const RunState& run, const LinkOutputs& out, ui::MainWindow& window);
+ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const RunRecord& record, view::ViewOptions& viewOpt,
+                                      const DriverExtras& extras, const RunState& run, const LinkOutputs& out,
+                                      ui::MainWindow& window);
 
 }  // namespace qel::app

@@ -5,7 +5,8 @@
 // chooser's remembered plots, the chooser itself and the run request.
 #include <functional>
 
-#include "engine/driver/options_record.h"
+#include "engine/core/run_request.h"
+#include "engine/driver/run_record.h"
 #include "numerics/vb_types.h"
 #include "ui/plot_memory.h"
 #include "view/data/view_state.h"
@@ -67,9 +68,11 @@ struct PlotControlContext {
   // The chooser's remembered plots (the chooser loaded to give them); none
   // while the hook is empty or gives none.
   std::function<ui::PlotMemory*()> memories;
-  // IndexPlot, IndexPlotShown, IndexPlotComputed, AutoRotMarked, RotPrim,
-  // ModelName, DataMode as the driver sees them.
-  OptionsRecord& opt;
+  // The run's request: the plot a re-plot asks for and the data mode, which
+  // these controls set, and the model's name.
+  RunRequest& request;
+  // What the last run left: IndexPlotComputed, AutoRotMarked, RotPrim.
+  const RunRecord& record;
   // The display modes the view draws with.
   view::ViewOptions& view;
   // The line table (its rows in use, the vector rows at its end, the drawn

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/background_read.h"
 #include "app/run_shown.h"
@@ -31,7 +32,6 @@
 #include "ui/toolbar.h"
 
 namespace qel::app {
-
 namespace {
 
 // The caption's title and closing texts.
@@ -112,8 +112,10 @@ void Program::FormLoad() {
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   w.setUnattendedPlot(unattended_.plot);
+  engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, runState_, out_, w);
+  chooser_->host = PlotChooserHostOf(engine_->request, engine_->record(), viewOpt_, engine_->extras,
+                                     engine_->run, out_, w);
   w.setPlotChooser(chooser_.get());
   if (unattended_.throughChooser) {
     // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
@@ -121,10 +123,7 @@ void Program::FormLoad() {
     if (picture.endsWith(".png", Qt::CaseInsensitive)) picture.chop(4);
     w.setUnattendedThroughChooser(picture.isEmpty() ? QString() : picture + "-chooser.png");
   }
-  services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
-                                                              shadow_, runState_, process_, extras_, inputs_,
-                                                              handOver_, files_});
-  adapter_ = std::make_unique<DriverAdapter>(*services_, out_, shared_);
+  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 
   // 1 to 3: the version digits, the settings section, the command line and
@@ -147,10 +146,8 @@ void Program::FormLoad() {
     w.menus().mnuOinteractive->setChecked(checked);
   };
   hooks.enableInteractiveMenus = [&w] { w.menus().setOptionsEnabled(true); };
-  hooks.clearPlotDirective = [this] {
-    chooser_->setDirective(Text());
-    process_.opt.plotsUsedDirective.clear();
-  };
+  // The run takes the directive from the chooser's choice.
+  hooks.clearPlotDirective = [this] { chooser_->setDirective(Text()); };
   hooks.setSatAxisOption = [this](bool shown) {
     if (gl_) gl_->setSatAxisOption(shown);
   };
@@ -168,11 +165,10 @@ void Program::FormLoad() {
   // panel, the question about the interactive mode.
   options_->StoredAtLoad(port_);
 
-  // 11 to 13: the display mode, the status bar, the start time.
+  // 11 to 13: the display mode, the status bar (the start and end times of
+  // the runs are equal until a run hands its options over).
   viewOpt_.RectoVersoMode = 1;
   w.showStatus(QString());
-  process_.opt.runStartTime = TimeOfDay(port_);
-  process_.opt.runDoneTime = process_.opt.runStartTime;
 
   // 14: the remembered specifications.
   Combo1_InitList();
@@ -187,24 +183,6 @@ void Program::FormLoad() {
   PlotControlsInit();
   UpdateTimerInit();
   w.resize(1100, 780);
-}
-
-// The view's share of the persisted display options.
-void Program::DisplayOptionsToView() {
-  const DisplayOptions& d = useSettings_.Opt;
-  viewOpt_.NoColourAxisX = d.NoColourAxisX;
-  viewOpt_.LargeCharacters = d.LargeCharacters;
-  viewOpt_.NoPlotAxis = d.NoPlotAxis;
-  viewOpt_.NoLogoLabel = d.NoLogoLabel;
-  viewOpt_.NoOriginLabel = d.NoOriginLabel;
-  viewOpt_.ThicknessLinePlot = d.ThicknessLinePlot;
-  viewOpt_.LengthAxisFactor = d.LengthAxisFactor;
-  viewOpt_.ThicknessLineAxis = d.ThicknessLineAxis;
-  viewOpt_.PositionFactor = d.PositionFactor;
-  viewOpt_.Colour = d.Colour;
-  viewOpt_.SatelliteSize = d.SatelliteSize;
-  viewOpt_.Satellite = d.Satellite;
-  viewOpt_.SolarPanel = d.SolarPanel;
 }
 
 void Program::glxGCTLinit() {
@@ -237,8 +215,6 @@ void Program::glxGCTLinit() {
   gl_->setSatAxisOption(options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1);
 }
 
-Text Program::KeywordBoxText() { return options_->KeywordText(); }
-
 // The bars under the view, wired to the view object; start-up shows their
 // first values (with no data: "Redraw  1000", "Redraw speed 512").
 void Program::ReplayBarsInit() {
@@ -259,16 +235,12 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, [this] { return &chooser_->memory(); }, process_.opt, viewOpt_, viewState_, plotState_,
+      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request, engine_->record(), viewOpt_, viewState_,
+      plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
   chooser_->host.SetDataModeTip = [this](const QString& tip) { plotPort_->setAutoRotationTip(qt_edge::FromQt(tip)); };
-}
-
-void Program::SetRedrawSpeed(int value) {
-  redrawSpeed_ = value;
-  if (window_) window_->replayBars()->HScroll2->setValue(value);
 }
 
 void Program::FormActivate() {
@@ -284,77 +256,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (plotkind::IsPlotChosen(process_.opt.indexPlot)) RequestRun();
-}
-
-void Program::Combo1_InitList() {
-  QStringList items;
-  for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << qt_edge::ToQt(t);
-  window_->setSpecItems(items);
-}
-
-// An accepted specification goes to the workbook link, which uses it in
-// place of one found in the workbook; a non-empty one is remembered.
-void Program::Combo1_DblClick(const QString& text) {
-  shared_.UserSpec = qt_edge::FromQt(text);
-  shared_.UserSpecFlag = 1;
-  SaveRecentSpecs(settings_, port_.localeSeparators().decimal, shared_.UserSpec);
-}
-
-bool Program::RequestRun() {
-  const bool ran = RunLink([this](LinkContext& cx) {
-    CommExcel(cx);
-    AfterRun();
-  });
-  if (!ran) window_->showStatus(kRunGoingOnText);
-  // A first read that asked for another file, or none, leaves the early one.
-  if (ran) earlyRead_.Drop();
-  return ran;
-}
-
-bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
-  return run_.Run([&] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_, process_.opt,
-                   handshake_};
-    try {
-      step(cx);
-    } catch (const AbortRequested&) {
-      // Abort, or launch mode: the process ends here.
-      exitCode_ = 0;
-      QCoreApplication::exit(exitCode_);
-    }
-  });
-}
-
-WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
-  struct StatusBack {
-    ui::MainWindow& window;
-    QString text;
-    ~StatusBack() { window.showStatus(text); }
-  } back{*window_, window_->statusText()};
-  window_->showStatus(ReadingWorkbookText(file));
-  try {
-    const std::unique_ptr<BackgroundRead> early = earlyRead_.Claim(file);
-    WorkbookModel model = early ? WaitWhileEventsRun(*early) : ReadWhileEventsRun(fileReader_, file);
-    if (window_->closed()) throw AbortRequested{};
-    return model;
-  } catch (const WorkbookFileError&) {
-    // A refusal is not told to a window that is gone.
-    if (window_->closed()) throw AbortRequested{};
-    throw;
-  }
-}
-
-void Program::AfterRun() {
-  // The new view data: the next frame prepares the scene; the camera event
-  // after it places the first frame's camera.
-  viewOpt_.EngineRunFlag = 1;
-  viewOpt_.PlotRefreshStep = 1;
-  viewOpt_.SceneState = 0;
-  if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
-  gl_->ViewDataChanged();
-  returnHeapAtRest_ = true;
-  if (glWidget_ != nullptr) glWidget_->update();
+  if (plotkind::IsPlotChosen(engine_->request.indexPlot)) RequestRun();
 }
 
 // The picture waits until the view shows the whole run (its scene prepared,
@@ -405,121 +307,6 @@ void Program::SaveScreenshotAndQuit() {
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
                unattended_.screenshot.toLocal8Bit().constData());
   QCoreApplication::exit(exitCode_);
-}
-
-void Program::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
-
-void Program::InitGL() { gl_->InitGL(); }
-bool Program::Reshape(Long width, Long height) {
-  trackball_.GlViewWidth = static_cast<Single>(width);
-  trackball_.GlViewHeight = static_cast<Single>(height);
-  return gl_->Reshape(width, height);
-}
-void Program::Draw() {
-  MovieTextActions act;
-  act.counters = viewHooks.movieCounters;
-  act.writeDialogBox = viewHooks.writeMovieDialogBox;
-  act.decimalMark = port_.localeSeparators().decimal;
-  ui::ReplayBars& b = *window_->replayBars();
-  const auto box = [&b](MovieBox which) { return which == MovieBox::Text3 ? b.Text3 : b.Text2; };
-  act.readMainBox = [box](MovieBox which) {
-    return BoxTexts{qt_edge::FromQt(box(which)->text()), qt_edge::FromQt(box(which)->toolTip())};
-  };
-  act.restoreMainBox = [box](MovieBox which, const BoxTexts& kept) {
-    box(which)->setText(qt_edge::ToQt(kept.text));
-    box(which)->setToolTip(qt_edge::ToQt(kept.tip));
-    box(which)->setAlignment(Qt::AlignCenter);
-  };
-  glxCtl1_DrawMovieTexts(movieTexts_, act);
-  gl_->Draw();
-}
-void Program::DrawGDI() { gl_->DrawGDI(); }
-// What went wrong while painting is told here, once the paint is over.
-void Program::AfterFrame() { gl_->AfterFrame(); }
-void Program::KeyDown(Integer& keyCode, Integer shift) { gl_->KeyDown(keyCode, shift); }
-void Program::KeyPress(Integer keyAscii) { gl_->KeyPress(keyAscii); }
-// The mouse reaches the trackball first, then the view object.
-void Program::MouseDown(Integer button, Integer shift, Single x, Single y) {
-  trackball_.TrackballDown(button, CInt(x), CInt(y));
-  gl_->MouseDown(button, shift, x, y);
-}
-void Program::MouseMove(Integer button, Integer shift, Single x, Single y) {
-  trackball_.TrackballMove(button, CInt(x), CInt(y));
-  gl_->MouseMove(button, shift, x, y);
-}
-void Program::MouseUp(Integer button, Integer shift, Single x, Single y) {
-  trackball_.TrackballUp(button, CInt(x), CInt(y));
-  gl_->MouseUp(button, shift, x, y);
-}
-void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
-
-// The double click switches the automatic animation on or off.
-void Program::DblClick() { glxCtl1_DblClick(glx_); }
-
-void Program::Camera() {
-  glxCtl1_Camera(glx_, viewOpt_, CameraDone,
-                 [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); });
-}
-
-void Program::Form_KeyDown(Integer& KeyCode, Integer Shift) {
-  FormKeyActions act;
-  act.optionsVisible = [this] { return options_->Visible(); };
-  act.closeOptions = [this] { options_->Close(); };
-  act.toolbarEmptyKey = [this] {
-    Text key;
-    Toolbar1MYButtonClick(key);
-  };
-  act.focusView = [this] {
-    if (glWidget_ != nullptr) glWidget_->setFocus();
-  };
-  act.setRealIsoMark = [this](const Text& mark) { realIso_ = mark; };
-  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
-  qel::app::Form_KeyDown(KeyCode, Shift, keys_, act);
-}
-
-void Program::Toolbar1MYButtonClick(Text& key) {
-  qel::app::Toolbar1MYButtonClick(key, keys_, viewCommands_, ViewCommands());
-}
-
-// What the dispatcher reaches: the view object, the bars, the start-up's
-// directory set-up, and the hooks of the menus and the movie.
-ViewCommandActions Program::ViewCommands() {
-  ViewCommandActions act;
-  act.editState = [this](Long mode) { gl_->EditState(mode); };
-  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
-  act.initSettingsDirectory = [this] {
-    InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), startUp_);
-    shared_.WorkDir = startUp_.WorkDir;
-  };
-  act.animationToggle = [this] { DblClick(); };
-  act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
-  act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
-  act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
-  act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
-  act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
-  act.movieFramesCommand = viewHooks.movieFramesCommand;
-  act.movieRecording = viewHooks.movieRecording;
-  act.setMovieRecording = viewHooks.setMovieRecording;
-  return act;
-}
-
-bool Program::mnuVGrids_Click() {
-  bool grids = gl_->Grids();
-  const bool checked = qel::app::mnuVGrids_Click(grids, glx_);
-  gl_->Grids(grids);
-  return checked;
-}
-
-void Program::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
-
-void Program::SaveToolbarLayout() {
-  window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
-  SetImageSpotTooltip();
-}
-
-void Program::SetImageSpotTooltip() {
-  const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
-  window_->toolbar()->button("imagespot")->setToolTip(qt_edge::ToQt(ImageSpotTooltip(folder, out_.WorkbookPath)));
 }
 
 }  // namespace qel::app

@@ -1,8 +1,11 @@
 #pragma once
 // The desktop program: the objects that live as long as the process (the
-// settings, the person's port, the workbook link, the driver's state, the
-// 3D view's control and view object, the main window) and the start-up,
-// the activations and the runs.
+// settings, the person's port, the workbook link, the engine, the 3D view's
+// control and view object, the main window) and the start-up and the
+// activations (program.cpp). Its run cycle (the request, the link, what
+// follows a run, the two watches) is defined in run_cycle.cpp, its part as
+// the view's host (the GL events, the frame's texts, the camera, the keys,
+// the view commands) in view_host.cpp.
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>
@@ -11,7 +14,6 @@
 #include "app/command_line.h"
 #include "app/menu_commands.h"
 #include "app/recent_specs.h"
-#include "app/driver_adapter.h"
 #include "app/early_read.h"
 #include "app/options_panel_controller.h"
 #include "app/plot_controls_window.h"
@@ -25,9 +27,6 @@
 #include "app/frame_pacing.h"
 #include "app/update_timer.h"
 #include "app/view_images.h"
-#include "engine/database/database_state.h"
-#include "engine/geometry/geometry_tables.h"
-#include "engine/shadow/ray_trace.h"
 #include "numerics/result_file.h"
 #include "ui/main_window.h"
 #include "ui/plot_chooser.h"
@@ -41,6 +40,11 @@
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_layer.h"
 #include "workbook/workbook_link.h"
+
+namespace qel {
+class DriverAdapter;
+class Engine;
+}  // namespace qel
 
 namespace qel::app {
 
@@ -212,22 +216,14 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   LinkOutputs out_;
   CommExcelState comm_;
   WatchExcelState watch_;
-  ViewHandshake handshake_;
 
-  GeometryState geometry_;
-  DatabaseState database_;
-  ShadowMemory shadow_;
-  RunState runState_;
-  DriverProcessState process_;
-  DriverExtras extras_;
-  RunInputs inputs_;
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};
-  ResultFileSystem files_;
 
   std::unique_ptr<ui::MainWindow> window_;
   std::unique_ptr<ui::PlotChooser> chooser_;
-  std::unique_ptr<DriverServices> services_;
+  // The engine, made with the window it reaches as its main-window port.
+  std::unique_ptr<Engine> engine_;
   std::unique_ptr<DriverAdapter> adapter_;
   view::GlControl glx_{this};
   view::ViewOptions viewOpt_;

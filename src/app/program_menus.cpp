@@ -1,6 +1,7 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
-// presentation frame and menus, and the guarded workbook watch.
+// presentation frame and menus, and the full re-read (its guarded workbook
+// watch is the run cycle's, run_cycle.cpp).
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include "app/program.h"
+#include "engine/driver/engine.h"
 #include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
@@ -94,6 +96,7 @@ void Program::ConnectMenus() {
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
   u.watchExcel = [this] { WatchExcelFromMenu(); };
+  u.forgetRotPrimFirstVertex = [this] { engine_->ForgetRotPrimFirstVertex(); };
 
   const ui::MainMenus& m = w.menus();
   auto on = [&w](QAction* a, auto command) { QObject::connect(a, &QAction::triggered, &w, command); };
@@ -132,19 +135,8 @@ void Program::UpdateExcelFromMenu() {
     window_->showStatus(kRunGoingOnText);
     return;
   }
-  UpdateExcelState s{process_.opt, viewOpt_, watch_, out_};
+  UpdateExcelState s{engine_->request, viewOpt_, watch_, out_};
   menus_.mnuUpdateExcel_Click(s);
-}
-
-// The watch re-reads the workbook when it sees a change; the read clears
-// the pending update, which then tells the view that new data came.
-void Program::WatchExcelFromMenu() {
-  const bool ran = RunLink([this](LinkContext& cx) {
-    WatchExcel(cx);
-    viewOpt_.UpdateRequested = out_.UpdateRequested;
-    if (out_.UpdateRequested == 0) AfterRun();
-  });
-  if (!ran) window_->showStatus(kRunGoingOnText);
 }
 
 }  // namespace qel::app

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/program.h"
+#include "engine/driver/engine.h"
 #include "numerics/number_picture.h"
 #include "numerics/vb_text.h"
 #include "view/qt_edge/windows_1252.h"
@@ -30,7 +31,7 @@ void Program::UpdateTimerInit() {
   pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, images_->Movie,
                                         [this] { return realIso_; }, MonotonicSeconds);
   UpdateTimerHooks hooks{
-      [this] { return process_.opt.runDoneTime != process_.opt.runStartTime; },
+      [this] { return engine_->record().runDoneTime != engine_->request.runStartTime; },
       [this] { gl_->AdvanceReplay(); },
       [this] { return shared_.ExcelNoAnswer == 1; },
       [this] { return useSettings_.Opt.Interactive == 1; },
@@ -42,16 +43,6 @@ void Program::UpdateTimerInit() {
   });
   if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
   timer_->start();
-}
-
-// The workbook watch under the run's flag: a re-read it starts is a run
-// like any other, and the view takes its data afterwards.
-void Program::WatchExcelFromTimer() {
-  RunLink([this](LinkContext& cx) {
-    const double endBefore = out_.RunEndTime;
-    WatchExcel(cx);
-    if (out_.RunEndTime != endBefore) AfterRun();
-  });
 }
 
 }  // namespace qel::app

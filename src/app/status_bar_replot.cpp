@@ -37,7 +37,7 @@ bool SelectMemory(PlotControlContext& cx) {
   if (s.NbMemories == 0) return false;
   for (int j = 0; j < s.NbMemories; ++j) {
     const double p = LeadingNumberSkippingBlanks(m->caption(j));
-    const bool noData = plotkind::LacksData(p, cx.opt.indexPlotComputed);
+    const bool noData = plotkind::LacksData(p, cx.record.indexPlotComputed);
     m->setEnabled(j, !noData);
     m->setTip(j, noData ? kNoDataTip : "");
   }
@@ -46,7 +46,7 @@ bool SelectMemory(PlotControlContext& cx) {
     ++s.MemoryTries;
     s.MemoryCursor = (s.MemoryCursor + 1) % s.NbMemories;
     if (m->enabled(s.MemoryCursor)) {
-      cx.opt.indexPlot = LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor));
+      cx.request.indexPlot = LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor));
       m->select(s.MemoryCursor);
       return true;
     }
@@ -54,18 +54,14 @@ bool SelectMemory(PlotControlContext& cx) {
   return false;
 }
 
-void SetIndexPlotShown(PlotControlContext& cx, double plot) {
-  cx.opt.indexPlotShown = plot;
-  cx.view.IndexPlotShown = plot;
-}
-
 // Re-plots the chosen quantity of the last run, telling first which data
 // that run did not produce. True when it told so.
 bool Replot(PlotControlContext& cx) {
-  const double computed = cx.opt.indexPlotComputed;
-  SetIndexPlotShown(cx, cx.opt.indexPlot);
-  const double shown = cx.opt.indexPlotShown;
-  if (plotkind::IsRedepositionPlot(cx.opt.indexPlot)) {
+  const double computed = cx.record.indexPlotComputed;
+  // The run's record takes the plot shown when the re-plot runs.
+  const double shown = cx.request.indexPlot;
+  cx.view.IndexPlotShown = shown;
+  if (plotkind::IsRedepositionPlot(shown)) {
     cx.view.RectoVersoMode = 2;
     Tell(cx, "RECTO side");
   } else {
@@ -83,7 +79,7 @@ bool Replot(PlotControlContext& cx) {
     cx.view.RectoVersoMode = 1;
     Tell(cx, "NO DATA: Cleaning process not performed");
   }
-  if (cx.opt.autoRotMarked != 0 && plotkind::LacksRotationSteps(shown, computed)) {
+  if (cx.record.autoRotMarked != 0 && plotkind::LacksRotationSteps(shown, computed)) {
     noted = true;
     cx.view.RectoVersoMode = 1;
     Tell(cx,
@@ -91,8 +87,8 @@ bool Replot(PlotControlContext& cx) {
          "plot>=" +
              std::to_string(90));
   }
-  cx.controls.setAutoRotationVisible(plotkind::IsRotationPlot(shown) && cx.opt.rotPrim != 0);
-  cx.opt.dataMode = 0;
+  cx.controls.setAutoRotationVisible(plotkind::IsRotationPlot(shown) && cx.record.rotPrim != 0);
+  cx.request.dataMode = 0;
   cx.view.DataMode = 0;
   cx.controls.setAutoRotationTip("Mean data only");
   cx.commExcel();
@@ -118,11 +114,11 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Shift == 4) return;
   if (Button == 2) Shift = 1;
   if (Shift == 0 && !SelectMemory(cx)) Shift = 1;
-  if (Shift == 1) cx.opt.indexPlot = cx.showChooser ? cx.showChooser() : 0;
+  if (Shift == 1) cx.request.indexPlot = cx.showChooser ? cx.showChooser() : 0;
   // A note about data the last run lacks stays in the panel: the picture of
   // such a quantity is one colour with no word of its own.
-  const bool noted = plotkind::IsPlotChosen(cx.opt.indexPlot) && Replot(cx);
-  if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.opt.modelName) + "\" Click here to re-Plot");
+  const bool noted = plotkind::IsPlotChosen(cx.request.indexPlot) && Replot(cx);
+  if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.request.modelName) + "\" Click here to re-Plot");
 }
 
 void StatusBar1_PanelClick(PlotControlContext& cx, int panel) {

@@ -64,8 +64,6 @@ ReadFlow ReadWorkbook(LinkContext& cx, LinkTables& tables) {
 
 void Compute(LinkContext& cx, bool afterRead) {
   LinkTables& t = cx.comm.tables;
-  cx.view.NbLinePoints = 0;
-  cx.view.SceneState = 0;
   auto call = [&] {
     cx.driver.aSpaceApplication(t.ModelTable, t.ModelLineCount, t.DatabaseTable, t.DbRowCount, t.DatabaseLines,
                                 t.OptionValues, t.OptionLineText);
@@ -76,7 +74,6 @@ void Compute(LinkContext& cx, bool afterRead) {
   } else {
     call();
   }
-  cx.view.SceneState = 0;
   cx.out.RunEndTime = TimeOfDay(cx.port);
 }
 
@@ -98,7 +95,7 @@ void CommExcel(LinkContext& cx) {
   } running{s.running};
   s.running = true;
 
-  if (plotkind::IsPlotChosen(cx.opt.indexPlot)) {
+  if (plotkind::IsPlotChosen(cx.request.indexPlot)) {
     Compute(cx, false);
     EndOfRun(cx);
     return;

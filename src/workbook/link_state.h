@@ -7,8 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/physical_constants.h"
-#include "engine/driver/options_record.h"
-#include "engine/driver/view_handshake.h"
+#include "engine/core/run_request.h"
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
@@ -181,10 +180,9 @@ struct LinkContext {
   LinkOutputs& out;
   CommExcelState& comm;
   WatchExcelState& watch;
-  // The program's options record (a plot number set asks for a re-plot, 0 a
-  // read of the workbook) and the view's scene hand-shake.
-  OptionsRecord& opt;
-  ViewHandshake& view;
+  // The run's request: a plot number set asks for a re-plot, 0 a read of
+  // the workbook.
+  const RunRequest& request;
 
   Env env() { return Env{port, library}; }
 };

@@ -21,8 +21,6 @@ Text WatchedCaption(const ExcelWorkbook& wb, Long window) {
 }
 
 void ReRead(LinkContext& cx, const Text& formula) {
-  cx.view.SceneState = 0;
-  cx.view.ResetDone = 0;
   cx.shared.NoExcelFlag = 0;
   CommExcel(cx);
   cx.watch.LastActiveFormula = formula;
@@ -62,8 +60,6 @@ bool WatchHandler(LinkContext& cx, ExcelApplication& app, const VbError& e) {
       } catch (const VbError&) {
       }
       app = ExcelApplication();
-      cx.view.SceneState = 0;
-      cx.view.ResetDone = 0;
       sh.NoExcelFlag = 0;
       CommExcel(cx);
     } else {

@@ -42,7 +42,7 @@ TEST_F(DemoEndToEnd, RunsWriteTheirFilesWithoutAnUnexpectedPrompt) {
   // option line does not say.
   link.port.answer(MsgAnswer::OK);
   Compute(95);
-  EXPECT_EQ(process.opt.cleaningOn, 1);
+  EXPECT_EQ(process.record.cleaningOn, 1);
   // A force plot turns the wing in the heat flux: the forces-and-moments file.
   Compute(23);
   EXPECT_EQ(view.calls.size(), 12u);

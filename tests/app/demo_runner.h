@@ -17,15 +17,24 @@
 
 namespace qel::test {
 
+// The link over the workbook in its folder and the scripted window: made
+// before the engine, which reaches the person through them.
+struct LinkedPorts {
+  LinkedPorts(std::filesystem::path folderWithWorkbook, const std::string& workbook)
+      : folder(std::move(folderWithWorkbook)), link{(folder / workbook).string()} {}
+
+  std::filesystem::path folder;
+  LinkFixture link;
+  ScriptedWindow window;
+};
+
 // The link and the driver wired as the program wires them. The view the
 // driver hands its data to is the rig's, made before this part (a base
 // listed first).
-class LinkedDriver : public DriverStores {
+class LinkedDriver : public LinkedPorts, public EngineRig {
  public:
   LinkedDriver(std::filesystem::path folderWithWorkbook, const std::string& workbook, ViewHandOver& view)
-      : folder(std::move(folderWithWorkbook)),
-        link{(folder / workbook).string()},
-        services{ServicesWith(link.port, window, link.library, view)} {
+      : LinkedPorts(std::move(folderWithWorkbook), workbook), EngineRig(link.port, window, link.library, view) {
     link.shared.WorkDir = folder.string();
   }
   LinkedDriver(const LinkedDriver&) = delete;
@@ -34,16 +43,12 @@ class LinkedDriver : public DriverStores {
   // One read of the workbook and one computation case of this plot.
   void Compute(double plot, const Text& directive = Text()) {
     window.choose(plot, directive);
-    LinkContext cx{link.port, link.library, link.layer, link.host,   adapter,  link.shared,
-                   link.out,  link.comm,    link.watch, process.opt, link.view};
+    LinkContext cx{link.port, link.library, link.layer, link.host,  adapter,
+                   link.shared, link.out, link.comm,   link.watch, request};
     CommExcel(cx);
   }
 
-  std::filesystem::path folder;
-  LinkFixture link;
-  ScriptedWindow window;
-  DriverServices services;
-  DriverAdapter adapter{services, link.out, link.shared};
+  DriverAdapter adapter{engine, link.out, link.shared};
 };
 
 // The view of the driver tests, which records what it is handed.

@@ -21,7 +21,7 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
   link.WorkbookPath = rig.inputs.workbookPath;
   link.TraceResultsFile = rig.inputs.traceResultsFile;
   shared.MainKeyword = "Qeldata";
-  DriverAdapter adapter(rig.services, link, shared);
+  DriverAdapter adapter(rig.engine, link, shared);
   ComputationDriver& driver = adapter;
 
   rig.window.choose(23);
@@ -29,8 +29,8 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
   Variant rows = static_cast<double>(rig.dbRows);
   driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
                            rig.optionLineText);
-  EXPECT_EQ(rig.process.opt.silent, 1);
-  EXPECT_EQ(rig.process.opt.logScale, 1);
+  EXPECT_EQ(rig.request.silent, 1);
+  EXPECT_EQ(rig.request.logScale, 1);
   EXPECT_EQ(rig.inputs.autoRotation.end, 180);
   // A force plot turns the marked array through 18 steps of 10 degrees.
   EXPECT_EQ(rig.run.heatFlux.autoRotSums.ubound(1), 18);
@@ -39,10 +39,10 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
 
   // A re-plot keeps the run's options.
   link.options.Silent = 0;
-  rig.process.opt.indexPlot = 13;
+  rig.request.indexPlot = 13;
   driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
                            rig.optionLineText);
-  EXPECT_EQ(rig.process.opt.silent, 1);
+  EXPECT_EQ(rig.request.silent, 1);
   EXPECT_EQ(rig.view.calls.back(), "PlotComputationCase 13 replot");
 }
 
@@ -51,7 +51,7 @@ TEST(DriverAdapter, VolumeLayersRaiseTheLineCount) {
   LinkOutputs link;
   LinkShared shared;
   link.options.Silent = 1;
-  DriverAdapter adapter(rig.services, link, shared);
+  DriverAdapter adapter(rig.engine, link, shared);
   rig.window.choose(13);
   Variant lines = 2.0;
   Variant rows = static_cast<double>(rig.dbRows);

@@ -46,8 +46,8 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
   QTimer setPlot;
   setPlot.setInterval(0);
   QObject::connect(&setPlot, &QTimer::timeout, [&] {
-    if (controls.opt.indexPlotComputed != 13) return;
-    controls.opt.indexPlot = c.plotSetDuringRun;
+    if (controls.record.indexPlotComputed != 13) return;
+    controls.request.indexPlot = c.plotSetDuringRun;
     setPlot.stop();
   });
   WhenModalShows([&](QWidget* w) {
@@ -61,7 +61,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
   unsetenv("QELOMBIX_WORKBOOK");
 
   EXPECT_EQ(controls.state.command6Mark, "");
-  EXPECT_EQ(controls.opt.indexPlotComputed, 13);
+  EXPECT_EQ(controls.record.indexPlotComputed, 13);
   EXPECT_NE(program.viewState().dataTitle.find(c.titleAfter), Text::npos) << program.viewState().dataTitle;
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
 }

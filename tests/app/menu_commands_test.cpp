@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/menu_commands.h"
+#include "engine/driver/run_record.h"
 #include "numerics/format_pattern.h"
 #include "support/scripted_port.h"
 
@@ -273,15 +274,15 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     SCOPED_TRACE(c.name);
     ScriptedPort port;
     MenuCommands m(port);
-    OptionsRecord opt;
-    opt.indexPlot = 19;
-    opt.rotPrimFirstVertex = 40;
+    RunRequest request;
+    request.indexPlot = 19;
+    RunRecord record;
+    record.rotPrimFirstVertex = 40;
     view::ViewOptions view;
     view.RectoVersoMode = 3;
-    view.RotPrimFirstVertex = 40;
     WatchExcelState watch;
     LinkOutputs out;
-    UpdateExcelState s{opt, view, watch, out};
+    UpdateExcelState s{request, view, watch, out};
     std::vector<Text> calls;
     auto seeds = [&] {
       return std::to_string(watch.LastActiveFormula == k19 && watch.PendingFormula == o18 && watch.WatchState == 1);
@@ -293,7 +294,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
       return c.mark;
     };
     u.colourButtonMouseDown = [&](Integer b, Integer sh) {
-      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(opt.indexPlot));
+      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(request.indexPlot));
     };
     u.unloadChooser = [&] { calls.push_back("unload chooser"); };
     u.showStatus = [&](const Text& t) {
@@ -309,16 +310,17 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     u.disableOptionsMenus = [&] { calls.push_back("disable menus"); };
     u.clearColourButtonMark = [&] {
       calls.push_back("clear mark seeds " + seeds() + " update " + num(out.UpdateRequested) + " vertex " +
-                      num(opt.rotPrimFirstVertex + view.RotPrimFirstVertex));
+                      num(record.rotPrimFirstVertex));
     };
     u.interactive = [&] {
       calls.push_back("interactive?");
       return c.interactive;
     };
     u.clearInteractiveBox = [&] { calls.push_back("clear Check1(7)"); };
+    u.forgetRotPrimFirstVertex = [&] { record.rotPrimFirstVertex = 0; };
     u.watchExcel = [&] {
       calls.push_back("watch seeds " + seeds() + " update " + num(out.UpdateRequested * view.UpdateRequested) +
-                      " plot " + num(opt.indexPlot + view.IndexPlot));
+                      " plot " + num(request.indexPlot));
     };
     m.mnuUpdateExcel_Click(s);
     EXPECT_EQ(calls, c.expected);

@@ -166,7 +166,7 @@ TEST(AutoRotation, ThreeClicksStepTheDataModesAndSetTheSpeedBar) {
   for (const auto& [mode, tip] : steps) {
     Command8_Click(rig.cx);
     EXPECT_EQ(rig.view.DataMode, mode);
-    EXPECT_EQ(rig.opt.dataMode, mode);
+    EXPECT_EQ(rig.request.dataMode, mode);
     EXPECT_EQ(rig.controls.autoRotationTip, tip);
     finalSpeeds.push_back(rig.controls.speedValues.back());
   }

@@ -56,7 +56,8 @@ struct PlotControlsRig {
   LibraryState library;
   ui::PlotMemory plotMemory{settings, Env{port, library}};
   FakeMemories memories;
-  OptionsRecord opt;
+  RunRequest request;
+  RunRecord record;
   view::ViewOptions view;
   view::ViewState lines{64};
   PlotControlState state;
@@ -67,7 +68,8 @@ struct PlotControlsRig {
   bool runGoingOn = false;
   PlotControlContext cx{controls,
                         [this] { return &plotMemory; },
-                        opt,
+                        request,
+                        record,
                         view,
                         lines,
                         state,
@@ -76,14 +78,16 @@ struct PlotControlsRig {
                           return chooserAnswer;
                         },
                         [this] {
-                          runs.push_back(opt.indexPlot);
-                          // The driver takes the plot number.
-                          opt.indexPlot = 0;
+                          runs.push_back(request.indexPlot);
+                          // The engine's re-plot shows the plot asked for;
+                          // the driver takes the plot number.
+                          record.indexPlotShown = request.indexPlot;
+                          request.indexPlot = 0;
                         },
                         [this] { return runGoingOn; }};
 
   PlotControlsRig() {
-    opt.modelName = "  Sat A  ";
+    request.modelName = "  Sat A  ";
     plotMemory.setView(&memories);
   }
   void memory(int slot, const Text& caption) { plotMemory.SetCaption(slot, caption); }

@@ -30,7 +30,7 @@ TEST_P(MemoryCycling, PlainPressesTakeTheNextUsableMemory) {
   const CyclingCase& c = GetParam();
   PlotControlsRig rig;
   for (int i = 0; i < 3; ++i) rig.memory(i, c.captions[static_cast<std::size_t>(i)]);
-  rig.opt.indexPlotComputed = c.computed;
+  rig.record.indexPlotComputed = c.computed;
   std::vector<double> replotted;
   for (std::size_t press = 0; press < c.replotted.size(); ++press) {
     const std::size_t before = rig.runs.size();
@@ -101,7 +101,7 @@ TEST_P(PressKeys, ShiftComparedAsAWholeValue) {
   rig.memory(1, "22 Heatflux (W/m2)");
   rig.chooserAnswer = 19;
   rig.state.statusBarMark = "busy";
-  rig.opt.indexPlot = c.indexPlotBefore;
+  rig.request.indexPlot = c.indexPlotBefore;
   rig.controls.panels[1] = "before";
   StatusBar1_MouseDown(rig.cx, c.button, c.shift);
   EXPECT_EQ(rig.chooserShown, c.chooserShown);
@@ -133,7 +133,7 @@ TEST(StatusBar, APressDuringARunStartsNothing) {
   rig.runGoingOn = true;
   StatusBar1_MouseDown(rig.cx, 1, 0);
   StatusBar1_MouseDown(rig.cx, 2, 0);
-  EXPECT_EQ(rig.opt.indexPlot, 0);
+  EXPECT_EQ(rig.request.indexPlot, 0);
   EXPECT_TRUE(rig.runs.empty());
   EXPECT_EQ(rig.chooserShown, 0);
   EXPECT_EQ(rig.state.MemoryCursor, 0);
@@ -154,17 +154,19 @@ class Replot : public ::testing::TestWithParam<ReplotCase> {};
 TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   const ReplotCase& c = GetParam();
   PlotControlsRig rig;
-  rig.opt.indexPlotComputed = c.computed;
-  rig.opt.autoRotMarked = c.autoRotMarked;
-  rig.opt.rotPrim = c.rotPrim;
-  rig.opt.dataMode = 2;
+  rig.record.indexPlotComputed = c.computed;
+  rig.record.autoRotMarked = c.autoRotMarked;
+  rig.record.rotPrim = c.rotPrim;
+  rig.request.dataMode = 2;
   rig.view.DataMode = 2;
   rig.controls.autoRotationVisible = !c.autoRotationShown;
   rig.chooserAnswer = c.plot;
   // The panel as the run finds it: the message, before the model's text.
   Text panelDuringRun;
   rig.cx.commExcel = [&] {
-    rig.runs.push_back(rig.opt.indexPlot);
+    rig.runs.push_back(rig.request.indexPlot);
+    // The engine's re-plot shows the plot asked for.
+    rig.record.indexPlotShown = rig.request.indexPlot;
     panelDuringRun = rig.controls.panels[1];
   };
   StatusBar1_MouseDown(rig.cx, 1, 1);
@@ -174,10 +176,10 @@ TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   EXPECT_EQ(rig.controls.panels[1], c.noteStays ? Text(c.hint) : Text(kModelText));
   EXPECT_EQ(rig.view.RectoVersoMode, c.rectoVerso);
   EXPECT_EQ(rig.controls.autoRotationVisible, c.autoRotationShown);
-  EXPECT_EQ(rig.opt.indexPlotShown, c.plot);
+  EXPECT_EQ(rig.record.indexPlotShown, c.plot);
   EXPECT_EQ(rig.view.IndexPlotShown, c.plot);
   EXPECT_EQ(rig.view.DataMode, 0);
-  EXPECT_EQ(rig.opt.dataMode, 0);
+  EXPECT_EQ(rig.request.dataMode, 0);
   EXPECT_EQ(rig.controls.autoRotationTip, "Mean data only");
 }
 

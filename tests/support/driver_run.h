@@ -1,7 +1,7 @@
 #pragma once
 // What every rig that takes the computation driver through whole runs needs,
-// the tests' and the benchmarks' alike: the driver's stores that outlive a
-// call, and the driver called directly as the workbook link calls it, on
+// the tests' and the benchmarks' alike: the engine with the stores that
+// outlive a call, and the driver called directly as the workbook link calls it, on
 // tables made in code, with the result files in a folder of the rig's own.
 // Engine code only (the benchmarks include it too); the person's port, the
 // main window and the view come from each rig.
@@ -12,12 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/database/database_state.h"
-#include "engine/driver/driver_services.h"
-#include "engine/driver/run_entry.h"
-#include "engine/driver/view_handover.h"
-#include "engine/geometry/geometry_tables.h"
-#include "engine/shadow/ray_trace.h"
+#include "engine/driver/engine.h"
 #include "numerics/library_state.h"
 #include "numerics/result_file.h"
 #include "numerics/settings_store.h"
@@ -67,42 +62,46 @@ inline std::vector<std::string> HallThrusterDatabase(const std::string& xePlusSh
   };
 }
 
-// What the program keeps for the driver for the life of the process,
-// but for the person's port, the main window, the numerics' library and
-// the view: the rig owns those, and makes its services from them once they
-// are made (a member declared after them).
-struct DriverStores {
-  MemorySettingsStore settings;
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  ResultFileSystem files;
+// The engine of a rig, with the settings it reads, and its stores under the
+// names the tests use. The person's port, the main window, the numerics'
+// library and the view are the rig's, made before this part (a base listed
+// earlier).
+struct EngineRig {
+  EngineRig(UserPort& port, MainWindowPort& window, LibraryState& library, ViewHandOver& view)
+      : engine(port, window, library, settings, view) {}
+  EngineRig(const EngineRig&) = delete;
+  EngineRig& operator=(const EngineRig&) = delete;
 
-  DriverServices ServicesWith(UserPort& port, MainWindowPort& window, LibraryState& library, ViewHandOver& view) {
-    return {port, window, library, settings, geometry, database, shadow, run, process, extras, inputs, view, files};
-  }
+  MemorySettingsStore settings;
+  Engine engine;
+  GeometryState& geometry = engine.geometry;
+  DatabaseState& database = engine.database;
+  ShadowMemory& shadow = engine.shadow;
+  RunState& run = engine.run;
+  DriverProcessState& process = engine.process;
+  RunRequest& request = engine.request;
+  DriverExtras& extras = engine.extras;
+  RunInputs& inputs = engine.inputs;
+  ResultFileSystem& files = engine.files;
 };
 
 // The driver's seven arguments as the workbook link hands them over, made
 // from model lines and database lines ('|' between the columns), the option
 // line turning the array from 0 to 360 degrees in steps of 10; the result
 // files and the trace go to the folder, which goes with the rig.
-class DirectDriverRun : public DriverStores {
+class DirectDriverRun : public EngineRig {
  public:
   DirectDriverRun(std::filesystem::path resultFolder, const ModelLines& lines,
-                  const std::vector<std::string>& databaseLines, const Text& modelName)
-      : folder(std::move(resultFolder)) {
+                  const std::vector<std::string>& databaseLines, const Text& modelName, UserPort& port,
+                  MainWindowPort& window, LibraryState& library, ViewHandOver& view)
+      : EngineRig(port, window, library, view), folder(std::move(resultFolder)) {
     SetModel(lines);
     SetDatabase(databaseLines);
     std::filesystem::create_directories(folder);
     inputs.workbookPath = folder.string() + "/";
     inputs.traceResultsFile = inputs.workbookPath + "QelTraceResults.txt";
-    process.opt.modelName = modelName;
-    process.opt.recto = 1;
+    request.modelName = modelName;
+    request.recto = 1;
     optionValues(0) = 2.0;
   }
   ~DirectDriverRun() {
@@ -139,10 +138,10 @@ class DirectDriverRun : public DriverStores {
   }
 
   // One call of the driver as the workbook link makes it.
-  void CallDriver(DriverServices& services) {
+  void CallDriver() {
     L = lineCount;
     RunArguments a{modelTable, L, databaseTable, dbRows, databaseLines, optionValues, optionLineText};
-    aSpaceApplication(services, a);
+    engine.Run(a);
   }
 
   std::filesystem::path folder;

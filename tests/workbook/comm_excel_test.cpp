@@ -75,7 +75,6 @@ TEST(CommExcel, ReadsASheetOfTwelveModelLinesAndCallsTheDriverOnce) {
   EXPECT_EQ(f.out.options.Physics.elemCharge, 1.60218e-19);
 
   // The state a run leaves.
-  EXPECT_EQ(f.view.SceneState, 0);
   EXPECT_EQ(f.out.UpdateRequested, 0);
   EXPECT_EQ(f.host.redrawSpeed, 9);
   EXPECT_FALSE(f.host.progressVisible);
@@ -164,7 +163,7 @@ TEST(CommExcel, ARePlotCallsTheDriverWithTheLastTablesAndNoSpreadsheetCall) {
   const int lookups = f.attachLookups;
   const std::size_t progressChanges = f.host.progressChanges.size();
 
-  f.opt.indexPlot = 5;
+  f.request.indexPlot = 5;
   f.shared.FileArgFlag = 1;  // launch mode does not stop a re-plot
   std::filesystem::remove(file);
   CommExcel(f.cx);
@@ -277,7 +276,7 @@ TEST(CommExcel, CancelKeepsTheTablesOfTheLastGoodRead) {
   ASSERT_EQ(f.port.prompts.size(), 1u);
   EXPECT_EQ(Left(f.port.prompts[0].prompt, 25), "cannot read the workbook ");
   // A re-plot computes on the tables of the good read.
-  f.opt.indexPlot = 5;
+  f.request.indexPlot = 5;
   CommExcel(f.cx);
   ASSERT_EQ(f.driver.calls, 2);
   EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
@@ -350,16 +349,16 @@ TEST(CommExcel, ACallDuringAComputationIsRefused) {
   for (int plot : {0, 5}) {
     LinkFixture f(file.string());
     if (plot != 0) CommExcel(f.cx);
-    f.opt.indexPlot = plot;
+    f.request.indexPlot = plot;
     const int before = f.driver.calls;
     int lookupsDuring = -1;
     f.driver.during = [&] {
       const int lookups = f.attachLookups;
-      f.opt.indexPlot = 0;
+      f.request.indexPlot = 0;
       CommExcel(f.cx);
       WatchExcel(f.cx);
       lookupsDuring = f.attachLookups - lookups;
-      f.opt.indexPlot = plot;
+      f.request.indexPlot = plot;
     };
     CommExcel(f.cx);
     EXPECT_EQ(f.driver.calls, before + 1) << plot;

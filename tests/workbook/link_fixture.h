@@ -108,9 +108,8 @@ class LinkFixture {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  OptionsRecord opt;
-  ViewHandshake view;
-  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, opt, view};
+  RunRequest request;
+  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option

@@ -51,6 +51,7 @@ ResultFilesContext ResultContext(DriverServices& s, RunArguments& a) {
   ResultFilesContext ctx{.env = s.env(),
                          .run = s.run,
                          .process = s.process,
+                         .request = s.request,
                          .modelTable = a.modelTable,
                          .databaseLines = a.databaseLines,
                          .files = s.files,
@@ -89,19 +90,18 @@ bool SizeTables(DriverServices& s, RunArguments& a, StepPolicy& policy) {
 // Steps 5 to 10: the geometry, the potentials and the rotation weights.
 void BuildGeometry(DriverServices& s, RunArguments& a, StepPolicy& policy) {
   RunState& run = s.run;
-  OptionsRecord& opt = s.process.opt;
+  RunRecord& rec = s.process.record;
   policy.step(5, [&] {
     // A primitive marked in an earlier run is listed only if this model marks it again.
     s.geometry.autoRotationList(0) = 0;
     s.geometry.compatRelease = s.process.compatRelease;
     run.autoRotation.rotPrimIndex = 0;
-    opt.dataMode = 0;
     Env env = s.env();
     aSpaceApplicationGeometry(env, s.geometry, a.modelTable, run.model, a.L, run.autoRotation);
   });
   policy.step(6, [&] {
-    opt.autoRotMarked = run.autoRotation.rotPrimIndex;
-    opt.autoRotMarkedName = run.model.primNames(run.autoRotation.rotPrimIndex);
+    rec.autoRotMarked = run.autoRotation.rotPrimIndex;
+    rec.autoRotMarkedName = run.model.primNames(run.autoRotation.rotPrimIndex);
   });
   policy.step(7, [&] {
     run.model.potentialCol = 3;
@@ -111,7 +111,7 @@ void BuildGeometry(DriverServices& s, RunArguments& a, StepPolicy& policy) {
   policy.step(8, [&] {
     run.model.rotTableCol = 3;
     Env env = s.env();
-    ReadRotPercentShiftTable(env, a.modelTable, run.model.rotTableCol, a.L, s.process.rotTable, opt.autoRotMarked != 0);
+    ReadRotPercentShiftTable(env, a.modelTable, run.model.rotTableCol, a.L, s.process.rotTable, rec.autoRotMarked != 0);
   });
   policy.step(9, [&] {
     RotationTables& r = run.rotation;
@@ -129,26 +129,25 @@ void BuildGeometry(DriverServices& s, RunArguments& a, StepPolicy& policy) {
 // Steps 11 and 12: the primitive shown per rotation step.
 void ChooseRotatingDisplay(DriverServices& s, StepPolicy& policy) {
   RunState& run = s.run;
-  OptionsRecord& opt = s.process.opt;
+  RunRecord& rec = s.process.record;
   policy.step(11, [&] {
-    run.results.heatFluxPlot = plotkind::IsHeatFluxPlot(opt.indexPlotShown);
-    opt.autoRotPrim =
+    run.results.heatFluxPlot = plotkind::IsHeatFluxPlot(rec.indexPlotShown);
+    rec.autoRotPrim =
         run.autoRotation.rotPrimIndex != 0 && run.results.heatFluxPlot ? run.autoRotation.rotPrimIndex : 0;
   });
   policy.step(12, [&] {
-    if (plotkind::IsRotationPlot(opt.indexPlotShown) && run.autoRotation.rotPrimIndex != 0) {
+    if (plotkind::IsRotationPlot(rec.indexPlotShown) && run.autoRotation.rotPrimIndex != 0) {
       s.window.setRotationButtonVisible(true);
-      opt.rotPrim = run.autoRotation.rotPrimIndex;
-      opt.rotAxisTextFix = Left(run.autoRotation.rotAxisText + Space(8), 8);
+      rec.rotPrim = run.autoRotation.rotPrimIndex;
+      rec.rotAxisTextFix = Left(run.autoRotation.rotAxisText + Space(8), 8);
     } else {
-      if (opt.autoRotPrim == 0) run.autoRotation.rotPrimIndex = 0;
-      opt.dataMode = 0;
-      opt.rotPrimFirstBorderRow = 0;
-      opt.rotPrimVertexCount = 0;
-      opt.rotPrimFirstVertex = 0;
-      opt.rotPrimBorderRowCount = 0;
+      if (rec.autoRotPrim == 0) run.autoRotation.rotPrimIndex = 0;
+      rec.rotPrimFirstBorderRow = 0;
+      rec.rotPrimVertexCount = 0;
+      rec.rotPrimFirstVertex = 0;
+      rec.rotPrimBorderRowCount = 0;
       s.window.setRotationButtonVisible(false);
-      opt.rotPrim = run.autoRotation.rotPrimIndex;
+      rec.rotPrim = run.autoRotation.rotPrimIndex;
     }
   });
 }
@@ -277,14 +276,14 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
                              s.inputs.notHidden, run.shadowProcessText);
   });
   const RotationOption& rot = s.inputs.autoRotation;
-  policy.step(30, [&] { run.SizeVectorLines(s.process.opt.autoRotPrim, rot.start, rot.end, rot.step); });
+  policy.step(30, [&] { run.SizeVectorLines(s.process.record.autoRotPrim, rot.start, rot.end, rot.step); });
   policy.step(31, [&] {
     HeatFluxOptions options;
     options.twall = s.inputs.twall;
     options.refPoint = Vec3(a.optionValues(1).toDouble(), a.optionValues(2).toDouble(), a.optionValues(3).toDouble());
     options.rotation = rot;
-    options.indexPlotShown = s.process.opt.indexPlotShown;
-    options.autoRotPrim = s.process.opt.autoRotPrim;
+    options.indexPlotShown = s.process.record.indexPlotShown;
+    options.autoRotPrim = s.process.record.autoRotPrim;
     options.notHidden = s.inputs.notHidden;
     HeatFluxModel model{a.modelTable, run.model, a.L, t, run.materials, s.inputs.physics, s.process.compatRelease};
     Env env = s.env();
@@ -297,14 +296,14 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
 // angle the plume's spectrum step used.
 double Sputter(DriverServices& s, RunArguments& a, Long spectrumStep) {
   RunState& run = s.run;
-  OptionsRecord& opt = s.process.opt;
+  RunRecord& rec = s.process.record;
   SputteringOptions options;
-  options.indexPlotShown = opt.indexPlotShown;
-  options.rotPrim = opt.rotPrim;
+  options.indexPlotShown = rec.indexPlotShown;
+  options.rotPrim = rec.rotPrim;
   options.updateRequested = s.inputs.updateRequested;
-  options.redepOn = opt.redepOn;
-  options.cleaningOn = opt.cleaningOn;
-  options.recto = opt.recto;
+  options.redepOn = rec.redepOn;
+  options.cleaningOn = rec.cleaningOn;
+  options.recto = rec.recto;
   options.notHidden = s.inputs.notHidden;
   options.formulationF = s.process.formulationF;
   SputteringModel model{
@@ -314,7 +313,7 @@ double Sputter(DriverServices& s, RunArguments& a, Long spectrumStep) {
                             run.rotation, s.process.rotTable, spectrumStep,     run.processText};
   aSpaceApplicationEffectSPUTTERING(model, turning, options, s.extras.sputtering);
   // The plot file lists the redeposition only when it stayed on to the end.
-  opt.redepOn = options.redepOn;
+  rec.redepOn = options.redepOn;
   return run.plume.spectrumAngle;
 }
 
@@ -322,7 +321,7 @@ double Sputter(DriverServices& s, RunArguments& a, Long spectrumStep) {
 void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
   RunState& run = s.run;
   policy.step(32, [&] { run.results.nbspChar = Text(1, '\xA0'); });
-  if (s.process.opt.spectrum == -1) {
+  if (s.request.spectrum == -1) {
     policy.step(33, [&] {
       run.spectrumStep = -1;
       Sputter(s, a, -1);
@@ -362,7 +361,7 @@ void RunSputtering(DriverServices& s, RunArguments& a, StepPolicy& policy) {
 void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, RunStamp& stamp) {
   RunState& run = s.run;
   DriverProcessState& process = s.process;
-  OptionsRecord& opt = process.opt;
+  RunRecord& rec = process.record;
   policy.step(36, [&] {
     run.volumeReport.clear();
     if (a.L != run.model.nPrimSurf) {
@@ -377,9 +376,9 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
       process.dataTitle += "MAIORIGINE= " + GeneralNumberText(process.formulationF, true) + " ";
   });
   policy.step(38, [&] {
-    opt.plotRefreshStep = 1;
+    rec.plotRefreshStep = 1;
     s.view.SetEngineData(1.01);
-    opt.rotPrim = run.autoRotation.rotPrimIndex;
+    rec.rotPrim = run.autoRotation.rotPrimIndex;
     run.results.nbspChar = Text(1, '\xA0');
   });
   policy.step(39, [&] {
@@ -391,7 +390,7 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
   policy.step(40, [&] {
     RunState::ResultWork& w = run.results;
     w.processSeconds = s.window.monotonicSeconds() - s.extras.runStartClock;
-    const Text files = opt.silent == 1 ? Text("NoBecauseSilentMode") : Replace(w.plotFileLabel, " ", "\xA0");
+    const Text files = s.request.silent == 1 ? Text("NoBecauseSilentMode") : Replace(w.plotFileLabel, " ", "\xA0");
     run.statusText =
         " OutputFiles: " + files + " " + " ProcessDuration:" + FormatPattern(s.port, w.processSeconds, "#.### ");
   });
@@ -405,7 +404,7 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
 // Steps 43 to 47: the trace file, the result files and the offset view points.
 void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy, const RunStamp& stamp) {
   RunState& run = s.run;
-  OptionsRecord& opt = s.process.opt;
+  RunRecord& rec = s.process.record;
   policy.step(43, [&] {
     ResultFilesContext ctx = ResultContext(s, a);
     // What copies of the program killed while writing left in the two folders.
@@ -414,9 +413,9 @@ void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy,
     WriteTraceFile(ctx);
   });
   policy.step(44, [&] {
-    if (opt.rotAnimDelay <= 0) opt.rotAnimDelay = 0.1;
+    if (rec.rotAnimDelay <= 0) rec.rotAnimDelay = 0.1;
   });
-  if (opt.silent == 1) return;
+  if (s.request.silent == 1) return;
   policy.step(46, [&] {
     ResultFilesContext ctx = ResultContext(s, a);
     WriteResultFiles(ctx, stamp);
@@ -482,10 +481,11 @@ void HandOverToView(DriverServices& s, RunArguments& a, bool fullRun) {
              t.axDeclin,
              run.heatFlux,
              process.traceLine,
-             process.opt,
+             s.request,
+             process.record,
              s.geometry.autoRotationList,
-             process.opt.databaseName,
-             process.opt.logScale,
+             s.request.databaseName,
+             s.request.logScale,
              run.rotation,
              run.rotation.rotStepMinMax,
              fullRun};
@@ -506,8 +506,8 @@ bool RunComputationSequence(DriverServices& s, RunArguments& a, StepPolicy& poli
   WriteFilesAndPoints(s, a, policy, stamp);
   policy.step(48, [&] { RequestLevelLines(s, a.L); });
   policy.step(49,
-              [&] { s.port.setStatusText("Model: \"" + Trim(s.process.opt.modelName) + "\" Click here to re-Plot"); });
-  policy.step(50, [&] { s.process.opt.runDoneTime = TimeOfDayOf(s.port.now()); });
+              [&] { s.port.setStatusText("Model: \"" + Trim(s.request.modelName) + "\" Click here to re-Plot"); });
+  policy.step(50, [&] { s.process.record.runDoneTime = TimeOfDayOf(s.port.now()); });
   return true;
 }
 

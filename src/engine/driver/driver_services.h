@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/physical_constants.h"
+#include "engine/core/run_request.h"
 #include "engine/core/run_groups.h"
 #include "engine/database/database_state.h"
 #include "engine/driver/run_state.h"
@@ -24,7 +25,7 @@
 namespace qel {
 
 // The options and names the workbook link reads before it calls the driver
-// (the options record holds the rest).
+// (the run's request holds the rest).
 struct RunInputs {
   RotationOption autoRotation;                   // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
   double twall = 300;                            // "Twall"
@@ -66,6 +67,7 @@ struct DriverServices {
   DriverProcessState& process;
   DriverExtras& extras;
   RunInputs& inputs;
+  const RunRequest& request;
   ViewHandOver& view;
   ResultFileSystem& files;
 

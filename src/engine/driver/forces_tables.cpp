@@ -26,11 +26,11 @@ const Text kValueCell = "##0.########              ";
 
 void ForceMomentStepTables(ResultFilesContext& ctx, ResultSink& out) {
   const RunState& run = ctx.run;
-  const OptionsRecord& opt = ctx.process.opt;
+  const RunRecord& rec = ctx.process.record;
   const auto& sums = run.heatFlux.autoRotSums;
   out.line(" " + WithNbsp("NO TIME ratio PONDERATION FOR FORCE and MOMENT TABLES (it was active only for QelOmbix "
                           "Release 53 to 55).  AutoRotation on " +
-                          opt.autoRotMarkedName + " n\xB0: " + GeneralNumberText(opt.autoRotMarked)));
+                          rec.autoRotMarkedName + " n\xB0: " + GeneralNumberText(rec.autoRotMarked)));
   const Long steps = std::min<Long>(static_cast<Long>(sums(0, 0)), sums.ubound(1));
   Long numbersAdded = 0, second = 0, third = 0;
   for (Long s = 0; s <= steps; ++s) {
@@ -48,7 +48,7 @@ void ForceMomentStepTables(ResultFilesContext& ctx, ResultSink& out) {
 }
 
 void WriteForcesAndMomentsFile(ResultFilesContext& ctx, const RunStamp& stamp) {
-  if (!(ctx.process.opt.autoRotPrim > 0)) return;
+  if (!(ctx.process.record.autoRotPrim > 0)) return;
   const Text name = ForcesAndMomentsFileName(ctx.workbookPath);
   ctx.process.tableFileName = name;
   ResultFileOpenClose file(ctx.env.port, ctx.env.state, &ctx.files);

@@ -23,7 +23,7 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
   auto& r = run.results;
   if (ctx.process.fullDumpFlag != 1 && !r.geometryPlot) return;
 
-  r.dumpFileName = FullDumpFileName(ctx.workbookPath, ctx.process.opt.modelName);
+  r.dumpFileName = FullDumpFileName(ctx.workbookPath, ctx.request.modelName);
   r.currentFileName = r.dumpFileName;
   r.lastErrNumber = 0;
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);

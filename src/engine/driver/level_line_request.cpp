@@ -105,7 +105,7 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
   }
 
   const auto q = static_cast<Long>(s.run.indexPlotArg);
-  const bool logScale = s.process.opt.logScale >= 1;
+  const bool logScale = s.request.logScale >= 1;
   grid.Z.redim(Bounds{1, nx}, Bounds{1, ny});
   for (Long i = 1; i <= nx; ++i)
     for (Long j = 1; j <= ny; ++j) {
@@ -115,7 +115,7 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
     }
   grid.title = s.run.resultColumnNames(q);
   grid.labelPicture = " #.# " + QuantityUnitText(grid.title);
-  grid.logScale = s.process.opt.logScale;
+  grid.logScale = s.request.logScale;
   s.window.drawLevelLines(grid);
 }
 

@@ -14,35 +14,34 @@ constexpr double kStatusBarHeight = 250;
 }  // namespace
 
 bool ChoosePlot(DriverServices& s) {
-  OptionsRecord& opt = s.process.opt;
-  const PlotChoice choice = s.window.choosePlot(" Model: " + opt.keywordCellText + kPlotChooserCaption);
-  opt.indexPlot = choice.plot;
-  opt.plotsUsedDirective = choice.directive;
-  if (!plotkind::IsPlotChosen(opt.indexPlot)) return false;
-  opt.indexPlotShown = opt.indexPlot;
-  s.settings.SaveSetting("UseQel", "LastRun", GeneralNumberText(opt.indexPlotShown));
-  opt.indexPlot = 0;
-  opt.indexPlotComputed = opt.indexPlotShown;
-  s.run.indexPlotArg = opt.indexPlotShown;
+  RunRecord& rec = s.process.record;
+  const PlotChoice choice = s.window.choosePlot(" Model: " + s.request.keywordCellText + kPlotChooserCaption);
+  rec.plotsUsedDirective = choice.directive;
+  if (!plotkind::IsPlotChosen(choice.plot)) return false;
+  rec.indexPlotShown = choice.plot;
+  s.settings.SaveSetting("UseQel", "LastRun", GeneralNumberText(rec.indexPlotShown));
+  rec.indexPlotComputed = rec.indexPlotShown;
+  s.run.indexPlotArg = rec.indexPlotShown;
   return true;
 }
 
 void SetRedepositionSwitches(DriverServices& s) {
-  OptionsRecord& opt = s.process.opt;
+  RunRecord& rec = s.process.record;
   const double plot = s.run.indexPlotArg;
+  rec.recto = s.request.recto;
   if (plotkind::IsRedepositionPlot(plot)) {
-    opt.redepOn = 1;
-    if (opt.recto == 0) {
-      opt.recto = 1;
+    rec.redepOn = 1;
+    if (rec.recto == 0) {
+      rec.recto = 1;
       s.port.messageBox(
           "Only the recto sides are considered when redeposition computations are performed. Use the directive "
           "\"re\" or \"recto 1\" for not display this message, see User's Manual",
           "Information", MsgButtons::OK, MsgIcon::Information);
     }
   } else {
-    opt.redepOn = 0;
+    rec.redepOn = 0;
   }
-  opt.cleaningOn = plotkind::IsCleaningPlot(plot) ? 1 : 0;
+  rec.cleaningOn = plotkind::IsCleaningPlot(plot) ? 1 : 0;
 }
 
 void SetFormulationAndStatusBar(DriverServices& s) {

@@ -12,13 +12,13 @@ inline constexpr const char* kPlotChooserCaption = "Plot choice";
 
 // Shows the chooser with the caption " Model: ", the keyword cell's text and
 // the chooser's own caption (rebuilt at every run). Without a choice returns
-// false. Otherwise IndexPlotShown, IndexPlotComputed and IndexPlotArg take the
-// plot number, which is saved as the setting "LastRun" of "UseQel", and
-// IndexPlot goes back to 0.
+// false. Otherwise the record's IndexPlotShown and IndexPlotComputed and
+// IndexPlotArg take the plot number, which is saved as the setting "LastRun"
+// of "UseQel".
 bool ChoosePlot(DriverServices& s);
 
-// RedepOn from plot 90, CleaningOn from plot 95; from plot 90 Recto becomes
-// 1 when it was 0, with a message.
+// RedepOn from plot 90, CleaningOn from plot 95; the run's Recto is the
+// request's, and from plot 90 it becomes 1 when it was 0, with a message.
 void SetRedepositionSwitches(DriverServices& s);
 
 // The status bar at its normal height (250), the window laid out again, and

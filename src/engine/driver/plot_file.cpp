@@ -71,7 +71,7 @@ void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
 void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   RunState& run = ctx.run;
   auto& r = run.results;
-  const OptionsRecord& opt = ctx.process.opt;
+  const RunRecord& rec = ctx.process.record;
   run.SizeSummaryTables(ctx.primCount);
   r.nbspChar = Text(1, kNbsp);
   r.groupedCollection = 0;
@@ -83,7 +83,7 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::Standard, stamp);
 
-  if (opt.rotPrim != 0 && plotkind::IsRotationPlot(opt.indexPlotShown)) WriteSputteringAutoTable(ctx, stamp);
+  if (rec.rotPrim != 0 && plotkind::IsRotationPlot(rec.indexPlotShown)) WriteSputteringAutoTable(ctx, stamp);
 
   const double q = run.indexPlotArg;
   r.tableLastPrim = plotkind::CoversVolumeLayers(q) ? ctx.primCount : run.model.nPrimSurf;

@@ -40,7 +40,7 @@ Text MomentTranslationText(ResultFilesContext& ctx) {
 void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   RunState& run = ctx.run;
   auto& r = run.results;
-  const OptionsRecord& opt = ctx.process.opt;
+  const RunRecord& rec = ctx.process.record;
   const int plot = static_cast<int>(run.indexPlotArg);
   const Long nModelMat = run.materials.nModelMat;
   const bool moments = ctx.optionValues(0).toDouble() >= 1;
@@ -75,8 +75,8 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   r.forceLayout = 0;
   if (r.notSpecialPlot) summary(plot);
   summary(cellfield::Sputtering);
-  if (opt.redepOn == 1) forEachMaterial(cellfield::Redeposition, summary);
-  if (opt.cleaningOn == 1) {
+  if (rec.redepOn == 1) forEachMaterial(cellfield::Redeposition, summary);
+  if (rec.cleaningOn == 1) {
     forEachMaterial(cellfield::Cleaning, summary);
     forEachMaterial(cellfield::NetRedeposition, summary);
   }
@@ -96,7 +96,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
     for (int q = cellfield::MomentAtRef; q <= cellfield::MomentAtRef + 2; ++q) summary(q);
     r.forceLayout = 0;
     out.line(kStars);
-    if (opt.autoRotPrim != 0) ForceMomentStepTables(ctx, out);
+    if (rec.autoRotPrim != 0) ForceMomentStepTables(ctx, out);
   }
   out.line(kEquals);
   out.line(Text());
@@ -107,8 +107,8 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
                   cellfield::CentreY, cellfield::CentreZ})
       listing(q);
   listing(cellfield::Sputtering);
-  if (opt.redepOn == 1) forEachMaterial(cellfield::Redeposition, listing);
-  if (opt.cleaningOn == 1) {
+  if (rec.redepOn == 1) forEachMaterial(cellfield::Redeposition, listing);
+  if (rec.cleaningOn == 1) {
     forEachMaterial(cellfield::Cleaning, listing);
     forEachMaterial(cellfield::NetRedeposition, listing);
   }
@@ -133,7 +133,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   out.line(Text());
 
   // The auto table's lines end the plot file; its own file goes.
-  if (opt.rotPrim != 0 && plotkind::IsRotationPlot(run.indexPlotArg)) {
+  if (rec.rotPrim != 0 && plotkind::IsRotationPlot(run.indexPlotArg)) {
     const auto path = ResultPath(r.autoTableFileName);
     Text bytes;
     if (!ctx.files.read(path, bytes))

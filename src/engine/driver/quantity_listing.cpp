@@ -60,9 +60,9 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
     r.primSumCheck(p) = static_cast<double>(cells(p, 0, 4, q)) + cells(p, 0, 3, q);
     if (r.primSumCheck(p).toDouble() == 0) PrimStatistics(ctx, p, q);
     const bool hasValues = r.primSumCheck(p).toDouble() != 0;
-    if (q == cellfield::Sputtering && p == ctx.process.opt.rotPrim && hasValues)
+    if (q == cellfield::Sputtering && p == ctx.process.record.rotPrim && hasValues)
       out.line(WithNbsp("Autorotation true Averaged values (over one complete turn) on : " +
-                        run.model.primNames(CLng(ctx.process.opt.rotPrim))));
+                        run.model.primNames(CLng(ctx.process.record.rotPrim))));
     const bool thruster = p == run.thruster.thrPrim;
     if (!((!thruster || plotkind::IsGeometryPlot(q)) && (hasValues || p > run.model.nPrimSurf))) continue;
 

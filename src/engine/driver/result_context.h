@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/run_request.h"
 #include "engine/driver/run_state.h"
 #include "numerics/library_state.h"
 #include "numerics/number_format.h"
@@ -31,6 +32,7 @@ struct ResultFilesContext {
   Env env;
   RunState& run;
   DriverProcessState& process;
+  const RunRequest& request;
   const VbArray<Text, 2>& modelTable;
   const VbArray<Text, 1>& databaseLines;
   ResultFileSystem& files;

@@ -12,9 +12,10 @@ namespace qel {
 
 void aSpaceApplication(DriverServices& s, RunArguments& a) {
   RunState& run = s.run;
-  OptionsRecord& opt = s.process.opt;
-  if (plotkind::IsPlotChosen(opt.indexPlot)) {
-    run.indexPlotArg = opt.indexPlot;
+  RunRecord& rec = s.process.record;
+  if (plotkind::IsPlotChosen(s.request.indexPlot)) {
+    rec.indexPlotShown = s.request.indexPlot;
+    run.indexPlotArg = s.request.indexPlot;
     HandOverToView(s, a, false);
     return;
   }
@@ -44,7 +45,7 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
   if (!ChoosePlot(s)) return;
   policy.step(0, [&] {
     Env env = s.env();
-    ApplyPlotDirective(ReadPlotDirective(env, opt.plotsUsedDirective), s.process, run);
+    ApplyPlotDirective(ReadPlotDirective(env, rec.plotsUsedDirective), s.process, run);
   });
   SetRedepositionSwitches(s);
   SetFormulationAndStatusBar(s);

@@ -6,8 +6,8 @@
 
 namespace qel {
 
-// A re-plot (opt.indexPlot not 0) only hands that quantity of the last run
-// to the view; its errors go to the caller. A full run checks the transfer,
+// A re-plot (s.request.indexPlot not 0) shows that quantity of the last run:
+// it only hands it to the view; its errors go to the caller. A full run checks the transfer,
 // names the quantities, asks for the plot, applies the directive and runs
 // the computation sequence under the driver's error policy. Abort, in any
 // box, throws AbortRequested.

@@ -61,7 +61,7 @@ Text ForcesAndMomentsFileName(const Text& workbookPath) { return workbookPath + 
 
 void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp) {
   auto& r = ctx.run.results;
-  const Text& model = ctx.process.opt.modelName;
+  const Text& model = ctx.request.modelName;
   r.runDateText = stamp.dateText;
   r.runTimeText = stamp.timeText;
   r.currentFileName = PlotFileName(ctx.workbookPath, model, ctx.run.indexPlotArg, stamp);

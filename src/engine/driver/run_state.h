@@ -8,7 +8,7 @@
 // previous run left.
 //
 // What is meant to outlive a run (the rotation-weight table, the directive
-// switches, the error box silencing, the trace texts, the options record and
+// switches, the error box silencing, the trace texts, the run's record and
 // the module values the driver writes for the other subsystems) is kept apart
 // in DriverProcessState.
 
@@ -17,7 +17,7 @@
 
 #include "engine/core/compat_release.h"
 #include "engine/core/run_groups.h"
-#include "engine/driver/options_record.h"
+#include "engine/driver/run_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
@@ -147,7 +147,8 @@ struct RunState {
 
 // What the driver keeps from one run to the next for the life of the process.
 struct DriverProcessState {
-  OptionsRecord opt;
+  // What the runs leave for the later runs and the person's side.
+  RunRecord record;
 
   // The rotation-weight table: rows the reader does not write keep earlier values.
   VbArray<Variant, 2> rotTable{Bounds{-1, 360}, Bounds{1, 2}};

@@ -13,7 +13,7 @@ void SpectrumFile::open(const RunStamp& stamp) {
   auto& r = ctx_.run.results;
   r.runDateText = stamp.dateText;
   r.runTimeText = stamp.timeText;
-  r.currentFileName = SpectrumFileName(ctx_.workbookPath, ctx_.process.opt.modelName, stamp);
+  r.currentFileName = SpectrumFileName(ctx_.workbookPath, ctx_.request.modelName, stamp);
   r.lastErrNumber = 0;
   file_.open(r.currentFileName);
   WriteTraceHeader(ctx_, sink_, TraceHeaderForm::Standard, stamp);

@@ -159,7 +159,7 @@ void SummaryTable(ResultFilesContext& ctx, ResultSink& out) {
   const bool grouped = r.groupedCollection != 0;
   const bool forceLayout = r.forceLayout == 1;
   const Text& name = run.resultColumnNames(q);
-  const double rotPrim = ctx.process.opt.rotPrim;
+  const double rotPrim = ctx.process.record.rotPrim;
   SigFormat& format = ResultSig(ctx);
   auto sig = [&](double v) { return format(v, 3.0); };
 

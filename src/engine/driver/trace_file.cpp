@@ -40,7 +40,7 @@ bool NotBuilt(const ModelTables& model, Long p) {
 void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm form, const RunStamp& stamp) {
   const RunState& run = ctx.run;
   const DriverProcessState& process = ctx.process;
-  const OptionsRecord& opt = process.opt;
+  const RunRecord& rec = process.record;
   const ModelTables& model = run.model;
   const bool autoTable = form == TraceHeaderForm::AutoTable;
   const double plot = run.indexPlotArg;
@@ -53,21 +53,21 @@ void WriteTraceHeader(ResultFilesContext& ctx, ResultSink& out, TraceHeaderForm 
   out.line(" " + WithNbsp("Software" + ctx.programName + " " + ctx.programVersion + "Time Date" + stamp.timeText +
                           stamp.dateText + " " + Trim(run.shadowProcessText)));
   out.line(" " + WithNbsp(run.resultColumnNames(CLng(plot)) + " IndexPlot=" + GeneralNumberText(plot) +
-                          " Reference: " + Trim(opt.workbookCaption)));
+                          " Reference: " + Trim(ctx.request.workbookCaption)));
   out.line(Rule(32));
   out.line(" " + WithNbsp("Model Summary" + Text("               This ouput filename ") +
                           (autoTable ? run.results.autoTableFileName : run.results.currentFileName)));
 
-  const bool rotatingShown = plotkind::IsRotationPlot(plot) && opt.rotPrim > 0;
-  if (rotatingShown || opt.autoRotPrim > 0) {
-    const Text onWhat = autoTable ? GeneralNumberText(opt.rotPrim) + "    " + model.primNames(CLng(opt.rotPrim))
-                                  : GeneralNumberText(opt.autoRotMarked) + "    " + opt.autoRotMarkedName;
+  const bool rotatingShown = plotkind::IsRotationPlot(plot) && rec.rotPrim > 0;
+  if (rotatingShown || rec.autoRotPrim > 0) {
+    const Text onWhat = autoTable ? GeneralNumberText(rec.rotPrim) + "    " + model.primNames(CLng(rec.rotPrim))
+                                  : GeneralNumberText(rec.autoRotMarked) + "    " + rec.autoRotMarkedName;
     out.line(Text(19, ' ') +
              WithNbsp("Note: Autorotation true Averaged values (over one complete turn) on n\xB0" + onWhat));
   }
   if (autoTable && rotatingShown)
     out.line(Text(19, ' ') + WithNbsp("Note: Autorotation Average values (over one complete turn) on n\xB0") +
-             GeneralNumberText(opt.rotPrim) + "    " + model.primNames(CLng(opt.rotPrim)));
+             GeneralNumberText(rec.rotPrim) + "    " + model.primNames(CLng(rec.rotPrim)));
 
   out.line(NewResultLine(ctx)
                .text(" n\xB0")

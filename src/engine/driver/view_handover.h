@@ -7,7 +7,8 @@
 
 #include "engine/core/cell_table.h"
 #include "engine/core/run_groups.h"
-#include "engine/driver/options_record.h"
+#include "engine/core/run_request.h"
+#include "engine/driver/run_record.h"
 #include "numerics/library_state.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
@@ -37,10 +38,12 @@ struct ViewCase {
   const HeatFluxTables& heatFlux;  // vectorLines rows 1..plotVectorsNb
   Text& traceLine;                 // out
 
-  // Reads rotPrim, dataMode, indexPlot, indexPlotShown, indexPlotComputed
-  // and modelName; writes rotPrimFirstVertex, rotPrimVertexCount,
-  // rotPrimFirstBorderRow and rotPrimBorderRowCount.
-  OptionsRecord& opt;
+  // Reads indexPlot, dataMode and modelName of the request, rotPrim,
+  // indexPlotShown and indexPlotComputed of the record; writes the record's
+  // rotPrimFirstVertex, rotPrimVertexCount, rotPrimFirstBorderRow and
+  // rotPrimBorderRowCount.
+  const RunRequest& request;
+  RunRecord& record;
   const VbArray<Long, 1>& autoRotationList;  // element 0 = count
   const Text& databaseName;
   double logScale = 0;  // 1 or more: base-10 logarithmic scale

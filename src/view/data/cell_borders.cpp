@@ -20,7 +20,7 @@ bool Reversed(Single type, Single area, Long j, Long ny) {
 }  // namespace
 
 void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSurf, const CellTable& cellCorners,
-                                        OptionsRecord& opt, ViewState& view, ViewTableNotice& notice) {
+                                        RunRecord& record, ViewState& view, ViewTableNotice& notice) {
   ProcedureHandler handler(notice.port(),
                            ProcedureHandler::Options{.subscriptText = "error fautea_SpaceApplicationCellsBordersQater",
                                                      .notice = ProcedureHandler::SubscriptNotice::InfoBox,
@@ -32,9 +32,9 @@ void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSu
       const Single nxCount = cellTable.header(p, 1), nyCount = cellTable.header(p, 2);
       const Single type = cellTable.header(p, 10);
       const auto nx = static_cast<Long>(std::nearbyint(nxCount)), ny = static_cast<Long>(std::nearbyint(nyCount));
-      if (p == opt.rotPrim) {
-        opt.rotPrimFirstBorderRow = row;
-        opt.rotPrimBorderRowCount = 6.0 * nxCount * nyCount;
+      if (p == record.rotPrim) {
+        record.rotPrimFirstBorderRow = row;
+        record.rotPrimBorderRowCount = 6.0 * nxCount * nyCount;
       }
       for (Long i = 1; i <= nx && !limit.refused(); ++i) {
         for (Long j = 1; j <= ny; ++j) {

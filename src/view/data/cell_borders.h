@@ -2,7 +2,7 @@
 // The borders of the cells of the surface primitives in the view's line
 // table.
 #include "engine/core/cell_table.h"
-#include "engine/driver/options_record.h"
+#include "engine/driver/run_record.h"
 #include "view/data/view_state.h"
 
 namespace qel::view {
@@ -11,10 +11,11 @@ namespace qel::view {
 // (1 2 3 4 1, or 1 4 3 2 1 where the primitive's type turns the cell's face
 // over) and a separator row: six rows a cell, from row nbLinePoints + 1 (0
 // for an empty table) on; nbLinePoints ends on the last row written. For
-// primitive opt.rotPrim it notes the first row and the row count in opt.
+// primitive record.rotPrim it notes the first row and the row count in the
+// record.
 // Rows stop at the table's end, told to the call's notice. Run-time errors are
 // reported here; Abort throws AbortRequested.
 void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSurf, const CellTable& cellCorners,
-                                        OptionsRecord& opt, ViewState& view, ViewTableNotice& notice);
+                                        RunRecord& record, ViewState& view, ViewTableNotice& notice);
 
 }  // namespace qel::view

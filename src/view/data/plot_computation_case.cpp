@@ -41,9 +41,9 @@ ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
       thr.first = r;
       thr.count = static_cast<Long>(c.thrCellCount);
     }
-    if (p == c.opt.rotPrim) {
-      c.opt.rotPrimFirstVertex = r;
-      c.opt.rotPrimVertexCount = nxCount * nyCount;
+    if (p == c.record.rotPrim) {
+      c.record.rotPrimFirstVertex = r;
+      c.record.rotPrimVertexCount = nxCount * nyCount;
     }
     for (Long q = 1; q <= listed; ++q)
       if (c.autoRotationList(q) == p && slots.fits(q)) view.rotCellVecFirstRow(q) = static_cast<Single>(r);
@@ -118,10 +118,11 @@ void PlotComputationCase(ViewCase& c, ViewState& view, Env& env) {
   const ThrusterRows thr = CellRows(c, view, notice);
   a_SpaceVECTOROpenGL(c, thr, view, env);
 
-  const OptionsRecord& opt = c.opt;
-  if (opt.rotPrim != 0 && plotkind::IsSputteringPlot(opt.indexPlotShown) &&
-      (!plotkind::IsPlotChosen(opt.indexPlot) ||
-       (plotkind::IsSputteringPlot(opt.indexPlot) && plotkind::IsSputteringPlot(opt.indexPlotComputed))))
+  const RunRequest& req = c.request;
+  const RunRecord& rec = c.record;
+  if (rec.rotPrim != 0 && plotkind::IsSputteringPlot(rec.indexPlotShown) &&
+      (!plotkind::IsPlotChosen(req.indexPlot) ||
+       (plotkind::IsSputteringPlot(req.indexPlot) && plotkind::IsSputteringPlot(rec.indexPlotComputed))))
     c.dataTitle += c.processText;
 
   if (c.statusText.empty()) {
@@ -133,10 +134,10 @@ void PlotComputationCase(ViewCase& c, ViewState& view, Env& env) {
       c.formulationF != 0 ? " CHECK case (soft/MAI): " + FormatPattern(port, c.formulationF, "#", true) : "";
   const double now = port.now();
   c.traceLine = DateText(port, now) + " " + TimeText(now) + " " + c.dataTitle + " " + c.statusText +
-                " Model:" + Trim(opt.modelName) + " Database:" + Trim(c.databaseName) + " " + check;
+                " Model:" + Trim(req.modelName) + " Database:" + Trim(c.databaseName) + " " + check;
 
   AxisMarkers(c, view, notice);
-  aSpaceApplicationCellsBordersQater(c.cellTable, c.nPrimSurf, c.cellCorners, c.opt, view, notice);
+  aSpaceApplicationCellsBordersQater(c.cellTable, c.nPrimSurf, c.cellCorners, c.record, view, notice);
   AxesAndVectors(c, view, notice);
   view.currIndexMini = 0;
   view.currIndexI = view.nbLinePoints;

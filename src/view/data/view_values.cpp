@@ -131,13 +131,13 @@ void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
   t.nx = nx;
   t.ny = ny;
   t.steps = steps;
-  t.firstRow = WholeIndex(c.opt.rotPrimFirstVertex);
-  t.rowCount = WholeIndex(c.opt.rotPrimVertexCount);
+  t.firstRow = WholeIndex(c.record.rotPrimFirstVertex);
+  t.rowCount = WholeIndex(c.record.rotPrimVertexCount);
   t.values.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny});
   t.extremes.redim(Bounds{0, steps}, Bounds{1, 2});
   t.centres.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny}, Bounds{1, 3});
   const bool redeposition = plotkind::IsRedepositionPlot(c.indexPlotArg);
-  const Long slot = WholeIndex(c.indexPlotArg) - 89, p = WholeIndex(c.opt.rotPrim);
+  const Long slot = WholeIndex(c.indexPlotArg) - 89, p = WholeIndex(c.record.rotPrim);
   for (Long s = 0; s <= steps; ++s) {
     const std::optional<StepRange> range = TurningStepRange(c, c.indexPlotArg, s);
     t.extremes(s, 1) = range ? static_cast<Single>(scale(range->min)) : std::numeric_limits<Single>::quiet_NaN();
@@ -203,11 +203,11 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
     Range range = FindRange(c, thr, view, scale);
 
     const bool rotationPlot = plotkind::IsRotationPlot(c.indexPlotArg);
-    if (c.opt.rotPrim != 0 && rotationPlot) {
+    if (c.record.rotPrim != 0 && rotationPlot) {
       try {
         StepRanges(c, scale, view);
         TurningTables(c, scale, view);
-        view.turning.prim = WholeIndex(c.opt.rotPrim);
+        view.turning.prim = WholeIndex(c.record.rotPrim);
       } catch (const std::exception& e) {
         view.rotStepValues.erase();
         view.rotStepMinMax.erase();
@@ -216,7 +216,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
         handler.report(e);
       }
     }
-    const bool showSteps = c.opt.dataMode > 0 && rotationPlot && view.turning.shown();
+    const bool showSteps = c.request.dataMode > 0 && rotationPlot && view.turning.shown();
     if (showSteps) {
       // A step at which the primitive received nothing has no extremes and
       // stays out of the range.
@@ -258,7 +258,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
 std::optional<StepRange> TurningStepRange(const ViewCase& c, double indexPlotShown, Long step) {
   if (!plotkind::IsRedepositionPlot(indexPlotShown)) return StepRange{c.rotStepMinMax(step, 1), c.rotStepMinMax(step, 2)};
   const Long slot = WholeIndex(indexPlotShown) - 89;
-  const Long p = WholeIndex(c.opt.rotPrim);
+  const Long p = WholeIndex(c.record.rotPrim);
   const float lo = c.rotation.redepStep(step, 1, slot, p), hi = c.rotation.redepStep(step, 2, slot, p);
   if (!HasRedepExtremes(lo, hi)) return std::nullopt;
   return StepRange{lo, hi};

@@ -12,11 +12,11 @@ namespace {
 
 TEST(DriverEntry, ReplotOnlyHandsTheQuantityToTheView) {
   DriverRig rig;
-  rig.process.opt.indexPlot = 13;
+  rig.request.indexPlot = 13;
   rig.Run();
   EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"PlotComputationCase 13 replot"}));
   EXPECT_TRUE(rig.window.calls.empty());
-  EXPECT_EQ(rig.process.opt.indexPlot, 13);
+  EXPECT_EQ(rig.request.indexPlot, 13);
   EXPECT_EQ(rig.run.indexPlotArg, 13);
   // Nothing was computed or sized.
   EXPECT_FALSE(rig.run.model.cellTable.dimensioned());
@@ -30,12 +30,14 @@ TEST(DriverEntry, ReplotAfterAFullRunKeepsItsTables) {
   const float area = rig.run.model.cellTable(2, 1, 1, 4);
   rig.view.calls.clear();
   rig.window.calls.clear();
-  rig.process.opt.indexPlot = 22;
+  rig.request.indexPlot = 22;
   rig.Run();
   EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"PlotComputationCase 22 replot"}));
   EXPECT_TRUE(rig.window.calls.empty());
   EXPECT_EQ(rig.run.model.cellTable(2, 1, 1, 4), area);
-  EXPECT_EQ(rig.process.opt.indexPlotComputed, 13);
+  EXPECT_EQ(rig.process.record.indexPlotComputed, 13);
+  // The re-plot's quantity is the one shown from now on.
+  EXPECT_EQ(rig.process.record.indexPlotShown, 22);
 }
 
 TEST(DriverEntry, FailedTransferComputesNothing) {
@@ -137,13 +139,13 @@ TEST(DriverEntry, RedepositionPlotsSwitchRedepositionAndCleaning) {
   };
   for (const Case& c : {Case{19, 0, 0}, Case{90, 1, 0}, Case{95, 1, 1}}) {
     DriverRig rig;
-    rig.process.opt.recto = 0;
+    rig.request.recto = 0;
     rig.window.choose(c.plot);
     if (c.plot >= 90) rig.port.answer(MsgAnswer::OK);
     rig.Run();
-    EXPECT_EQ(rig.process.opt.redepOn, c.redep) << c.plot;
-    EXPECT_EQ(rig.process.opt.cleaningOn, c.cleaning) << c.plot;
-    EXPECT_EQ(rig.process.opt.recto, c.plot >= 90 ? 1 : 0) << c.plot;
+    EXPECT_EQ(rig.process.record.redepOn, c.redep) << c.plot;
+    EXPECT_EQ(rig.process.record.cleaningOn, c.cleaning) << c.plot;
+    EXPECT_EQ(rig.process.record.recto, c.plot >= 90 ? 1 : 0) << c.plot;
     if (c.plot >= 90) {
       ASSERT_FALSE(rig.port.prompts.empty());
       EXPECT_EQ(rig.port.prompts[0].title, "Information");

@@ -43,7 +43,7 @@ TEST(DriverLevelLines, GridOfThePrimitiveAndPictureProportions) {
 
 TEST(DriverLevelLines, LogarithmsOfThePositiveValues) {
   DriverRig rig;
-  rig.process.opt.logScale = 1;
+  rig.request.logScale = 1;
   rig.window.choose(22, "L 2");
   rig.Run();
   ASSERT_EQ(rig.window.drawings.size(), 1u);

@@ -50,24 +50,27 @@ inline ModelLines SmallModel() {
 
 inline std::vector<std::string> SmallDatabase() { return HallThrusterDatabase("0.9", "0.1"); }
 
-class DriverRig : public DirectDriverRun {
+// The scripted port and window, the numerics' library and the recording
+// view of a driver rig, made before its engine.
+struct DriverRigPorts {
+  ScriptedPort port;
+  ScriptedWindow window;
+  LibraryState library;
+  FakeView view;
+};
+
+class DriverRig : public DriverRigPorts, public DirectDriverRun {
  public:
   explicit DriverRig(const ModelLines& lines = SmallModel(),
                      const std::vector<std::string>& database = SmallDatabase())
       : DirectDriverRun(std::filesystem::temp_directory_path() /
                             ("qel_driver_" + std::to_string(reinterpret_cast<std::uintptr_t>(this))),
-                        lines, database, "Small model") {
-    process.opt.keywordCellText = "Qeldata";
+                        lines, database, "Small model", port, window, library, view) {
+    request.keywordCellText = "Qeldata";
   }
 
   // One call of the driver as the workbook link makes it.
-  void Run() { CallDriver(services); }
-
-  ScriptedPort port;
-  ScriptedWindow window;
-  LibraryState library;
-  FakeView view;
-  DriverServices services{ServicesWith(port, window, library, view)};
+  void Run() { CallDriver(); }
 };
 
 }  // namespace qel::test

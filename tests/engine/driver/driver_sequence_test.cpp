@@ -33,15 +33,15 @@ TEST(DriverSequence, CallOrderOfASputteringRun) {
                                                       "SetDataTitle", "AppendOffsetPoints 22"}));
   EXPECT_EQ(rig.port.status, "Model: \"Small model\" Click here to re-Plot");
   EXPECT_EQ(rig.settings.GetSetting("UseQel", "LastRun", ""), "19");
-  EXPECT_EQ(rig.process.opt.indexPlot, 0);
-  EXPECT_EQ(rig.process.opt.indexPlotShown, 19);
-  EXPECT_EQ(rig.process.opt.indexPlotComputed, 19);
-  EXPECT_EQ(rig.process.opt.rotPrim, 3);
-  EXPECT_EQ(rig.process.opt.autoRotMarked, 3);
-  EXPECT_EQ(rig.process.opt.autoRotMarkedName, "Array");
-  EXPECT_EQ(rig.process.opt.plotRefreshStep, 1);
-  EXPECT_EQ(rig.process.opt.rotAnimDelay, 0.1);
-  EXPECT_DOUBLE_EQ(rig.process.opt.runDoneTime, 0.5);
+  EXPECT_EQ(rig.request.indexPlot, 0);
+  EXPECT_EQ(rig.process.record.indexPlotShown, 19);
+  EXPECT_EQ(rig.process.record.indexPlotComputed, 19);
+  EXPECT_EQ(rig.process.record.rotPrim, 3);
+  EXPECT_EQ(rig.process.record.autoRotMarked, 3);
+  EXPECT_EQ(rig.process.record.autoRotMarkedName, "Array");
+  EXPECT_EQ(rig.process.record.plotRefreshStep, 1);
+  EXPECT_EQ(rig.process.record.rotAnimDelay, 0.1);
+  EXPECT_DOUBLE_EQ(rig.process.record.runDoneTime, 0.5);
   EXPECT_EQ(rig.process.dataTitle, "QelOmbix ");
 }
 
@@ -96,13 +96,13 @@ TEST(DriverSequence, ForcePlotTurnsTheMarkedPrimitive) {
   rig.window.choose(23);
   rig.Run();
   ExpectNoPrompt(rig.port);
-  EXPECT_EQ(rig.process.opt.autoRotPrim, 3);
+  EXPECT_EQ(rig.process.record.autoRotPrim, 3);
   ExpectBounds(rig.run.heatFlux.autoRotSums, {{0, 36}, {0, 120}});
   EXPECT_EQ(rig.run.heatFlux.autoRotSums(0, 0), 36);
   // Not shown per rotation step: the button is hidden, and the sputtering
   // pass, which turns nothing for this plot, leaves no rotating primitive.
   EXPECT_FALSE(rig.window.rotationButtonVisible);
-  EXPECT_EQ(rig.process.opt.rotPrim, 0);
+  EXPECT_EQ(rig.process.record.rotPrim, 0);
 }
 
 TEST(DriverSequence, PlotWithoutRotationForgetsTheMarkedPrimitive) {
@@ -110,10 +110,10 @@ TEST(DriverSequence, PlotWithoutRotationForgetsTheMarkedPrimitive) {
   rig.window.choose(13);
   rig.Run();
   ExpectNoPrompt(rig.port);
-  EXPECT_EQ(rig.process.opt.autoRotMarked, 3);
-  EXPECT_EQ(rig.process.opt.autoRotPrim, 0);
+  EXPECT_EQ(rig.process.record.autoRotMarked, 3);
+  EXPECT_EQ(rig.process.record.autoRotPrim, 0);
   EXPECT_EQ(rig.run.autoRotation.rotPrimIndex, 0);
-  EXPECT_EQ(rig.process.opt.rotPrim, 0);
+  EXPECT_EQ(rig.process.record.rotPrim, 0);
   EXPECT_FALSE(rig.window.rotationButtonVisible);
 }
 
@@ -178,7 +178,7 @@ TEST(DriverSequence, AbortInTheNoThrusterPromptEndsTheRun) {
 
 TEST(DriverSequence, SilentWritesNoFilesButTheTraceLine) {
   DriverRig rig;
-  rig.process.opt.silent = 1;
+  rig.request.silent = 1;
   rig.window.choose(13);
   rig.Run();
   ExpectNoPrompt(rig.port);
@@ -225,12 +225,12 @@ TEST(DriverSequence, MarkedPrimitivesListedAfreshAtEveryRun) {
   rig.SetModel({{"HET", "Engine thr 0.1 0.1 cells 1 1"}, {"Al", "Panel rect 1 0.5 cells 4 3 T 0.5 0 1"}});
   rig.Run();
   EXPECT_EQ(rig.geometry.autoRotationList(0), 0);
-  EXPECT_EQ(rig.process.opt.autoRotMarked, 0);
+  EXPECT_EQ(rig.process.record.autoRotMarked, 0);
 }
 
 TEST(DriverSequence, SpectrumWithoutRotatingPrimitiveIsNotSupported) {
   DriverRig rig;
-  rig.process.opt.spectrum = 1;
+  rig.request.spectrum = 1;
   rig.window.choose(13);  // plot 13 forgets the marked primitive
   rig.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
   rig.Run();
@@ -258,7 +258,7 @@ TEST(DriverSequence, SpectrumOfATabulatedThrusterStepsThroughItsDensityBins) {
   std::vector<std::string> database = SmallDatabase();
   database[2] = "HET|x|2|300|0 1;10 0.9;20 0.8;30 0.5;40 0.2|1|0|90|0|0|0 300;90 300|0 0.9;90 0.9|0|0|0|0|1000";
   DriverRig rig(SmallModel(), database);
-  rig.process.opt.spectrum = 1;
+  rig.request.spectrum = 1;
   rig.window.choose(19);
   rig.Run();
   ExpectNoPrompt(rig.port);
@@ -281,7 +281,7 @@ TEST(DriverSequence, SpectrumRefusalsComeOncePerRun) {
       "Spectrum limit: the thruster model shall use \"table-in-cell\" tables for density, energy, ratioXe+. Please "
       "modify the input with a thruster defined by tables. The program will abort";
   DriverRig rig;
-  rig.process.opt.spectrum = 1;
+  rig.request.spectrum = 1;
   rig.window.choose(19).choose(19);
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);

@@ -71,12 +71,14 @@ struct ResultFilesModel {
   LibraryState state;
   RunState run;
   DriverProcessState process;
+  RunRequest request;
   VbArray<Text, 2> modelTable{Bounds{0, 13}, Bounds{1, 11}};
   VbArray<Text, 1> databaseLines{Bounds{0, 8}};
   ClockedFiles files{port.clockNow};
   ResultFilesContext ctx{.env = Env{port, state},
                          .run = run,
                          .process = process,
+                         .request = request,
                          .modelTable = modelTable,
                          .databaseLines = databaseLines,
                          .files = files};
@@ -215,8 +217,8 @@ struct ResultFilesModel {
       sums(s, cellfield::MomentWC2 + 2) = 0.125f * static_cast<float>(s);
     }
 
-    process.opt.modelName = "Solar Array: wing/left";
-    process.opt.workbookCaption = "Demo.xlsx \\ Model    Path:" + Text("/data/");
+    request.modelName = "Solar Array: wing/left";
+    request.workbookCaption = "Demo.xlsx \\ Model    Path:" + Text("/data/");
     process.traceLine = "Run 17/03/2025 10:11:12 Solar Array plot";
     process.dataTitle = "QelOmbix Sputtering (m/s)";
     process.tableFileName = "WB/QelTraceResults.txt";
@@ -255,14 +257,14 @@ struct ResultFilesModel {
   // The plot of a full run: the switches the driver sets from the plot number.
   void Plot(double q) {
     run.indexPlotArg = q;
-    process.opt.indexPlotShown = q;
-    process.opt.redepOn = q >= 90 ? 1 : 0;
-    process.opt.cleaningOn = q >= 95 ? 1 : 0;
-    process.opt.rotPrim = kWing;
-    process.opt.autoRotMarked = kWing;
-    process.opt.autoRotMarkedName = "Wing";
+    process.record.indexPlotShown = q;
+    process.record.redepOn = q >= 90 ? 1 : 0;
+    process.record.cleaningOn = q >= 95 ? 1 : 0;
+    process.record.rotPrim = kWing;
+    process.record.autoRotMarked = kWing;
+    process.record.autoRotMarkedName = "Wing";
     const bool heatFlux = (q >= 22 && q <= 28) || (q >= 36 && q <= 56) || (q >= 64 && q <= 81);
-    process.opt.autoRotPrim = heatFlux ? kWing : 0;
+    process.record.autoRotPrim = heatFlux ? kWing : 0;
   }
 
   RunStamp Stamp() const { return MakeRunStamp(port.clockNow); }

@@ -280,7 +280,7 @@ std::vector<FileWriter> Writers() {
       {"plot file", 19, [](ResultFilesModel& m) { return m.run.results.currentFileName; },
        [](ResultFilesModel& m) { WritePlotFile(m.ctx, m.Stamp()); }},
       {"full dump", 5,
-       [](ResultFilesModel& m) { return FullDumpFileName(m.ctx.workbookPath, m.process.opt.modelName); },
+       [](ResultFilesModel& m) { return FullDumpFileName(m.ctx.workbookPath, m.request.modelName); },
        [](ResultFilesModel& m) {
          m.process.fullDumpFlag = 1;
          WriteFullDump(m.ctx, m.Stamp());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/run_request.h"
 #include "engine/driver/memory_budget.h"
 #include "engine/driver/model_sizing.h"
 #include "engine/geometry/geometry_builder.h"
@@ -130,7 +131,7 @@ TEST(DriverProcessState, FixedTablesOfTheProcess) {
   DriverProcessState process;
   ExpectBounds(process.rotTable, {{-1, 360}, {1, 2}});
   ExpectBounds(process.thrFrameCopy, {{0, 4}, {0, 3}});
-  EXPECT_EQ(-1, process.opt.spectrum);
+  EXPECT_EQ(-1, RunRequest{}.spectrum);
 }
 
 // The sizing pass over the model lines.

@@ -14,7 +14,7 @@ using test::HandOverFixture;
 
 void Borders(HandOverFixture& f) {
   ViewTableNotice notice(f.port);
-  aSpaceApplicationCellsBordersQater(f.cells, f.nPrimSurf, f.corners, f.opt, f.view, notice);
+  aSpaceApplicationCellsBordersQater(f.cells, f.nPrimSurf, f.corners, f.record, f.view, notice);
 }
 
 // The corner order of the border written from `row` for cell (p, i, j).
@@ -95,10 +95,10 @@ TEST(CellBorders, RowsOfTheTurningPrimitive) {
   f.primCount = f.nPrimSurf = 2;
   f.AddPrim(1, 1, 3);
   f.AddPrim(2, 2, 4);
-  f.opt.rotPrim = 2;
+  f.record.rotPrim = 2;
   Borders(f);
-  EXPECT_EQ(f.opt.rotPrimFirstBorderRow, 18);
-  EXPECT_EQ(f.opt.rotPrimBorderRowCount, 48);
+  EXPECT_EQ(f.record.rotPrimFirstBorderRow, 18);
+  EXPECT_EQ(f.record.rotPrimBorderRowCount, 48);
 }
 
 TEST(CellBorders, StopsAtTheTableEndWithOneWarning) {

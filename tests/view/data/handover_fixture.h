@@ -7,7 +7,8 @@
 
 #include "engine/core/cell_table.h"
 #include "engine/core/run_groups.h"
-#include "engine/driver/options_record.h"
+#include "engine/core/run_request.h"
+#include "engine/driver/run_record.h"
 #include "engine/driver/view_handover.h"
 #include "numerics/library_state.h"
 #include "numerics/number_format.h"
@@ -34,7 +35,7 @@ struct HandOverFixture {
     SetVector(axiT, Vec3(1, 0, 0));
     SetVector(axAzimuth, Vec3(0, 1, 0));
     SetVector(axDeclin, Vec3(0, 0, 1));
-    opt.modelName = "  Sat  ";
+    request.modelName = "  Sat  ";
   }
 
   static void SetVector(VbArray<Variant, 1>& v, const Vec3& x) {
@@ -111,7 +112,8 @@ struct HandOverFixture {
                     names,        thrPrim,    thrCellCount, dataTitle,
                     processText,  statusText, formulationF, posThr,
                     corners,      axiT,       axAzimuth,    axDeclin,
-                    heatFlux,     traceLine,  opt,          autoRotationList,
+                    heatFlux,     traceLine,  request,      record,
+                    autoRotationList,
                     databaseName, logScale,   rotation,     rotation.rotStepMinMax,
                     fullRun};
   }
@@ -137,7 +139,8 @@ struct HandOverFixture {
   Single formulationF = 0;
   VbArray<Variant, 1> posThr{Bounds{0, 3}}, axiT{Bounds{0, 3}}, axAzimuth{Bounds{0, 3}}, axDeclin{Bounds{0, 3}};
   HeatFluxTables heatFlux;
-  OptionsRecord opt;
+  RunRequest request;
+  RunRecord record;
   VbArray<Long, 1> autoRotationList{Bounds{0, 100}};
   Text databaseName = " Db1 ";
   double logScale = 0;

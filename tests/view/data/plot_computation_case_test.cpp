@@ -81,24 +81,24 @@ TEST(PlotComputationCase, RowsOfTheTurningPrimitives) {
   f.AddPrim(1, 2, 2);
   f.AddPrim(2, 3, 2);
   f.AddPrim(3, 1, 4);
-  f.opt.rotPrim = 2;
+  f.record.rotPrim = 2;
   f.autoRotationList(0) = 2;
   f.autoRotationList(1) = 3;
   f.autoRotationList(2) = 1;
   f.Run();
-  EXPECT_EQ(f.opt.rotPrimFirstVertex, 4);
-  EXPECT_EQ(f.opt.rotPrimVertexCount, 6);
+  EXPECT_EQ(f.record.rotPrimFirstVertex, 4);
+  EXPECT_EQ(f.record.rotPrimVertexCount, 6);
   EXPECT_EQ(f.view.rotCellVecFirstRow(1), 10);
   EXPECT_EQ(f.view.rotCellVecFirstRow(2), 0);
-  EXPECT_EQ(f.opt.rotPrimFirstBorderRow, 4 * 6);
-  EXPECT_EQ(f.opt.rotPrimBorderRowCount, 36);
+  EXPECT_EQ(f.record.rotPrimFirstBorderRow, 4 * 6);
+  EXPECT_EQ(f.record.rotPrimBorderRowCount, 36);
 
   // Without a turning primitive the driver's zeros stay.
   HandOverFixture g;
   g.AddPrim(1, 2, 2);
   g.Run();
-  EXPECT_EQ(g.opt.rotPrimFirstVertex, 0);
-  EXPECT_EQ(g.opt.rotPrimVertexCount, 0);
+  EXPECT_EQ(g.record.rotPrimFirstVertex, 0);
+  EXPECT_EQ(g.record.rotPrimVertexCount, 0);
 }
 
 TEST(PlotComputationCase, TurningPrimitiveFirstStartsAtRowZero) {
@@ -106,11 +106,11 @@ TEST(PlotComputationCase, TurningPrimitiveFirstStartsAtRowZero) {
   f.primCount = 2;
   f.AddPrim(1, 2, 2);
   f.AddPrim(2, 1, 1);
-  f.opt.rotPrim = 1;
-  f.opt.rotPrimFirstVertex = 99;
+  f.record.rotPrim = 1;
+  f.record.rotPrimFirstVertex = 99;
   f.Run();
-  EXPECT_EQ(f.opt.rotPrimFirstVertex, 0);
-  EXPECT_EQ(f.opt.rotPrimVertexCount, 4);
+  EXPECT_EQ(f.record.rotPrimFirstVertex, 0);
+  EXPECT_EQ(f.record.rotPrimVertexCount, 4);
 }
 
 // Six border rows a cell: the thruster's axes fit while the line counter is
@@ -235,10 +235,10 @@ TEST(PlotComputationCase, ProcessTextOfTheTurnAverage) {
   for (const auto& c : cases) {
     HandOverFixture f;
     f.AddPrim(1, 1, 1);
-    f.opt.rotPrim = c.rotPrim;
-    f.opt.indexPlot = c.indexPlot;
-    f.opt.indexPlotShown = c.shown;
-    f.opt.indexPlotComputed = c.computed;
+    f.record.rotPrim = c.rotPrim;
+    f.request.indexPlot = c.indexPlot;
+    f.record.indexPlotShown = c.shown;
+    f.record.indexPlotComputed = c.computed;
     f.Run();
     EXPECT_EQ(f.dataTitle.ends_with(f.processText), c.appended) << c.rotPrim << " " << c.indexPlot << " " << c.shown;
   }

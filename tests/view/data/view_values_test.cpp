@@ -134,7 +134,7 @@ struct StepFixture : HandOverFixture {
   StepFixture() {
     AddPrim(1, 2, 2, 1, 19, [](Long i, Long j) { return static_cast<Single>(2 * (i - 1) + j); });  // 1..4
     SetSteps(2, 2, {{5, 6, 7, 8}, {0.5f, 1, 2, 9}, {2000, 3000, 1500, 1200}, {-1, -2, -3, -4}});
-    opt.rotPrim = 1;
+    record.rotPrim = 1;
     indexPlotArg = 19;
   }
 };
@@ -159,7 +159,7 @@ TEST(StepRanges, PerStepMinimumAndMaximum) {
 
 TEST(StepRanges, ShownPerStepWidensAndNormalisesTheViewsCopyOnly) {
   StepFixture f;
-  f.opt.dataMode = 1;
+  f.request.dataMode = 1;
   f.Run();
   // Steps 1..3 widen the range (step 0 does not).
   EXPECT_EQ(f.view.scaleMin, -4);
@@ -181,8 +181,8 @@ TEST(StepRanges, LogScaleTransformsTheStepValuesToo) {
   f.AddPrim(1, 2, 2, 1, 19,
             [](Long i, Long j) { return static_cast<Single>(i == 1 ? (j == 1 ? 1 : 10) : (j == 1 ? 100 : 1000)); });
   f.SetSteps(2, 2, {{1, 1, 1, 1}, {0.1f, 1, 10, 10000}});
-  f.opt.rotPrim = 1;
-  f.opt.dataMode = 1;
+  f.record.rotPrim = 1;
+  f.request.dataMode = 1;
   f.indexPlotArg = 19;
   f.logScale = 2;
   f.Run();
@@ -209,8 +209,8 @@ TEST(StepRanges, OtherPlotsHaveNoSteps) {
 TEST(StepRanges, MissingStepTablesReportedThenTheRangeGoesOn) {
   HandOverFixture f;
   f.AddPrim(1, 1, 2, 1, 19, [](Long, Long j) { return static_cast<Single>(j); });
-  f.opt.rotPrim = 1;
-  f.opt.dataMode = 1;
+  f.record.rotPrim = 1;
+  f.request.dataMode = 1;
   f.indexPlotArg = 19;
   f.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
   f.Run();
@@ -222,7 +222,7 @@ TEST(StepRanges, MissingStepTablesReportedThenTheRangeGoesOn) {
 
   HandOverFixture g;
   g.AddPrim(1, 1, 2, 1, 19, [](Long, Long j) { return static_cast<Single>(j); });
-  g.opt.rotPrim = 1;
+  g.record.rotPrim = 1;
   g.indexPlotArg = 19;
   g.port.answer(MsgAnswer::OK).answer(MsgAnswer::Abort);
   EXPECT_THROW(g.Run(), AbortRequested);
@@ -261,7 +261,7 @@ TEST(StepRanges, TurningStepRangeLeavesOutAStepThatReceivedNothing) {
 // automatically rotating primitives' centres per step.
 TEST(TurningTables, StepValuesCentresAndRotatingPrimitivesTakenOver) {
   StepFixture f;
-  f.opt.dataMode = 1;
+  f.request.dataMode = 1;
   f.primCount = f.nPrimSurf = 2;
   f.AddPrim(2, 1, 2);
   auto& r = f.rotation.rotCellResults;
@@ -315,8 +315,8 @@ TEST(TurningTables, RedepositionStepThatReceivedNothingStaysOutOfTheRange) {
   HandOverFixture f;
   f.AddPrim(1, 1, 2, 1, 91, [](Long, Long j) { return static_cast<Single>(j); });  // 1, 2
   f.SetSteps(1, 2, {{0, 0}, {5000, 6000}, {7000, 8000}});                            // plot 19's, not shown
-  f.opt.rotPrim = 1;
-  f.opt.dataMode = 1;
+  f.record.rotPrim = 1;
+  f.request.dataMode = 1;
   f.indexPlotArg = 91;
   const Long slot = 2, p = 1;
   f.rotation.redepStep.redim(Bounds{-1, 2}, Bounds{1, 2}, Bounds{0, 15}, Bounds{0, 40});
