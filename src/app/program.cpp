@@ -19,7 +19,6 @@
 
 #include "engine/driver/plot_choice.h"
 #include "numerics/heap_return.h"
-#include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
@@ -38,18 +37,6 @@ constexpr const char* kCaptionTitle = "Plume effects of an electric thruster on 
 constexpr const char* kCaptionClosing = " ";
 
 }  // namespace
-
-Unattended Unattended::FromEnvironment() {
-  Unattended u;
-  const QByteArray plot = qgetenv("QELOMBIX_DEMO_PLOT");
-  if (!plot.isEmpty()) {
-    const double p = LeadingNumber(plot.toStdString());
-    if (p != 0) u.plot = p;
-  }
-  u.screenshot = QString::fromLocal8Bit(qgetenv("QELOMBIX_SCREENSHOT"));
-  u.throughChooser = !qgetenv("QELOMBIX_DEMO_CHOOSER").isEmpty();
-  return u;
-}
 
 Text CommandLineOf(int argc, char** argv) {
   Text line;
@@ -97,16 +84,9 @@ void Program::FormLoad() {
   };
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
-  w.setUnattendedPlot(unattended_.plot);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
   chooser_->host = PlotChooserHostOf(process_.opt, viewOpt_, extras_, out_, w);
-  w.setPlotChooser(chooser_.get());
-  if (unattended_.throughChooser) {
-    // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
-    QString picture = unattended_.screenshot;
-    if (picture.endsWith(".png", Qt::CaseInsensitive)) picture.chop(4);
-    w.setUnattendedThroughChooser(picture.isEmpty() ? QString() : picture + "-chooser.png");
-  }
+  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(unattended_, *chooser_, caption); };
   services_ = std::make_unique<DriverServices>(DriverServices{port_, w, library_, settings_, geometry_, database_,
                                                               shadow_, runState_, process_, extras_, inputs_,
                                                               handOver_, files_});
