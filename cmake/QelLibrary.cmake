@@ -11,6 +11,41 @@ function(qel_library name dir)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+  if(QEL_HEADER_CHECK)
+    qel_header_check(${name} ${dir})
+  endif()
+endfunction()
+
+# Every header of the folder compiles on its own. A header that its own
+# source (x.cpp beside x.h) includes before anything else is proven so by
+# the library's build; every other header gets a generated source that
+# includes it first (twice, for its include guard), compiled with the
+# library's include paths and dependencies as part of the build. The sources
+# are rewritten only when their text changes, so a later build compiles only
+# the checks of headers that changed or whose includes did.
+function(qel_header_check name dir)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/${dir}/*.h")
+  set(checks "")
+  foreach(header IN LISTS headers)
+    string(REGEX REPLACE "\\.h$" ".cpp" source "${CMAKE_SOURCE_DIR}/src/${header}")
+    if(EXISTS "${source}")
+      file(STRINGS "${source}" first REGEX "^[ \t]*#" LIMIT_COUNT 1)
+      if(first STREQUAL "#include \"${header}\"")
+        continue()
+      endif()
+    endif()
+    string(REGEX REPLACE "\\.h$" ".cpp" check "${CMAKE_BINARY_DIR}/header_check/${header}")
+    file(CONFIGURE OUTPUT "${check}"
+         CONTENT "// Generated: ${header} compiles on its own.\n#include \"${header}\"\n#include \"${header}\"\n"
+         @ONLY)
+    list(APPEND checks "${check}")
+  endforeach()
+  if(checks)
+    add_library(${name}_header_check OBJECT ${checks})
+    target_link_libraries(${name}_header_check PRIVATE ${name})
+    # Only the headers' own text is checked: no code to optimise.
+    target_compile_options(${name}_header_check PRIVATE -O0)
+  endif()
 endfunction()
 
 # One test program per test folder, from every *_test.cpp in it.

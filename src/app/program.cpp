@@ -21,7 +21,6 @@
 #include "engine/core/plot_kind.h"
 #include "engine/driver/plot_choice.h"
 #include "numerics/heap_return.h"
-#include "numerics/locale_parse.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
@@ -39,18 +38,6 @@ constexpr const char* kCaptionTitle = "Plume effects of an electric thruster on 
 constexpr const char* kCaptionClosing = " ";
 
 }  // namespace
-
-Unattended Unattended::FromEnvironment() {
-  Unattended u;
-  const QByteArray plot = qgetenv("QELOMBIX_DEMO_PLOT");
-  if (!plot.isEmpty()) {
-    const double p = LeadingNumber(plot.toStdString());
-    if (p != 0) u.plot = p;
-  }
-  u.screenshot = QString::fromLocal8Bit(qgetenv("QELOMBIX_SCREENSHOT"));
-  u.throughChooser = !qgetenv("QELOMBIX_DEMO_CHOOSER").isEmpty();
-  return u;
-}
 
 Text CommandLineOf(int argc, char** argv) {
   Text line;
@@ -111,18 +98,11 @@ void Program::FormLoad() {
   };
   w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
-  w.setUnattendedPlot(unattended_.plot);
   engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
   chooser_->host = PlotChooserHostOf(engine_->request, engine_->record(), viewOpt_, engine_->extras,
                                      engine_->run, out_, w);
-  w.setPlotChooser(chooser_.get());
-  if (unattended_.throughChooser) {
-    // The chooser's picture beside the window's ("x.png" gives "x-chooser.png").
-    QString picture = unattended_.screenshot;
-    if (picture.endsWith(".png", Qt::CaseInsensitive)) picture.chop(4);
-    w.setUnattendedThroughChooser(picture.isEmpty() ? QString() : picture + "-chooser.png");
-  }
+  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(unattended_, *chooser_, caption); };
   adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 

@@ -18,6 +18,7 @@
 #include "app/options_panel_controller.h"
 #include "app/plot_controls_window.h"
 #include "app/run_in_progress.h"
+#include "app/unattended.h"
 #include "app/settings_directory.h"
 #include "app/use_settings.h"
 #include "app/view_events.h"
@@ -47,15 +48,6 @@ class Engine;
 }  // namespace qel
 
 namespace qel::app {
-
-// What unattended runs ask for: the chooser's answer and a picture of the
-// window saved after the first run, after which the program ends.
-struct Unattended {
-  std::optional<double> plot;  // QELOMBIX_DEMO_PLOT
-  bool throughChooser = false;  // QELOMBIX_DEMO_CHOOSER: the plot is chosen in the chooser itself
-  QString screenshot;          // QELOMBIX_SCREENSHOT (a PNG file)
-  static Unattended FromEnvironment();
-};
 
 class Program : public LinkHost, public view::ViewHostPort, public view::GlControlEvents {
  public:

@@ -25,7 +25,6 @@
 #include "ui/form_resize_layout.h"
 #include "ui/picture_drag.h"
 #include "ui/plot_button_row.h"
-#include "ui/plot_chooser.h"
 #include "ui/status_bar_panels.h"
 #include "ui/presentation_frame.h"
 #include "ui/warning_window.h"
@@ -211,10 +210,7 @@ void MainWindow::hideMainMenus() {
 }
 
 PlotChoice MainWindow::choosePlot(const Text& caption) {
-  if (unattendedPlot_ && (!throughChooser_ || chooser_ == nullptr)) return PlotChoice{*unattendedPlot_, Text()};
-  if (chooser_ == nullptr) return PlotChoice{};
-  if (unattendedPlot_) chooser_->AnswerNextShowWith(*unattendedPlot_, chooserPicture_);
-  return chooser_->Choose(caption);
+  return onChoosePlot ? onChoosePlot(caption) : PlotChoice{};
 }
 
 QPushButton* MainWindow::rotationButton() const { return buttons_->Command8; }

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
-#include <optional>
 
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
@@ -54,16 +53,9 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   std::function<void(Integer& keyCode, Integer shift)> onFormKeyDown;
   std::function<void()> onFormKeyUp;
 
-  // The chooser answers this plot by itself (unattended runs).
-  void setUnattendedPlot(std::optional<double> plot) { unattendedPlot_ = plot; }
-  // The plot chooser the driver's runs show (the program owns it).
-  void setPlotChooser(class PlotChooser* chooser) { chooser_ = chooser; }
-  // The unattended plot is answered in the chooser itself, as a person
-  // would, its picture saved when a file is named.
-  void setUnattendedThroughChooser(QString picture) {
-    throughChooser_ = true;
-    chooserPicture_ = std::move(picture);
-  }
+  // The plot choice the driver's runs ask for (the program shows its
+  // chooser); none while unset.
+  std::function<PlotChoice(const Text& caption)> onChoosePlot;
 
   // The status text (the first panel and its tip) and the warnings memo.
   void showStatus(const QString& text);
@@ -140,10 +132,6 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QLabel* pic3D_ = nullptr;
   int pictureWidthAsked_ = 320;
   QElapsedTimer clock_;
-  std::optional<double> unattendedPlot_;
-  class PlotChooser* chooser_ = nullptr;
-  bool throughChooser_ = false;
-  QString chooserPicture_;
   QObject* keyPreview_ = nullptr;
   class ReplayBars* bars_ = nullptr;
   class Toolbar* toolbar_ = nullptr;

@@ -132,7 +132,7 @@ TEST(MainWindow, LaunchModeHidesTheFourMenus) {
 
 // A press anywhere on the status bar reaches its handler with the button
 // and the keys held; the release over a panel is that panel's click.
-TEST(MainWindow, StatusBarPressPanelClickAndUnattendedChooser) {
+TEST(MainWindow, StatusBarPressAndPanelClick) {
   Window f;
   f.w.resize(800, 600);
   f.w.show();
@@ -161,10 +161,21 @@ TEST(MainWindow, StatusBarPressPanelClickAndUnattendedChooser) {
   QApplication::sendEvent(first, &onLabel);
   EXPECT_EQ(presses, (std::vector<std::pair<Integer, Integer>>{{1, 2}, {2, 5}, {4, 0}}));
   EXPECT_EQ(clicks, std::vector<int>{1});
-  f.w.setUnattendedPlot(19);
+}
+
+// The driver's plot choice is the program's to answer; unanswered, no plot.
+TEST(MainWindow, ThePlotChoiceGoesToTheProgram) {
+  Window f;
+  EXPECT_EQ(f.w.choosePlot("Choose").plot, 0);
+  Text asked;
+  f.w.onChoosePlot = [&asked](const Text& caption) {
+    asked = caption;
+    return PlotChoice{22, "L 3"};
+  };
   const PlotChoice c = f.w.choosePlot("Choose");
-  EXPECT_EQ(c.plot, 19);
-  EXPECT_EQ(c.directive, "");
+  EXPECT_EQ(asked, "Choose");
+  EXPECT_EQ(c.plot, 22);
+  EXPECT_EQ(c.directive, "L 3");
 }
 
 // The resize puts "color scale" and its neighbours at the status bar's

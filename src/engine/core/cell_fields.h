@@ -207,7 +207,21 @@ constexpr int Value = 0;
 constexpr int CentreX = 1, CentreY = 2, CentreZ = 3;
 // (0, 0, 0, f): the cells kept on X and on Y, and the steps recorded.
 constexpr int CellsX = 1, CellsY = 2, Steps = 3;
+// The centres of the automatically rotating primitives, RotCellVec(s, i, j,
+// f, n) for the n-th listed one, use the same fields: (0, 0, 0, CellsX and
+// CellsY, n) its cells kept, (s, i, j, CentreX..Z, n) a cell's centre.
 }  // namespace stepfield
+
+// The statistics of quantity q over primitive p, kept in the cells
+// (p, 0, row, q) below its header.
+namespace statrow {
+constexpr int Minimum = 1, Maximum = 2;
+constexpr int Sum = 3;       // of the values
+constexpr int Weighted = 4;  // of the values times the cell areas
+// A two-sheet rectangle's sheets (1 and 2): their minimum and maximum.
+constexpr int SheetMinimum(int sheet) { return 3 + 2 * sheet; }
+constexpr int SheetMaximum(int sheet) { return 4 + 2 * sheet; }
+}  // namespace statrow
 
 // Shorter spelling of the corner coordinates, used throughout the geometry.
 constexpr int CornerField(int corner, int axis /*0 x, 1 y, 2 z*/) { return cornerfield::Coordinate(corner, axis); }

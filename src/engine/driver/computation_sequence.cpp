@@ -194,10 +194,10 @@ void PlaceThruster(DriverServices& s, RunArguments& a, StepPolicy& policy) {
   policy.step(15, [&] {
     // Without a thruster, primitive 1 stands in for it here only.
     const Long p = t.thrPrim != 0 ? t.thrPrim : 1;
-    t.thrCellCount = static_cast<Single>(cells(p, 0, 0, 1) * cells(p, 0, 0, 2));
+    t.thrCellCount = static_cast<Single>(cells.header(p, headerfield::Nx) * cells.header(p, headerfield::Ny));
     for (int k = 1; k <= 3; ++k) {
-      t.posThr(k) = static_cast<double>(cells(p, 1, 1, k));
-      t.axiT(k) = static_cast<double>(cells(p, 1, 1, k + 4));
+      t.posThr(k) = static_cast<double>(cells(p, 1, 1, cellfield::CentreX + k - 1));
+      t.axiT(k) = static_cast<double>(cells(p, 1, 1, cellfield::NormalX + k - 1));
     }
   });
   policy.step(16, [&] { BuildThrusterFrame(s); });

@@ -15,9 +15,20 @@ namespace {
 // After the angle: the forces (WC1 with WC2, minimum with maximum), the
 // translated moments (WC1 with WC2, minimum with maximum, negative with
 // positive), heat flux, forces, moments, and the WC moments in pairs.
-constexpr int kColumns[] = {39, 48, 40, 49, 41, 50, 64, 67, 65, 68, 66, 69, 45, 54, 46, 55,
-                            47, 56, 70, 73, 71, 74, 72, 75, 76, 79, 77, 80, 78, 81, 22, 57,
-                            23, 24, 25, 36, 37, 38, 26, 27, 28, 42, 51, 43, 52, 44, 53};
+namespace cf = cellfield;
+constexpr int kColumns[] = {
+    cf::ForceWC1,           cf::ForceWC2,           cf::ForceWC1 + 1,       cf::ForceWC2 + 1,
+    cf::ForceWC1 + 2,       cf::ForceWC2 + 2,       cf::ForceMin,           cf::ForceMax,
+    cf::ForceMin + 1,       cf::ForceMax + 1,       cf::ForceMin + 2,       cf::ForceMax + 2,
+    cf::MomentAtRefWC1,     cf::MomentAtRefWC2,     cf::MomentAtRefWC1 + 1, cf::MomentAtRefWC2 + 1,
+    cf::MomentAtRefWC1 + 2, cf::MomentAtRefWC2 + 2, cf::MomentAtRefMin,     cf::MomentAtRefMax,
+    cf::MomentAtRefMin + 1, cf::MomentAtRefMax + 1, cf::MomentAtRefMin + 2, cf::MomentAtRefMax + 2,
+    cf::MomentAtRefNeg,     cf::MomentAtRefPos,     cf::MomentAtRefNeg + 1, cf::MomentAtRefPos + 1,
+    cf::MomentAtRefNeg + 2, cf::MomentAtRefPos + 2, cf::HeatFlux,           cf::HeatFlowMaxCorner,
+    cf::Force,              cf::Force + 1,          cf::Force + 2,          cf::MomentAtRef,
+    cf::MomentAtRef + 1,    cf::MomentAtRef + 2,    cf::Moment,             cf::Moment + 1,
+    cf::Moment + 2,         cf::MomentWC1,          cf::MomentWC2,          cf::MomentWC1 + 1,
+    cf::MomentWC2 + 1,      cf::MomentWC1 + 2,      cf::MomentWC2 + 2};
 
 const Text kAngleCell = "          ##0.##             ";
 const Text kValueCell = "##0.########              ";

@@ -53,8 +53,10 @@ void WriteFullDump(ResultFilesContext& ctx, const RunStamp& stamp) {
         ResultLine line = blank;
         line.number(static_cast<double>(i)).zone().number(static_cast<double>(j));
         const bool kept =
-            ref != nullptr && p <= kRefPrims && i < kRefCells && j < kRefCells && ref->contains(p, i, j, 7);
-        for (int f : {1, 2, 3, 5, 6, 7}) line.zone().text(format(kept ? (*ref)(p, i, j, f) : 0.0f, 4));
+            ref != nullptr && p <= kRefPrims && i < kRefCells && j < kRefCells && ref->contains(p, i, j, cellfield::NormalZ);
+        for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::NormalX,
+                      cellfield::NormalY, cellfield::NormalZ})
+          line.zone().text(format(kept ? (*ref)(p, i, j, f) : 0.0f, 4));
         for (int f : {cellfield::CentreX, cellfield::CentreY, cellfield::CentreZ, cellfield::NormalX,
                       cellfield::NormalY, cellfield::NormalZ, cellfield::Area, q, cellfield::Incidence,
                       cellfield::Distance, cellfield::AxisAngle, cellfield::Current, cellfield::Energy})

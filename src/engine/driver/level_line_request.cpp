@@ -52,7 +52,7 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
   const Long p = s.process.levelLinePrim;
   if (!(p > 0)) return;
   const ModelTables& m = s.run.model;
-  if (p > primCount || !m.cellTable.contains(p, 0, 0, 0)) {
+  if (p > primCount || !m.cellTable.contains(p, 0, 0, headerfield::Nx)) {
     PetiteErreur(s.port, "_Level lines: primitive " + std::to_string(p) + " is not in the model");
     return;
   }
@@ -70,8 +70,8 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
   LevelLineGrid grid;
   grid.X.redim(Bounds{1, nx});
   grid.Y.redim(Bounds{1, ny});
-  for (Long i = 1; i <= nx; ++i) grid.X(i) = m.cellTable(p, i, 1, 1);
-  for (Long j = 1; j <= ny; ++j) grid.Y(j) = m.cellTable(p, 1, j, 2);
+  for (Long i = 1; i <= nx; ++i) grid.X(i) = m.cellTable(p, i, 1, cellfield::CentreX);
+  for (Long j = 1; j <= ny; ++j) grid.Y(j) = m.cellTable(p, 1, j, cellfield::CentreY);
   // A primitive standing out of the XY plane (a radiator in YZ) has one X or
   // one Y for all its cells, and its lines would fall on one edge of the
   // picture: it is drawn over the distances along its first row and first
@@ -88,9 +88,10 @@ void RequestLevelLines(DriverServices& s, Long primCount) {
 
   // The picture keeps its height and takes the primitive's X-to-Y proportions
   // (in its own plane when it stands out of XY).
-  if (m.primOutline(p, 0, 0) > 0) {
+  if (m.primOutline(p, 0, cornerfield::OutlineCount) > 0) {
     const auto point = [&](int n) {
-      return Vec3(m.primOutline(p, 1, 3 * n - 2), m.primOutline(p, 1, 3 * n - 1), m.primOutline(p, 1, 3 * n));
+      return Vec3(m.primOutline(p, 1, CornerField(n, 0)), m.primOutline(p, 1, CornerField(n, 1)),
+                  m.primOutline(p, 1, CornerField(n, 2)));
     };
     double dx = point(2)(1) - point(1)(1);
     double dy = point(3)(2) - point(2)(2);

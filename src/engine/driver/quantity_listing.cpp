@@ -57,7 +57,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
     const bool twoSided = typeFamily == 15 || typeFamily == 16;
     const bool twoSheet = typeFamily == 15;
 
-    r.primSumCheck(p) = static_cast<double>(cells(p, 0, 4, q)) + cells(p, 0, 3, q);
+    r.primSumCheck(p) = static_cast<double>(cells(p, 0, statrow::Weighted, q)) + cells(p, 0, statrow::Sum, q);
     if (r.primSumCheck(p).toDouble() == 0) PrimStatistics(ctx, p, q);
     const bool hasValues = r.primSumCheck(p).toDouble() != 0;
     if (q == cellfield::Sputtering && p == ctx.process.record.rotPrim && hasValues)

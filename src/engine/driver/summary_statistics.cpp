@@ -132,15 +132,15 @@ bool StatisticsInside(const CellTable& cells, Long thrPrim, Long p, int q) {
 PrimStats StorePrimStatistics(ResultFilesContext& ctx, Long p, int q, const FoundStats& found) {
   CellTable& cells = ctx.run.model.cellTable;
   const PrimStats& s = found.s;
-  cells.set(p, 0, 1, q, static_cast<float>(s.minimum));
-  cells.set(p, 0, 2, q, static_cast<float>(s.maximum));
-  cells.set(p, 0, 3, q, static_cast<float>(s.sum));
-  cells.set(p, 0, 4, q, static_cast<float>(s.weighted));
+  cells.set(p, 0, statrow::Minimum, q, static_cast<float>(s.minimum));
+  cells.set(p, 0, statrow::Maximum, q, static_cast<float>(s.maximum));
+  cells.set(p, 0, statrow::Sum, q, static_cast<float>(s.sum));
+  cells.set(p, 0, statrow::Weighted, q, static_cast<float>(s.weighted));
   ctx.run.results.primSumCheck(p) = s.weighted + s.sum;
   if (found.twoSheets)
     for (Long sheet = 1; sheet <= 2; ++sheet) {
-      cells.set(p, 0, 3 + 2 * sheet, q, found.sheetLo[sheet - 1]);
-      cells.set(p, 0, 4 + 2 * sheet, q, found.sheetHi[sheet - 1]);
+      cells.set(p, 0, statrow::SheetMinimum(sheet), q, found.sheetLo[sheet - 1]);
+      cells.set(p, 0, statrow::SheetMaximum(sheet), q, found.sheetHi[sheet - 1]);
     }
   return s;
 }

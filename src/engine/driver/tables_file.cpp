@@ -16,8 +16,17 @@ namespace {
 
 // Sputtering, density and heat flux, then the forces and translated moments
 // in pairs: WC1 with WC2, minimum with maximum, negative with positive.
-constexpr int kColumns[] = {19, 13, 22, 39, 48, 40, 49, 41, 50, 45, 54, 46, 55, 47, 56, 64, 67,
-                            65, 68, 66, 69, 70, 73, 71, 74, 72, 75, 76, 79, 77, 80, 78, 81};
+namespace cf = cellfield;
+constexpr int kColumns[] = {
+    cf::Sputtering,         cf::Density,            cf::HeatFlux,           cf::ForceWC1,
+    cf::ForceWC2,           cf::ForceWC1 + 1,       cf::ForceWC2 + 1,       cf::ForceWC1 + 2,
+    cf::ForceWC2 + 2,       cf::MomentAtRefWC1,     cf::MomentAtRefWC2,     cf::MomentAtRefWC1 + 1,
+    cf::MomentAtRefWC2 + 1, cf::MomentAtRefWC1 + 2, cf::MomentAtRefWC2 + 2, cf::ForceMin,
+    cf::ForceMax,           cf::ForceMin + 1,       cf::ForceMax + 1,       cf::ForceMin + 2,
+    cf::ForceMax + 2,       cf::MomentAtRefMin,     cf::MomentAtRefMax,     cf::MomentAtRefMin + 1,
+    cf::MomentAtRefMax + 1, cf::MomentAtRefMin + 2, cf::MomentAtRefMax + 2, cf::MomentAtRefNeg,
+    cf::MomentAtRefPos,     cf::MomentAtRefNeg + 1, cf::MomentAtRefPos + 1, cf::MomentAtRefNeg + 2,
+    cf::MomentAtRefPos + 2};
 
 const Text kCell = "##0.###E+##" + Text(21, ' ');
 
@@ -58,7 +67,8 @@ void WriteAccumulatingTables(ResultFilesContext& ctx) {
     Long numbersAdded = 0, second = 0, third = 0;
     for (int f : kColumns) {
       Text label = WithNbsp((plotkind::HasMaxColumn(f) ? "MAX" : "") + run.resultColumnNames(f));
-      ElementTabIf(ctx.env, mode, label, kCell, run.model.cellTable(p, 0, 2, f), numbersAdded, second, third);
+      ElementTabIf(ctx.env, mode, label, kCell, run.model.cellTable(p, 0, statrow::Maximum, f), numbersAdded, second,
+                   third);
     }
     if (mode == -5) continue;
     Text cells;

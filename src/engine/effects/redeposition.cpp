@@ -669,8 +669,8 @@ class Redeposition {
   void turningTotal(const Receiver& r, Long slot) {
     if (r.q > redep::kPrims) return;
     bool cut = false;
-    const Long nx = CountWithinBound(memory_.rotCell(0, 0, 0, 1), redep::kCells, cut);
-    const Long ny = CountWithinBound(memory_.rotCell(0, 0, 0, 2), redep::kCells, cut);
+    const Long nx = CountWithinBound(memory_.rotCell(0, 0, 0, stepfield::CellsX), redep::kCells, cut);
+    const Long ny = CountWithinBound(memory_.rotCell(0, 0, 0, stepfield::CellsY), redep::kCells, cut);
     const int field = cf::Redeposition + static_cast<int>(slot) - 1;
     for (Long i = 1; i <= nx; ++i)
       for (Long j = 1; j <= ny; ++j) memory_.setLive(0, i, j, slot, r.q, cells_(r.q, i, j, field));

@@ -10,7 +10,7 @@ namespace qel::sputtering {
 void SputteringPass::turnAverages(Long p) {
   CellTable& t = cells();
   RotationTables& rt = tables();
-  handler_.guard([&] { rt.rotCellResults.set(0, 0, 0, 3, static_cast<float>(stepCount())); });
+  handler_.guard([&] { rt.rotCellResults.set(0, 0, 0, stepfield::Steps, static_cast<float>(stepCount())); });
   const bool first = firstPass();
   const int field = first ? cf::Sputtering : CleaningField(cleanMat_);
   double lowest = 0, highest = 0;

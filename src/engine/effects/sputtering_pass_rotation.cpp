@@ -38,8 +38,8 @@ void SputteringPass::limitRotatingCells(Long nx, Long ny) {
   if (shown) ShowAbortPrompt(port_);
   keptX_ = std::clamp<Long>(nx, 0, kRotCells);
   keptY_ = std::clamp<Long>(ny, 0, kRotCells);
-  handler_.guard([&] { results.set(0, 0, 0, 1, static_cast<float>(keptX_)); });
-  handler_.guard([&] { results.set(0, 0, 0, 2, static_cast<float>(keptY_)); });
+  handler_.guard([&] { results.set(0, 0, 0, stepfield::CellsX, static_cast<float>(keptX_)); });
+  handler_.guard([&] { results.set(0, 0, 0, stepfield::CellsY, static_cast<float>(keptY_)); });
   // The step planes hold the kept cells only.
   for (Long f = results.lbound(4); f <= results.ubound(4); ++f) results.sizeCells(f, keptX_, keptY_);
 }
@@ -96,7 +96,7 @@ void SputteringPass::turn(Long p) {
   try {
     for (Long step = 1; step <= steps; ++step, a += rt.rotStep) {
       k = step;
-      handler_.guard([&] { rt.rotCellResults.set(k, 0, 0, 0, static_cast<float>(a)); });
+      handler_.guard([&] { rt.rotCellResults.set(k, 0, 0, stepfield::Value, static_cast<float>(a)); });
       port_.pumpEvents();
       handler_.guard([&] { checkStepAngle(k, a); });
       handler_.guard([&] {

@@ -25,8 +25,10 @@ namespace cf = cellfield;
 constexpr Long kRotCells = 72;
 // The cell fields the first pass keeps per step for the cleaning pass and
 // the redeposition onto the rotating primitive, in the order they are kept.
-constexpr int kSnapshotFields[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 15, 16, 20, 61};
-constexpr int kStepRate = 0;  // RotCellResults (k, i, j, 0): the step's weighted rate
+constexpr int kSnapshotFields[] = {cf::CentreX, cf::CentreY, cf::CentreZ,   cf::Area,      cf::NormalX,
+                                   cf::NormalY, cf::NormalZ, cf::Incidence, cf::AxisAngle, cf::Current,
+                                   cf::Energy,  cf::Hidden,  cf::RelCurrent};
+constexpr int kStepRate = stepfield::Value;  // RotCellResults (k, i, j, Value): the step's weighted rate
 
 constexpr int RedepField(Long m) { return cellfield::Redeposition + static_cast<int>(m) - 1; }
 constexpr int CleaningField(Long m) { return cellfield::Cleaning + static_cast<int>(m) - 1; }

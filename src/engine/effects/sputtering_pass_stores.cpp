@@ -182,8 +182,8 @@ void SputteringPass::keepAutoRotCentres(Long k) {
       handler_.guard([&] {
         const CellCounts c = ReadCellCounts(t, q);
         const Long nx = std::clamp<Long>(c.nx, 0, kRotCells), ny = std::clamp<Long>(c.ny, 0, kRotCells);
-        vec.set(0, 0, 0, 1, n, static_cast<float>(nx));
-        vec.set(0, 0, 0, 2, n, static_cast<float>(ny));
+        vec.set(0, 0, 0, stepfield::CellsX, n, static_cast<float>(nx));
+        vec.set(0, 0, 0, stepfield::CellsY, n, static_cast<float>(ny));
         vec.sizeCells(n, nx, ny);
         // In parallel only where no read or store can fail: the plain loop
         // stops the primitive at its first error.

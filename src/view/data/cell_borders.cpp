@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/cell_fields.h"
 #include "engine/core/procedure_handler.h"
 
 namespace qel::view {
@@ -29,8 +30,8 @@ void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSu
     RowLimit limit(notice, view.lastRow(), "cell borders");
     Long row = view.nbLinePoints == 0 ? 0 : view.nbLinePoints + 1;
     for (Long p = 1; p <= nPrimSurf && !limit.refused(); ++p) {
-      const Single nxCount = cellTable.header(p, 1), nyCount = cellTable.header(p, 2);
-      const Single type = cellTable.header(p, 10);
+      const Single nxCount = cellTable.header(p, headerfield::Nx), nyCount = cellTable.header(p, headerfield::Ny);
+      const Single type = cellTable.header(p, headerfield::TypeCode);
       const auto nx = static_cast<Long>(std::nearbyint(nxCount)), ny = static_cast<Long>(std::nearbyint(nyCount));
       if (p == record.rotPrim) {
         record.rotPrimFirstBorderRow = row;
@@ -41,10 +42,10 @@ void aSpaceApplicationCellsBordersQater(const CellTable& cellTable, Long nPrimSu
           if (!limit.fits(row, row + 5)) break;
           static constexpr int kNormal[5] = {1, 2, 3, 4, 1};
           static constexpr int kReversed[5] = {1, 4, 3, 2, 1};
-          const int* order = Reversed(type, cellTable(p, i, j, 4), j, ny) ? kReversed : kNormal;
+          const int* order = Reversed(type, cellTable(p, i, j, cellfield::Area), j, ny) ? kReversed : kNormal;
           for (int k = 0; k < 5; ++k, ++row) {
             const int corner = order[k];
-            for (int a = 0; a < 3; ++a) view.linePoints(row, a) = cellCorners(p, i, j, 3 * corner - 2 + a);
+            for (int a = 0; a < 3; ++a) view.linePoints(row, a) = cellCorners(p, i, j, CornerField(corner, a));
             view.linePoints(row, 3) = 0;
           }
           for (int a = 0; a < 3; ++a) view.linePoints(row, a) = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/cell_fields.h"
 #include "engine/core/plot_kind.h"
 #include "numerics/format_pattern.h"
 #include "numerics/vb_text.h"
@@ -36,7 +37,7 @@ ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
   const Long listed = c.autoRotationList(0);
   Long r = 0;
   for (Long p = 1; p <= c.primCount && !limit.refused(); ++p) {
-    const Single nxCount = c.cellTable.header(p, 1), nyCount = c.cellTable.header(p, 2);
+    const Single nxCount = c.cellTable.header(p, headerfield::Nx), nyCount = c.cellTable.header(p, headerfield::Ny);
     if (p == c.thrPrim) {
       thr.first = r;
       thr.count = static_cast<Long>(c.thrCellCount);
@@ -51,7 +52,7 @@ ThrusterRows CellRows(ViewCase& c, ViewState& view, ViewTableNotice& notice) {
     for (Long i = 1; i <= nx && !limit.refused(); ++i) {
       for (Long j = 1; j <= ny; ++j) {
         if (!limit.fits(r)) break;
-        for (int a = 1; a <= 3; ++a) view.plotPoints(r, a) = c.cellTable(p, i, j, a);
+        for (int a = 1; a <= 3; ++a) view.plotPoints(r, a) = c.cellTable(p, i, j, cellfield::CentreX + a - 1);
         view.plotPoints(r, 4) = -1;
         ++r;
       }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "engine/core/cell_fields.h"
 #include "engine/core/plot_kind.h"
 #include "engine/core/procedure_handler.h"
 #include "numerics/number_format.h"
@@ -85,9 +86,9 @@ Range FindRange(const ViewCase& c, ThrusterRows thr, ViewState& view, Scale& sca
 // pass wrote it).
 void StepRanges(ViewCase& c, const Scale& scale, ViewState& view) {
   const auto& results = c.rotation.rotCellResults;
-  const Long steps = WholeIndex(results(0, 0, 0, 3));
-  const Long nx = WholeIndex(results(0, 0, 0, 1));
-  const Long ny = WholeIndex(results(0, 0, 0, 2));
+  const Long steps = WholeIndex(results(0, 0, 0, stepfield::Steps));
+  const Long nx = WholeIndex(results(0, 0, 0, stepfield::CellsX));
+  const Long ny = WholeIndex(results(0, 0, 0, stepfield::CellsY));
   if (steps < 0 || steps > results.ubound(1) || nx < 0 || nx > results.ubound(2) || ny < 0 || ny > results.ubound(3))
     throw SubscriptError();
   view.rotStepValues.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny});
@@ -96,7 +97,7 @@ void StepRanges(ViewCase& c, const Scale& scale, ViewState& view) {
     Single lo = 1000, hi = 0;
     for (Long i = 1; i <= nx; ++i) {
       for (Long j = 1; j <= ny; ++j) {
-        const Single v = results(k, i, j, 0);
+        const Single v = results(k, i, j, stepfield::Value);
         if (v < lo) lo = v;
         if (v > hi) hi = v;
         if (k >= 1) view.rotStepValues(k, i, j) = static_cast<Single>(scale(v));
@@ -126,8 +127,9 @@ void RowCentres(const ViewState& view, Long first, Long nx, Long ny, VbArray<Sin
 void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
   const auto& results = c.rotation.rotCellResults;
   ViewState::TurningSteps& t = view.turning;
-  const Long steps = WholeIndex(results(0, 0, 0, 3));
-  const Long nx = WholeIndex(results(0, 0, 0, 1)), ny = WholeIndex(results(0, 0, 0, 2));
+  const Long steps = WholeIndex(results(0, 0, 0, stepfield::Steps));
+  const Long nx = WholeIndex(results(0, 0, 0, stepfield::CellsX));
+  const Long ny = WholeIndex(results(0, 0, 0, stepfield::CellsY));
   t.nx = nx;
   t.ny = ny;
   t.steps = steps;
@@ -146,12 +148,12 @@ void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
       for (Long j = 1; j <= ny; ++j) {
         double v = 0;
         if (!redeposition)
-          v = results(s, i, j, 0);
+          v = results(s, i, j, stepfield::Value);
         else if (c.rotation.redepLive.contains(s, i, j, slot, p))
           v = c.rotation.redepLive(s, i, j, slot, p);
         t.values(s, i, j) = static_cast<Single>(scale(v));
         if (s >= 1)
-          for (int a = 1; a <= 3; ++a) t.centres(s, i, j, a) = results(s, i, j, a);
+          for (int a = 1; a <= 3; ++a) t.centres(s, i, j, a) = results(s, i, j, stepfield::CentreX + a - 1);
       }
   }
   RowCentres(view, t.firstRow, nx, ny, t.centres);
@@ -163,14 +165,14 @@ void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
   for (Long k = 1; k <= listed; ++k) {
     ViewState::AutoRotated r;
     r.firstRow = WholeIndex(view.rotCellVecFirstRow(k));
-    r.nx = WholeIndex(vec(0, 0, 0, 1, k));
-    r.ny = WholeIndex(vec(0, 0, 0, 2, k));
+    r.nx = WholeIndex(vec(0, 0, 0, stepfield::CellsX, k));
+    r.ny = WholeIndex(vec(0, 0, 0, stepfield::CellsY, k));
     if (r.nx < 0 || r.nx > vec.ubound(2) || r.ny < 0 || r.ny > vec.ubound(3)) throw SubscriptError();
     r.centres.redim(Bounds{0, steps}, Bounds{0, r.nx}, Bounds{0, r.ny}, Bounds{1, 3});
     for (Long s = 1; s <= steps; ++s)
       for (Long a = 1; a <= r.nx; ++a)
         for (Long b = 1; b <= r.ny; ++b)
-          for (int x = 1; x <= 3; ++x) r.centres(s, a, b, x) = vec(s, a, b, x, k);
+          for (int x = 1; x <= 3; ++x) r.centres(s, a, b, x) = vec(s, a, b, stepfield::CentreX + x - 1, k);
     RowCentres(view, r.firstRow, r.nx, r.ny, r.centres);
     view.autoRotated.push_back(std::move(r));
   }
@@ -191,7 +193,8 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
     const Long field = WholeIndex(c.indexPlotArg);
     Long r = 0;
     for (Long p = 1; p <= c.primCount && r < view.nbPlotPoints; ++p) {
-      const Long nx = WholeIndex(c.cellTable.header(p, 1)), ny = WholeIndex(c.cellTable.header(p, 2));
+      const Long nx = WholeIndex(c.cellTable.header(p, headerfield::Nx));
+      const Long ny = WholeIndex(c.cellTable.header(p, headerfield::Ny));
       for (Long i = 1; i <= nx && r < view.nbPlotPoints; ++i)
         for (Long j = 1; j <= ny && r < view.nbPlotPoints; ++j) view.plotPoints(r++, 0) = c.cellTable(p, i, j, field);
     }

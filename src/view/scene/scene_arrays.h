@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "view/scene/class_gl.h"
 #include "view/scene/primitive_arrays.h"
 
 namespace qel::view {

@@ -129,8 +129,14 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
 
   // File > Open… after the run: the next file, read and run at once.
   answer = second;
+  // The dialog's own loop returns at once, unshown, while a quit request of
+  // the process is pending; one may have come in since the test began.
+  ClearQuitRequest();
   program.window().menus().mnuFOpen->trigger();
-  ASSERT_TRUE(TurnUntil([&] { return PlotFiles(second.parent_path()) == 1; }, 180));
+  ASSERT_TRUE(TurnUntil([&] { return PlotFiles(second.parent_path()) == 1; }, 180))
+      << "dialogs shown " << dialogs << ", boxes: "
+      << (unexpected.empty() ? std::string("none") : unexpected.front().toStdString()) << ", status: "
+      << program.window().statusText().toStdString() << ", run going on: " << program.plotControls().runGoingOn();
   EXPECT_EQ(program.linkOutputs().WorkbookPath, second.parent_path().string() + "/");
   EXPECT_EQ(settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), second.string());
   EXPECT_EQ(PlotFiles(first.parent_path()), 1);
