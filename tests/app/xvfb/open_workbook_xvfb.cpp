@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -114,13 +113,6 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
     EXPECT_TRUE(row.Command6->isVisible());
     Shot("range-prompt-open-workbook");
     row.OpenWorkbook->click();
-    // A quit request pending in the test process returns the dialog at
-    // once, unshown: said, cleared, and pressed again.
-    if (dialogs == 0 && QuitRequestPending()) {
-      std::printf("a quit request was pending at the press of \"Open workbook…\"; cleared\n");
-      ClearQuitRequest();
-      pressed = false;
-    }
   });
   person.start();
 
@@ -137,15 +129,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
 
   // File > Open… after the run: the next file, read and run at once.
   answer = second;
-  // The dialog's own loop returns at once, unshown, while a quit request of
-  // the process is pending; one may have come in since the test began.
-  ClearQuitRequest();
   program.window().menus().mnuFOpen->trigger();
-  if (dialogs == 1 && QuitRequestPending()) {
-    std::printf("a quit request was pending at File > Open…; cleared\n");
-    ClearQuitRequest();
-    program.window().menus().mnuFOpen->trigger();
-  }
   ASSERT_TRUE(TurnUntil([&] { return PlotFiles(second.parent_path()) == 1; }, 180))
       << "dialogs shown " << dialogs << ", boxes: "
       << (unexpected.empty() ? std::string("none") : unexpected.front().toStdString()) << ", status: "

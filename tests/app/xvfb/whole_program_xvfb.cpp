@@ -392,10 +392,14 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   warnings.removeAll("_ Folder to open: " + QString::fromStdString(dir.string()) + "/");
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 
-  // Exit ends the program's event loop (a second's wait answers for it
-  // when it does not).
+  // Exit ends the program's event loop (a wait of 10 s answers for it
+  // when it does not). The wait's timer ends with the test: left running,
+  // it would end a later test's dialogs and loops when it fires.
   QTimer::singleShot(0, m.mnuFExit, &QAction::trigger);
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+  giveUp.start(10000);
   EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QSurfaceFormat>
 #include <QThread>
-#include <QEventLoop>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -36,14 +35,6 @@ inline void ClearQuitRequest() {
   QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
   QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
-}
-
-// Whether a quit request of the process is pending: an event loop started
-// now returns at once, with -1.
-inline bool QuitRequestPending() {
-  QEventLoop probe;
-  QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
-  return probe.exec() == -1;
 }
 
 // The application, made once; each test starts clear of an earlier test's
