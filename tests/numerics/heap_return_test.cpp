@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/sanitizer_heap.h"
+
 namespace qel {
 namespace {
 
-// The C library's heap is replaced by the address sanitizer's own, which
-// gives nothing back on request.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizerHeap = true;
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
+using test::kSanitizerHeap;
 
 // The process's resident anonymous memory in KiB (RssAnon of /proc/self/status).
 long ResidentAnonKiB() {

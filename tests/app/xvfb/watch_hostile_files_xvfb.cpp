@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "hostile_files.h"
 #include "workbook/workbook_file.h"
+#include "support/sanitizer_heap.h"
 #include "xvfb_program.h"
 
 namespace qel::app::xvfb {
@@ -193,8 +194,9 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
                 told.join(" | ").toStdString().c_str());
     std::fflush(stdout);
     // Memory bounded: the read of a file keeps within 256 MB of what the
-    // program held before.
-    EXPECT_LT(peakKiB - startKiB, 256 * 1024) << name;
+    // program held before (and of the sanitizer's quarantine of freed
+    // blocks, when its heap is the one in use).
+    EXPECT_LT(peakKiB - startKiB, 256 * 1024 + (test::kSanitizerHeap ? test::kSanitizerQuarantineKiB : 0)) << name;
     ++current;
     placed = false;
   });
