@@ -1,6 +1,6 @@
 #pragma once
-// The workbook's first read, started as the program starts so that the
-// file is read while the window and its 3D view are made: the link's first
+// The workbook's first read, started once the window is made so that the
+// file is read while it is shown and its 3D view made: the link's first
 // read takes it when it asks for the same file and the file has not changed
 // since, and reads anew otherwise.
 #include <filesystem>

@@ -59,8 +59,11 @@ Program::~Program() {
 
 void Program::Main() {
   if (!window_) {
-    StartEarlyRead();
     FormLoad();
+    // Started once the window is made: making it may fork (the desktop's
+    // accessibility bus is launched on demand), which is safe only while
+    // the process has no other thread at work.
+    StartEarlyRead();
   }
   window_->show();
   // The first activation follows the show, also where no window manager
@@ -69,7 +72,7 @@ void Program::Main() {
 }
 
 // The workbook the first activation will read, read from now on while the
-// window and its view are made; launch mode reads none.
+// window is shown and its view made; launch mode reads none.
 void Program::StartEarlyRead() {
   AppStartRec start;
   Text first;

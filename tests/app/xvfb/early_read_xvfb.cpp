@@ -1,6 +1,6 @@
-// The program's start under Xvfb: the workbook is read while the window and
-// its view are made, before the first activation asks for it, and the first
-// run uses that read instead of reading the file again.
+// The program's start under Xvfb: the workbook is read while the window is
+// shown and its view made, before the first activation asks for it, and the
+// first run uses that read instead of reading the file again.
 #include <atomic>
 #include <chrono>
 #include <thread>
