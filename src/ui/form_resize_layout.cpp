@@ -35,7 +35,8 @@ FormResizeLayout Form_ResizeLayout(const FormResizeInput& in) {
   out.Command8 = {W - 2.5 * in.Command8.width, Y + in.Command8.height};
   out.Command9 = {W - 3.5 * in.Command9.width, Y + in.Command9.height};
   // "Reset" never shows; "Auto Rotation" shows while a run turns a part.
-  out.StatusTextRight = out.Command8.left;
+  // Four pixels (60 twips) stay free before it.
+  out.StatusTextRight = out.Command8.left - 60;
   return out;
 }
 

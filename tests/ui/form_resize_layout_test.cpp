@@ -45,8 +45,8 @@ TEST_P(FormResize, PlacesTheViewAndTheBottomControls) {
   EXPECT_EQ(at.Command7.top, c.top789);
   EXPECT_EQ(at.Command8.top, c.top789);
   EXPECT_EQ(at.Command9.top, c.top789);
-  // The status text ends where the buttons that show begin.
-  EXPECT_EQ(at.StatusTextRight, c.left8);
+  // The status text ends a few pixels before the buttons that show.
+  EXPECT_EQ(at.StatusTextRight, c.left8 - 60);
   EXPECT_LT(at.StatusTextRight, at.Command7.left);
 }
 
