@@ -34,6 +34,9 @@ FormResizeLayout Form_ResizeLayout(const FormResizeInput& in) {
   out.Command7 = {W - 1.5 * in.Command7.width, Y + in.Command7.height};
   out.Command8 = {W - 2.5 * in.Command8.width, Y + in.Command8.height};
   out.Command9 = {W - 3.5 * in.Command9.width, Y + in.Command9.height};
+  // "Reset" never shows; "Auto Rotation" shows while a run turns a part.
+  // Four pixels (60 twips) stay free before it.
+  out.StatusTextRight = out.Command8.left - 60;
   return out;
 }
 

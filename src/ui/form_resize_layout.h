@@ -34,6 +34,9 @@ struct FormResizeLayout {
   double TextTempoTop = 0;
   double Command6Top = 0;
   ControlPlace Command7, Command8, Command9;
+  // The status bar's first panel shows its text left of this: clear of
+  // "color scale" and "Auto Rotation", which lie over the bar's right end.
+  double StatusTextRight = 0;
 };
 
 FormResizeLayout Form_ResizeLayout(const FormResizeInput& in);

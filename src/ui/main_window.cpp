@@ -290,6 +290,7 @@ void MainWindow::Form_Resize() {
   b.Command7->move(PixelsOf(at.Command7.left), onBar);
   b.Command8->move(PixelsOf(at.Command8.left), onBar);
   b.Command9->move(PixelsOf(at.Command9.left), onBar);
+  status_->reserveRightEnd(width() - PixelsOf(at.StatusTextRight));
   for (QWidget* w : {static_cast<QWidget*>(b.Command6), static_cast<QWidget*>(b.OpenWorkbook),
                      static_cast<QWidget*>(b.Command7), static_cast<QWidget*>(b.Command8),
                      static_cast<QWidget*>(b.Command9)})

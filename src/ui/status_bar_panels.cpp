@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "view/qt_edge/input_codes.h"
 
@@ -15,6 +16,10 @@ StatusBarPanels::StatusBarPanels(QWidget* parent) : QStatusBar(parent) {
   addWidget(first, 1);
   panels_.push_back(first);
 }
+
+// A margin inside the panel rather than a widget beside it: the bar's
+// smallest width (and so the window's) stays what it was.
+void StatusBarPanels::reserveRightEnd(int pixels) { panels_.front()->setContentsMargins(0, 0, std::max(0, pixels), 0); }
 
 QLabel* StatusBarPanels::panel(int index) const {
   if (index < 1 || index > panelCount()) return nullptr;

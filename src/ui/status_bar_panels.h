@@ -22,6 +22,9 @@ class StatusBarPanels : public QStatusBar {
   int panelCount() const { return static_cast<int>(panels_.size()); }
   QLabel* panel(int index) const;  // 1 .. panelCount()
   void setPanelText(int index, const QString& text);
+  // The first panel's text ends that many pixels before the bar's right
+  // end, which is kept for the buttons that lie over it.
+  void reserveRightEnd(int pixels);
   QString hint() const { return toolTip(); }
   void setHint(const QString& text) { setToolTip(text); }
 

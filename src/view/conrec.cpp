@@ -6,6 +6,7 @@
 
 #include "numerics/vb_error.h"
 #include "view/plot_frame.h"
+#include "view/readable_colour.h"
 
 namespace qel::view {
 
@@ -184,7 +185,9 @@ void CONREC(PictureSurface& pic, const VbArray<double, 1>& X, const VbArray<doub
         PicLine(pic, left, rowTop, left, RowY, level.LineColor);
         PicPSet(pic, left, RowY + RowHeight / 2, level.LineColor);
         b.LabelWidth = 0;
-        pic.setForeColor(level.LabelColor);
+        // The frame keeps the level's colour; its text takes a shade of it
+        // that reads on the picture's ground (yellow on white does not).
+        pic.setForeColor(ReadableOn(level.LabelColor, pic.backColor()));
         pic.setCurrent(left, (RowY + rowTop) / 2 + (pic.scaleHeight() < 0 ? textHigh : -textHigh) / 2);
         pic.print(shown);
       };

@@ -7,6 +7,7 @@
 #include "numerics/format_pattern.h"
 #include "numerics/vb_error.h"
 #include "numerics/warning_log.h"
+#include "view/qt_edge/small_text.h"
 
 namespace qel::view {
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr Long kGrey = RGB(100, 100, 100);
 constexpr Long kTitleColour = RGB(200, 50, 100);
+constexpr double kPlotTitlePoints = 8;
+// Pixels between a tick label and the frame line or title beside it.
+constexpr double kLabelGapPixels = 2;
+// The farthest in from the picture's edge the frame lines stand with axes of
+// alike units.
+constexpr double kFrameLineInPixels = 3;
 
 // The frame goes on after a failing step: the first failure of a call passes
 // silently, every further one is shown with the abort prompt.
@@ -101,7 +108,7 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
   guard([&] { automatic(yFormat, yMin, yMax); });
 
   pic.setFontName("MS Serif");
-  pic.setFontSize(6);
+  pic.setFontSize(qt_edge::kSmallTextPoints);
   pic.setFontBold(false);
 
   Single dx = 0, dy = 0, xStep = 0, yStep = 0;
@@ -146,7 +153,25 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
   auto w = [&](const Text& s) { return static_cast<Single>(std::fabs(pic.textWidth(s))); };
   auto h = [&](const Text& s) { return static_cast<Single>(std::fabs(pic.textHeight(s))); };
 
-  // X ticks: labels stand on the lower edge, centred on their tick.
+  // The frame lines (drawn below): the bottom one wW / 7 above ymin, the
+  // left one hW / 5 right of xmin, each measured on the other axis, a pixel
+  // or so in from the edge when the axes' units are alike. The tick labels
+  // stand a few pixels off them, and at the edges whatever the units.
+  Single hW = 0, wW = 0;
+  double gapX = 0, gapY = 0, lineX = 0, lineY = 0;
+  guard([&] {
+    hW = h("W");
+    wW = 1.1f * w("w");
+    gapX = std::fabs(pic.pixelsToUserX(kLabelGapPixels));
+    gapY = std::fabs(pic.pixelsToUserY(kLabelGapPixels));
+    lineX = std::clamp(static_cast<double>(hW) / 5, 0.0, std::fabs(pic.pixelsToUserX(kFrameLineInPixels)));
+    lineY = std::clamp(static_cast<double>(wW) / 7, 0.0, std::fabs(pic.pixelsToUserY(kFrameLineInPixels)));
+  });
+  const double labelsBottom = yMin + lineY + gapY;
+  const double labelsLeft = xMin + lineX + gapX;
+
+  // X ticks: labels stand just above the bottom frame line, centred on
+  // their tick.
   Single lastH = 0;
   std::vector<Single> ticks;
   guard([&] { ticks = PlotTickValues(xMin, xMax, xStep); });
@@ -158,28 +183,29 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
       lastH = h(label);
       const Single left = t - lw / 2;
       const Single right = left + lw;
-      const bool shown = left > lastRight && right < xMax;
+      const bool shown = left > lastRight && left > labelsLeft && right < xMax;
       if (shown) {
-        pic.setCurrent(left, yMin + lastH);
+        pic.setCurrent(left, labelsBottom + lastH);
         pic.print(label);
         lastRight = left + 1.5f * lw;
       }
-      PicLine(pic, t, shown ? yMin + lastH : yMin, t, yMax, kGrey);
+      PicLine(pic, t, shown ? labelsBottom + lastH : yMin, t, yMax, kGrey);
     });
   }
+  // The x title right-aligned, above the band of the tick labels; the y
+  // tick labels start above both.
+  double xBandTop = labelsBottom + lastH;
   if (!xTitle.empty()) {
     guard([&] {
-      pic.setCurrent(xMax - 1.1 * w(xTitle), yMin + 2 * lastH);
+      const double top = xBandTop + gapY + h(xTitle);
+      pic.setCurrent(xMax - 1.1 * w(xTitle), top);
       pic.print(xTitle);
+      xBandTop = top;
     });
   }
 
   pic.setDrawStyle(PenStyle::Solid);
-  Single hW = 0;
-  guard([&] {
-    hW = h("W");
-    PicLine(pic, xMin + hW / 5, yMin, xMin + hW / 5, yMax, kGrey);
-  });
+  guard([&] { PicLine(pic, xMin + hW / 5, yMin, xMin + hW / 5, yMax, kGrey); });
   if (xMin <= 0 && 0 <= xMax) {
     guard([&] {
       const double ty = yMax - dy / 30.0;
@@ -189,10 +215,24 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
     });
   }
 
-  // Y ticks: labels left-aligned, centred on their tick.
+  // Y ticks: labels left-aligned right of the left frame line, centred on
+  // their tick, between the x band and the y title.
   pic.setDrawStyle(PenStyle::Dotted);
   guard([&] { ticks = PlotTickValues(yMin, yMax, yStep); });
-  Single lastTop = static_cast<Single>(yMin);
+  Single lastTop = static_cast<Single>(xBandTop + gapY);
+  // Below the y title and the plot title under it (drawn last, in its own
+  // font).
+  double labelsTop = yMax;
+  if (!yTitle.empty()) guard([&] { labelsTop = yMax - h(yTitle) - gapY; });
+  if (!plotTitle.empty()) {
+    guard([&] {
+      pic.setFontSize(kPlotTitlePoints);
+      pic.setFontBold(true);
+      labelsTop = std::min(labelsTop, yMax - hW - h(plotTitle) - gapY);
+    });
+    pic.setFontSize(qt_edge::kSmallTextPoints);
+    pic.setFontBold(false);
+  }
   for (Single t : ticks) {
     guard([&] {
       const Text label = FormatPattern(port, t, yFormat, true);
@@ -200,10 +240,10 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
       const Single lh = h(label);
       const Single bottom = t - lh / 2;
       const Single top = bottom + 1.5f * lh;
-      const bool shown = bottom > lastTop && top < yMax;
-      PicLine(pic, shown ? xMin + 1.1 * lw : xMin, t, xMax, t, kGrey);
+      const bool shown = bottom > lastTop && top < yMax && t + lh / 2 < labelsTop;
+      PicLine(pic, shown ? labelsLeft + 1.1 * lw : xMin, t, xMax, t, kGrey);
       if (shown) {
-        pic.setCurrent(xMin, t + lh / 2);
+        pic.setCurrent(labelsLeft, t + lh / 2);
         pic.print(label);
         lastTop = bottom + 5 * lh;
       }
@@ -217,10 +257,7 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
   }
 
   pic.setDrawStyle(PenStyle::Solid);
-  guard([&] {
-    const Single wW = 1.1f * w("w");
-    PicLine(pic, xMin, yMin + wW / 7, xMax, yMin + wW / 7, kGrey);
-  });
+  guard([&] { PicLine(pic, xMin, yMin + wW / 7, xMax, yMin + wW / 7, kGrey); });
   if (yMin <= 0 && 0 <= yMax) {
     guard([&] {
       const double tx = xMax - dx / 30.0;
@@ -232,7 +269,7 @@ void PlotFrame(Env& env, PictureSurface& pic, double& xMin, double& xMax, double
 
   if (!plotTitle.empty()) {
     guard([&] {
-      pic.setFontSize(8);
+      pic.setFontSize(kPlotTitlePoints);
       pic.setFontBold(true);
       pic.setForeColor(kTitleColour);
       const double tw = w(plotTitle);

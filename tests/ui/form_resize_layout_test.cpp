@@ -45,6 +45,9 @@ TEST_P(FormResize, PlacesTheViewAndTheBottomControls) {
   EXPECT_EQ(at.Command7.top, c.top789);
   EXPECT_EQ(at.Command8.top, c.top789);
   EXPECT_EQ(at.Command9.top, c.top789);
+  // The status text ends a few pixels before the buttons that show.
+  EXPECT_EQ(at.StatusTextRight, c.left8 - 60);
+  EXPECT_LT(at.StatusTextRight, at.Command7.left);
 }
 
 // Design sizes: toolbar 420, status bar 252, TextTempo 247 high, Command6

@@ -222,6 +222,23 @@ TEST(MainWindow, ResizePlacesTheButtonsOnTheStatusBar) {
   EXPECT_EQ(presses, (std::vector<std::pair<Integer, Integer>>{{2, 2}}));
   EXPECT_EQ(demo, 1);
 
+  // The status text ends before the buttons, at every width: a long one
+  // is cut there rather than drawn under them.
+  for (const int width : {900, 800, 640}) {
+    f.w.resize(width, 600);
+    f.w.showStatus(QString("Model: \"%1\" Click here to re-Plot").arg(QString(200, 'M')));
+    b.Command8->show();
+    QApplication::processEvents();
+    const QLabel* panel = f.w.statusPanels()->panel(1);
+    const int textRight = panel->mapTo(&f.w, panel->contentsRect().topRight()).x();
+    EXPECT_LT(textRight, b.Command8->x()) << width;
+    EXPECT_LT(textRight, b.Command7->x()) << width;
+    EXPECT_GT(panel->contentsRect().width(), width / 3) << width;
+  }
+  b.Command8->hide();
+  f.w.resize(900, 600);
+  QApplication::processEvents();
+
   // With a toolbar along the top, its height places them.
   f.w.toolbar()->setFixedHeight(40);
   f.w.toolbar()->show();

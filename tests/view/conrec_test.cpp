@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/param_names.h"
+#include "view/readable_colour.h"
 #include "view/view_fixture.h"
 
 namespace qel::view {
@@ -219,6 +220,27 @@ TEST(CONREC, LegendEntryStacksAtTheRightEnd) {
   EXPECT_EQ(r.pic.fontSize(), 9);
   EXPECT_EQ(r.pic.foreColor(), RGB(9, 9, 9));
   EXPECT_FALSE(r.pic.fontBold());
+}
+
+// A level whose colour does not read on the ground keeps it in its frame;
+// its text takes a darker shade of it, a dark level's its own colour.
+TEST(CONREC, LegendTextReadsOnTheGround) {
+  struct Case {
+    Long colour;
+    bool own;
+  };
+  for (const Case c : {Case{RGB(255, 255, 0), false}, Case{RGB(0, 255, 255), false}, Case{RGB(0, 0, 255), true},
+                       Case{RGB(1, 2, 3), true}}) {
+    LegendRun r;
+    VbArray<LevelRec, 1> levels = Levels({2}, {" A "});
+    levels(1).LineColor = levels(1).LabelColor = c.colour;
+    CONREC(r.pic, Axis({0, 2}), Axis({0, 4}), Cell({1, 1, 1, 3}), levels, r.err, 0);
+    for (const DrawnItem& line : r.pic.lines()) EXPECT_EQ(line.colour, c.colour) << c.colour;
+    const DrawnItem* label = FindText(r.pic, "  A ");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(ContrastRatio(label->colour, RGB(255, 255, 255)), kReadableContrast) << c.colour;
+    EXPECT_EQ(label->colour == c.colour, c.own) << c.colour;
+  }
 }
 
 TEST(CONREC, ACollisionCancelsOnlyTheLegendAttempt) {

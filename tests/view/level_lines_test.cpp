@@ -8,6 +8,7 @@
 
 #include "support/param_names.h"
 #include "view/plot_frame.h"
+#include "view/readable_colour.h"
 #include "view/view_fixture.h"
 
 namespace qel::view {
@@ -270,7 +271,9 @@ TEST(LevelLines, LegendTextsLieInsideTheirFrames) {
       for (std::size_t m = n - 5; m < n - 1; ++m) {
         const DrawnItem& l = pic.items[m];
         ASSERT_EQ(l.kind, DrawnItem::Kind::Line);
-        ASSERT_EQ(l.colour, t.colour);
+        // The frame in the level's colour, the text in a shade of it that
+        // reads on the ground.
+        ASSERT_EQ(ReadableOn(l.colour, pic.backColor()), t.colour);
         left = std::min({left, l.x1, l.x2});
         right = std::max({right, l.x1, l.x2});
         bottom = std::min({bottom, l.y1, l.y2});

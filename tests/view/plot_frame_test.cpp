@@ -121,8 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
     qel::test::PrintedName());
 
 // A frame over 0..100 by 0..50 on 720 x 720 pixels at 72 per inch: a point
-// is 100/720 user units across and 50/720 up; size-6 text is 3 points a
-// character wide and 6 points high.
+// is 100/720 user units across and 50/720 up; size-7 text is 3.5 points a
+// character wide and 7 points high. The tick labels stand 2 pixels off the
+// frame lines: the x labels' band from wW / 7 + 2 pixels up, the y labels
+// from hW / 5 + 2 pixels right, with wW = 1.1 w("w") and hW = h("W").
+constexpr double kX = 100.0 / 720, kY = 50.0 / 720;  // a point across and up
+constexpr double kH = 7 * kY;                            // a tick label's height
+constexpr double kLabelsBottom = 1.1 * 3.5 * kX / 7 + 2 * kY;
+constexpr double kLabelsLeft = kH / 5 + 2 * kX;
+
 struct FrameRun {
   ViewFixture f;
   RecordingSurface pic;
@@ -165,32 +172,33 @@ TEST(PlotFrame, ScaleGridAndTickLabelsOnlyWhereTheyFit) {
   ASSERT_EQ(dotted.size(), 17u);
   for (const DrawnItem& l : dotted) EXPECT_EQ(l.colour, kGrey);
 
-  // The ticks at the ends get no label; the x labels stand on the lower edge.
-  const double h = 6 * 50.0 / 720;
+  // The ticks at the ends get no label; the x labels stand just above the
+  // bottom frame line, the y labels just right of the left one.
   std::vector<Text> xLabels, yLabels;
   for (const DrawnItem& t : r.pic.texts()) {
-    if (std::fabs(t.y1 - h) < 1e-6) xLabels.push_back(t.text);
-    if (t.x1 == 0 && t.text != "yt") yLabels.push_back(t.text);
+    if (std::fabs(t.y1 - (kLabelsBottom + kH)) < 1e-5) xLabels.push_back(t.text);
+    if (std::fabs(t.x1 - kLabelsLeft) < 1e-5) yLabels.push_back(t.text);
   }
   EXPECT_EQ(xLabels, (std::vector<Text>{"10", "20", "30", "40", "50", "60", "70", "80", "90"}));
   EXPECT_EQ(yLabels, (std::vector<Text>{"10", "20", "30", "40"}));
   const DrawnItem* ten = FindText(r.pic, "10");
   ASSERT_NE(ten, nullptr);
-  EXPECT_NEAR(ten->x1, 10 - 3 * 100.0 / 720, 1e-5);
+  EXPECT_NEAR(ten->x1, 10 - 3.5 * kX, 1e-5);
   EXPECT_EQ(ten->colour, 0);  // the complement of the white background
   EXPECT_EQ(ten->fontName, "MS Serif");
-  EXPECT_EQ(ten->fontSize, 6);
+  EXPECT_EQ(ten->fontSize, 7);
   EXPECT_TRUE(r.pic.autoRedraw());
   EXPECT_EQ(r.pic.drawStyle(), PenStyle::Solid);
 }
 
 TEST(PlotFrame, AxisTitlesArrowedAxesAndFrameLines) {
   FrameRun r(0, 100, 0, 50);
-  const double a4 = 4 * 100.0 / 720, b4 = 4 * 50.0 / 720, h = 6 * 50.0 / 720;
+  const double a4 = 4 * kX, b4 = 4 * kY, h = kH;
+  // The x title right-aligned, 2 pixels above the tick labels' band.
   const DrawnItem* xt = FindText(r.pic, "xt");
   ASSERT_NE(xt, nullptr);
-  EXPECT_NEAR(xt->x1, 100 - 1.1 * 6 * 100.0 / 720, 1e-5);
-  EXPECT_NEAR(xt->y1, 2 * h, 1e-6);
+  EXPECT_NEAR(xt->x1, 100 - 1.1 * 7 * kX, 1e-5);
+  EXPECT_NEAR(xt->y1, kLabelsBottom + 2 * h + 2 * kY, 1e-5);
   const DrawnItem* yt = FindText(r.pic, "yt");
   ASSERT_NE(yt, nullptr);
   EXPECT_EQ(yt->x1, 0);
@@ -205,7 +213,7 @@ TEST(PlotFrame, AxisTitlesArrowedAxesAndFrameLines) {
   EXPECT_TRUE(r.hasLine(tx, 0, tx - a4, -b4 / 2));
   // The frame lines: hW (y units) enters x, 1.1 w("w") (x units) enters y.
   EXPECT_TRUE(r.hasLine(h / 5, 0, h / 5, 50));
-  EXPECT_TRUE(r.hasLine(0, 1.1 * 3 * 100.0 / 720 / 7, 100, 1.1 * 3 * 100.0 / 720 / 7));
+  EXPECT_TRUE(r.hasLine(0, 1.1 * 3.5 * kX / 7, 100, 1.1 * 3.5 * kX / 7));
   EXPECT_EQ(r.linesOf(PenStyle::Solid).size(), 8u);
 
   // A range without 0 has no axes: only the two frame lines are solid.
@@ -219,7 +227,7 @@ TEST(PlotFrame, TitleCentredOrCut) {
   ASSERT_NE(t, nullptr);
   const double tw = 4 * 4 * 100.0 / 720;
   EXPECT_NEAR(t->x1, (100 - tw) / 2, 1e-6);
-  EXPECT_NEAR(t->y1, 50 - 6 * 50.0 / 720, 1e-6);
+  EXPECT_NEAR(t->y1, 50 - kH, 1e-5);
   EXPECT_EQ(t->fontSize, 8);
   EXPECT_TRUE(t->bold);
   EXPECT_EQ(t->colour, RGB(200, 50, 100));
@@ -243,6 +251,73 @@ TEST(PlotFrame, TitleCentredOrCut) {
   ASSERT_NE(shortTitle, nullptr);
   EXPECT_EQ(shortTitle->x1, 0);
   EXPECT_FALSE(narrow.autoRedraw());
+}
+
+// Every text of the frame has its own place: no tick label meets another
+// text or a frame line, nor is smaller than the window's smallest text; on
+// a large picture and on small ones like the dock's, with either axis's
+// units much larger than the other's.
+TEST(PlotFrame, TickLabelsClearOfTheFrameLinesAndTheTitles) {
+  struct Case {
+    double x0, x1, y0, y1;
+    int width, height;
+    double pixelsPerInch;
+  };
+  const Case cases[] = {{0, 100, 0, 50, 720, 720, 72},  {-0.9, 0.9, 0, 2.2, 395, 480, 96},
+                        {0, 2, 0, 2.2, 300, 500, 96},   {0, 20, -1, 1, 800, 300, 96},
+                        {0, 1e5, -50, 50, 800, 300, 96}, {0.013, 0.047, -12.5, 37.2, 395, 480, 96}};
+  for (const Case& c : cases) {
+    ViewFixture f;
+    RecordingSurface pic(c.width, c.height, c.pixelsPerInch);
+    double x0 = c.x0, x1 = c.x1, y0 = c.y0, y1 = c.y1;
+    Text fx, fy;
+    Single pw, ph;
+    PlotFrame(f.env, pic, x0, x1, y0, y1, fx, fy, 1, pw, ph, "Sputtering (m/s)", "Distance along the first row (m)",
+              "Distance along the first column (m)", true);
+    SCOPED_TRACE(testing::Message() << c.x0 << ".." << c.x1 << " by " << c.y0 << ".." << c.y1 << " on " << c.width
+                                    << " x " << c.height);
+    struct Box {
+      Text text;
+      double left, right, bottom, top;
+    };
+    std::vector<Box> boxes;
+    for (const DrawnItem& t : pic.texts()) {
+      pic.setFontSize(t.fontSize);
+      boxes.push_back({t.text, t.x1, t.x1 + pic.textWidth(t.text), t.y1 - std::fabs(pic.textHeight(t.text)), t.y1});
+    }
+    // The frame lines: the first solid line from the bottom edge up, and
+    // the solid line across the whole width. Where the units of the axes
+    // differ widely they stand far in; the labels stay at the edges then.
+    double frameX = 0, frameY = 0;
+    int found = 0;
+    const auto single = [](double v) { return static_cast<double>(static_cast<Single>(v)); };
+    for (const DrawnItem& l : pic.lines()) {
+      if (l.style != PenStyle::Solid) continue;
+      if (l.x1 == l.x2 && l.y1 == single(y0) && (found & 1) == 0) frameX = l.x1, found |= 1;
+      if (l.y1 == l.y2 && l.x1 == single(x0) && l.x2 == single(x1)) frameY = l.y1, found |= 2;
+    }
+    ASSERT_EQ(found, 3);
+    const double in = 4;  // pixels: the frame lines' place at the edge
+    if (frameX > x0 + in * std::fabs(pic.pixelsToUserX(1))) frameX = x0;
+    if (frameY > y0 + in * std::fabs(pic.pixelsToUserY(1))) frameY = y0;
+    int ticks = 0;
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+      const bool tick = boxes[a].text.find("Distance") == Text::npos && boxes[a].text != "Sputtering (m/s)";
+      if (tick) {
+        ++ticks;
+        EXPECT_GT(boxes[a].left, frameX) << boxes[a].text;
+        EXPECT_GT(boxes[a].bottom, frameY) << boxes[a].text;
+      }
+      for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+        const double eps = 1e-9 * (std::fabs(x1 - x0) + std::fabs(y1 - y0));
+        const bool apart = boxes[a].right <= boxes[b].left + eps || boxes[b].right <= boxes[a].left + eps ||
+                           boxes[a].top <= boxes[b].bottom + eps || boxes[b].top <= boxes[a].bottom + eps;
+        EXPECT_TRUE(apart) << "'" << boxes[a].text << "' meets '" << boxes[b].text << "'";
+      }
+    }
+    EXPECT_GE(ticks, 2);
+    for (const DrawnItem& t : pic.texts()) EXPECT_GE(t.fontSize, 7) << t.text;
+  }
 }
 
 TEST(PlotFrame, RangesNormalisedAndWrittenBack) {

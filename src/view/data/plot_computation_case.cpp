@@ -115,6 +115,7 @@ void PlotComputationCase(ViewCase& c, ViewState& view, Env& env) {
   }
   c.dataTitle = view.baseDataTitle;
   view.nbLinePoints = 0;
+  view.offsetRows = 0;
 
   const ThrusterRows thr = CellRows(c, view, notice);
   a_SpaceVECTOROpenGL(c, thr, view, env);
@@ -158,8 +159,11 @@ void ViewDataHandOver::AppendOffsetPoints(const std::vector<ViewPoint>& points, 
   ViewTableNotice notice(port);
   RowLimit limit(notice, view_.lastRow(), "offset points");
   Long row = view_.nbPlotPoints + 1;
+  view_.offsetFirstRow = row;
+  view_.offsetRows = 0;
   // The points come one per cell in the order of the cell rows: each shows
-  // the value its cell shows.
+  // the value its cell shows (the scene keeps them so when it rewrites the
+  // turning primitive's cells).
   Long cell = 0;
   for (const ViewPoint& p : points) {
     if (!limit.fits(row)) break;
@@ -168,6 +172,7 @@ void ViewDataHandOver::AppendOffsetPoints(const std::vector<ViewPoint>& points, 
     view_.plotPoints(row, 2) = p.y;
     view_.plotPoints(row, 3) = p.z;
     view_.nbPlotPoints = row++;
+    if (cell < view_.cellRows) view_.offsetRows = cell + 1;
     ++cell;
   }
 }

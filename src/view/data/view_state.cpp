@@ -16,6 +16,23 @@ bool ViewState::TurningSteps::hasExtremes(Long step) const {
   return !std::isnan(extremes(step, 1)) && !std::isnan(extremes(step, 2));
 }
 
+Long ViewState::offsetRowOf(Long cellRow) const {
+  if (cellRow < 0 || cellRow >= offsetRows) return -1;
+  return offsetFirstRow + cellRow;
+}
+
+std::pair<Long, Long> ViewState::copyValuesToOffsetRows(Long first, Long last) {
+  Long lo = -1, hi = -2;
+  for (Long r = first; r <= last; ++r) {
+    const Long o = offsetRowOf(r);
+    if (o < 0 || o > lastRow()) continue;
+    plotPoints(o, 0) = plotPoints(r, 0);
+    if (lo < 0) lo = o;
+    hi = o;
+  }
+  return {lo, hi};
+}
+
 void ViewTableNotice::give(Long lastRow, const Text& what) {
   if (given_) return;
   given_ = true;

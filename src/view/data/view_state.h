@@ -31,6 +31,15 @@ struct ViewState {
   // The hand-over's cell rows, one per cell from row 0, primitive by
   // primitive, i then j.
   Long cellRows = 0;
+  // The offset points a full run appends, one per cell row from row
+  // offsetFirstRow in the cell rows' order, each showing its cell's value;
+  // none (offsetRows 0) from a hand-over until the points come.
+  Long offsetFirstRow = 0, offsetRows = 0;
+  // The row of a cell row's offset point, or -1 when it has none.
+  Long offsetRowOf(Long cellRow) const;
+  // The offset points of cell rows first..last take their cells' values;
+  // returns the offset rows written (first > last: none).
+  std::pair<Long, Long> copyValuesToOffsetRows(Long first, Long last);
   // Columns 0..2 x y z, 3 the marker: 0 a vertex, -1 the end of a polyline;
   // nbLinePoints is the last row in use (0: empty).
   VbArray<Single, 2> linePoints;

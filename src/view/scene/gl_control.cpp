@@ -53,11 +53,13 @@ void GlControl::SetExtent(double x, double y, double z) {
 }
 
 void GlControl::OverlayBox(Long x1, Long y1, Long x2, Long y2) {
-  overlay_.push_back(OverlayItem{OverlayItem::Kind::Box, overlayColour_, overlayFontSize_, x1, y1, x2, y2, {}});
+  overlay_.push_back(
+      OverlayItem{OverlayItem::Kind::Box, overlayColour_, overlayFontSize_, x1, y1, x2, y2, {}, overlayRole_});
 }
 
 void GlControl::OverlayText(Long x, Long y, const Text& text) {
-  overlay_.push_back(OverlayItem{OverlayItem::Kind::Text, overlayColour_, overlayFontSize_, x, y, x, y, text, true});
+  overlay_.push_back(
+      OverlayItem{OverlayItem::Kind::Text, overlayColour_, overlayFontSize_, x, y, x, y, text, overlayRole_});
 }
 
 void GlControl::textAt(const Text& text, Single x, Single y, Single z, Long fontSize, Long colour) {

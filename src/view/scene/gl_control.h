@@ -40,10 +40,10 @@ struct OverlayItem {
   Long fontSize = 10;
   Long x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text stands at (x1, y1)
   Text text;
-  // A text placed in the frame's pixels (a title line, a legend label), not
-  // at a scene point: it is shown whole, in a smaller font where the frame
-  // is too narrow for it.
-  bool placed = false;
+  // What the item belongs to: a text at a scene point's projection, a title
+  // line or a part of the colour legend (both placed in the frame's pixels;
+  // the legend is shown below the title lines).
+  enum class Role { AtScenePoint, TitleLine, Legend } role = Role::AtScenePoint;
 };
 
 // A font the control made: its face, its size (points for the overlay, the
@@ -104,6 +104,8 @@ class GlControl {
   // Overlay, inside the overlay event.
   void OverlayColour(Long rgb) { overlayColour_ = rgb; }
   void OverlayFontSize(Long size) { overlayFontSize_ = size; }
+  // What the next boxes and texts belong to (a title line or the legend).
+  void OverlayRole(OverlayItem::Role role) { overlayRole_ = role; }
   void OverlayBox(Long x1, Long y1, Long x2, Long y2);
   void OverlayText(Long x, Long y, const Text& text);
   const std::vector<OverlayItem>& overlay() const { return overlay_; }
@@ -162,6 +164,7 @@ class GlControl {
   GlMaterial material_;
   Long overlayColour_ = 0;
   Long overlayFontSize_ = 10;
+  OverlayItem::Role overlayRole_ = OverlayItem::Role::Legend;
   std::vector<OverlayItem> overlay_;
   std::vector<GlFont> fonts_;
 };

@@ -39,9 +39,11 @@ void ClassGl::DrawGDI() {
     }
   }
   glx_.OverlayColour(kWhite);
+  glx_.OverlayRole(OverlayItem::Role::TitleLine);
   glx_.OverlayText(0, 3, lines[0]);
   glx_.OverlayText(0, 23, lines[1]);
   glx_.OverlayText(0, 43, lines[2]);
+  glx_.OverlayRole(OverlayItem::Role::Legend);
   glx_.OverlayFontSize(7);
 
   double maximum = 1;

@@ -33,6 +33,9 @@ void ClassGl::writeStepValues(Long s) {
           static_cast<Single>(StepMin != StepMax ? (value - StepMin) / (StepMax - StepMin) : value);
     }
   refreshPointRows(t.firstRow, w - 1);
+  // Each cell's offset point shows what its cell shows.
+  const auto [offsetFirst, offsetLast] = v.copyValuesToOffsetRows(t.firstRow, w - 1);
+  refreshPointRows(offsetFirst, offsetLast);
   // The primitive's cells take the new colours from the next frame on.
   arrays_->cells.recolour(t.firstRow, w - 1, [&](long row) {
     double maximum = 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "view/data/handover_fixture.h"
 
 namespace qel::view {
@@ -308,6 +310,26 @@ TEST(ViewDataHandOver, OffsetPointsTakeTheValuesOfTheirCells) {
     EXPECT_FLOAT_EQ(value, k >= 9 ? 1.0 : expected[k] / 32) << k;
     EXPECT_EQ(f.view.plotPoints(first + k, 3), k) << k;
   }
+
+  // The view finds each cell's offset point, and copies a cell's new value
+  // to it; a re-plot's hand-over appends none, and its cells have none.
+  EXPECT_EQ(f.view.offsetRowOf(0), first);
+  EXPECT_EQ(f.view.offsetRowOf(cells - 1), first + cells - 1);
+  EXPECT_EQ(f.view.offsetRowOf(cells), -1);
+  EXPECT_EQ(f.view.offsetRowOf(-1), -1);
+  f.view.plotPoints(4, 0) = 0.75f;
+  f.view.plotPoints(5, 0) = 0.25f;
+  EXPECT_EQ(f.view.copyValuesToOffsetRows(4, 5), std::make_pair(first + 4, first + 5));
+  EXPECT_EQ(f.view.plotPoints(first + 4, 0), 0.75f);
+  EXPECT_EQ(f.view.plotPoints(first + 5, 0), 0.25f);
+  EXPECT_EQ(f.view.plotPoints(first + 6, 0), f.view.plotPoints(6, 0));
+  ViewCase again = f.Case();
+  handOver.PlotComputationCase(again, f.env);
+  EXPECT_EQ(f.view.offsetRowOf(0), -1);
+  const Single untouched = f.view.plotPoints(first + 4, 0);
+  const auto none = f.view.copyValuesToOffsetRows(0, cells - 1);
+  EXPECT_GT(none.first, none.second);
+  EXPECT_EQ(f.view.plotPoints(first + 4, 0), untouched);
 }
 
 }  // namespace

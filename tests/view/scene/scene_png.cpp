@@ -119,6 +119,16 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "cannot write %s\n", path.c_str());
           ++failures;
         } else {
+          // Each offset point shows its cell's value at every step.
+          int unlike = 0;
+          for (Long r = t.firstRow; r < t.firstRow + t.rowCount; ++r) {
+            const Long o = demo.viewState.offsetRowOf(r);
+            if (o >= 0 && demo.viewState.plotPoints(o, 0) != demo.viewState.plotPoints(r, 0)) ++unlike;
+          }
+          if (unlike > 0) {
+            std::fprintf(stderr, "step %d: %d offset points unlike their cells\n", static_cast<int>(step), unlike);
+            ++failures;
+          }
           const Long mid = t.firstRow + t.rowCount / 2;
           std::printf("wrote %s (step %g; row %d at %g %g %g, value %g; step centre %g %g %g)\n", path.c_str(),
                       scene.view.rotStepIndex(), mid, demo.viewState.plotPoints(mid, 1),

@@ -227,6 +227,61 @@ TEST_F(SceneTurning, CellsTakeTheStepsColours) {
   EXPECT_TRUE(same(after, Expected(0))) << int(after[0]) << " " << int(after[1]) << " " << int(after[2]);
 }
 
+// Each cell's offset point (rows 8..14, one per cell row 0..6) shows its
+// cell's value as the turning primitive's cells take a step's values, the
+// mean's, and the next step's: in the table and on the screen. The offset
+// points of the turning cells stand in a row inside the view.
+TEST_F(SceneTurning, OffsetPointsShowTheValuesTheirCellsShow) {
+  const Long offsetFirst = 8;
+  for (Long r = 0; r < 7; ++r) {
+    const Long o = offsetFirst + r;
+    const bool turning = r >= 1 && r <= 4;
+    view.plotPoints(o, 0) = 0.5f;  // as the hand-over copied it
+    view.plotPoints(o, 1) = turning ? static_cast<Single>(r - 3) : 50;
+    view.plotPoints(o, 2) = turning ? -2.0f : 50;
+  }
+  view.nbPlotPoints = offsetFirst + 7;
+  view.offsetFirstRow = offsetFirst;
+  view.offsetRows = 7;
+  gl.PlotIndexHigh = view.nbPlotPoints;
+  const auto same = [](const Pixel& a, const Pixel& b) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(a[k] - b[k]) > 1) return false;
+    return true;
+  };
+  struct Shown {
+    double dataMode;
+    double clock;
+    double step;
+    Single cells[4];  // rows 1..4
+  };
+  const Shown shown[] = {
+      {1, 100, 1, {0, 0.2f, 0.5f, 1}},               // step 1 on 10..20
+      {1, 111, 2, {0.25f, 0.25f, 0.25f, 0.25f}},     // step 2 on the case's -10..30
+      {0, 111, 0, {0, 0.25f, 0.5f, 1}},              // the mean on 2..6
+      {1, 122, 1, {0, 0.2f, 0.5f, 1}},               // step 1 again
+  };
+  for (const Shown& s : shown) {
+    opt.DataMode = s.dataMode;
+    clock = s.clock;
+    std::array<std::array<int, 2>, 4> w{};
+    frame([&] {
+      gl.DrawScene();
+      for (int n = 0; n < 4; ++n) w[n] = Projected(n - 2, -2, 0);
+    });
+    ASSERT_EQ(gl.rotStepIndex(), s.step);
+    for (Long r = 1; r <= 4; ++r) {
+      const Long o = offsetFirst + r;
+      EXPECT_FLOAT_EQ(value(r), s.cells[r - 1]) << "step " << s.step << " row " << r;
+      EXPECT_EQ(value(o), value(r)) << "step " << s.step << " row " << r;
+      const Pixel p = at(w[r - 1][0], w[r - 1][1]);
+      EXPECT_TRUE(same(p, Expected(value(r))))
+          << "step " << s.step << " row " << r << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+    EXPECT_EQ(value(offsetFirst), 0.5f);  // the lone point's own stays
+  }
+}
+
 // The loop moves the primitive when it reaches its first row: the first
 // frame runs downwards, so only the first row is drawn at the step's place;
 // the next frame runs upwards and draws all four there, in the step's

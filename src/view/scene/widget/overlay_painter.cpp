@@ -6,9 +6,9 @@
 #include <QPaintDevice>
 #include <QString>
 
-#include <algorithm>
-
+#include "view/qt_edge/small_text.h"
 #include "view/qt_edge/windows_1252.h"
+#include "view/scene/overlay_layout.h"
 
 namespace qel::view {
 
@@ -24,37 +24,47 @@ constexpr Long kLevelRows = 8;
 
 QString OverlayString(const Text& text) { return qt_edge::ToQt(text); }
 
-void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qreal ratio) {
-  // The frame's width in framebuffer pixels.
-  const qreal frameWidth = painter.device() != nullptr ? painter.device()->width() * ratio : 0;
+QFont OverlayFont(double points, qreal ratio) {
+  QFont font("Arial");
+  font.setPointSizeF(points * ratio);
+  return font;
+}
+
+OverlayMeasure OverlayFontMeasure(qreal ratio) {
+  return OverlayMeasure{[ratio](const Text& text, double points) {
+                          return QFontMetricsF(OverlayFont(points, ratio)).horizontalAdvance(OverlayString(text));
+                        },
+                        [ratio](double points) { return QFontMetricsF(OverlayFont(points, ratio)).height(); }};
+}
+
+std::vector<ShownOverlayItem> ShownOverlay(const std::vector<OverlayItem>& overlay, qreal frameWidth, qreal ratio) {
+  return LayOutOverlay(overlay, frameWidth, qt_edge::kSmallTextPoints, OverlayFontMeasure(ratio));
+}
+
+void PaintShownOverlay(QPainter& painter, const std::vector<ShownOverlayItem>& shown, qreal ratio) {
   painter.save();
   painter.scale(1 / ratio, 1 / ratio);
-  for (const OverlayItem& item : overlay) {
+  for (const ShownOverlayItem& s : shown) {
+    const OverlayItem& item = s.item;
     const QColor colour = ColourOf(item.colour);
     if (item.kind == OverlayItem::Kind::Box) {
       const Long bottom = item.y2 > item.y1 ? item.y2 : item.y1 + kLevelRows - 1;
       painter.fillRect(QRect(QPoint(item.x1, item.y1), QPoint(item.x2, bottom)), colour);
     } else if (!item.text.empty()) {
-      const QString text = OverlayString(item.text);
-      QFont font("Arial");
-      font.setPointSizeF(std::max<Long>(item.fontSize, 1) * ratio);
-      if (item.placed && frameWidth > 0) {
-        // A title line wider than the frame is shown whole in a smaller
-        // font rather than cut at the frame's right edge.
-        const qreal room = frameWidth - item.x1 - 1;
-        for (int tries = 0; tries < 8; ++tries) {
-          const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
-          if (wide <= room || font.pointSizeF() <= 1) break;
-          font.setPointSizeF(std::max(1.0, font.pointSizeF() * std::max(room, 1.0) / wide * 0.98));
-        }
-      }
+      const QFont font = OverlayFont(s.points, ratio);
       painter.setFont(font);
       painter.setPen(colour);
       const QFontMetrics metrics(font);
-      painter.drawText(QPoint(item.x1, item.y1 + metrics.ascent()), text);
+      painter.drawText(QPoint(item.x1, item.y1 + metrics.ascent()), OverlayString(item.text));
     }
   }
   painter.restore();
+}
+
+void PaintOverlay(QPainter& painter, const std::vector<OverlayItem>& overlay, qreal ratio) {
+  // The frame's width in framebuffer pixels.
+  const qreal frameWidth = painter.device() != nullptr ? painter.device()->width() * ratio : 0;
+  PaintShownOverlay(painter, ShownOverlay(overlay, frameWidth, ratio), ratio);
 }
 
 }  // namespace qel::view

@@ -1,0 +1,41 @@
+#pragma once
+// Where the overlay's texts are shown once their fonts can be measured: a
+// title line too wide for the frame in a smaller font, never below the
+// smallest text the window shows, and broken at blanks onto further lines
+// when it still does not fit; the colour legend below the last title line.
+// The painter measures; the rules stay free of the toolkit.
+#include <functional>
+#include <vector>
+
+#include "numerics/vb_types.h"
+#include "view/scene/gl_control.h"
+
+namespace qel::view {
+
+// Measures of the painter's font at a size in points, in the overlay's
+// pixels.
+struct OverlayMeasure {
+  std::function<double(const Text& text, double points)> width;
+  // A line's height: its top to the bottom of its descenders, where the
+  // next line may start.
+  std::function<double(double points)> lineHeight;
+};
+
+// An overlay item as it is shown: its place, its text (a piece of a broken
+// title line) and the size it is drawn at.
+struct ShownOverlayItem {
+  OverlayItem item;
+  double points = 0;
+};
+
+// frameWidth: the frame's width in the overlay's pixels (0: unknown, and
+// nothing is fitted); smallestPoints: the smallest text size of the window.
+// Items keep their order; a broken title line gives one item per piece.
+std::vector<ShownOverlayItem> LayOutOverlay(const std::vector<OverlayItem>& overlay, double frameWidth,
+                                            double smallestPoints, const OverlayMeasure& measure);
+
+// The text in pieces that each fit room, broken at blanks (the blank
+// dropped); a word wider than room alone is broken between its characters.
+std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::function<double(const Text&)>& width);
+
+}  // namespace qel::view

@@ -1,0 +1,180 @@
+// The overlay's layout with a font of known measures (each character half
+// its size in points wide, lines 1.5 times the size apart): title lines fit
+// the frame in a smaller font down to the smallest size, then break at
+// blanks; the legend starts below the last title line; nothing else moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "view/scene/overlay_layout.h"
+
+namespace qel::view {
+namespace {
+
+constexpr double kSmallest = 7;
+
+const OverlayMeasure kMeasure{[](const Text& t, double points) { return static_cast<double>(t.size()) * points / 2; },
+                              [](double points) { return 1.5 * points; }};
+
+OverlayItem Title(Long y, const Text& text) {
+  OverlayItem item;
+  item.text = text;
+  item.fontSize = 10;
+  item.x1 = item.x2 = 0;
+  item.y1 = item.y2 = y;
+  item.role = OverlayItem::Role::TitleLine;
+  return item;
+}
+
+OverlayItem LegendLabel(Long y, const Text& text) {
+  OverlayItem item;
+  item.text = text;
+  item.fontSize = 7;
+  item.x1 = item.x2 = 8;
+  item.y1 = item.y2 = y;
+  item.role = OverlayItem::Role::Legend;
+  return item;
+}
+
+OverlayItem LegendBox(Long y) {
+  OverlayItem item;
+  item.kind = OverlayItem::Kind::Box;
+  item.x1 = 4, item.x2 = 8;
+  item.y1 = item.y2 = y;
+  item.role = OverlayItem::Role::Legend;
+  return item;
+}
+
+// The three title lines as the view makes them, the legend's top label and
+// box and its bottom label, and a text at a scene point.
+std::vector<OverlayItem> Overlay(const Text& a, const Text& b, const Text& c) {
+  OverlayItem point;
+  point.text = "X ";
+  point.x1 = point.x2 = 90;
+  point.y1 = point.y2 = 10;
+  return {Title(3, a), Title(23, b), Title(43, c), LegendBox(28), LegendLabel(21, "9.9"), LegendLabel(269, "0."),
+          point};
+}
+
+struct Row {
+  Long top, bottom;
+};
+
+// The rows each shown text covers.
+Row RowsOf(const ShownOverlayItem& s) {
+  return {s.item.y1, s.item.y1 + static_cast<Long>(kMeasure.lineHeight(s.points)) - 1};
+}
+
+Text Joined(const std::vector<ShownOverlayItem>& shown) {
+  Text all;
+  for (const ShownOverlayItem& s : shown)
+    if (s.item.role == OverlayItem::Role::TitleLine && !s.item.text.empty())
+      all += (all.empty() ? "" : " ") + s.item.text;
+  return all;
+}
+
+TEST(OverlayLayout, TitleLinesStayWholeAboveTheLegendAtTheSmallestSizeOrMore) {
+  const Text longLine = "   QelOmbix  M  Sputtering (m/s) Scale 0. -> 20.54E-12 Process: With shadow";  // 75 characters
+  const Text word40(40, 'W');
+  struct Case {
+    const char* what;
+    Text lines[3];
+    double frameWidth;
+    std::size_t titleItems;  // title lines shown, broken ones counted per piece
+    double points;           // the first line's size
+    Long legendTop;          // the legend's top label
+  };
+  const Case cases[] = {
+      {"one short line", {"   Erosion", "", ""}, 800, 3, 10, 21},
+      {"two lines", {"   Density", "Average in the volume", ""}, 800, 3, 10, 23 + 15},
+      {"three lines", {"   Density", "Average", "Phase shift"}, 800, 3, 10, 43 + 15},
+      {"unknown frame width", {longLine, "", ""}, 0, 3, 10, 21},
+      // 375 pixels at size 10 in a room of 319: aimed at 98 % of it.
+      {"a long line shrunk", {longLine, "", ""}, 320, 3, 10 * 319.0 / 375 * 0.98, 21},
+      // 262.5 pixels at size 7 in a room of 199: two lines, at rows 3 and
+      // 14 (3 + 10.5 rounded up), down to 24.5; the legend from row 25.
+      {"shrunk to the smallest size and broken", {longLine, "", ""}, 200, 2 + 2, kSmallest, 25},
+      // 43 characters of 3.5 pixels in a room of 99: 28, then 15.
+      {"a word wider than the frame", {"   " + word40, "", ""}, 100, 2 + 2, kSmallest, 25},
+      // The second line at row 25, down to 40.
+      {"a broken line pushes the next one down", {longLine, "Average", ""}, 200, 2 + 2, kSmallest, 40},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OverlayItem> overlay = Overlay(c.lines[0], c.lines[1], c.lines[2]);
+    const std::vector<ShownOverlayItem> shown = LayOutOverlay(overlay, c.frameWidth, kSmallest, kMeasure);
+    std::vector<ShownOverlayItem> titles, legend;
+    for (const ShownOverlayItem& s : shown) {
+      if (s.item.role == OverlayItem::Role::TitleLine) titles.push_back(s);
+      if (s.item.role == OverlayItem::Role::Legend) legend.push_back(s);
+    }
+    ASSERT_EQ(titles.size(), c.titleItems) << c.what;
+    EXPECT_NEAR(titles[0].points, c.points, 1e-9) << c.what;
+    ASSERT_EQ(legend.size(), 3u) << c.what;
+    EXPECT_EQ(legend[1].item.y1, c.legendTop) << c.what;
+    // The whole legend moves as one: the top box stays 7 rows under its label.
+    EXPECT_EQ(legend[0].item.y1, legend[1].item.y1 + 7) << c.what;
+    EXPECT_EQ(legend[0].item.y2, legend[0].item.y1) << c.what;
+    EXPECT_EQ(legend[2].item.y1 - legend[1].item.y1, 269 - 21) << c.what;
+    // Every word is shown, in order; within the frame when it is known; no
+    // line below the smallest size; no two lines on one row; all above the
+    // legend's top label.
+    Text words;
+    for (int k = 0; k < 3; ++k)
+      if (!c.lines[k].empty()) words += (words.empty() ? "" : " ") + c.lines[k];
+    const auto squeeze = [](Text t) {
+      t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+      return t;
+    };
+    EXPECT_EQ(squeeze(Joined(shown)), squeeze(words)) << c.what;
+    Long lastBottom = -1;
+    for (const ShownOverlayItem& t : titles) {
+      if (t.item.text.empty()) continue;
+      EXPECT_GE(t.points, kSmallest) << c.what;
+      if (c.frameWidth > 0) {
+        EXPECT_LE(kMeasure.width(t.item.text, t.points), c.frameWidth - 1) << c.what;
+      }
+      const Row rows = RowsOf(t);
+      EXPECT_GT(rows.top, lastBottom) << c.what << ": " << t.item.text;
+      lastBottom = rows.bottom;
+      EXPECT_LE(rows.bottom, legend[1].item.y1 - 1) << c.what << ": " << t.item.text;
+    }
+    // The text at a scene point stays where it is.
+    EXPECT_EQ(shown.back().item.y1, 10) << c.what;
+    EXPECT_EQ(shown.back().points, 10) << c.what;
+  }
+}
+
+// With no legend (the modes that show none) the title lines are laid out
+// alone; with no title line the legend keeps its place.
+TEST(OverlayLayout, ALegendOrTitleAloneKeepsItsPlace) {
+  const std::vector<OverlayItem> titles{Title(3, "   Density"), Title(23, "Average"), Title(43, "")};
+  const auto shown = LayOutOverlay(titles, 800, kSmallest, kMeasure);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].item.y1, 23);
+  const std::vector<OverlayItem> legend{Title(3, ""), LegendBox(28), LegendLabel(21, "9.9")};
+  const auto alone = LayOutOverlay(legend, 800, kSmallest, kMeasure);
+  EXPECT_EQ(alone[2].item.y1, 21);
+}
+
+TEST(OverlayLayout, BreaksAtBlanksIntoPiecesThatFit) {
+  const auto chars = [](const Text& t) { return static_cast<double>(t.size()); };
+  struct Case {
+    Text text;
+    double room;
+    std::vector<Text> pieces;
+  };
+  const Case cases[] = {
+      {"ab cd ef", 8, {"ab cd ef"}},
+      {"ab cd ef", 5, {"ab cd", "ef"}},
+      {"ab cd ef", 4, {"ab", "cd", "ef"}},
+      {"   ab  cd   ef", 7, {"   ab", "cd   ef"}},  // the leading blanks stay, a break's blanks go
+      {"abcdefgh ij", 3, {"abc", "def", "gh", "ij"}},
+      {"ab ", 2, {"ab"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BreakAtBlanks(c.text, c.room, chars), c.pieces) << c.text << " " << c.room;
+}
+
+}  // namespace
+}  // namespace qel::view
