@@ -266,7 +266,8 @@ TEST(DemoMessages, EveryTypeWithCellsNoSingleHoldsIsNamedAndNoResultIsInfinite) 
       }
       std::vector<Text> refused = boxesOf(line.row, "Hall thr nan 0.2 cells 4 2 R X -140 T 0 0.6 -1.3", plot);
       ASSERT_FALSE(refused.empty());
-      EXPECT_EQ(std::vector<Text>(boxes.begin() + 1, boxes.end()), std::vector<Text>(refused.begin() + 1, refused.end()));
+      EXPECT_EQ(std::vector<Text>(boxes.begin() + 1, boxes.end()),
+                std::vector<Text>(refused.begin() + 1, refused.end()));
     }
   }
 }

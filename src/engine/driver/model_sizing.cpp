@@ -257,7 +257,8 @@ bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
   }
   refusals.report(wholeCellBytes + OutlineBytes(L, wholeMaxNx));
   if (kept == 0 && refusals.count() > 0) {
-    env.port.messageBox("No model line can be built: the run stops", kLineNotBuiltTitle, MsgButtons::OK, MsgIcon::Critical);
+    env.port.messageBox("No model line can be built: the run stops", kLineNotBuiltTitle, MsgButtons::OK,
+                        MsgIcon::Critical);
     return false;
   }
   return true;

@@ -185,7 +185,8 @@ void BuildRect2Sides(BranchContext& ctx) {
     }
   }
   bool widthShown = false;
-  if (areasHeld && std::fabs(widthSum - lx) > 1e-8) ReportCoherence(ctx, widthShown, ctx.linePrefix() + "Problem coherence, see tavrin");
+  if (areasHeld && std::fabs(widthSum - lx) > 1e-8)
+    ReportCoherence(ctx, widthShown, ctx.linePrefix() + "Problem coherence, see tavrin");
   if (potentialSkipped) {
     ReportFixedBound(ctx.env.port, ctx.state.potentialCoordsBoundWarned,
                      ctx.linePrefix() + "potential coordinates kept for primitives up to 100 and 72 x 72 cells only;"
