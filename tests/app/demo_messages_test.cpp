@@ -134,6 +134,8 @@ TEST(DemoMessages, AMisspeltMaterialGivesOneBoxAndTheLineIsSkipped) {
   }
 }
 
+constexpr const char* kAreasNotFinite = " gives cell areas that are not finite: a cell holds at most 3.402823E+38";
+
 // The result file of a run whose name holds part, as bytes ("" unless one).
 std::string ResultFile(const AlteredDemo& d, const std::string& part) {
   const std::vector<std::string> names = d.Files(part);
@@ -149,11 +151,25 @@ std::string LineStarting(const std::string& file, const std::string& start) {
   return file.substr(at + 2, file.find("\r\n", at + 2) - at - 2);
 }
 
+// The bytes of every file the run wrote into the demo's folder, the
+// workbook aside, one after the other.
+std::string EveryResultFile(const AlteredDemo& d) {
+  std::string all;
+  for (const auto& e : std::filesystem::directory_iterator(d.folder)) {
+    if (e.path().filename() == "demo.xlsx" || e.path().extension() == ".qellock") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    all += std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return all;
+}
+
 // A model line with a word where a number is read (a misspelt keyword, a
-// number that is none or that no cell holds): one box that quotes the line
-// as written and names the word; the line is not built, the model summary of
-// the result file says so, and no number of the file is infinite.
-TEST(DemoMessages, AWordWhereANumberIsReadIsNamedAndTheLineNotBuilt) {
+// number that is none or that no cell holds), or with sizes each a Single
+// whose cells are not (an area of two of them): one box that quotes the line
+// as written and names the word or what is not finite; the line is not
+// built, the model summary of the result file says so, and no number of the
+// result files is infinite.
+TEST(DemoMessages, AWordOrASizeNoCellHoldsIsNamedAndTheLineNotBuilt) {
   const struct {
     const char* text;  // the demo's line 4, on row 7
     const char* box;   // after the line's name and its quoted text
@@ -163,6 +179,10 @@ TEST(DemoMessages, AWordWhereANumberIsReadIsNamedAndTheLineNotBuilt) {
       {"BusMinusY rect nan 2.4 cells 4 6 R X 90", " gives \"nan\", which is not a number"},
       {"BusMinusY rect 1e308 1e308 cells 4 6 R X 90",
        " gives \"1e308\", which is too large a number: a cell holds at most 3.402823E+38"},
+      {"BusMinusY rect 1e30 1e30 cells 4 6 R X 90", kAreasNotFinite},
+      {"BusMinusY rect 1e20 1e20 cells 4 6 R X 90", kAreasNotFinite},
+      {"BusMinusY par 1e30 0.15 1 cells 4 6 R X 90", kAreasNotFinite},
+      {"BusMinusY rect2sides -1e30 1e30 -1e30 1e30 1 1 0 cells 4 6 R X 90", kAreasNotFinite},
   };
   for (const auto& c : cases) {
     AlteredDemo d([&](WorkbookModel& m) { PutText(m, 7, 3, c.text); });
@@ -186,8 +206,69 @@ TEST(DemoMessages, AWordWhereANumberIsReadIsNamedAndTheLineNotBuilt) {
     EXPECT_EQ(row.find_first_not_of(' ', head.size()), row.size() - mark.size()) << row;
     // The lines built are listed as ever.
     EXPECT_EQ(LineStarting(plot, " 3            BusPlusY").find("built"), std::string::npos);
-    EXPECT_EQ(plot.find("Inf"), std::string::npos) << c.text;
-    EXPECT_EQ(plot.find("NaN"), std::string::npos) << c.text;
+    const std::string files = EveryResultFile(d);
+    EXPECT_EQ(files.find("Inf"), std::string::npos) << c.text;
+    EXPECT_EQ(files.find("NaN"), std::string::npos) << c.text;
+  }
+}
+
+// Every primitive type in place of a bus face (the thruster in place of the
+// thruster), with sizes each a Single whose cells are not, through plots of
+// the plume, the turning wing's sputtering and the redeposition: the line is
+// named first and not built, and no result file holds a number that is not
+// finite. A bus face's line gives the one box; the thruster's is followed by
+// the boxes of a run without its thruster, as when the sizing pass refuses it.
+TEST(DemoMessages, EveryTypeWithCellsNoSingleHoldsIsNamedAndNoResultIsInfinite) {
+  const struct {
+    Long row;  // the line's row: line 4 or the thruster's line 11
+    const char* text;
+  } lines[] = {
+      {7, "BusMinusY rectfree -3e38 3e38 0 1 cells 1 2"},
+      {7, "BusMinusY rectOriented 0 0 0 1e30 0 0 1e30 1e30 0 0 1e30 0 cells 3 2"},
+      {7, "BusMinusY rect2sides -1e30 1e30 -1e30 1e30 1.2 1.1 0.1 cells 4 6"},
+      {7, "BusMinusY con 1e30 1e30 1 cells 6 3"},
+      {7, "BusMinusY con2 1e30 1e30 1 20 cells 6 3"},
+      {7, "BusMinusY disc 1e20 0.5 1 cells 6 3"},
+      {7, "BusMinusY sph 1e20 2e20 1 cells 6 4"},
+      {7, "BusMinusY elli 1e30 1.5 1 2 cells 6 4"},
+      {7, "BusMinusY cyl 1e20 1e20 1 cells 6 3"},
+      {7, "BusMinusY cylellipse 1e20 1e20 1 0.5 cells 6 3"},
+      {7, "BusMinusY cylshape 1e20 1e20 0.5 cells 8 3"},
+      {7, "BusMinusY cylscreenb 1e20 1e20 0.5 cells 8 3"},
+      {7, "BusMinusY cylshape44 1e20 1e20 0.5 cells 10 3"},
+      {7, "BusMinusY cylshape4b 1e20 1e20 0.5 cells 7 3"},
+      {7, "BusMinusY cylshapeX6b 1e20 1e20 0.5 -1 0 1 2 3 4 5 cells 14 3"},
+      {7, "BusMinusY rect 3e38 1 cells 1 1 T 3e38 0 0"},
+      {14, "Hall thr 1e30 0.2 cells 4 2 R X -140 T 0 0.6 -1.3"},
+  };
+  const auto boxesOf = [](Long row, const char* text, double plot) {
+    AlteredDemo d([&](WorkbookModel& m) { PutText(m, row, 3, text); });
+    d.link.port.answerRepeatedly(MsgAnswer::OK);
+    d.Compute(plot);
+    std::vector<Text> boxes = d.link.port.boxTexts();
+    if (plot == 95) boxes.erase(boxes.begin());  // the note on the recto sides
+    EXPECT_FALSE(d.run.model.lineCells[static_cast<std::size_t>(row - 3)].built);
+    const std::string files = EveryResultFile(d);
+    EXPECT_EQ(files.find("Inf"), std::string::npos);
+    EXPECT_EQ(files.find("NaN"), std::string::npos);
+    return boxes;
+  };
+  for (const auto& line : lines) {
+    for (double plot : {13.0, 19.0, 95.0}) {
+      SCOPED_TRACE(std::string(line.text) + " plot " + std::to_string(plot));
+      const std::vector<Text> boxes = boxesOf(line.row, line.text, plot);
+      ASSERT_FALSE(boxes.empty());
+      const std::string name = line.row == 7 ? "line 4 (BusMinusY): \"" : "line 11 (Hall): \"";
+      EXPECT_EQ(boxes[0].rfind(name + line.text + "\" gives cell ", 0), 0u) << boxes[0];
+      if (line.row == 7) {
+        EXPECT_EQ(boxes.size(), 1u);
+        continue;
+      }
+      std::vector<Text> refused = boxesOf(line.row, "Hall thr nan 0.2 cells 4 2 R X -140 T 0 0.6 -1.3", plot);
+      ASSERT_FALSE(refused.empty());
+      EXPECT_EQ(std::vector<Text>(boxes.begin() + 1, boxes.end()),
+                std::vector<Text>(refused.begin() + 1, refused.end()));
+    }
   }
 }
 

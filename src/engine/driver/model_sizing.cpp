@@ -34,7 +34,6 @@ namespace {
 
 using namespace runlimits;
 
-constexpr const char* kRefusedTitle = "Model line not built";
 
 // "line 4 (Panel): ", the name cut to 40 characters.
 Text LineLabel(Long r, const Text& name) {
@@ -42,12 +41,6 @@ Text LineLabel(Long r, const Text& name) {
 }
 
 Text CountText(double v) { return GeneralNumberText(v); }
-
-// The line's text in quotes, as the person wrote it (cut after 100 characters).
-Text QuotedLine(const Text& trimmed) {
-  constexpr std::size_t kShown = 100;
-  return "\"" + (trimmed.size() > kShown ? trimmed.substr(0, kShown) + "..." : trimmed) + "\"";
-}
 
 // A word the number reader reads a number from: a sign, then a digit or a
 // decimal mark before one ("-.5", "2m"), after the quote a cell may give.
@@ -81,7 +74,7 @@ Text NotFiniteRefusal(const Env& env, const VbArray<Text, 2>& modelTable, Long r
   for (const Text& word : WordsOfRead(env.state, PrimSpecificationAfterType(modelTable, r, specCol), Text::npos)) {
     const Text reason = NotFiniteReason(word);
     if (!reason.empty())
-      return label + QuotedLine(Trim(modelTable(r, specCol))) + " gives \"" + word + "\", " + reason;
+      return label + QuotedModelLine(Trim(modelTable(r, specCol))) + " gives \"" + word + "\", " + reason;
   }
   return Text();
 }
@@ -107,7 +100,7 @@ Text NotUnderstoodRefusal(const VbArray<Text, 2>& modelTable, Long r, Long specC
   const Text written = PrimSpecificationAfterType(modelTable, r, specCol);
   const std::size_t at = LCase(written).find(word);
   if (at != Text::npos) word = written.substr(at, word.size());
-  return label + QuotedLine(Trim(modelTable(r, specCol))) + ": the word \"" + word +
+  return label + QuotedModelLine(Trim(modelTable(r, specCol))) + ": the word \"" + word +
          "\" is not understood where the " + where + " are read";
 }
 
@@ -157,7 +150,7 @@ struct Refusals {
       Text text = refusals[k].text;
       if (refusals[k].memory) text += "; the whole model would need " + MemorySize(wholeModelBytes);
       if (k == 0)
-        port.messageBox(text, kRefusedTitle, MsgButtons::OK, MsgIcon::Exclamation);
+        port.messageBox(text, kLineNotBuiltTitle, MsgButtons::OK, MsgIcon::Exclamation);
       else
         PetiteErreur(port, "_" + text);
     }
@@ -264,7 +257,8 @@ bool MeasureModelLines(Env& env, const VbArray<Text, 2>& modelTable, Long L, Run
   }
   refusals.report(wholeCellBytes + OutlineBytes(L, wholeMaxNx));
   if (kept == 0 && refusals.count() > 0) {
-    env.port.messageBox("No model line can be built: the run stops", kRefusedTitle, MsgButtons::OK, MsgIcon::Critical);
+    env.port.messageBox("No model line can be built: the run stops", kLineNotBuiltTitle, MsgButtons::OK,
+                        MsgIcon::Critical);
     return false;
   }
   return true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -129,6 +130,17 @@ void BuildRect2Sides(BranchContext& ctx) {
     if (!std::isfinite(w)) throw OverflowError();
   for (double h : height)
     if (!std::isfinite(h)) throw OverflowError();
+  // Whether every cell's area, stored as a Single, is finite: the largest
+  // width times the largest height is. A sheet whose areas are not is taken
+  // out by the builder once written (finite_cells.h), so its sums are not
+  // checked against its sides: at such sizes their rounding passes any
+  // tolerance, and the person is told of the areas alone.
+  const auto largest = [](const std::vector<double>& v) {
+    double m = 0;
+    for (double x : v) m = std::max(m, std::fabs(x));
+    return m;
+  };
+  const bool areasHeld = std::isfinite(static_cast<float>(largest(width) * largest(height)));
 
   s.sizeX = lx;
   s.sizeY = ly;
@@ -168,12 +180,13 @@ void BuildRect2Sides(BranchContext& ctx) {
       }
     }
     const double expected = g == 0 ? ly : 2 * ly;
-    if (std::fabs(heightSum - expected) > 1e-8) {
+    if (areasHeld && std::fabs(heightSum - expected) > 1e-8) {
       ReportCoherence(ctx, coherenceShown, g == 0 ? ctx.linePrefix() + " Problem coherence, see tavrin" : "Problem coherence, see tavrin");
     }
   }
   bool widthShown = false;
-  if (std::fabs(widthSum - lx) > 1e-8) ReportCoherence(ctx, widthShown, ctx.linePrefix() + "Problem coherence, see tavrin");
+  if (areasHeld && std::fabs(widthSum - lx) > 1e-8)
+    ReportCoherence(ctx, widthShown, ctx.linePrefix() + "Problem coherence, see tavrin");
   if (potentialSkipped) {
     ReportFixedBound(ctx.env.port, ctx.state.potentialCoordsBoundWarned,
                      ctx.linePrefix() + "potential coordinates kept for primitives up to 100 and 72 x 72 cells only;"

@@ -1,6 +1,7 @@
 #include "engine/geometry/geometry_builder.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/core/cell_counts.h"
@@ -10,11 +11,13 @@
 #include "engine/geometry/branches.h"
 #include "engine/geometry/builder_call.h"
 #include "engine/geometry/column_sweep.h"
+#include "engine/geometry/finite_cells.h"
 #include "engine/geometry/fixed_bounds.h"
 #include "engine/geometry/outline_refill.h"
 #include "engine/geometry/placement_terms.h"
 #include "engine/geometry/rebuild_repeats.h"
 #include "engine/geometry/spec_parser.h"
+#include "numerics/general_format.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
@@ -161,6 +164,56 @@ void CommonTail(BuilderCall& call, BranchContext& ctx) {
   });
 }
 
+// What a full build's marking terms change, taken before a line is placed:
+// a line taken out again leaves no marking behind.
+struct MarkingBefore {
+  Long listed = 0;
+  Long rotPrimOut = 0;
+  Text axis;
+  Long rotSwitch = 0;
+  Text form;
+
+  static MarkingBefore Of(const BuilderCall& call) {
+    return {call.state.autoRotationList(0), call.rotPrimOut, call.rotAxisText, call.autoRotSwitch,
+            call.state.autoRotKeywordForm};
+  }
+  void restore(BuilderCall& call) const {
+    call.state.autoRotationList(0) = listed;
+    call.rotPrimOut = rotPrimOut;
+    call.rotAxisText = axis;
+    call.autoRotSwitch = rotSwitch;
+    call.state.autoRotKeywordForm = form;
+  }
+};
+
+// The primitives line i made (itself and its volume layers) within the tables.
+std::vector<Long> LinePrimitives(const CellTable& cells, Long i, Long genCount) {
+  std::vector<Long> prims;
+  for (Long q = i; q <= i + std::max<Long>(genCount, 1) - 1 && q <= cells.ubound(1); ++q) prims.push_back(q);
+  return prims;
+}
+
+// After line i is placed: when a value of its primitives is not finite in
+// Single (an area or corner of sizes each within the range, but not their
+// product or sum), the primitives are cleared, the line named in one box and
+// true returned. The box speaks as the sizing pass's refusal of a number no
+// cell holds does.
+bool TakenOutForNonFiniteValues(BuilderCall& call, VbArray<float, 3>& outline, Long i, Long genCount,
+                                const Text& lineText) {
+  std::vector<Text> parts;
+  const std::vector<Long> prims = LinePrimitives(call.cellTable, i, genCount);
+  for (Long q : prims)
+    for (const Text& part : NonFiniteParts(call.cellTable, call.cellCorners, q))
+      if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+  if (parts.empty()) return false;
+  for (Long q : prims) ClearPrimitive(call.cellTable, call.cellCorners, outline, call.state, q);
+  call.env.port.messageBox(QuotedModelLine(Trim(lineText)) + " gives " + NonFinitePartsText(parts) +
+                               " that are not finite: a cell holds at most " +
+                               GeneralNumberText(std::numeric_limits<float>::max(), /*single=*/true),
+                           kLineNotBuiltTitle, MsgButtons::OK, MsgIcon::Exclamation);
+  return true;
+}
+
 // What a box about model line i begins with: "line 4 (BusPlusX):", the
 // primitive's name as the parse stored it, else the line's first word.
 Text LineLead(const VbArray<Text, 2>& modelTable, Long specCol, const VbArray<Text, 1>& primNames, Long i) {
@@ -290,8 +343,14 @@ void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Tex
       } held{call};
       ctx.sweeps = call.sweeps = &sweeps;
       if (!Dispatch(ctx)) notBuilt(i);
+      const MarkingBefore marking = MarkingBefore::Of(call);
       CommonTail(call, ctx);
       sweeps.run();
+      if (TakenOutForNonFiniteValues(call, primOutline, i, genCount, modelTable(i, specCol))) {
+        if (!call.rebuild) marking.restore(call);
+        genCount = 1;
+        notBuilt(i);
+      }
     } catch (const VbError& e) {
       handler.report(e, prefix + " PB at:");
     }

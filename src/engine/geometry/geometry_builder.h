@@ -25,6 +25,9 @@ namespace qel {
 // A model line that fails is reported (its messages begin with its terms and
 // " PB at:") and the next line is built; AbortRequested unwinds. A line the
 // sizing pass refused (model.lineCells) was reported there and is skipped.
+// A line whose placed primitives hold a value that is not finite in Single
+// (finite_cells.h) is cleared and named in one box, and leaves no marking
+// for automatic rotation: it is not built.
 void aSpaceApplicationGeometry(Env& env, GeometryState& state, const VbArray<Text, 2>& modelTable, ModelTables& model,
                                Long& nPrim, AutoRotation& rotation);
 
