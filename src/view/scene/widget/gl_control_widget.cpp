@@ -112,21 +112,20 @@ void GlControlWidget::mousePressEvent(QMouseEvent* event) {
     control_.pick(static_cast<Long>(event->position().x() * r), static_cast<Long>(event->position().y() * r));
     doneCurrent();
   }
-  events()->MouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+  control_.mouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
+                     static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }
 
 void GlControlWidget::mouseMoveEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
-                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+  control_.mouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
+                     static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }
 
 void GlControlWidget::mouseReleaseEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseUp(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                    static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
-  events()->Click();
+  control_.mouseUp(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
+                   static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
 }
 
 void GlControlWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) { events()->DblClick(); }
