@@ -59,34 +59,36 @@ void GlControl::SetExtent(double x, double y, double z) {
   }
 }
 
-void GlControl::mouseDown(Integer button, Integer shift, Single x, Single y) {
+void GlControl::mouseDown(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
   if (host_ != nullptr) host_->MouseDown(button, shift, x, y);
   Animation.spin.stop();
-  if (button == 2 && host_ != nullptr && host_->LeavesRightDrag()) orientDrag_.press(x, y, now());
+  if (button == 2 && host_ != nullptr && host_->LeavesRightDrag())
+    orientDrag_.press(x, y, eventSeconds.value_or(now()));
 }
 
-void GlControl::mouseMove(Integer buttons, Integer shift, Single x, Single y) {
+void GlControl::mouseMove(Integer buttons, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
   if (host_ != nullptr) host_->MouseMove(buttons, shift, x, y);
   if (!orientDrag_.active()) return;
+  const double t = eventSeconds.value_or(now());
   if ((buttons & 2) == 0) {
     // The release went elsewhere: the drag ends with no turn after it.
-    orientDrag_.release(now());
+    orientDrag_.release(t);
     return;
   }
-  turnScene(orientDrag_.move(x, y, now(), width_, height_));
+  turnScene(orientDrag_.move(x, y, t, width_, height_));
   Redraw();
 }
 
-void GlControl::mouseUp(Integer button, Integer shift, Single x, Single y) {
+void GlControl::mouseUp(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
   if (host_ != nullptr) {
     host_->MouseUp(button, shift, x, y);
     host_->Click();
   }
   if (button != 2 || !orientDrag_.active()) return;
-  const double t = now();
-  const ViewVector velocity = orientDrag_.release(t);
+  const ViewVector velocity = orientDrag_.release(eventSeconds.value_or(now()));
   if (!Animation.Running) return;
-  Animation.spin.start(velocity, t);
+  // The turn goes on from now, on the control's own clock.
+  Animation.spin.start(velocity, now());
   if (Animation.spin.on()) Redraw();
 }
 

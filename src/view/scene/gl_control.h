@@ -7,6 +7,7 @@
 // renderer drive it directly on any current GL context.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,9 +143,13 @@ class GlControl {
   // the scene about the target, following the pointer; released while the
   // animation clock runs, the scene goes on turning at the drag's last
   // angular speed until the next press or the clock's stop.
-  void mouseDown(Integer button, Integer shift, Single x, Single y);
-  void mouseMove(Integer buttons, Integer shift, Single x, Single y);
-  void mouseUp(Integer button, Integer shift, Single x, Single y);
+  // The drag's speed is measured on the times the windowing system gave the
+  // events (seconds, when it gives them): a slow frame drawn between the
+  // last move and the release must not read as a pointer at rest. Events
+  // without a time are timed by Clock.
+  void mouseDown(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
+  void mouseMove(Integer buttons, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
+  void mouseUp(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
   // Whether the scene is turning by itself: each frame turns it on, so
   // frames are wanted at the animation's rate.
   bool turning() const { return Animation.Running && Animation.spin.on(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "scene_fixture.h"
 #include "view/scene/scene_turn.h"
@@ -232,6 +233,31 @@ TEST_F(TurnByMouse, AfterTheReleaseTheSceneTurnsOnOnlyWhileTheAutomaticRotationI
     if (!c.turnsOn) {
       EXPECT_NEAR(frameTurn(0.05), 0, 1e-6);
     }
+    glx.mouseDown(1, 0, 10, 10);
+    glx.mouseUp(1, 0, 10, 10);
+  }
+}
+
+// A frame slow to draw between the last move and the release: the events'
+// own times show a pointer still moving, the control's clock alone a rest.
+TEST_F(TurnByMouse, TheReleaseSpeedIsTakenFromTheEventsOwnTimesWhenTheyHaveThem) {
+  gl.EditState(1);
+  glx.Animation.Running = true;
+  for (const bool timed : {true, false}) {
+    SCOPED_TRACE(timed ? "events with their times" : "events without");
+    glx.Camera.LookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+    double made = 7000;
+    const auto when = [&] { return timed ? std::optional<double>(made) : std::nullopt; };
+    glx.mouseDown(2, 0, 50, 100, when());
+    for (int m = 1; m <= 20; ++m) {
+      now += 0.01;
+      made += 0.01;
+      glx.mouseMove(2, 0, static_cast<Single>(50 + 2 * m), 100, when());
+    }
+    now += 0.3;
+    glx.mouseUp(2, 0, 90, 100, when());
+    EXPECT_EQ(glx.turning(), timed);
+    EXPECT_NEAR(frameTurn(0.1), timed ? kPi * 0.1 : 0, 1e-4);
     glx.mouseDown(1, 0, 10, 10);
     glx.mouseUp(1, 0, 10, 10);
   }
