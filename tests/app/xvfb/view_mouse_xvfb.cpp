@@ -143,7 +143,8 @@ TEST(ViewMouseUnderXvfb, ALeftPressPicksFirstAndADragOverAPickedObjectLeavesTheC
   RightDrag(&widget, middle, middle + QPointF(40, 0));
   const auto after = camera();
   EXPECT_NE(after, before);
-  EXPECT_NEAR(std::hypot(after[0], after[1], after[2]), 10, 1e-4);
+  const view::Point3f& t = glx.Camera.target();
+  EXPECT_NEAR(std::hypot(after[0] - t[0], after[1] - t[1], after[2] - t[2]), 10, 1e-4);
 }
 
 TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFindsTheModel) {
