@@ -61,8 +61,11 @@ bool FramePacer::frameWanted() {
   // A stopped clock stops the motion (the turning steps, the beat), not the
   // person's own changes: a pressed button still shows.
   const bool running = glx_.Animation.Running;
-  const bool wanted = changed || (running && (gl_.TurningStepDue() || !kOptionsAreNumbers ||
-                                              t - lastFrameTime_ >= kFrameHeartbeatSeconds));
+  // The scene turning by itself moves only when a frame is drawn: it asks
+  // for every one.
+  const bool wanted = changed || glx_.turning() ||
+                      (running && (gl_.TurningStepDue() || !kOptionsAreNumbers ||
+                                   t - lastFrameTime_ >= kFrameHeartbeatSeconds));
   last_ = std::move(now);
   lastMark_ = mark;
   if (wanted) lastFrameTime_ = t;

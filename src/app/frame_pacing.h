@@ -4,10 +4,11 @@
 // depends on (the display options, the camera, the drawn part of the
 // sequence, the grid, the REAL_ISO mark, the widget's size, the movie's
 // counters, which the draw event writes into the movie dialog) with the last
-// look, and asks for a frame when it changed or the turning primitive's
-// next step is due; and once a second in any case, for state a frame reads
-// that the comparison does not cover. While the animation clock is stopped
-// only a change asks for a frame. The mouse asks for its frames itself.
+// look, and asks for a frame when it changed, the turning primitive's
+// next step is due or the scene turns by itself after a right drag (every
+// tick then); and once a second in any case, for state a frame reads that
+// the comparison does not cover. While the animation clock is stopped only
+// a change asks for a frame. The mouse asks for its frames itself.
 #include <functional>
 #include <vector>
 

@@ -139,6 +139,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   void MouseDown(Integer button, Integer shift, Single x, Single y) override;
   void MouseMove(Integer button, Integer shift, Single x, Single y) override;
   void MouseUp(Integer button, Integer shift, Single x, Single y) override;
+  bool LeavesRightDrag() override;
   void DblClick() override;
   void Pick(const std::vector<Long>& buffer) override;
 

@@ -83,6 +83,8 @@ void Program::MouseUp(Integer button, Integer shift, Single x, Single y) {
   gl_->MouseUp(button, shift, x, y);
 }
 
+bool Program::LeavesRightDrag() { return gl_ != nullptr && gl_->leavesRightDrag(); }
+
 void Program::Pick(const std::vector<Long>& buffer) { gl_->Pick(buffer); }
 
 // The double click switches the automatic animation on or off.

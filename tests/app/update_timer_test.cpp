@@ -215,6 +215,34 @@ TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
   EXPECT_TRUE(pacer.frameWanted());
 }
 
+// While the scene turns by itself every frame moves it: every tick asks for
+// one; once it stops, only the beat of the running clock.
+TEST_F(FramePacing, AsksForEveryFrameWhileTheSceneTurnsByItself) {
+  double now = 50;
+  ui::MovieState movie;
+  FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
+  glx.Animation.Running = true;
+  pacer.frameWanted();
+  now += 0.016;
+  EXPECT_FALSE(pacer.frameWanted());
+  glx.Animation.spin.start({0, 1, 0}, now);
+  for (int tick = 0; tick < 5; ++tick) {
+    now += 0.016;
+    EXPECT_TRUE(pacer.frameWanted()) << tick;
+  }
+  // The next press stops it.
+  glx.Animation.spin.stop();
+  for (int tick = 0; tick < 5; ++tick) {
+    now += 0.016;
+    EXPECT_FALSE(pacer.frameWanted()) << tick;
+  }
+  // A spin left when the clock was stopped asks for nothing.
+  glx.Animation.spin.start({0, 1, 0}, now);
+  glx.Animation.Running = false;
+  now += 2;
+  EXPECT_FALSE(pacer.frameWanted());
+}
+
 class ImageFolder : public ViewParts {};
 
 TEST_F(ImageFolder, APictureWithNoFolderGoesToTheSettingsDirectoryNeverToTheRoot) {

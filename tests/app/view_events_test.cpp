@@ -37,6 +37,20 @@ TEST(ViewEvents, DoubleClickSwitchesTheClockAndTicksIt) {
   EXPECT_EQ(glx.Animation.ticks, 2);
 }
 
+// The scene turning on after a right drag stops with the clock, and a
+// clock started again does not bring that turn back.
+TEST(ViewEvents, TheDoubleClickThatStopsTheClockStopsTheSceneTurning) {
+  view::GlControl glx;
+  glxCtl1_DblClick(glx);
+  glx.Animation.spin.start({0, 1, 0}, 0);
+  ASSERT_TRUE(glx.turning());
+  glxCtl1_DblClick(glx);
+  EXPECT_FALSE(glx.turning());
+  glxCtl1_DblClick(glx);
+  ASSERT_TRUE(glx.Animation.Running);
+  EXPECT_FALSE(glx.turning());
+}
+
 // One camera event: the Tag and PlotRefreshStep before it, what it placed
 // and what it left.
 struct CameraStep {

@@ -127,6 +127,9 @@ class ClassGl {
   void Pick(const std::vector<Long>& buffer);
   Long EditState() const { return EditStateMode; }
   void EditState(Long NewValue);
+  // The select mode does nothing with a right drag: the control orients the
+  // scene with it.
+  bool leavesRightDrag() const { return EditStateMode == 1; }
   bool Grids() const { return GridsOn; }
   void Grids(bool NewValue) { GridsOn = NewValue; }
   // The pointer: 99 with a picture, the control's own shapes 200 to 207

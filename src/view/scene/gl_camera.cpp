@@ -66,4 +66,17 @@ void GlCamera::ZoomFactor(Single factor) {
   if (factor > 0) ViewAngle = ViewAngle / factor;
 }
 
+void GlCamera::TurnScene(const std::array<double, 3>& axisInView, double radians) {
+  const V eye = Sub(Of(position_), Of(target_));
+  const V back = Unit(eye);
+  const V right = Unit(Cross(Of(up_), back));
+  // An up vector along the line of sight leaves no view plane to turn in.
+  if (radians == 0 || Dot(right, right) == 0) return;
+  const V up = Cross(back, right);
+  const V axis = Unit(Add(Add(Scale(right, axisInView[0]), Scale(up, axisInView[1])), Scale(back, axisInView[2])));
+  if (Dot(axis, axis) == 0) return;
+  position_ = To(Add(Of(target_), Turn(eye, axis, -radians)));
+  up_ = To(Turn(up, axis, -radians));
+}
+
 }  // namespace qel::view

@@ -47,6 +47,12 @@ class GlCamera {
   void Yaw(Single degrees);
   void Roll(Single radians);
   void ZoomFactor(Single factor);
+  // Turns the scene by the angle (radians) about the axis through the
+  // target, the axis given in the view's coordinates (x right, y up, z
+  // toward the eye): the eye and the up vector turn the other way. The up
+  // vector comes back square to the line of sight (the look is the same),
+  // so that many small turns do not let it drift.
+  void TurnScene(const std::array<double, 3>& axisInView, double radians);
 
   double FarPlane = 10000;
   double NearPlane = -10000;

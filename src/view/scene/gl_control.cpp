@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace qel::view {
@@ -16,7 +17,13 @@ constexpr double kExtentMargin = 1.25;
 // Selection buffer of a pick render: room for many hits of a few names.
 constexpr GLsizei kSelectionBufferSize = 4096;
 
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+GlControl::GlControl(GlControlEvents* host) : Clock(MonotonicSeconds), host_(host) {}
 
 void GlControl::Start() {
   if (host_ != nullptr) host_->Init();
@@ -50,6 +57,43 @@ void GlControl::SetExtent(double x, double y, double z) {
     const double e = extent_ * kExtentMargin;
     Camera.SetOrthoExtents(-e, e, -e, e);
   }
+}
+
+void GlControl::mouseDown(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
+  if (host_ != nullptr) host_->MouseDown(button, shift, x, y);
+  Animation.spin.stop();
+  if (button == 2 && host_ != nullptr && host_->LeavesRightDrag())
+    orientDrag_.press(x, y, eventSeconds.value_or(now()));
+}
+
+void GlControl::mouseMove(Integer buttons, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
+  if (host_ != nullptr) host_->MouseMove(buttons, shift, x, y);
+  if (!orientDrag_.active()) return;
+  const double t = eventSeconds.value_or(now());
+  if ((buttons & 2) == 0) {
+    // The release went elsewhere: the drag ends with no turn after it.
+    orientDrag_.release(t);
+    return;
+  }
+  turnScene(orientDrag_.move(x, y, t, width_, height_));
+  Redraw();
+}
+
+void GlControl::mouseUp(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds) {
+  if (host_ != nullptr) {
+    host_->MouseUp(button, shift, x, y);
+    host_->Click();
+  }
+  if (button != 2 || !orientDrag_.active()) return;
+  const ViewVector velocity = orientDrag_.release(eventSeconds.value_or(now()));
+  if (!Animation.Running) return;
+  // The turn goes on from now, on the control's own clock.
+  Animation.spin.start(velocity, now());
+  if (Animation.spin.on()) Redraw();
+}
+
+void GlControl::turnScene(const SceneTurn& turn) {
+  if (turn.radians != 0) Camera.TurnScene(turn.axis, turn.radians);
 }
 
 void GlControl::OverlayBox(Long x1, Long y1, Long x2, Long y2) {
@@ -185,11 +229,18 @@ void GlControl::paintGL() {
     }
     inCameraEvent_ = false;
   }
+  // The clock's update: the automatic rotation turns the scene by the time
+  // since the frame before.
+  if (Animation.Running) {
+    Animation.Tick();
+    turnScene(Animation.spin.advance(now()));
+  } else {
+    Animation.spin.stop();
+  }
   applyCamera();
   applyLightAndMaterial();
   // Lit parts take their colour as the colour-material mode says.
   glEnable(GL_COLOR_MATERIAL);
-  if (Animation.Running) Animation.Tick();
   // The frame's texts at scene points, then the overlay event's items.
   overlay_.clear();
   if (host_ != nullptr) host_->Draw();

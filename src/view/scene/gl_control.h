@@ -7,12 +7,14 @@
 // renderer drive it directly on any current GL context.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "numerics/vb_types.h"
 #include "view/scene/gl_camera.h"
 #include "view/scene/gl_control_events.h"
+#include "view/scene/scene_turn.h"
 
 namespace qel::view {
 
@@ -55,16 +57,22 @@ struct GlFont {
 };
 
 // The automatic rotation's clock: while it runs, the host repaints at the
-// display's rate and each frame calls Tick.
+// display's rate and each frame calls Tick, and a spin that a right drag
+// left turns the scene. Tick is also the update after each switch: a
+// stopped clock ends the spin.
 struct AnimationClock {
   bool Running = false;
   long ticks = 0;
-  void Tick() { ++ticks; }
+  Spin spin;
+  void Tick() {
+    ++ticks;
+    if (!Running) spin.stop();
+  }
 };
 
 class GlControl {
  public:
-  explicit GlControl(GlControlEvents* host = nullptr) : host_(host) {}
+  explicit GlControl(GlControlEvents* host = nullptr);
 
   void setHost(GlControlEvents* host) { host_ = host; }
   GlControlEvents* host() const { return host_; }
@@ -126,6 +134,27 @@ class GlControl {
   GlLight& Light1() { return light1_; }
   GlCamera Camera;
   AnimationClock Animation;
+  // Seconds on a monotonic clock: the drag's speed and the automatic
+  // rotation are measured on it (tests set their own).
+  std::function<double()> Clock;
+
+  // The mouse as the widget hands it (button 1 left, 2 right, 4 middle;
+  // pixels from the top left): raised to the host as its events, the
+  // release followed by Click. Besides, any press stops the automatic
+  // rotation, and a right drag that the host leaves to the control orients
+  // the scene about the target, following the pointer; released while the
+  // animation clock runs, the scene goes on turning at the drag's last
+  // angular speed until the next press or the clock's stop.
+  // The drag's speed is measured on the times the windowing system gave the
+  // events (seconds, when it gives them): a slow frame drawn between the
+  // last move and the release must not read as a pointer at rest. Events
+  // without a time are timed by Clock.
+  void mouseDown(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
+  void mouseMove(Integer buttons, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
+  void mouseUp(Integer button, Integer shift, Single x, Single y, std::optional<double> eventSeconds = {});
+  // Whether the scene is turning by itself: each frame turns it on, so
+  // frames are wanted at the animation's rate.
+  bool turning() const { return Animation.Running && Animation.spin.on(); }
 
   // Driven by the widget (or a test), with the control's context current.
   // initializeGL raises Init and InitGL; resizeGL keeps the size and
@@ -150,6 +179,8 @@ class GlControl {
   void applyProjection() const;
   void applyLightAndMaterial() const;
   void textAt(const Text& text, Single x, Single y, Single z, Long fontSize, Long colour);
+  double now() const { return Clock ? Clock() : 0; }
+  void turnScene(const SceneTurn& turn);
 
   GlControlEvents* host_;
   std::function<void()> repaint_;
@@ -167,6 +198,7 @@ class GlControl {
   OverlayItem::Role overlayRole_ = OverlayItem::Role::Legend;
   std::vector<OverlayItem> overlay_;
   std::vector<GlFont> fonts_;
+  OrientDrag orientDrag_;
 };
 
 }  // namespace qel::view

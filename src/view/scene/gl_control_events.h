@@ -19,6 +19,9 @@ class GlControlEvents {
   virtual void MouseDown(Integer /*button*/, Integer /*shift*/, Single /*x*/, Single /*y*/) {}
   virtual void MouseMove(Integer /*button*/, Integer /*shift*/, Single /*x*/, Single /*y*/) {}
   virtual void MouseUp(Integer /*button*/, Integer /*shift*/, Single /*x*/, Single /*y*/) {}
+  // Asked at a right press: whether the host leaves the right drag to the
+  // control, which then orients the scene with it.
+  virtual bool LeavesRightDrag() { return false; }
   // Before the frame's camera is applied: the host may place it.
   virtual void Camera() {}
   // Width and height in framebuffer pixels; the result goes back to the

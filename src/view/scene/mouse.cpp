@@ -121,7 +121,7 @@ void ClassGl::MouseMove(Integer Button, Integer /*Shift*/, Single X, Single Y) {
     normalised(nx, ny);
     if (EditStateMode == 6)
       pan(X, Y);
-    else if (EditStateMode != 1)
+    else if (!leavesRightDrag())
       zoom(Y);
     prevNx_ = nx;
     prevNy_ = ny;

@@ -3,10 +3,13 @@
 // select mode over a named object starts a drag that leaves the camera
 // alone; in the program the trackball follows the drag and keeps the view's
 // size, and the pick finds the model under the pointer.
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/program.h"
 #include "support/scripted_port.h"
 #include "ui/plot_chooser.h"
+#include "ui/toolbar.h"
 #include "view/scene/class_gl.h"
 #include "xvfb_program.h"
 
@@ -31,6 +35,20 @@ void LeftDrag(QWidget* w, QPointF from, QPointF to) {
   SendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
   SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
   SendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// The event loop for the time given, whatever comes.
+void TurnFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  TurnUntil([&t, ms] { return t.elapsed() >= ms; }, 60);
+}
+
+void RightDrag(QWidget* w, QPointF from, QPointF to) {
+  SendMouse(w, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+  SendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::RightButton);
+  SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+  SendMouse(w, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
 
 class MarkHost : public view::ViewHostPort {
@@ -67,6 +85,7 @@ class RecordingHost : public view::GlControlEvents {
   }
   void MouseMove(Integer b, Integer s, Single x, Single y) override { gl->MouseMove(b, s, x, y); }
   void MouseUp(Integer b, Integer s, Single x, Single y) override { gl->MouseUp(b, s, x, y); }
+  bool LeavesRightDrag() override { return gl->leavesRightDrag(); }
 };
 
 TEST(ViewMouseUnderXvfb, ALeftPressPicksFirstAndADragOverAPickedObjectLeavesTheCamera) {
@@ -118,6 +137,14 @@ TEST(ViewMouseUnderXvfb, ALeftPressPicksFirstAndADragOverAPickedObjectLeavesTheC
   SendMouse(&widget, QEvent::MouseButtonPress, middle, Qt::RightButton, Qt::RightButton);
   SendMouse(&widget, QEvent::MouseButtonRelease, middle, Qt::RightButton, Qt::NoButton);
   EXPECT_EQ(host.events, std::vector<std::string>{"MouseDown 2"});
+  // A right drag in the select mode turns the scene about its middle: the
+  // eye keeps its distance.
+  const auto before = camera();
+  RightDrag(&widget, middle, middle + QPointF(40, 0));
+  const auto after = camera();
+  EXPECT_NE(after, before);
+  const view::Point3f& t = glx.Camera.target();
+  EXPECT_NEAR(std::hypot(after[0] - t[0], after[1] - t[1], after[2] - t[2]), 10, 1e-4);
 }
 
 TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFindsTheModel) {
@@ -152,6 +179,27 @@ TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFind
   EXPECT_TRUE(ball.moved());
   // The spacecraft fills the middle of the view: the press's pick hit it.
   EXPECT_GT(program.glControl().HitCount(), 0);
+
+  // The select tool's right drag orients the model, which turns on after
+  // the release while the automatic rotation is on; "stop", as the double
+  // click, ends it.
+  const view::GlControl& glx = program.glControl();
+  const auto eye = [&glx] { return glx.Camera.position(); };
+  program.window().toolbar()->button("select")->trigger();
+  ASSERT_TRUE(glx.Animation.Running);
+  const auto before = eye();
+  RightDrag(view, middle, middle + QPointF(40, 0));
+  EXPECT_NE(eye(), before);
+  EXPECT_TRUE(glx.turning());
+  const auto released = eye();
+  EXPECT_TRUE(TurnUntil([&] { return eye() != released; }, 5));
+  program.window().toolbar()->button("stop")->trigger();
+  EXPECT_FALSE(glx.turning());
+  // (The frame after the stop may place the first frame's camera, once.)
+  TurnFor(300);
+  const auto stopped = eye();
+  TurnFor(300);
+  EXPECT_EQ(eye(), stopped);
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
 }
 

@@ -42,6 +42,16 @@ class Forwarder : public GlControlEvents {
   void AfterFrame() override {
     if (gl != nullptr) gl->AfterFrame();
   }
+  void MouseDown(Integer b, Integer s, Single x, Single y) override {
+    if (gl != nullptr) gl->MouseDown(b, s, x, y);
+  }
+  void MouseMove(Integer b, Integer s, Single x, Single y) override {
+    if (gl != nullptr) gl->MouseMove(b, s, x, y);
+  }
+  void MouseUp(Integer b, Integer s, Single x, Single y) override {
+    if (gl != nullptr) gl->MouseUp(b, s, x, y);
+  }
+  bool LeavesRightDrag() override { return gl != nullptr && gl->leavesRightDrag(); }
 };
 
 using Pixel = std::array<std::uint8_t, 4>;

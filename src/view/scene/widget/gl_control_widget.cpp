@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -23,6 +24,16 @@ namespace qel::view {
 using qt_edge::ButtonsOf;
 using qt_edge::ShiftStateOf;
 using qt_edge::VirtualKeyOf;
+
+namespace {
+
+// When the windowing system made the event, in seconds, if it says.
+std::optional<double> EventSeconds(const QInputEvent* event) {
+  if (event->timestamp() == 0) return std::nullopt;
+  return static_cast<double>(event->timestamp()) / 1000;
+}
+
+}  // namespace
 
 // The control's events go to its host; the widget reaches them through a
 // host-less control as well.
@@ -112,21 +123,23 @@ void GlControlWidget::mousePressEvent(QMouseEvent* event) {
     control_.pick(static_cast<Long>(event->position().x() * r), static_cast<Long>(event->position().y() * r));
     doneCurrent();
   }
-  events()->MouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+  control_.mouseDown(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
+                     static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r),
+                     EventSeconds(event));
 }
 
 void GlControlWidget::mouseMoveEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
-                      static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
+  control_.mouseMove(ButtonsOf(event->buttons()), ShiftStateOf(event->modifiers()),
+                     static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r),
+                     EventSeconds(event));
 }
 
 void GlControlWidget::mouseReleaseEvent(QMouseEvent* event) {
   const qreal r = devicePixelRatioF();
-  events()->MouseUp(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
-                    static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r));
-  events()->Click();
+  control_.mouseUp(ButtonsOf(event->button()), ShiftStateOf(event->modifiers()),
+                   static_cast<Single>(event->position().x() * r), static_cast<Single>(event->position().y() * r),
+                   EventSeconds(event));
 }
 
 void GlControlWidget::mouseDoubleClickEvent(QMouseEvent* /*event*/) { events()->DblClick(); }
