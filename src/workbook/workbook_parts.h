@@ -54,7 +54,7 @@ inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
 // elements, whether a reader uses them or not, their attributes (namespace
 // declarations among them), and the other pieces it reports one by one
 // (each line and each reference of a text, each comment, processing
-// instruction and CDATA section). Each costs some 30 to 300 ns however few
+// instruction and CDATA section). Each costs some 10 to 300 ns however few
 // its bytes: within the bounds on bytes alone, 512 MiB of "<x/>" kept the
 // reader a quarter of a minute. A workbook of the most cells read, each in
 // a row of its own with a value and a formula or a text, holds about 4
