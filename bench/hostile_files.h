@@ -4,6 +4,7 @@
 // The reader benchmark reads them; the program's watch is shown them.
 #include <zip.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,11 @@ inline void Repeat(std::ostream& out, const std::string& text, std::size_t repea
     out.write(piece.data(), static_cast<std::streamsize>(text.size() * std::min(perPiece, repeat - done)));
 }
 
-// A zip of the given small parts, one part written by `big` replacing the
-// small part of that name; every part packed.
-inline void WriteZip(const std::filesystem::path& file, std::vector<test::ZipEntry> parts, const std::string& bigName,
-              const PartWriter& big) {
+// A zip of the given small parts, the parts of the names given all holding
+// what `big` writes (in place of a small part of that name); every part
+// packed.
+inline void WriteZip(const std::filesystem::path& file, std::vector<test::ZipEntry> parts,
+                     const std::vector<std::string>& bigNames, const PartWriter& big) {
   const std::filesystem::path bigFile = file.string() + ".part";
   {
     std::ofstream out(bigFile, std::ios::binary);
@@ -42,14 +44,19 @@ inline void WriteZip(const std::filesystem::path& file, std::vector<test::ZipEnt
   zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (z == nullptr) throw std::runtime_error("cannot create " + file.string());
   for (const test::ZipEntry& e : parts) {
-    zip_source_t* src = e.name == bigName ? zip_source_file(z, bigFile.c_str(), 0, -1)
-                                          : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
+    const bool isBig = std::find(bigNames.begin(), bigNames.end(), e.name) != bigNames.end();
+    zip_source_t* src = isBig ? zip_source_file(z, bigFile.c_str(), 0, -1)
+                              : zip_source_buffer(z, e.data.data(), e.data.size(), 0);
     const zip_int64_t index = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE);
     if (index < 0) throw std::runtime_error("cannot add " + e.name);
     zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
   }
   if (zip_close(z) != 0) throw std::runtime_error("cannot write " + file.string());
   std::filesystem::remove(bigFile);
+}
+inline void WriteZip(const std::filesystem::path& file, std::vector<test::ZipEntry> parts, const std::string& bigName,
+                     const PartWriter& big) {
+  WriteZip(file, std::move(parts), std::vector<std::string>{bigName}, big);
 }
 
 inline const std::string kXlsxNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
@@ -285,6 +292,33 @@ inline void BlankRunsBeyondTheSheet(const std::filesystem::path& file, std::size
            "table:number-columns-repeated=\"16384\"/>";
     Repeat(out, "<table:table-cell><text:p><text:s text:c=\"32767\"/></text:p></table:table-cell>", count);
     out << "</table:table-row></table:table>";
+  });
+}
+
+// `sheets` worksheet parts of 127 MiB each of an empty element no reader
+// knows: within the bounds on bytes, hundreds of millions of elements.
+inline void UnknownElements(const std::filesystem::path& file, std::size_t sheets) {
+  auto parts = test::XlsxEntries("");
+  std::string list, rels;
+  std::vector<std::string> names;
+  for (std::size_t k = 1; k <= sheets; ++k) {
+    const std::string n = std::to_string(k);
+    list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet" + n + ".xml\"/>";
+    names.push_back("xl/worksheets/sheet" + n + ".xml");
+    if (k > 1) parts.push_back({names.back(), "", std::nullopt});
+  }
+  parts[2].data = "<workbook " + kXlsxNs +
+                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
+                  "</sheets></workbook>";
+  parts[3].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+                  "</Relationships>";
+  WriteZip(file, parts, names, [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << ">";
+    Repeat(out, "<x/>", (std::size_t{127} << 20) / 4 - 30);
+    out << "</worksheet>";
   });
 }
 

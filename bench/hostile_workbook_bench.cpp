@@ -9,13 +9,15 @@
 // formulas of 32,000 characters), a shared formula of 32,000 characters
 // with 100,000 followers, millions of sheets, 100 sheets naming one part of
 // 127 MiB, settings with 300,000 cursors and 1,600,000 cells beyond the
-// sheet's last column, each a run of 32,767 blanks.
+// sheet's last column, each a run of 32,767 blanks; four sheet parts of
+// 127 MiB each of an element no reader knows.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
 // that its peak memory is its own ("peak_MiB", with the child's start in
-// "start_MiB") and a crash, a run beyond a minute or beyond 4 GiB is
-// reported instead of ending the benchmark. The time is the read alone.
+// "start_MiB"), as is its processor time ("cpu_s", the child's whole life),
+// and a crash, a run beyond a minute or beyond 4 GiB is reported instead of
+// ending the benchmark. The time is the read alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,7 +98,7 @@ ChildReport ReadInChild(const std::filesystem::path& file) {
 }
 
 void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
-  double peakMiB = 0, startMiB = 0;
+  double peakMiB = 0, startMiB = 0, cpuSeconds = 0;
   long warnings = 0;
   for (auto _ : state) {
     int fds[2];
@@ -133,11 +135,14 @@ void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
     }
     state.SetIterationTime(r.seconds);
     peakMiB = std::max(peakMiB, usage.ru_maxrss / 1024.0);
+    cpuSeconds = std::max(cpuSeconds, static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
     startMiB = r.startKiB / 1024.0;
     warnings = r.warnings;
   }
   state.counters["peak_MiB"] = peakMiB;
   state.counters["start_MiB"] = startMiB;
+  state.counters["cpu_s"] = cpuSeconds;
   state.counters["warnings"] = static_cast<double>(warnings);
 }
 
@@ -209,6 +214,9 @@ void BM_SettingsCursors(benchmark::State& state) {
 void BM_BlankRunsBeyondTheSheet(benchmark::State& state) {
   ReadHostile(state, Hostile("blank_runs.ods", [](const auto& f) { BlankRunsBeyondTheSheet(f, 1'600'000); }));
 }
+void BM_UnknownElements(benchmark::State& state) {
+  ReadHostile(state, Hostile("unknown_elements.xlsx", [](const auto& f) { UnknownElements(f, 4); }));
+}
 
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -230,6 +238,7 @@ BENCHMARK(BM_ManySheets)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetsOnOnePart)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsCursors)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlankRunsBeyondTheSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnknownElements)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

@@ -1,12 +1,13 @@
 #include "workbook/workbook_file.h"
 
 #include <cctype>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numerics/vb_text.h"
+#include "workbook/readable_file.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel {
@@ -52,23 +53,23 @@ const char* KindOf(FileFormat format) { return format == FileFormat::Xlsx ? ".xl
 
 WorkbookModel LoadWorkbookFile(const std::filesystem::path& file) {
   const FileFormat format = FormatOf(file);
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) throw Unreadable(file, "no such file");
-  if (ec) throw Unreadable(file, "the file cannot be read");
-  if (status.type() != std::filesystem::file_type::regular) throw Unreadable(file, "it is not a file");
   WorkbookModel model;
   try {
     if (format == FileFormat::Csv) {
-      const std::uintmax_t size = std::filesystem::file_size(file, ec);
-      if (ec) throw wbfile::BadWorkbook("the file cannot be read");
-      if (size > wbfile::kMaxPartBytes) throw wbfile::BadWorkbook("it is bigger than this program reads");
-      // Read in pieces: a file is never held whole.
-      std::ifstream in(file, std::ios::binary);
+      wbfile::ReadableFile in(file);
+      // Read in pieces: a file is never held whole. A file that grows while
+      // it is read (or claims no size, as the system's own files do) is
+      // held to the same bound.
+      auto tooBig = [] { return wbfile::BadWorkbook("it is bigger than this program reads"); };
+      if (in.size() > wbfile::kMaxPartBytes) throw tooBig();
       wbfile::CsvReader reader(model);
       std::vector<char> piece(1 << 20);
-      while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
-        reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+      std::uint64_t total = 0;
+      while (const std::size_t got = in.read(piece.data(), piece.size())) {
+        total += got;
+        if (total > wbfile::kMaxPartBytes) throw tooBig();
+        reader.feed(std::string_view(piece.data(), got));
+      }
       reader.finish();
     } else {
       ReadZipped(wbfile::ZipPackage::FromFile(file, KindOf(format)), format, model);

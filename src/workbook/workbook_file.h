@@ -21,12 +21,15 @@ class WorkbookFileError : public std::runtime_error {
 // and the active cell of each sheet are those saved in the file, else the
 // first sheet and A1.
 //
-// A file that is no readable workbook (empty, not a zip archive, cut short,
-// two entries of one name, a part missing or not well-formed, parts bigger
-// than the reader takes, elements nested deeper or markup longer than any
-// workbook writes, more sheets or a longer sheet name than it takes, a
-// number cell that is not finite, a formula longer than a cell holds) throws
-// WorkbookFileError with one message naming the file and what is wrong. A
+// A file that cannot be opened or read (the reason in the operating
+// system's words: "permission denied", "is a directory") or is no readable
+// workbook (empty, not a zip archive, cut short, two entries of one name, a
+// part missing or not well-formed, parts bigger than the reader takes, more
+// elements, attributes or other pieces of markup in them than it takes,
+// elements nested deeper or markup longer than any workbook writes, more
+// sheets or a longer sheet name than it takes, a number cell that is not
+// finite, a formula longer than a cell holds) throws WorkbookFileError with
+// one message naming the file and what is wrong. A
 // text longer than a cell holds is cut to it, and formulas saved without a
 // result are calculated only within bounds on their number, texts, nesting,
 // reach and functions; both are said in the model's warnings. The cost of a

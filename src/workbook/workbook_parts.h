@@ -50,6 +50,22 @@ inline void AppendCollected(std::string& to, std::string_view s) {
 // would keep them whole.
 inline constexpr std::size_t kMaxXmlDepth = 256;
 inline constexpr std::size_t kMaxMarkupBytes = std::size_t{1} << 20;
+// What the parser meets in the parts read from one archive together: the
+// elements, whether a reader uses them or not, their attributes (namespace
+// declarations among them), and the other pieces it reports one by one
+// (each line and each reference of a text, each comment, processing
+// instruction and CDATA section). Each costs some 10 to 300 ns however few
+// its bytes: within the bounds on bytes alone, 512 MiB of "<x/>" kept the
+// reader a quarter of a minute. A workbook of the most cells read, each in
+// a row of its own with a value and a formula or a text, holds about 4
+// elements and as many attributes a cell; the spreadsheet programs write
+// fewer, and a few pieces per element where they break their lines. An
+// element's attributes are looked up one by one, and beyond some thousand
+// of them the parser's own tables no longer stay in the processor's cache.
+inline constexpr std::uint64_t kMaxElements = std::uint64_t{1} << 23;
+inline constexpr std::uint64_t kMaxAttributes = std::uint64_t{1} << 23;
+inline constexpr std::uint64_t kMaxMarkupPieces = std::uint64_t{1} << 24;
+inline constexpr std::size_t kMaxElementAttributes = 1024;
 
 // The sheets of a workbook, and the longest sheet name (the spreadsheet
 // programs keep names of a few dozen characters): each sheet costs the

@@ -1,13 +1,15 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
+#include "workbook/readable_file.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -35,15 +37,37 @@ struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
 };
 
+// What the parser met in the parts read so far, against the bounds on them.
+struct MarkupCount {
+  std::uint64_t elements = 0;
+  std::uint64_t attributes = 0;
+  std::uint64_t pieces = 0;
+
+  static void Beyond(std::uint64_t bound, const std::string& what) {
+    throw BadWorkbook("its parts hold more than " + std::to_string(bound) + " " + what +
+                      " together, more than this program reads");
+  }
+  void element(std::size_t itsAttributes) {
+    if (++elements > kMaxElements) Beyond(kMaxElements, "elements");
+    attributes += itsAttributes;
+    if (attributes > kMaxAttributes) Beyond(kMaxAttributes, "attributes");
+  }
+  void piece() {
+    if (++pieces > kMaxMarkupPieces) Beyond(kMaxMarkupPieces, "pieces of text and markup (lines, references, comments)");
+  }
+};
+
 // The parse of one part: the handler's exceptions cannot cross expat's C
 // frames, so they are kept here and raised again once the parser stopped.
 struct ParseRun {
   XML_Parser parser;
   XmlHandler& handler;
   const std::string& part;
+  MarkupCount& count;
   std::exception_ptr failure;
   bool doctype = false;
   std::size_t depth = 0;
+  std::size_t declarations = 0;  // of namespaces, by the element about to start
 
   template <class F>
   void guarded(F f) {
@@ -58,6 +82,12 @@ struct ParseRun {
   static void OnStart(void* self, const XML_Char* name, const XML_Char** atts) {
     auto* run = static_cast<ParseRun*>(self);
     run->guarded([&] {
+      std::size_t attributes = std::exchange(run->declarations, 0);
+      for (const XML_Char** a = atts; *a != nullptr; a += 2) ++attributes;
+      if (attributes > kMaxElementAttributes)
+        throw BadWorkbook("the part " + run->part + " holds an element with more than " +
+                          std::to_string(kMaxElementAttributes) + " attributes, more than any workbook writes");
+      run->count.element(attributes);
       // The parser keeps every open element: a bound on them bounds its memory.
       if (++run->depth > kMaxXmlDepth)
         throw BadWorkbook("the part " + run->part + " nests its elements more than " + std::to_string(kMaxXmlDepth) +
@@ -74,8 +104,21 @@ struct ParseRun {
   }
   static void OnText(void* self, const XML_Char* s, int len) {
     auto* run = static_cast<ParseRun*>(self);
-    run->guarded([&] { run->handler.text(std::string_view(s, static_cast<std::size_t>(len))); });
+    run->guarded([&] {
+      run->count.piece();
+      run->handler.text(std::string_view(s, static_cast<std::size_t>(len)));
+    });
   }
+  // Markup no reader uses, counted only.
+  static void OnPiece(void* self) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->guarded([&] { run->count.piece(); });
+  }
+  static void OnNamespace(void* self, const XML_Char*, const XML_Char*) {
+    ++static_cast<ParseRun*>(self)->declarations;
+  }
+  static void OnComment(void* self, const XML_Char*) { OnPiece(self); }
+  static void OnInstruction(void* self, const XML_Char*, const XML_Char*) { OnPiece(self); }
   // Neither format has a document type; one would only bring entities.
   static void OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     auto* run = static_cast<ParseRun*>(self);
@@ -105,8 +148,18 @@ struct ZipPackage::Impl {
   std::vector<char> bytes;  // the archive, when it came from memory
   std::unique_ptr<zip_t, ZipCloser> zip;
   mutable std::uint64_t unpacked = 0;  // by the parts parsed
+  mutable MarkupCount markup;          // in the parts parsed
 
   std::string incomplete() const { return "it is not a complete " + kind + " file"; }
+  // A file that could not be opened or read says why in the system's words;
+  // any other fault of libzip is a damaged archive.
+  std::string readFault(const zip_error_t* error) const {
+    const int code = zip_error_code_zip(error);
+    if ((code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK) &&
+        zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+      return SystemWords(zip_error_code_system(error));
+    return incomplete();
+  }
 
   // makeSource gives a new source of the archive's bytes at each call, or
   // nullptr when there is none to be had.
@@ -117,6 +170,7 @@ struct ZipPackage::Impl {
     zip_error_init(&error);
     zip_t* z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     const int code = zip_error_code_zip(&error);
+    const std::string fault = readFault(&error);
     zip_error_fini(&error);
     if (z == nullptr) {
       zip_source_free(source);
@@ -124,7 +178,7 @@ struct ZipPackage::Impl {
       // An archive that begins as one but lacks its directory was cut short.
       if (code == ZIP_ER_NOZIP && !startsLikeZip)
         throw BadWorkbook("it is not a " + kind + " file (not a zip archive)");
-      throw BadWorkbook(incomplete());
+      throw BadWorkbook(fault);
     }
     zip.reset(z);
     const zip_int64_t n = zip_get_num_entries(z, 0);
@@ -166,12 +220,14 @@ ZipPackage::~ZipPackage() = default;
 ZipPackage ZipPackage::FromFile(const std::filesystem::path& file, const std::string& kind) {
   auto impl = std::make_unique<Impl>();
   impl->kind = kind;
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) throw BadWorkbook("the file cannot be read");
-  if (size == 0) throw BadWorkbook("the file is empty");
+  std::uint64_t size = 0;
   char head[4] = {};
-  std::ifstream(file, std::ios::binary).read(head, sizeof head);
+  {
+    ReadableFile in(file);
+    size = in.size();
+    if (size == 0) throw BadWorkbook("the file is empty");
+    for (std::size_t got = 0, n = 1; got < sizeof head && n > 0; got += n) n = in.read(head + got, sizeof head - got);
+  }
   impl->open(
       [&]() -> zip_source_t* {
         zip_error_t error;
@@ -235,11 +291,15 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
 
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
   if (parser == nullptr) throw std::bad_alloc();
-  ParseRun run{parser.get(), handler, part, nullptr};
+  ParseRun run{parser.get(), handler, part, impl_->markup, nullptr};
   XML_SetUserData(parser.get(), &run);
   XML_SetElementHandler(parser.get(), &ParseRun::OnStart, &ParseRun::OnEnd);
   XML_SetCharacterDataHandler(parser.get(), &ParseRun::OnText);
   XML_SetStartDoctypeDeclHandler(parser.get(), &ParseRun::OnDoctype);
+  XML_SetStartNamespaceDeclHandler(parser.get(), &ParseRun::OnNamespace);
+  XML_SetCommentHandler(parser.get(), &ParseRun::OnComment);
+  XML_SetProcessingInstructionHandler(parser.get(), &ParseRun::OnInstruction);
+  XML_SetStartCdataSectionHandler(parser.get(), &ParseRun::OnPiece);
 
   auto fail = [&]() -> BadWorkbook {
     if (run.failure) std::rethrow_exception(run.failure);
@@ -248,11 +308,13 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
                        std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
                        XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
   };
-  std::vector<char> buffer(64 * 1024);
-  std::uint64_t total = 0;
+  constexpr std::uint64_t kPiece = 64 * 1024;
+  std::vector<char> buffer;
+  std::uint64_t piece = kPiece, total = 0;
   for (;;) {
-    const zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
-    if (got < 0) throw BadWorkbook(impl_->incomplete());
+    if (buffer.size() < piece) buffer.resize(static_cast<std::size_t>(piece));
+    const zip_int64_t got = zip_fread(in.get(), buffer.data(), piece);
+    if (got < 0) throw BadWorkbook(impl_->readFault(zip_file_get_error(in.get())));
     total += static_cast<std::uint64_t>(got);
     // More than the entry declared: the archive lies about it.
     if (total > st.size) throw BadWorkbook(impl_->incomplete());
@@ -265,9 +327,15 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
     // fed to it (this expat has no deferral of that): one longer than any
     // workbook writes is refused before that costs.
     const XML_Index done = XML_GetCurrentByteIndex(parser.get());
-    if (total - static_cast<std::uint64_t>(done > 0 ? done : 0) > kMaxMarkupBytes)
+    const std::uint64_t unfinished = total - static_cast<std::uint64_t>(done > 0 ? done : 0);
+    if (unfinished > kMaxMarkupBytes)
       throw BadWorkbook("the part " + part + " holds a tag or other markup of more than " + MiB(kMaxMarkupBytes) +
                         ", longer than any workbook writes");
+    // The next piece at least twice the unfinished markup, so that a long tag
+    // is read anew a few times, not once for every 64 KiB of it; but never
+    // past the bound from the markup's start, so that a longer one is still
+    // met unfinished.
+    piece = std::min(std::max(kPiece, 2 * unfinished), std::uint64_t{kMaxMarkupBytes} + 1 - unfinished);
   }
   if (total != st.size) throw BadWorkbook(impl_->incomplete());
 }

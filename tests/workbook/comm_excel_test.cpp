@@ -223,7 +223,7 @@ TEST(CommExcel, WithoutAWorkbookOneBoxSaysTheFileAndWhatIsWrong) {
       {"empty", (dir / "empty.xlsx").string(),
        "cannot read the workbook " + (dir / "empty.xlsx").string() + ": the file is empty"},
       {"a folder", (dir / "folder.xlsx").string(),
-       "cannot read the workbook " + (dir / "folder.xlsx").string() + ": it is not a file"},
+       "cannot read the workbook " + (dir / "folder.xlsx").string() + ": is a directory"},
   };
   for (const Case& c : cases) {
     LinkFixture f(c.workbook);

@@ -2,6 +2,7 @@
 // Workbook files written byte by byte, for the reader tests: a zip archive
 // of stored entries (any entry may declare a size of its own), and the parts
 // of a small .xlsx or .ods around the XML a test gives.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,18 @@ struct ZipEntry {
 };
 
 inline std::uint32_t Crc32(const std::string& data) {
+  // A byte at a time from a table: some tests pack parts of tens of MiB.
+  static const std::array<std::uint32_t, 256> kTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+      table[n] = c;
+    }
+    return table;
+  }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (unsigned char byte : data) crc = (crc >> 8) ^ kTable[(crc ^ byte) & 0xFFu];
   return ~crc;
 }
 
