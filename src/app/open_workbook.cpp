@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QStringList>
-#include <system_error>
+#include <optional>
 #include <utility>
 
+#include "app/open_dialog_folder.h"
 #include "app/program.h"
 #include "engine/driver/engine.h"
 #include "view/qt_edge/windows_1252.h"
@@ -15,12 +16,9 @@ namespace qel::app {
 
 // The folder of the last workbook, else the working folder.
 QString Program::WorkbookDialogFolder() {
-  std::filesystem::path last = layer_.AttachedFile();
-  if (last.empty()) last = std::filesystem::path(settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()));
-  std::error_code ec;
-  if (!last.empty() && std::filesystem::is_directory(last.parent_path(), ec))
-    return QFile::decodeName(last.parent_path().c_str());
-  return qt_edge::ToQt(shared_.WorkDir);
+  const std::filesystem::path remembered(settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()));
+  const std::optional<std::filesystem::path> folder = OpenDialogFolder(layer_.AttachedFile(), remembered);
+  return folder ? QFile::decodeName(folder->c_str()) : qt_edge::ToQt(shared_.WorkDir);
 }
 
 std::filesystem::path Program::ChooseWorkbookFile() {

@@ -19,7 +19,6 @@
 #include <cstdlib>
 
 #include "engine/core/plot_kind.h"
-#include "engine/driver/plot_choice.h"
 #include "numerics/heap_return.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"

@@ -81,7 +81,6 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   // view moves only once the window's load has ended.
   void Form_Resize();
   void setFormLoaded(double loaded) { formLoaded_ = loaded; }
-  QMenu* fileMenu() const { return file_; }
 
   // The menu bar's items, the warnings memo with its window, and the
   // presentation frame (shown under the menu bar, in front).

@@ -211,22 +211,22 @@ void PlotChooserDialog::Refresh() {
     const Text name = dropTbl ? Replace(names(n), "Tbl", "") : names(n);
     combo2_->addItem(QString::number(n) + " " + ToQt(name));
   };
-  for (int n = 1; n <= 89; ++n)
+  for (int n = 1; n < plotkind::kFirstMaterialPlot; ++n)
     if (!names(n).empty()) add(n, false);
   const double m = PlotNumberOf(materials(0));
   if (m == 0) {
     for (int j = 1; j <= kListedMaterials; ++j) {
-      add(89 + j, false);
-      add(94 + j, false);
-      add(99 + j, false);
+      add(plotkind::RedepositionPlot(j), false);
+      add(plotkind::CleaningPlot(j), false);
+      add(plotkind::NetRedepositionPlot(j), false);
     }
   } else {
     // The names table holds five materials: a longer list shows its first
     // five.
     for (int j = 1; j <= kListedMaterials && j <= m; ++j) {
-      add(89 + j, true);
-      add(94 + j, true);
-      add(99 + j, true);
+      add(plotkind::RedepositionPlot(j), true);
+      add(plotkind::CleaningPlot(j), true);
+      add(plotkind::NetRedepositionPlot(j), true);
     }
   }
   memory_.RefreshMemories(listItems());

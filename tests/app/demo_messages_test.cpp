@@ -171,25 +171,37 @@ std::string EveryResultFile(const AlteredDemo& d) {
 // result files is infinite.
 TEST(DemoMessages, AWordOrASizeNoCellHoldsIsNamedAndTheLineNotBuilt) {
   const struct {
-    const char* text;  // the demo's line 4, on row 7
-    const char* box;   // after the line's name and its quoted text
+    Long line;         // on row line + 3
+    const char* name;  // its primitive
+    const char* material;
+    const char* text;
+    const char* box;  // after the line's name and its quoted text
   } cases[] = {
-      {"BusMinusY rect 1.8 2.4 cels 4 6 R X 90",
+      {4, "BusMinusY", "SiO2", "BusMinusY rect 1.8 2.4 cels 4 6 R X 90",
        ": the word \"cels\" is not understood where the cell counts are read"},
-      {"BusMinusY rect nan 2.4 cells 4 6 R X 90", " gives \"nan\", which is not a number"},
-      {"BusMinusY rect 1e308 1e308 cells 4 6 R X 90",
+      {4, "BusMinusY", "SiO2", "BusMinusY rect nan 2.4 cells 4 6 R X 90", " gives \"nan\", which is not a number"},
+      {4, "BusMinusY", "SiO2", "BusMinusY rect 1e308 1e308 cells 4 6 R X 90",
        " gives \"1e308\", which is too large a number: a cell holds at most 3.402823E+38"},
-      {"BusMinusY rect 1e30 1e30 cells 4 6 R X 90", kAreasNotFinite},
-      {"BusMinusY rect 1e20 1e20 cells 4 6 R X 90", kAreasNotFinite},
-      {"BusMinusY par 1e30 0.15 1 cells 4 6 R X 90", kAreasNotFinite},
-      {"BusMinusY rect2sides -1e30 1e30 -1e30 1e30 1 1 0 cells 4 6 R X 90", kAreasNotFinite},
+      {4, "BusMinusY", "SiO2", "BusMinusY rect 1e30 1e30 cells 4 6 R X 90", kAreasNotFinite},
+      {4, "BusMinusY", "SiO2", "BusMinusY rect 1e20 1e20 cells 4 6 R X 90", kAreasNotFinite},
+      {4, "BusMinusY", "SiO2", "BusMinusY par 1e30 0.15 1 cells 4 6 R X 90", kAreasNotFinite},
+      {4, "BusMinusY", "SiO2", "BusMinusY rect2sides -1e30 1e30 -1e30 1e30 1 1 0 cells 4 6 R X 90", kAreasNotFinite},
+      // The first line of the model is marked as any other.
+      {1, "BusPlusX", "Kapton", "BusPlusX rect 2.4 1.8 cels 6 4 R Y 90 T 0.9 0 0",
+       ": the word \"cels\" is not understood where the cell counts are read"},
   };
+  // A zone of the summary's row: the text, then blanks to 14 characters.
+  const auto zone = [](const std::string& text) { return text + std::string(14 - text.size(), ' '); };
   for (const auto& c : cases) {
-    AlteredDemo d([&](WorkbookModel& m) { PutText(m, 7, 3, c.text); });
+    AlteredDemo d([&](WorkbookModel& m) {
+      ASSERT_EQ(FromCp1252(CellTextAt(m, c.line + 3, 3)).rfind(std::string(c.name) + " rect", 0), 0u);
+      PutText(m, c.line + 3, 3, c.text);
+    });
     d.link.port.answer(MsgAnswer::OK);
     d.Compute(13);
     ASSERT_EQ(d.link.port.prompts.size(), 1u) << c.text;
-    EXPECT_EQ(d.link.port.prompts[0].prompt, std::string("line 4 (BusMinusY): \"") + c.text + "\"" + c.box);
+    EXPECT_EQ(d.link.port.prompts[0].prompt,
+              "line " + std::to_string(c.line) + " (" + c.name + "): \"" + c.text + "\"" + c.box);
     EXPECT_EQ(d.link.port.prompts[0].title, "Model line not built");
     EXPECT_TRUE(d.link.port.warnings.empty()) << c.text;
 
@@ -198,7 +210,7 @@ TEST(DemoMessages, AWordOrASizeNoCellHoldsIsNamedAndTheLineNotBuilt) {
     const std::string nbsp = "\xA0";
     std::string spec = c.text;
     for (std::size_t b = spec.find(' '); b != std::string::npos; b = spec.find(' ', b)) spec.replace(b, 1, nbsp);
-    const std::string head = " 4            BusMinusY     SiO2          " + spec;
+    const std::string head = zone(" " + std::to_string(c.line)) + zone(c.name) + zone(c.material) + spec;
     const std::string mark = "(not" + nbsp + "built)";
     const std::string row = LineStarting(plot, head);
     ASSERT_GT(row.size(), head.size() + mark.size()) << c.text;

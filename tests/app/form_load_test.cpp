@@ -163,6 +163,7 @@ TEST(SpecificationList, AcceptedSpecificationsFillTheTwentyOneSlotsMostRecentFir
 // workbook is contacted: no box, no chooser.
 TEST(FormActivate, LaunchModeEndsBeforeTheWorkbookIsRead) {
   EnsureApplication();
+  const ui::test::ClearsQuitRequestAtEnd quitCleared;
   MemorySettingsStore settings;
   Program program(settings, "presentation.txt", Unattended{});
   program.FormLoad();

@@ -15,15 +15,14 @@
 #include "engine/driver/step_policy.h"
 #include "numerics/vb_error.h"
 #include "numerics/warning_log.h"
-#include "ui/modal_driver.h"
 #include "ui/qt_app.h"
 #include "ui/qt_user_port.h"
 
 namespace qel::app {
 namespace {
 
+using ui::test::ClearQuitRequest;
 using ui::test::EnsureApplication;
-using ui::test::WhenModalShows;
 using B = QMessageBox;
 
 // Raises the box; true when the code behind it went on as it should after
@@ -59,28 +58,43 @@ bool FileInUseBox(UserPort& port) {
   return ran && tries == 2;
 }
 
-// A program ended earlier in the process (launch mode, Abort) asked the
-// application to quit, which makes every modal box return at once: one turn
-// of the application's own loop clears that.
-void ClearQuitRequest() {
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
-}
-
 struct Shown {
   QString title, text;
   B::StandardButton defaultButton = B::NoButton, pressed = B::NoButton;
 };
 
-// Presses key in the next box (its focus widget takes it, as a person's
-// key would), or clicks the button given instead.
-void AnswerNextBox(Shown& shown, int key, B::StandardButton click = B::NoButton) {
-  WhenModalShows([&shown, key, click](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    shown.title = box->windowTitle();
-    shown.text = box->text();
-    shown.defaultButton = box->standardButton(box->defaultButton());
+// Answers the boxes that show while it lives: the first by the key (its
+// focus widget takes it, as a person's key would) or by the button given
+// instead. A later box is one the answer should not have led to (a Retry
+// taken where the box goes on shows the box again, for ever): it is counted
+// and answered Abort where it offers it, which unwinds the code behind it,
+// else closed, so that the test fails at once instead of waiting.
+class BoxAnswers {
+ public:
+  explicit BoxAnswers(int key, B::StandardButton click = B::NoButton) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this, key, click] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      if (++boxes == 1) {
+        answer(box, key, click);
+      } else if (QAbstractButton* abort = box->button(B::Abort)) {
+        abort->click();
+      }
+      // A box that stayed open would hang the test: it is closed here.
+      if (box->isVisible()) box->done(0);
+    });
+    timer_.start();
+  }
+
+  Shown first;
+  int boxes = 0;
+
+ private:
+  void answer(QMessageBox* box, int key, B::StandardButton click) {
+    first.title = box->windowTitle();
+    first.text = box->text();
+    first.defaultButton = box->standardButton(box->defaultButton());
     if (click != B::NoButton) {
       box->button(click)->click();
     } else {
@@ -88,11 +102,11 @@ void AnswerNextBox(Shown& shown, int key, B::StandardButton click = B::NoButton)
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
       QApplication::sendEvent(target, &press);
     }
-    shown.pressed = box->standardButton(box->clickedButton());
-    // A box that stayed open would hang the test: it is closed here.
-    if (box->isVisible()) box->done(0);
-  });
-}
+    first.pressed = box->standardButton(box->clickedButton());
+  }
+
+  QTimer timer_;
+};
 
 TEST(GoOnBoxes, EnterAndEscapeGoOnInEveryAbortRetryIgnoreBox) {
   EnsureApplication();
@@ -112,15 +126,15 @@ TEST(GoOnBoxes, EnterAndEscapeGoOnInEveryAbortRetryIgnoreBox) {
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
       SCOPED_TRACE(std::string(b.box) + ", key " + std::to_string(key));
       ui::QtUserPort port;
-      Shown shown;
-      AnswerNextBox(shown, key);
+      BoxAnswers answers(key);
       bool wentOn = false;
       EXPECT_NO_THROW(wentOn = b.raise(port));
       EXPECT_TRUE(wentOn);
-      EXPECT_EQ(shown.title, b.title);
-      EXPECT_TRUE(shown.text.startsWith(b.textStart)) << shown.text.toStdString();
-      EXPECT_EQ(shown.defaultButton, b.goesOn);
-      EXPECT_EQ(shown.pressed, b.goesOn);
+      EXPECT_EQ(answers.boxes, 1);
+      EXPECT_EQ(answers.first.title, b.title);
+      EXPECT_TRUE(answers.first.text.startsWith(b.textStart)) << answers.first.text.toStdString();
+      EXPECT_EQ(answers.first.defaultButton, b.goesOn);
+      EXPECT_EQ(answers.first.pressed, b.goesOn);
     }
   }
 }
@@ -132,10 +146,10 @@ TEST(GoOnBoxes, AbortChosenStillEndsTheProgram) {
   ClearQuitRequest();
   for (const Raise& raise : {Raise(AbortPrompt), Raise(PetiteErreurBox), Raise(DriverErrorBox)}) {
     ui::QtUserPort port;
-    Shown shown;
-    AnswerNextBox(shown, 0, B::Abort);
-    EXPECT_THROW(raise(port), AbortRequested) << shown.title.toStdString();
-    EXPECT_EQ(shown.pressed, B::Abort);
+    BoxAnswers answers(0, B::Abort);
+    EXPECT_THROW(raise(port), AbortRequested) << answers.first.title.toStdString();
+    EXPECT_EQ(answers.boxes, 1) << answers.first.title.toStdString();
+    EXPECT_EQ(answers.first.pressed, B::Abort);
   }
 }
 

@@ -11,14 +11,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/demo_copy.h"
 #include "app/program.h"
+#include "ui/main_menus.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/presentation_frame.h"
@@ -165,6 +171,58 @@ TEST(ProgramMenus, TheFolderCommandLogsTheFolderItOpens) {
   // No workbook read yet: nothing to open, the log says so.
   program.window().menus().mnuOpenFolder->trigger();
   EXPECT_EQ(program.port().warnings(), QStringList{"_ Folder to open: "});
+}
+
+// The connections to an action's triggered signal, the menu's own among
+// them (a protected member of QObject, reached through a derived class).
+struct TriggeredReceivers : QObject {
+  static int Of(const QAction* a) { return (a->*&TriggeredReceivers::receivers)(SIGNAL(triggered(bool))); }
+};
+
+// Every item of the menu bar that can be chosen runs a command: it has more
+// connections than the bar makes by itself. The items with none are the ones
+// shown disabled, and only they.
+TEST(ProgramMenus, EveryEnabledItemRunsACommandAndOnlyTheOthersAreDisabled) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QMenuBar bare;
+  ui::BuildMainMenus(bare);
+  const auto items = [](QMenuBar& bar) {
+    std::vector<QAction*> all;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+      for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        if (a->menu() != nullptr)
+          walk(a->menu()->actions());
+        else
+          all.push_back(a);
+      }
+    };
+    walk(bar.actions());
+    return all;
+  };
+  std::map<QString, int> bareReceivers;
+  for (QAction* a : items(bare)) bareReceivers[a->objectName()] = TriggeredReceivers::Of(a);
+
+  std::vector<std::string> disabled;
+  const std::vector<QAction*> connected = items(*program.window().menuBar());
+  ASSERT_EQ(connected.size(), bareReceivers.size());
+  for (QAction* a : connected) {
+    const std::string name = a->objectName().toStdString();
+    ASSERT_TRUE(bareReceivers.count(a->objectName())) << name;
+    const bool runs = TriggeredReceivers::Of(a) > bareReceivers[a->objectName()];
+    if (a->isEnabled())
+      EXPECT_TRUE(runs) << name << " can be chosen and does nothing";
+    else
+      disabled.push_back(name);
+    EXPECT_EQ(runs, a->isEnabled()) << name;
+  }
+  const std::vector<std::string> idle = {"mnuFPrint",   "mnuEMove",         "mnuERotate", "mnuEScale",
+                                         "mnuEDelete",  "mnuEProperties",   "mnuVCam",    "mnuVVPerspective",
+                                         "mnuVVTop",    "mnuVVLeft",        "mnuVVFront"};
+  EXPECT_EQ(disabled, idle);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ struct NoWorkbookProgram {
     timer->start();
   }
 
+  // Cleared last: closing the window ends the program.
+  ui::test::ClearsQuitRequestAtEnd quitCleared;
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qel_range_wait_" + std::to_string(getpid()));
   MemorySettingsStore settings;

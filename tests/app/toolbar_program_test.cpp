@@ -36,8 +36,12 @@ class KeySink : public QWidget {
   void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
 };
 
+// The application, left as it was found: launch mode ends the program.
 struct Application {
   Application() { EnsureApplication(); }
+  ~Application() { ui::test::ClearQuitRequest(); }
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 };
 
 struct Loaded : Application {

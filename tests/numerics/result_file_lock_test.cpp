@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,37 @@ TEST_F(ResultFileLockTest, StaleTemporariesAreRemovedAndLiveOnesKept) {
   ::waitpid(running, nullptr, 0);
   for (const Case& c : cases) EXPECT_NE(fs::exists(dir / c.file), c.removed) << c.file;
   EXPECT_TRUE(fs::is_directory(dir / ("folder." + g + ".qeltmp")));
+}
+
+// A copy of the program killed while it writes a result file leaves the
+// file's temporary beside it; the next run's clean-up finds it by the dead
+// writer's process number and removes it.
+TEST_F(ResultFileLockTest, TheTemporaryOfAWriterKilledWhileWritingIsRemoved) {
+  class KilledWhileWriting : public ResultFileSystem {
+   public:
+    std::error_code create(const fs::path& p, std::ofstream& out) override {
+      const std::error_code ec = ResultFileSystem::create(p, out);
+      out << "partial" << std::flush;
+      ::raise(SIGKILL);
+      return ec;
+    }
+  };
+  std::ofstream(name) << "earlier";
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    KilledWhileWriting files;
+    files.replace(name, "whole");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(listing().size(), 2u);  // the file and the killed writer's temporary
+
+  RemoveStaleTemporaries(dir);
+  EXPECT_EQ(listing(), std::set<std::string>{"QelTraceResults.txt"});
+  EXPECT_EQ(contents(), "earlier");
 }
 
 }  // namespace

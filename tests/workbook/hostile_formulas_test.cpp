@@ -76,7 +76,10 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        itsOne + "longer than 8192 characters (cell A1 of sheet S) is not calculated and reads #VALUE!"},
       {"nested.xlsx", {nested(100), nested(101), plain}, {{1, "2"}, {2, "#VALUE!"}, {3, "5"}},
        itsOne + "nested more than 100 levels deep (cell A2 of sheet S) is not calculated and reads #VALUE!"},
-      {"sum_of_ones.xlsx", {ones(8191), ones(8193), plain}, {{1, "4096"}, {2, "#VALUE!"}, {3, "5"}},
+      // 8,191, 8,193 and 8,192 characters (the last ends with "10").
+      {"sum_of_ones.xlsx",
+       {ones(8191), ones(8193), plain, ones(8189) + "+10"},
+       {{1, "4096"}, {2, "#VALUE!"}, {3, "5"}, {4, "4105"}},
        itsOne + "longer than 8192 characters (cell A2 of sheet S) is not calculated and reads #VALUE!"},
       {"long_texts.xlsx", longTexts, {{131, "4000"}, {132, "#VALUE!"}, {140, "#VALUE!"}, {141, "5"}},
        "its 9 formulas saved without a result beyond the first 1 MiB of their texts (the first cell A132 of sheet "

@@ -238,12 +238,14 @@ TEST(WorkbookLayer, KeepsTheWorkbookInMemoryUntilTheFileIsSavedAnew) {
 }
 
 // A refused file stays refused for the watch until its stamp changes: a
-// new modification time, a new size, or another file renamed over it with
-// the same time and size. The link's own read reads it again.
+// new modification time (within the same second too: a file rewritten at
+// once with the same size), a new size, or another file renamed over it
+// with the same time and size. The link's own read reads it again.
 TEST(WorkbookLayer, TheWatchReadsARefusedFileAgainOnlyWhenItsStampChanges) {
   TempFolder dir;
   const auto file = dir / "book.xlsx";
-  const auto fixed = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto fixed = std::chrono::floor<std::chrono::seconds>(std::filesystem::file_time_type::clock::now() -
+                                                              std::chrono::hours(1));
   const auto writeRefused = [&](const std::filesystem::path& p, const char* bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
     std::filesystem::last_write_time(p, fixed);
@@ -254,6 +256,8 @@ TEST(WorkbookLayer, TheWatchReadsARefusedFileAgainOnlyWhenItsStampChanges) {
   };
   const Case cases[] = {
       {"modification time", [&] { std::filesystem::last_write_time(file, fixed + std::chrono::seconds(5)); }},
+      {"modification time within its second",
+       [&] { std::filesystem::last_write_time(file, fixed + std::chrono::milliseconds(300)); }},
       {"size", [&] { writeRefused(file, "not a zip, longer"); }},
       {"inode",
        [&] {

@@ -34,6 +34,18 @@ constexpr bool IsSputterCleaningPlot(double plot) {
   return plot >= cellfield::Cleaning && plot < cellfield::NetRedeposition;
 }
 
+// The materials' families come last, one plot per material from the first:
+// redeposition, cleaning, net redeposition. Every plot before them shows
+// one field of every cell.
+inline constexpr int kFirstMaterialPlot = cellfield::Redeposition;
+constexpr int RedepositionPlot(int material) { return cellfield::Redeposition + material - 1; }
+constexpr int CleaningPlot(int material) { return cellfield::Cleaning + material - 1; }
+constexpr int NetRedepositionPlot(int material) { return cellfield::NetRedeposition + material - 1; }
+// Where a plot of the materials' families sits in the tables the
+// redeposition keeps per material and family: from 1 for the first
+// material's redeposition on.
+constexpr int MaterialPlotSlot(int plot) { return plot - kFirstMaterialPlot + 1; }
+
 // The sputtering and the redeposition plots: the sputtering pass keeps the
 // turning primitive's values per rotation step, which the view can show.
 constexpr bool IsRotationPlot(double plot) { return IsSputteringPlot(plot) || IsRedepositionPlot(plot); }

@@ -32,8 +32,6 @@ class Engine {
   // results: only that quantity is handed to the view.
   void Run(RunArguments& a);
 
-  DriverServices& services() { return services_; }
-
   // What the person's side asks of the next run (it alone writes it), and
   // what the runs leave for it.
   RunRequest request;

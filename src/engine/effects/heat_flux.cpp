@@ -19,6 +19,7 @@
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/plume_cone.h"
 #include "engine/plume/thruster_plume.h"
+#include "numerics/constants.h"
 #include "numerics/material_list.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -32,40 +33,35 @@ namespace {
 
 namespace cf = cellfield;
 
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kPi = 3.141592653589793;
 const double kRootTwo = std::pow(2.0, 0.5);
 
-// The fields the heat flux writes: 22..28, 36..56 and 64..81.
+// The fields the heat flux writes are those of its plots: 22..28, 36..56
+// and 64..81.
 constexpr int kFirstResult = cf::HeatFlux, kLastResult = cf::MomentAtRefPos + 2;
-constexpr bool IsResultField(int f) {
-  return f >= kFirstResult && f <= kLastResult && (f <= cf::Moment + 2 || f >= cf::MomentAtRef) &&
-         (f <= cf::MomentAtRefWC2 + 2 || f >= cf::ForceMin);
-}
 
 // The result fields in order, for making their planes at once.
 constexpr std::size_t kResultFieldCount = [] {
   std::size_t n = 0;
-  for (int f = kFirstResult; f <= kLastResult; ++f) n += IsResultField(f) ? 1 : 0;
+  for (int f = kFirstResult; f <= kLastResult; ++f) n += plotkind::IsHeatFluxPlot(f) ? 1 : 0;
   return n;
 }();
 constexpr std::array<int, kResultFieldCount> kResultFields = [] {
   std::array<int, kResultFieldCount> all{};
   std::size_t n = 0;
   for (int f = kFirstResult; f <= kLastResult; ++f)
-    if (IsResultField(f)) all[n++] = f;
+    if (plotkind::IsHeatFluxPlot(f)) all[n++] = f;
   return all;
 }();
 
 void ClearResults(CellTable& t, Long p, Long i, Long j) {
   for (int f = kFirstResult; f <= kLastResult; ++f)
-    if (IsResultField(f)) t.set(p, i, j, f, 0);
+    if (plotkind::IsHeatFluxPlot(f)) t.set(p, i, j, f, 0);
 }
 
 // Columns firstX..n.nx of p; each field is a plane of its own, cleared side by side.
 void ClearResults(CellTable& t, Long p, const CellCounts& n, Long firstX = 1) {
   tbb::parallel_for(kFirstResult, kLastResult + 1, [&](int f) {
-    if (IsResultField(f)) t.clearCells(p, firstX, n.nx, 1, n.ny, f);
+    if (plotkind::IsHeatFluxPlot(f)) t.clearCells(p, firstX, n.nx, 1, n.ny, f);
   });
 }
 
@@ -172,7 +168,7 @@ struct VectorSink {
 // rootPiOverS2 is (pi / S2)^0.5.
 Vec3 SpeciesForce(double sigmaN, double sigmaT, double theta, double rootPiOverS2, double A, double K,
                   const Vec3& nPrime, const Vec3& tHat) {
-  const double c = std::cos(theta * kDegToRad), s = std::sin(theta * kDegToRad);
+  const double c = std::cos(theta * kDegree), s = std::sin(theta * kDegree);
   const double Ct = sigmaT * s * c;
   const double Cn = (2 - sigmaN) * (c * c) + c * rootPiOverS2 * sigmaN / 2;
   const double twoK = 2 * K;
@@ -264,7 +260,7 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
         AddVectorSegment(vectors->table, vectors->rows, 0.25 * NormV(dist), c, tHat, Vec3());
       }
       const double S2 = v < d.vw ? 1 : std::pow(v / d.vw, 2);
-      const double cosT = std::cos(theta * kDegToRad);
+      const double cosT = std::cos(theta * kDegree);
       const double A = t(p, i, j, cf::Area);
       const double root = std::pow(kPi / S2, 0.5);
       if (co.known) {
@@ -289,7 +285,7 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
 
 void WriteCell(CellTable& t, Long p, Long i, Long j, const CellFields& r) {
   for (int f = kFirstResult; f <= kLastResult; ++f)
-    if (IsResultField(f)) t.set(p, i, j, f, r[f]);
+    if (plotkind::IsHeatFluxPlot(f)) t.set(p, i, j, f, r[f]);
 }
 
 const Text kTypeMessage = "Type not identified in Heat Flux";
@@ -446,7 +442,7 @@ class PrimitiveCall {
       std::array<float*, kLastResult - kFirstResult + 1> runs{};
       for (Long i = columns.begin(); i != columns.end(); ++i) {
         for (int f = kFirstResult; f <= kLastResult; ++f) {
-          if (!IsResultField(f)) continue;
+          if (!plotkind::IsHeatFluxPlot(f)) continue;
           float* run = cells_.columnRef(p_, i, 1, ny, f);
           std::fill_n(run, rows, 0.0f);
           runs[static_cast<std::size_t>(f - kFirstResult)] = run;
@@ -463,7 +459,7 @@ class PrimitiveCall {
           }
           if (write) {
             for (int f = kFirstResult; f <= kLastResult; ++f)
-              if (IsResultField(f)) runs[static_cast<std::size_t>(f - kFirstResult)][j - 1] = r[f];
+              if (plotkind::IsHeatFluxPlot(f)) runs[static_cast<std::size_t>(f - kFirstResult)][j - 1] = r[f];
           }
           passFlux_[k] = write ? r[cf::HeatFlux] : 0.0f;
         }

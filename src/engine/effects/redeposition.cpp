@@ -15,6 +15,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/effects/redeposition_pairs.h"
 #include "numerics/angles.h"
+#include "numerics/constants.h"
 #include "numerics/material_list.h"
 #include "numerics/power_run.h"
 #include "numerics/vb_error.h"
@@ -25,9 +26,6 @@ namespace qel {
 namespace {
 
 namespace cf = cellfield;
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegree = 0.017453292519943295;
 
 // ---- The material step --------------------------------------------------
 
@@ -583,7 +581,6 @@ class Redeposition {
       if (receiverAt(n) == q) return true;
     return false;
   }
-
 
   void collectReceivers() {
     const Long p = emitter_.p;

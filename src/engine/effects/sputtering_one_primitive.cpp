@@ -18,6 +18,7 @@
 #include "engine/core/procedure_handler.h"
 #include "engine/database/sputter_yield.h"
 #include "engine/plume/plume_cone.h"
+#include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 namespace cf = cellfield;
 
-constexpr double kDegToRad = 0.017453292519943295;
 const Text kTypeMessage = "Type not identified in Sputtering";
 
 struct Species {
@@ -121,7 +121,7 @@ void ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
     }
     const double beta = share * atEnergy(k, 4).toDouble();
     const double J = t(p, i, j, cf::Current);
-    const double flux = std::cos(theta * kDegToRad) * share * Y * J / (sp.charge * physics.elemCharge);
+    const double flux = std::cos(theta * kDegree) * share * Y * J / (sp.charge * physics.elemCharge);
     if (material.density == 0) {
       flags.zeroDensity = true;
     } else {

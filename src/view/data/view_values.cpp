@@ -139,7 +139,7 @@ void TurningTables(const ViewCase& c, const Scale& scale, ViewState& view) {
   t.extremes.redim(Bounds{0, steps}, Bounds{1, 2});
   t.centres.redim(Bounds{0, steps}, Bounds{0, nx}, Bounds{0, ny}, Bounds{1, 3});
   const bool redeposition = plotkind::IsRedepositionPlot(c.indexPlotArg);
-  const Long slot = WholeIndex(c.indexPlotArg) - 89, p = WholeIndex(c.record.rotPrim);
+  const Long slot = plotkind::MaterialPlotSlot(WholeIndex(c.indexPlotArg)), p = WholeIndex(c.record.rotPrim);
   for (Long s = 0; s <= steps; ++s) {
     const std::optional<StepRange> range = TurningStepRange(c, c.indexPlotArg, s);
     t.extremes(s, 1) = range ? static_cast<Single>(scale(range->min)) : std::numeric_limits<Single>::quiet_NaN();
@@ -260,7 +260,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
 
 std::optional<StepRange> TurningStepRange(const ViewCase& c, double indexPlotShown, Long step) {
   if (!plotkind::IsRedepositionPlot(indexPlotShown)) return StepRange{c.rotStepMinMax(step, 1), c.rotStepMinMax(step, 2)};
-  const Long slot = WholeIndex(indexPlotShown) - 89;
+  const Long slot = plotkind::MaterialPlotSlot(WholeIndex(indexPlotShown));
   const Long p = WholeIndex(c.record.rotPrim);
   const float lo = c.rotation.redepStep(step, 1, slot, p), hi = c.rotation.redepStep(step, 2, slot, p);
   if (!HasRedepExtremes(lo, hi)) return std::nullopt;

@@ -27,9 +27,10 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
 // The range of the turning primitive's values at rotation step `step`, which
 // the scene shows that step on: for plot 19 the step's extremes of
 // c.rotStepMinMax, for plots 90 and above those of the redeposition of the
-// shown material slot (plot - 89) on the turning primitive. None for a step
-// at which the primitive received nothing of it: such a step is left out of
-// any range. Raises the subscript error outside the tables.
+// shown plot's slot (plotkind::MaterialPlotSlot) on the turning primitive.
+// None for a step at which the primitive received nothing of it: such a
+// step is left out of any range. Raises the subscript error outside the
+// tables.
 struct StepRange {
   double min = 0, max = 0;
 };

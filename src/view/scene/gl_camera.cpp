@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numerics/constants.h"
+
 namespace qel::view {
 
 namespace {
@@ -26,8 +28,6 @@ V Turn(const V& v, const V& k, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   return Add(Add(Scale(v, c), Scale(Cross(k, v), s)), Scale(k, Dot(k, v) * (1 - c)));
 }
-
-constexpr double kDegree = 3.141592653589793 / 180;
 
 }  // namespace
 

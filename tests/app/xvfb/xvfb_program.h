@@ -20,22 +20,12 @@
 
 #include "app/program.h"
 #include "app/use_settings.h"
+#include "ui/qt_app.h"
 #include "view/scene/widget/gl_control_widget.h"
 
 namespace qel::app::xvfb {
 
-// A program of an earlier test that ended (its window closed, Abort) asked
-// the application to quit, which makes every modal dialog of the next one
-// return at once, unshown: one turn of the application's own loop clears it.
-// The earlier test's windows are deleted first, and a quit their closing
-// posted during that turn (the last window closed while the loop ran) is
-// dropped, so that it does not come back in the middle of the next test.
-inline void ClearQuitRequest() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
-  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
-}
+using ui::test::ClearQuitRequest;
 
 // The application, made once; each test starts clear of an earlier test's
 // quit request.

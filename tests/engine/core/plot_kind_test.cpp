@@ -43,6 +43,8 @@ TEST(PlotKind, EveryPlotNumbersFamilies) {
       {"geometry", plotkind::IsGeometryPlot, {{-kPast, 10}}},
       {"covers volume layers", plotkind::CoversVolumeLayers, {{13, 13}}},
       {"sputtering", plotkind::IsSputteringPlot, {{19, 19}}},
+      {"before the materials' families", [](double q) { return q < plotkind::kFirstMaterialPlot; },
+       {{-kPast, 89.75}}},
       {"redeposition", plotkind::IsRedepositionPlot, {{90, kPast}}},
       {"cleaning", plotkind::IsCleaningPlot, {{95, kPast}}},
       {"sputter cleaning", plotkind::IsSputterCleaningPlot, {{95, 99.75}}},
@@ -57,6 +59,26 @@ TEST(PlotKind, EveryPlotNumbersFamilies) {
   for (const auto& f : families)
     for (double plot : PlotNumbers())
       EXPECT_EQ(f.test(plot), InRanges(f.members, plot)) << f.family << " " << plot;
+}
+
+// Each material's plot in the three families, and where the redeposition
+// keeps it: the families' slots follow each other, five materials each.
+TEST(PlotKind, EachMaterialsPlotInItsFamilyAndItsSlot) {
+  const struct {
+    int material, redeposition, cleaning, net;
+  } cases[] = {{1, 90, 95, 100}, {2, 91, 96, 101}, {3, 92, 97, 102}, {5, 94, 99, 104}};
+  for (const auto& c : cases) {
+    const std::string what = "material " + std::to_string(c.material);
+    EXPECT_EQ(plotkind::RedepositionPlot(c.material), c.redeposition) << what;
+    EXPECT_EQ(plotkind::CleaningPlot(c.material), c.cleaning) << what;
+    EXPECT_EQ(plotkind::NetRedepositionPlot(c.material), c.net) << what;
+    EXPECT_TRUE(plotkind::IsRedepositionPlot(c.redeposition) && !plotkind::IsCleaningPlot(c.redeposition)) << what;
+    EXPECT_TRUE(plotkind::IsSputterCleaningPlot(c.cleaning)) << what;
+    EXPECT_TRUE(plotkind::IsCleaningPlot(c.net) && !plotkind::IsSputterCleaningPlot(c.net)) << what;
+    EXPECT_EQ(plotkind::MaterialPlotSlot(c.redeposition), c.material) << what;
+    EXPECT_EQ(plotkind::MaterialPlotSlot(c.cleaning), c.material + 5) << what;
+    EXPECT_EQ(plotkind::MaterialPlotSlot(c.net), c.material + 10) << what;
+  }
 }
 
 TEST(PlotKind, TheNoDataRuleAgainstTheLastComputation) {
