@@ -105,6 +105,7 @@ struct ZipPackage::Impl {
   std::vector<char> bytes;  // the archive, when it came from memory
   std::unique_ptr<zip_t, ZipCloser> zip;
   mutable std::uint64_t unpacked = 0;  // by the parts parsed
+  const ReadStop* stop = nullptr;
 
   std::string incomplete() const { return "it is not a complete " + kind + " file"; }
 
@@ -205,6 +206,8 @@ ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::
 
 std::uint64_t ZipPackage::unpackedBytes() const { return impl_->unpacked; }
 
+void ZipPackage::stopOn(const ReadStop* stop) { impl_->stop = stop; }
+
 bool ZipPackage::has(const std::string& part) const {
   return zip_name_locate(impl_->zip.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
 }
@@ -251,6 +254,7 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
   std::vector<char> buffer(64 * 1024);
   std::uint64_t total = 0;
   for (;;) {
+    CheckStop(impl_->stop);
     const zip_int64_t got = zip_fread(in.get(), buffer.data(), buffer.size());
     if (got < 0) throw BadWorkbook(impl_->incomplete());
     total += static_cast<std::uint64_t>(got);

@@ -31,8 +31,8 @@ struct TwoFiles {
 // A reader that counts its calls and names the file it read in the model.
 struct CountingReader {
   std::atomic<int> calls{0};
-  WorkbookFileReader reader() {
-    return [this](const std::filesystem::path& file) {
+  StoppableFileReader reader() {
+    return [this](const std::filesystem::path& file, const ReadStop&) {
       ++calls;
       WorkbookModel m;
       m.file = file;
@@ -97,7 +97,7 @@ TEST(EarlyRead, AFileThatIsNotThereStartsNoRead) {
 TEST(EarlyRead, ARefusalReachesTheTaker) {
   TwoFiles files;
   EarlyRead early;
-  early.Start([](const std::filesystem::path&) -> WorkbookModel { throw std::runtime_error("not a workbook"); },
+  early.Start([](const std::filesystem::path&, const ReadStop&) -> WorkbookModel { throw std::runtime_error("not a workbook"); },
               files.first);
   std::unique_ptr<BackgroundRead> read = early.Claim(files.first);
   ASSERT_NE(read, nullptr);
