@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -25,6 +27,13 @@ bool Runnable(const std::filesystem::path& p) {
 }
 
 std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// "20 s", "0.5 s".
+std::string Seconds(std::chrono::milliseconds t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(t.count()) / 1000);
+  return text;
+}
 
 // A file descriptor closed when it goes.
 class Fd {
@@ -148,28 +157,28 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
 
 }  // namespace
 
-FoundCalcHelper FindCalcHelper() {
+std::filesystem::path ExecutableFolder() {
   std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path beside = self.parent_path() / kCalcHelperName;
-  if (!ec && Runnable(beside)) return {beside, {}};
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
+  const std::filesystem::path beside = besideFolder / kCalcHelperName;
+  if (Runnable(beside)) return {beside, {}};
+  const std::string notBeside =
+      std::string(kCalcHelperName) + " is missing: not beside the program in " + besideFolder.string() + ", and ";
   const char* named = std::getenv(kCalcHelperEnvironmentVariable);
-  if (named != nullptr && *named != '\0') {
-    if (Runnable(named)) return {std::filesystem::path(named), {}};
-    return {std::nullopt, std::string(kCalcHelperName) + " is missing: not beside the program in " +
-                              self.parent_path().string() + ", and " + named + " (named by " +
-                              kCalcHelperEnvironmentVariable + ") is no program"};
-  }
-  return {std::nullopt, std::string(kCalcHelperName) + " is missing: not beside the program in " +
-                            self.parent_path().string() + ", and " + kCalcHelperEnvironmentVariable +
-                            " names none"};
+  if (named == nullptr || *named == '\0') return {std::nullopt, notBeside + kCalcHelperEnvironmentVariable + " names none"};
+  if (Runnable(named)) return {std::filesystem::path(named), {}};
+  return {std::nullopt,
+          notBeside + kCalcHelperEnvironmentVariable + " names " + named + ", which is no program"};
 }
 
 CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::CalcRequest& request,
                           const CalcHelperSettings& settings, const ReadStop* stop) {
   CalcOutcome outcome;
   if (!Runnable(helper)) {
-    outcome.fault = "is missing: " + helper.string() + " is no program";
+    outcome.fault = "is missing";
     return outcome;
   }
   // A socket pair rather than pipes: a write to a helper that has ended
@@ -195,11 +204,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::Cal
   std::uint64_t expected = 0;  // the whole answer, once its header is in
   const auto deadline = std::chrono::steady_clock::now() + settings.wallClock;
   std::vector<char> piece(1 << 16);
-  const std::string timedOut =
-      "took longer than its limit of " +
-      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(settings.wallClock).count() / 1000.0)
-          .substr(0, 4) +
-      " s and was ended";
+  const std::string timedOut = "took longer than its limit of " + Seconds(settings.wallClock) + " and was ended";
   for (;;) {
     wbfile::CheckStop(stop);  // the child is ended on the way out
     const auto now = std::chrono::steady_clock::now();

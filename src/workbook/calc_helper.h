@@ -46,7 +46,10 @@ struct FoundCalcHelper {
   std::optional<std::filesystem::path> path;
   std::string missing;
 };
-FoundCalcHelper FindCalcHelper();
+// The folder of the running program's executable.
+std::filesystem::path ExecutableFolder();
+// Looks beside the executable (in besideFolder), then at the variable.
+FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder = ExecutableFolder());
 
 // The helper's answer, or what went wrong: a text that follows "the
 // calculation helper <path>" ("reached its limit of 10 s of processor time").

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/formula_calculation.h"
 #include "workbook/calc_helper.h"
@@ -86,11 +87,15 @@ void Misbehave() {
     volatile unsigned long n = 0;
     for (;;) n = n + 1;
   }
-  if (f == "allocate")
+  if (f == "allocate") {
+    // Written through volatile, so that no allocation is left out.
+    std::vector<volatile char*> kept;
     for (;;) {
-      char* block = new char[std::size_t{64} << 20];
+      volatile char* block = new char[std::size_t{64} << 20];
       for (std::size_t i = 0; i < (std::size_t{64} << 20); i += 4096) block[i] = 1;
+      kept.push_back(block);
     }
+  }
 }
 
 }  // namespace
