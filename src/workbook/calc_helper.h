@@ -30,9 +30,10 @@ struct CalcHelperSettings {
   // Its address space (not set under the address sanitizer, whose shadow
   // memory takes terabytes of it; the time limits still hold there).
   std::uint64_t memoryBytes = std::uint64_t{1} << 30;
-  // Its processor time, and the wall-clock time the program waits for it.
+  // Its processor time, and the wall-clock time the program waits for it
+  // (room for the processor time on a machine busy with other work).
   int cpuSeconds = 10;
-  std::chrono::milliseconds wallClock{20'000};
+  std::chrono::milliseconds wallClock{30'000};
 };
 
 // The helper's exit codes besides 0: its input was no request of ours, its

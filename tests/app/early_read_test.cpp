@@ -80,6 +80,12 @@ TEST_P(EarlyReadClaim, IsTakenOnlyForTheSameUnchangedFile) {
   // Nothing is held after the claim: a second claim finds nothing.
   EXPECT_EQ(early.Claim(files.first), nullptr);
   early.Drop();
+  // A dropped read is stopped, not waited for: once it has ended, the file
+  // was read once.
+  while (early.stopping() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    early.Drop();
+  }
   EXPECT_EQ(counting.calls, 1);
 }
 
