@@ -18,7 +18,7 @@
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
 // that its peak memory is its own ("peak_MiB", with the child's start in
-// "start_MiB") and a crash, a run beyond a minute or beyond 4 GiB is
+// "start_MiB", the helper's apart) and a crash, a run beyond a minute or beyond 4 GiB is
 // reported instead of ending the benchmark. The time is the read alone;
 // "cpu_s" is the processor time of the reading process, "helper_cpu_s" and
 // "helper_peak_MiB" those of the calculation helper it started (if any).
@@ -76,6 +76,10 @@ struct ChildReport {
   double seconds = 0;
   long warnings = 0;
   long startKiB = 0;
+  // The reading process's own processor time and peak, and those of the
+  // helper it waited for (the parent's wait reports both together).
+  double selfSeconds = 0;
+  long selfPeakKiB = 0;
   double helperSeconds = 0;
   long helperPeakKiB = 0;
 };
@@ -102,8 +106,11 @@ ChildReport ReadInChild(const std::filesystem::path& file) {
   }
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.warnings = port.warnings;
-  rusage helper{};
+  rusage self{}, helper{};
+  getrusage(RUSAGE_SELF, &self);
   getrusage(RUSAGE_CHILDREN, &helper);
+  report.selfSeconds = Seconds(self.ru_utime) + Seconds(self.ru_stime);
+  report.selfPeakKiB = self.ru_maxrss;
   report.helperSeconds = Seconds(helper.ru_utime) + Seconds(helper.ru_stime);
   report.helperPeakKiB = helper.ru_maxrss;
   return report;
@@ -146,10 +153,10 @@ void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
       return;
     }
     state.SetIterationTime(r.seconds);
-    peakMiB = std::max(peakMiB, usage.ru_maxrss / 1024.0);
+    peakMiB = std::max(peakMiB, r.selfPeakKiB / 1024.0);
     startMiB = r.startKiB / 1024.0;
     warnings = r.warnings;
-    cpu = std::max(cpu, Seconds(usage.ru_utime) + Seconds(usage.ru_stime));
+    cpu = std::max(cpu, r.selfSeconds);
     helperCpu = std::max(helperCpu, r.helperSeconds);
     helperPeakMiB = std::max(helperPeakMiB, r.helperPeakKiB / 1024.0);
   }
