@@ -174,7 +174,7 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
           notBeside + kCalcHelperEnvironmentVariable + " names " + named + ", which is no program"};
 }
 
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::CalcRequest& request,
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request,
                           const CalcHelperSettings& settings, const ReadStop* stop) {
   CalcOutcome outcome;
   if (!Runnable(helper)) {
@@ -199,6 +199,11 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::Cal
   ::fcntl(ours.get(), F_SETFL, ::fcntl(ours.get(), F_GETFL) | O_NONBLOCK);
 
   std::string out = wbfile::EncodeCalcRequest(request);
+  // Only the counts and budgets are wanted further, to read the answer.
+  std::vector<wbfile::CalcValueCell>().swap(request.values);
+  for (wbfile::CalcFormulaCell& f : request.pending) std::string().swap(f.formula);
+  for (wbfile::CalcFormulaCell& f : request.masters) std::string().swap(f.formula);
+  const std::uint64_t answerBound = wbfile::CalcResponseBound(request);
   std::size_t sent = 0;
   std::string in;
   std::uint64_t expected = 0;  // the whole answer, once its header is in
@@ -229,9 +234,12 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::Cal
       if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // it closed its end
       if (n > 0) in.append(piece.data(), static_cast<std::size_t>(n));
       try {
-        if (expected == 0 && in.size() >= wbfile::kCalcHeaderBytes)
+        if (expected == 0 && in.size() >= wbfile::kCalcHeaderBytes) {
           expected = wbfile::kCalcHeaderBytes +
                      wbfile::DecodeCalcHeader(std::string_view(in).substr(0, wbfile::kCalcHeaderBytes));
+          if (expected > answerBound) break;
+          in.reserve(expected);  // the answer held once, without the slack of doublings
+        }
       } catch (const wbfile::CalcProtocolError&) {
         break;
       }
@@ -249,6 +257,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::Cal
   if (cleanExit && expected != 0 && in.size() == expected) {
     try {
       outcome.response = wbfile::DecodeCalcResponse(in, request);
+      std::string().swap(in);
       return outcome;
     } catch (const wbfile::CalcProtocolError& e) {
       outcome.fault = std::string("answered with no readable result (") + e.what() + ")";

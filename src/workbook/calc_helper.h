@@ -59,9 +59,10 @@ struct CalcOutcome {
   std::string fault;
 };
 
-// Runs the helper on the request within the settings' limits. A stop
-// requested ends the helper at once and throws wbfile::StopRequested.
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, const wbfile::CalcRequest& request,
+// Runs the helper on the request within the settings' limits; the
+// request's texts are let go once they are sent. A stop requested ends the
+// helper at once and throws wbfile::StopRequested.
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request,
                           const CalcHelperSettings& settings, const ReadStop* stop);
 
 }  // namespace qel

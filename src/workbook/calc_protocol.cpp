@@ -25,6 +25,8 @@ constexpr std::size_t kValueBytes = 4 + 4 + 4 + 1 + 8 + 4;
 constexpr std::size_t kFormulaBytes = 4 + 4 + 4 + 4;
 constexpr std::size_t kFollowerBytes = 4 + 4 + 4;
 constexpr std::size_t kResultBytes = 1;
+// An error's name as the sheet shows it ("#DIV/0!") is short.
+constexpr std::size_t kMaxErrorText = 64;
 
 class Writer {
  public:
@@ -219,6 +221,14 @@ std::string EncodeCalcResponse(const CalcResponse& a) {
   return std::move(w).finish();
 }
 
+std::uint64_t CalcResponseBound(const CalcRequest& q) {
+  // Each result its kind and a number or a counted text; the texts of the
+  // results and of the followers' formulas within their budgets.
+  const std::uint64_t perResult = 1 + std::max<std::uint64_t>(8, 4 + kMaxErrorText);
+  return kCalcHeaderBytes + 4 + q.pending.size() * perResult + std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) +
+         4 + q.followers.size() * 4 + q.sharedTextBudget + 8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
+}
+
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request) {
   Reader r(message);
   CalcResponse a;
@@ -231,7 +241,7 @@ CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& req
     if (c.kind == CalcResultKind::Number) c.number = r.finite();
     // A result text is bound only by the budget of them all.
     if (c.kind == CalcResultKind::Text) c.text = r.text(std::min<std::uint64_t>(request.resultTextBudget, kMaxTextBytes));
-    if (c.kind == CalcResultKind::Error) c.text = r.text(kMaxField);
+    if (c.kind == CalcResultKind::Error) c.text = r.text(kMaxErrorText);
   }
   a.followerFormulas.resize(r.count(request.followers.size(), 4));
   if (a.followerFormulas.size() != request.followers.size()) Reader::fail("answers another count of followers");

@@ -88,6 +88,9 @@ std::string EncodeCalcResponse(const CalcResponse& response);
 // Reads the header: the length of the fields that follow it; throws when
 // the mark or version is not ours or the length is beyond the bound.
 std::uint64_t DecodeCalcHeader(std::string_view header);
+// The longest answer the request can have, header included: the reader of
+// the answer allocates for it no more than this.
+std::uint64_t CalcResponseBound(const CalcRequest& request);
 // Read a whole message; throw CalcProtocolError on any fault. A response
 // is checked against the request it answers.
 CalcRequest DecodeCalcRequest(std::string_view message);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numerics/vb_text.h"
@@ -133,8 +134,9 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     return;
   }
   std::vector<CellContent*> followerCells;
-  const CalcRequest request = RequestOf(model, pending, shared, followerCells);
-  if (request.pending.empty() && request.followers.empty()) return;
+  CalcRequest request = RequestOf(model, pending, shared, followerCells);
+  const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
+  if (pendingSent == 0 && followersSent == 0) return;
 
   std::string helper;
   CalcOutcome outcome;
@@ -143,14 +145,14 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     outcome.fault = found.missing;
   } else {
     helper = found.path->string();
-    outcome = RunCalcHelper(*found.path, request, settings, stop);
+    outcome = RunCalcHelper(*found.path, std::move(request), settings, stop);
   }
   if (!outcome.response) {
     NotCalculated(model, pending);
-    model.warnings.push_back(HelperFault(request.pending.size(), request.followers.size(), helper, outcome.fault));
+    model.warnings.push_back(HelperFault(pendingSent, followersSent, helper, outcome.fault));
     return;
   }
-  const CalcResponse& a = *outcome.response;
+  CalcResponse& a = *outcome.response;
   for (std::size_t k = 0; k < followerCells.size(); ++k)
     if (!a.followerFormulas[k].empty()) followerCells[k]->formula = "=" + ToCp1252(a.followerFormulas[k]);
   if (a.sharedLeftOut > 0)
@@ -163,7 +165,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
     if (it == model.sheets[p.sheet].cells.end()) continue;
     CellContent& cell = it->second;
-    const CalcResult& r = a.results[k];
+    CalcResult& r = a.results[k];
     switch (r.kind) {
       case CalcResultKind::Number:
         cell.kind = CellKind::Number;
@@ -182,6 +184,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         cell.text = "#VALUE!";
         break;
     }
+    std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
   }
   model.warnings.insert(model.warnings.end(), a.warnings.begin(), a.warnings.end());
 }
