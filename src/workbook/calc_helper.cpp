@@ -207,6 +207,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
   std::size_t sent = 0;
   std::string in;
   std::uint64_t expected = 0;  // the whole answer, once its header is in
+  bool unreadable = false;
   const auto deadline = std::chrono::steady_clock::now() + settings.wallClock;
   std::vector<char> piece(1 << 16);
   const std::string timedOut = "took longer than its limit of " + Seconds(settings.wallClock) + " and was ended";
@@ -237,15 +238,21 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
         if (expected == 0 && in.size() >= wbfile::kCalcHeaderBytes) {
           expected = wbfile::kCalcHeaderBytes +
                      wbfile::DecodeCalcHeader(std::string_view(in).substr(0, wbfile::kCalcHeaderBytes));
-          if (expected > answerBound) break;
-          in.reserve(expected);  // the answer held once, without the slack of doublings
+          unreadable = expected > answerBound;
+          if (!unreadable) in.reserve(expected);  // the answer held once, without the slack of doublings
         }
       } catch (const wbfile::CalcProtocolError&) {
-        break;
+        unreadable = true;
       }
-      if (expected != 0 && in.size() > expected) break;
-      if (expected != 0 && in.size() == expected) break;
+      unreadable = unreadable || (expected != 0 && in.size() > expected);
+      if (unreadable || (expected != 0 && in.size() == expected)) break;
     }
+  }
+  if (unreadable) {  // no answer of ours: nothing it says further is read
+    child.kill();
+    child.wait();
+    outcome.fault = "answered with no readable result";
+    return outcome;
   }
   const std::optional<int> ended = child.waitUntil(deadline, stop);
   if (!ended) {

@@ -143,6 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"refuses", nullptr, "/bin/false", 10, 30'000, 0, "ended with code 1 without an answer"}),
     [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
+// A helper that answers something not of ours and goes on is ended at once,
+// not left to the wall-clock limit.
+TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto script = dir / "babbling-helper";
+  WriteBytes(script, "#!/bin/sh\nprintf 'QELC this is no answer of ours'\nexec sleep 30\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WorkbookReadControl control;
+  control.calc.helper = script;
+  const auto start = std::chrono::steady_clock::now();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
+                               " answered with no readable result");
+}
+
 // Beside the program first, then the variable; what is missing is named.
 TEST(CalcHelper, IsLookedForBesideTheProgramThenAtTheVariable) {
   TempFolder empty;
