@@ -322,4 +322,56 @@ inline void UnknownElements(const std::filesystem::path& file, std::size_t sheet
   });
 }
 
+// A1 a text of 32,767 characters, then `count` cells of "=$A$1" under it,
+// saved without results: each result is the whole text.
+inline void ResultsOfOneLongText(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+    Repeat(out, "x", 32767);
+    out << "</t></is></c></row>";
+    for (std::size_t r = 2; r <= count + 1; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>$A$1</f></c></row>";
+  });
+}
+
+// The same as one .ods row of that text and one formula row repeated.
+inline void RepeatedResultsOfOneLongText(const std::filesystem::path& file, std::size_t count) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row><table:table-cell office:value-type=\"string\"><text:p>";
+    Repeat(out, "x", 32767);
+    out << "</text:p></table:table-cell></table:table-row><table:table-row table:number-rows-repeated=\"" << count
+        << "\"><table:table-cell table:formula=\"of:=[.$A$1]\"/></table:table-row></table:table>";
+  });
+}
+
+// A1 a text of 32,767 characters, nine doublings B1 = $A$1&$A$1, B2 =
+// B1&B1 ... (B9 16.8 MB, within the bound on texts joined), then `count`
+// cells C1, C2 ... of "=$B$9".
+inline void DoublingThenReferences(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= std::max<std::size_t>(count, 9); ++r) {
+      out << "<row r=\"" << r << "\">";
+      if (r == 1) {
+        out << "<c r=\"A1\" t=\"inlineStr\"><is><t>";
+        Repeat(out, "x", 32767);
+        out << "</t></is></c><c r=\"B1\"><f>$A$1&amp;$A$1</f></c>";
+      } else if (r <= 9) {
+        out << "<c r=\"B" << r << "\"><f>B" << r - 1 << "&amp;B" << r - 1 << "</f></c>";
+      }
+      if (r <= count) out << "<c r=\"C" << r << "\"><f>$B$9</f></c>";
+      out << "</row>";
+    }
+  });
+}
+
+// `count` matrix products of a column of `rows` cells by a row of 1,023:
+// within the bound on cells reached (their sum), a matrix of their product.
+inline void MatrixProducts(const std::filesystem::path& file, std::size_t count, std::size_t rows) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>MMULT($A$1:$A$" << rows
+          << ",$B$1:$AMJ$1)</f></c></row>";
+  });
+}
+
 }  // namespace qel::hostile

@@ -10,14 +10,19 @@
 // with 100,000 followers, millions of sheets, 100 sheets naming one part of
 // 127 MiB, settings with 300,000 cursors and 1,600,000 cells beyond the
 // sheet's last column, each a run of 32,767 blanks; four sheet parts of
-// 127 MiB each of an element no reader knows.
+// 127 MiB each of an element no reader knows. Then what the formulas
+// return: 10,000 references to one text of 32,767 characters (.xlsx, and
+// .ods as one repeated row), 9,990 references to a text doubled nine times
+// (16.8 MB), and matrix products (1,000 of a column of 1,000 by a row of
+// 1,023, one of a column of 100,000).
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
 // that its peak memory is its own ("peak_MiB", with the child's start in
-// "start_MiB"), as is its processor time ("cpu_s", the child's whole life),
-// and a crash, a run beyond a minute or beyond 4 GiB is reported instead of
-// ending the benchmark. The time is the read alone.
+// "start_MiB", the helper's apart) and a crash, a run beyond a minute or beyond 4 GiB is
+// reported instead of ending the benchmark. The time is the read alone;
+// "cpu_s" is the processor time of the reading process, "helper_cpu_s" and
+// "helper_peak_MiB" those of the calculation helper it started (if any).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,7 +77,15 @@ struct ChildReport {
   double seconds = 0;
   long warnings = 0;
   long startKiB = 0;
+  // The reading process's own processor time and peak, and those of the
+  // helper it waited for (the parent's wait reports both together).
+  double selfSeconds = 0;
+  long selfPeakKiB = 0;
+  double helperSeconds = 0;
+  long helperPeakKiB = 0;
 };
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
 long MaxRssKiB() {
   rusage usage{};
@@ -94,11 +107,18 @@ ChildReport ReadInChild(const std::filesystem::path& file) {
   }
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   report.warnings = port.warnings;
+  rusage self{}, helper{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &helper);
+  report.selfSeconds = Seconds(self.ru_utime) + Seconds(self.ru_stime);
+  report.selfPeakKiB = self.ru_maxrss;
+  report.helperSeconds = Seconds(helper.ru_utime) + Seconds(helper.ru_stime);
+  report.helperPeakKiB = helper.ru_maxrss;
   return report;
 }
 
 void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
-  double peakMiB = 0, startMiB = 0, cpuSeconds = 0;
+  double peakMiB = 0, startMiB = 0, cpu = 0, helperCpu = 0, helperPeakMiB = 0;
   long warnings = 0;
   for (auto _ : state) {
     int fds[2];
@@ -134,15 +154,18 @@ void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
       return;
     }
     state.SetIterationTime(r.seconds);
-    peakMiB = std::max(peakMiB, usage.ru_maxrss / 1024.0);
-    cpuSeconds = std::max(cpuSeconds, static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
+    peakMiB = std::max(peakMiB, r.selfPeakKiB / 1024.0);
     startMiB = r.startKiB / 1024.0;
     warnings = r.warnings;
+    cpu = std::max(cpu, r.selfSeconds);
+    helperCpu = std::max(helperCpu, r.helperSeconds);
+    helperPeakMiB = std::max(helperPeakMiB, r.helperPeakKiB / 1024.0);
   }
   state.counters["peak_MiB"] = peakMiB;
+  state.counters["cpu_s"] = cpu;
+  state.counters["helper_cpu_s"] = helperCpu;
+  state.counters["helper_peak_MiB"] = helperPeakMiB;
   state.counters["start_MiB"] = startMiB;
-  state.counters["cpu_s"] = cpuSeconds;
   state.counters["warnings"] = static_cast<double>(warnings);
 }
 
@@ -218,6 +241,24 @@ void BM_UnknownElements(benchmark::State& state) {
   ReadHostile(state, Hostile("unknown_elements.xlsx", [](const auto& f) { UnknownElements(f, 4); }));
 }
 
+void BM_ResultsOfOneLongText(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_results.xlsx", [](const auto& f) { ResultsOfOneLongText(f, 10'000); }));
+}
+void BM_RepeatedResultsOfOneLongText(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_results.ods", [](const auto& f) { RepeatedResultsOfOneLongText(f, 10'000); }));
+}
+void BM_DoublingThenReferences(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state,
+              Hostile("doubling" + std::to_string(n) + ".xlsx", [&](const auto& f) { DoublingThenReferences(f, n); }));
+}
+void BM_MatrixProducts(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const auto rows = static_cast<std::size_t>(state.range(1));
+  ReadHostile(state, Hostile("mmult" + std::to_string(count) + "x" + std::to_string(rows) + ".xlsx",
+                             [&](const auto& f) { MatrixProducts(f, count, rows); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -239,6 +280,10 @@ BENCHMARK(BM_SheetsOnOnePart)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsCursors)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlankRunsBeyondTheSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnknownElements)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoublingThenReferences)->Arg(10)->Arg(100)->Arg(9'990)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatrixProducts)->Args({1'000, 1'000})->Args({1, 100'000})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

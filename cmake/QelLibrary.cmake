@@ -55,6 +55,8 @@ function(qel_tests name dir)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE qel_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE QEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    # The calculation helper is copied beside the test programs.
+    add_dependencies(${name} qelombix-calc)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600 LABELS ${name})
   endif()
 endfunction()

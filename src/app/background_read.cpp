@@ -8,13 +8,13 @@
 
 namespace qel::app {
 
-BackgroundRead::BackgroundRead(WorkbookFileReader read, std::filesystem::path file)
+BackgroundRead::BackgroundRead(StoppableFileReader read, std::filesystem::path file)
     : read_(std::move(read)), file_(std::move(file)) {
   QCoreApplication* app = QCoreApplication::instance();
   try {
     worker_ = std::thread([outcome = outcome_, read = read_, file = file_, app] {
       try {
-        outcome->model = read(file);
+        outcome->model = read(file, outcome->stop);
       } catch (...) {
         outcome->error = std::current_exception();
       }
@@ -28,14 +28,16 @@ BackgroundRead::BackgroundRead(WorkbookFileReader read, std::filesystem::path fi
 }
 
 BackgroundRead::~BackgroundRead() {
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  Stop();
+  worker_.join();
 }
 
 bool BackgroundRead::done() const { return !worker_.joinable() || outcome_->done.load(std::memory_order_acquire); }
 
 WorkbookModel BackgroundRead::Take() {
   if (!worker_.joinable()) {
-    if (!outcome_->model && !outcome_->error) return read_(file_);
+    if (!outcome_->model && !outcome_->error) return read_(file_, outcome_->stop);
   } else {
     worker_.join();
   }
@@ -45,17 +47,21 @@ WorkbookModel BackgroundRead::Take() {
   return model;
 }
 
-WorkbookModel WaitWhileEventsRun(BackgroundRead& read) {
+WorkbookModel WaitWhileEventsRun(BackgroundRead& read, const GiveUp& giveUp) {
   if (QCoreApplication::instance() != nullptr) {
-    while (!read.done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!read.done()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      if (giveUp && giveUp()) read.Stop();
+    }
   }
   return read.Take();
 }
 
-WorkbookModel ReadWhileEventsRun(const WorkbookFileReader& read, const std::filesystem::path& file) {
-  if (QCoreApplication::instance() == nullptr) return read(file);
+WorkbookModel ReadWhileEventsRun(const StoppableFileReader& read, const std::filesystem::path& file,
+                                 const GiveUp& giveUp) {
+  if (QCoreApplication::instance() == nullptr) return read(file, ReadStop());
   BackgroundRead background(read, file);
-  return WaitWhileEventsRun(background);
+  return WaitWhileEventsRun(background, giveUp);
 }
 
 QString ReadingWorkbookText(const std::filesystem::path& file) {

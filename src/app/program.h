@@ -66,7 +66,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
 
   // How a workbook file is read (by default LoadWorkbookFile); the read
   // runs off the GUI thread whichever it is.
-  void setWorkbookFileReader(WorkbookFileReader reader) { fileReader_ = std::move(reader); }
+  void setWorkbookFileReader(StoppableFileReader reader) { fileReader_ = std::move(reader); }
 
   ui::MainWindow& window() { return *window_; }
   // The plot chooser: shown by the runs and the status-bar re-plot, its
@@ -204,7 +204,11 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   WorkbookLayer layer_{settings_, port_};
   // The first read, started before the window is made.
   EarlyRead earlyRead_;
-  WorkbookFileReader fileReader_ = [](const std::filesystem::path& file) { return LoadWorkbookFile(file); };
+  StoppableFileReader fileReader_ = [](const std::filesystem::path& file, const ReadStop& stop) {
+    WorkbookReadControl control;
+    control.stop = &stop;
+    return LoadWorkbookFile(file, control);
+  };
   LinkShared shared_;
   LinkOutputs out_;
   CommExcelState comm_;

@@ -70,7 +70,9 @@ WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
   window_->showStatus(ReadingWorkbookText(file));
   try {
     const std::unique_ptr<BackgroundRead> early = earlyRead_.Claim(file);
-    WorkbookModel model = early ? WaitWhileEventsRun(*early) : ReadWhileEventsRun(fileReader_, file);
+    // Closing the window stops the read: the program ends at once.
+    const GiveUp closed = [this] { return window_->closed(); };
+    WorkbookModel model = early ? WaitWhileEventsRun(*early, closed) : ReadWhileEventsRun(fileReader_, file, closed);
     if (window_->closed()) throw AbortRequested{};
     return model;
   } catch (const WorkbookFileError&) {

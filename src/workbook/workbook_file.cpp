@@ -29,13 +29,15 @@ FileFormat FormatOf(const std::filesystem::path& file) {
 }
 
 // The zipped formats, from the archive opened.
-void ReadZipped(const wbfile::ZipPackage& zip, FileFormat format, WorkbookModel& model) {
+void ReadZipped(wbfile::ZipPackage zip, FileFormat format, WorkbookModel& model, const WorkbookReadControl& control) {
+  zip.stopOn(control.stop);
   wbfile::PendingFormulas pending;
+  std::vector<wbfile::SharedFormulas> shared;
   if (format == FileFormat::Xlsx)
-    wbfile::ReadXlsx(zip, model, pending);
+    wbfile::ReadXlsx(zip, model, pending, shared);
   else
     wbfile::ReadOds(zip, model, pending);
-  wbfile::CalculatePending(model, pending);
+  wbfile::CalculateFormulas(model, pending, shared, control.calc, control.stop);
 }
 
 void Finish(const std::filesystem::path& file, FileFormat format, WorkbookModel& model) {
@@ -51,7 +53,7 @@ const char* KindOf(FileFormat format) { return format == FileFormat::Xlsx ? ".xl
 
 }  // namespace
 
-WorkbookModel LoadWorkbookFile(const std::filesystem::path& file) {
+WorkbookModel LoadWorkbookFile(const std::filesystem::path& file, const WorkbookReadControl& control) {
   const FileFormat format = FormatOf(file);
   WorkbookModel model;
   try {
@@ -66,31 +68,37 @@ WorkbookModel LoadWorkbookFile(const std::filesystem::path& file) {
       std::vector<char> piece(1 << 20);
       std::uint64_t total = 0;
       while (const std::size_t got = in.read(piece.data(), piece.size())) {
+        wbfile::CheckStop(control.stop);
         total += got;
         if (total > wbfile::kMaxPartBytes) throw tooBig();
         reader.feed(std::string_view(piece.data(), got));
       }
       reader.finish();
     } else {
-      ReadZipped(wbfile::ZipPackage::FromFile(file, KindOf(format)), format, model);
+      ReadZipped(wbfile::ZipPackage::FromFile(file, KindOf(format)), format, model, control);
     }
   } catch (const wbfile::BadWorkbook& e) {
     throw Unreadable(file, e.what());
+  } catch (const wbfile::StopRequested&) {
+    throw ReadStopped(file);
   }
   Finish(file, format, model);
   return model;
 }
 
-WorkbookModel LoadWorkbookBytes(const void* data, std::size_t size, const std::filesystem::path& name) {
+WorkbookModel LoadWorkbookBytes(const void* data, std::size_t size, const std::filesystem::path& name,
+                                const WorkbookReadControl& control) {
   const FileFormat format = FormatOf(name);
   WorkbookModel model;
   try {
     if (format == FileFormat::Csv)
       wbfile::ReadCsv(std::string_view(static_cast<const char*>(data), size), model);
     else
-      ReadZipped(wbfile::ZipPackage::FromBytes(data, size, KindOf(format)), format, model);
+      ReadZipped(wbfile::ZipPackage::FromBytes(data, size, KindOf(format)), format, model, control);
   } catch (const wbfile::BadWorkbook& e) {
     throw Unreadable(name, e.what());
+  } catch (const wbfile::StopRequested&) {
+    throw ReadStopped(name);
   }
   Finish(name, format, model);
   return model;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/calc_helper.h"
+#include "workbook/read_stop.h"
 #include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
@@ -34,6 +36,10 @@ inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 // each stored one costs some 125 bytes.
 inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
+// Of those, at most this much the results of formulas calculated on
+// reading: the program holds a read's texts while the last good read's
+// stay, and each comes over from the calculation helper once.
+inline constexpr std::size_t kMaxResultTextBytes = std::size_t{32} << 20;
 // The longest text a cell holds, as the spreadsheet programs have it; a
 // longer one is cut to it (said once per read).
 inline constexpr std::size_t kMaxCellText = 32767;
@@ -132,6 +138,8 @@ class ZipPackage {
   void parse(const std::string& part, XmlHandler& handler) const;
   // The bytes of the parts parsed so far, as unpacked.
   std::uint64_t unpackedBytes() const;
+  // A part parsed looks at the stop between its pieces (StopRequested).
+  void stopOn(const ReadStop* stop);
 
  private:
   struct Impl;
@@ -186,29 +194,16 @@ inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
 // times their length: the sum of these over the formulas calculated.
 inline constexpr std::uint64_t kMaxJoinedText = std::uint64_t{1} << 26;
 
-// The calculation of formulas saved without a result, and formula texts
-// that need a spreadsheet model to be written out (shared formulas).
-class FormulaModel {
- public:
-  // The model costs every sheet a column store per column used; beyond this
-  // many sheets no model is made.
-  static constexpr std::size_t kMaxSheets = 32;
-  static bool Fits(const WorkbookModel& model) { return model.sheets.size() <= kMaxSheets; }
+// The formula model of the calculation costs every sheet a column store
+// per column used; beyond this many sheets no model is made.
+inline constexpr std::size_t kMaxCalcSheets = 32;
 
-  explicit FormulaModel(const WorkbookModel& model);
-  ~FormulaModel();
-  // Writes into each follower's cell of the sheet (of that index) its
-  // master's formula moved to it, each master read once. A master longer
-  // than kMaxFormulaText, or a text beyond the textLeft still to be
-  // written (which it lessens), leaves the follower's formula as it was;
-  // gives the count of followers so left.
-  std::size_t writeShared(std::size_t index, const std::map<std::string, SharedMaster>& masters,
-                          const std::vector<SharedFollower>& followers, SheetModel& sheet, std::size_t& textLeft);
-
- private:
-  friend void CalculatePending(WorkbookModel& model, const class PendingFormulas& pending);
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+// The shared formulas of one sheet as the reader met them; their texts are
+// written out for the followers with the calculation.
+struct SharedFormulas {
+  std::size_t sheet;
+  std::map<std::string, SharedMaster> masters;
+  std::vector<SharedFollower> followers;
 };
 
 // A formula cell saved without its result: its sheet and place.
@@ -235,16 +230,24 @@ class PendingFormulas {
   std::vector<PendingFormula> list_;
   std::size_t count_ = 0;
 };
-// Calculates the pending formulas from the values of every other cell (saved
-// results stand as they were saved) and stores their results; a formula
-// that cannot be calculated reads "#VALUE!", and so do all of them in a
-// workbook too big for the model or beyond the bound of pending formulas
-// (said in model.warnings).
-void CalculatePending(WorkbookModel& model, const PendingFormulas& pending);
+// Writes into each follower's cell its master's formula moved to it (a
+// master longer than kMaxFormulaText, or texts beyond
+// kMaxSharedFormulaText together, leave the follower's formula "="), then
+// calculates the pending formulas from the values of every other cell
+// (saved results stand as they were saved) and stores their results. Both
+// run in the calculation helper (calc_helper.h), within its limits: a
+// formula that cannot be calculated reads "#VALUE!", and so do all of them
+// in a workbook too big for the model, beyond the bound of pending formulas,
+// or where the helper is missing, fails or reaches a limit (said in
+// model.warnings). A stop requested throws StopRequested.
+void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, const std::vector<SharedFormulas>& shared,
+                       const CalcHelperSettings& settings, const ReadStop* stop);
 
 // The readers of the three formats. Texts are turned into engine text here.
 // Formula cells saved without a result are added to pending.
-void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending);
+// The .xlsx reader leaves the shared formulas' texts to CalculateFormulas.
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending,
+              std::vector<SharedFormulas>& shared);
 void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending);
 // An OpenDocument formula ("of:=SUM([.A1:.B2];[Sheet2.C3])") in the A1
 // notation of the workbook's formula texts ("=SUM(A1:B2,Sheet2!C3)").

@@ -428,7 +428,8 @@ void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudge
 
 }  // namespace
 
-void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
+void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending,
+              std::vector<SharedFormulas>& shared) {
   std::string workbookPart = "xl/workbook.xml";
   for (const Relationship& r :
        ReadRels(zip, "", [](std::string_view, std::string_view type) { return EndsWith(type, "/officeDocument"); }))
@@ -464,9 +465,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
 
   const long dayZero = wb.date1904 ? DaysFromCivil(1904, 1, 1) : kDayZero;
   CellBudget budget;
-  std::unique_ptr<FormulaModel> formulas;
   std::unordered_map<std::string, std::size_t> readParts;  // part -> the sheet read from it
-  std::size_t sharedTextLeft = kMaxSharedFormulaText, sharedLeftOut = 0;
   for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
     const auto found = relById.find(wb.sheets[i].rid);
     if (found == relById.end()) throw BadWorkbook("the sheet " + wb.sheets[i].name + " has no part in the file");
@@ -482,17 +481,9 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     }
     WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
     zip.parse(part, h);
-    if (!h.followers.empty() && FormulaModel::Fits(model)) {
-      if (formulas == nullptr) formulas = std::make_unique<FormulaModel>(model);
-      sharedLeftOut += formulas->writeShared(i, h.masters, h.followers, model.sheets[i], sharedTextLeft);
-    }
+    if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
   }
   budget.warnCut(model);
-  if (sharedLeftOut > 0)
-    model.warnings.push_back("the formula texts of " + std::to_string(sharedLeftOut) +
-                             " cells of shared formulas are not written out: their formulas are longer than " +
-                             std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
-                             std::to_string(kMaxSharedFormulaText >> 20) + " MiB");
 }
 
 }  // namespace qel::wbfile

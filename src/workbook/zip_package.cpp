@@ -149,6 +149,7 @@ struct ZipPackage::Impl {
   std::unique_ptr<zip_t, ZipCloser> zip;
   mutable std::uint64_t unpacked = 0;  // by the parts parsed
   mutable MarkupCount markup;          // in the parts parsed
+  const ReadStop* stop = nullptr;
 
   std::string incomplete() const { return "it is not a complete " + kind + " file"; }
   // A file that could not be opened or read says why in the system's words;
@@ -261,6 +262,8 @@ ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::
 
 std::uint64_t ZipPackage::unpackedBytes() const { return impl_->unpacked; }
 
+void ZipPackage::stopOn(const ReadStop* stop) { impl_->stop = stop; }
+
 bool ZipPackage::has(const std::string& part) const {
   return zip_name_locate(impl_->zip.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
 }
@@ -312,6 +315,7 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
   std::vector<char> buffer;
   std::uint64_t piece = kPiece, total = 0;
   for (;;) {
+    CheckStop(impl_->stop);
     if (buffer.size() < piece) buffer.resize(static_cast<std::size_t>(piece));
     const zip_int64_t got = zip_fread(in.get(), buffer.data(), piece);
     if (got < 0) throw BadWorkbook(impl_->readFault(zip_file_get_error(in.get())));

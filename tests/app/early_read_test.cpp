@@ -11,7 +11,11 @@
 #include <string>
 #include <thread>
 
+#include <QTimer>
+
 #include "app/early_read.h"
+#include "ui/qt_app.h"
+#include "workbook/workbook_file.h"
 
 namespace qel::app {
 namespace {
@@ -31,8 +35,8 @@ struct TwoFiles {
 // A reader that counts its calls and names the file it read in the model.
 struct CountingReader {
   std::atomic<int> calls{0};
-  WorkbookFileReader reader() {
-    return [this](const std::filesystem::path& file) {
+  StoppableFileReader reader() {
+    return [this](const std::filesystem::path& file, const ReadStop&) {
       ++calls;
       WorkbookModel m;
       m.file = file;
@@ -76,6 +80,12 @@ TEST_P(EarlyReadClaim, IsTakenOnlyForTheSameUnchangedFile) {
   // Nothing is held after the claim: a second claim finds nothing.
   EXPECT_EQ(early.Claim(files.first), nullptr);
   early.Drop();
+  // A dropped read is stopped, not waited for: once it has ended, the file
+  // was read once.
+  while (early.stopping() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    early.Drop();
+  }
   EXPECT_EQ(counting.calls, 1);
 }
 
@@ -97,7 +107,7 @@ TEST(EarlyRead, AFileThatIsNotThereStartsNoRead) {
 TEST(EarlyRead, ARefusalReachesTheTaker) {
   TwoFiles files;
   EarlyRead early;
-  early.Start([](const std::filesystem::path&) -> WorkbookModel { throw std::runtime_error("not a workbook"); },
+  early.Start([](const std::filesystem::path&, const ReadStop&) -> WorkbookModel { throw std::runtime_error("not a workbook"); },
               files.first);
   std::unique_ptr<BackgroundRead> read = early.Claim(files.first);
   ASSERT_NE(read, nullptr);
@@ -107,6 +117,53 @@ TEST(EarlyRead, ARefusalReachesTheTaker) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "not a workbook");
   }
+}
+
+// A read that goes on until it is told to stop (at most 20 s), as a read of
+// a slow file does between its pieces.
+WorkbookModel ReadUntilStopped(const std::filesystem::path& file, const ReadStop& stop) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!stop.requested() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  throw ReadStopped(file);
+}
+
+// The early read dropped (the file changed before the first activation
+// claimed it) is stopped and let go: the GUI thread does not wait for it.
+TEST(EarlyRead, ADroppedReadIsStoppedNotWaitedFor) {
+  TwoFiles files;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    EarlyRead early;
+    early.Start(ReadUntilStopped, files.first);
+    ASSERT_TRUE(early.pending());
+    const auto dropStart = std::chrono::steady_clock::now();
+    early.Drop();
+    EXPECT_LT(std::chrono::steady_clock::now() - dropStart, std::chrono::milliseconds(50));
+    EXPECT_FALSE(early.pending());
+    EXPECT_EQ(early.stopping(), 1u);
+    // A second drop joins the first read once it has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    early.Drop();
+    EXPECT_EQ(early.stopping(), 0u);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The window closed while the read is waited for: the read is stopped and
+// the wait ends at once with ReadStopped.
+TEST(EarlyRead, GivingUpTheWaitStopsTheRead) {
+  ui::test::EnsureApplication();
+  TwoFiles files;
+  BackgroundRead read(ReadUntilStopped, files.first);
+  bool closed = false;
+  QTimer close;  // of this scope: it ends with the test
+  close.setSingleShot(true);
+  QObject::connect(&close, &QTimer::timeout, [&] { closed = true; });
+  close.start(100);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(WaitWhileEventsRun(read, [&] { return closed; }), ReadStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ TEST(HostileSheets, APartNamedByManySheetsIsReadOnce) {
   const wbfile::ZipPackage zip = wbfile::ZipPackage::FromBytes(bytes.data(), bytes.size(), ".xlsx");
   WorkbookModel m;
   wbfile::PendingFormulas pending;
-  wbfile::ReadXlsx(zip, m, pending);
-  wbfile::CalculatePending(m, pending);
+  std::vector<wbfile::SharedFormulas> shared;
+  wbfile::ReadXlsx(zip, m, pending, shared);
+  wbfile::CalculateFormulas(m, pending, shared, {}, nullptr);
   // The package's relationships, the workbook, its relationships and the
   // one worksheet, each unpacked once.
   std::uint64_t once = 0;

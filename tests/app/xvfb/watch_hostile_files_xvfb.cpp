@@ -55,6 +55,9 @@ std::vector<HostileKind> Kinds() {
       {"shared_followers", [](const auto& f) { SharedFollowers(f); }},
       {"sheets", [](const auto& f) { ManySheets(f, 15'000'000); }},
       {"one_part", [](const auto& f) { SheetsOnOnePart(f, 100); }},
+      {"long_results", [](const auto& f) { ResultsOfOneLongText(f, 10'000); }},
+      {"doubling", [](const auto& f) { DoublingThenReferences(f, 9'990); }},
+      {"mmult", [](const auto& f) { MatrixProducts(f, 1'000, 1'000); }},
   };
 }
 
@@ -84,7 +87,7 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
   KeepInteractiveMode(program, demo.settings, asked);
   std::atomic<int> reads{0};
   std::atomic<bool> reading{false};
-  program.setWorkbookFileReader([&](const std::filesystem::path& file) {
+  program.setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     reading = true;
     struct Done {

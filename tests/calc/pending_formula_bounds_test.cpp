@@ -1,7 +1,7 @@
 // The cells a formula's reference reaches, which the bound on the cells
 // reached by the formulas saved without a result adds up: every row, column
 // and sheet of a range counted, whole rows and columns to the sheet's edge.
-#include "workbook/pending_formula_bounds.h"
+#include "calc/pending_formula_bounds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "workbook/sheet_model.h"
 
-namespace qel::wbfile {
+namespace qel::calc {
 namespace {
 
 // A range as a token holds it, over sheets too, which no formula's text
@@ -78,4 +78,4 @@ TEST(PendingFormulaBounds, ARangeOverSheetsReachesTheirCellsEach) {
 }
 
 }  // namespace
-}  // namespace qel::wbfile
+}  // namespace qel::calc

@@ -1,4 +1,4 @@
-#include "workbook/pending_formula_bounds.h"
+#include "calc/pending_formula_bounds.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,35 +7,16 @@
 #include <ixion/formula_opcode.hpp>
 #include <ixion/formula_result.hpp>
 
+#include "calc/function_bounds.h"
 #include "workbook/workbook_parts.h"
 
-namespace qel::wbfile {
+namespace qel::calc {
+
+using namespace wbfile;
+
 namespace {
 
 using ixion::formula_function_t;
-
-// Functions left uncalculated: those that wait (the library's WAIT sleeps a
-// second a call) or reach outside the workbook (the network, another
-// program, the system, the file's own place), those whose references are
-// made as they run, out of reach of the bound on the cells reached, and
-// those whose result has a size an argument chooses.
-bool Refused(formula_function_t f) {
-  switch (f) {
-    case formula_function_t::func_wait:
-    case formula_function_t::func_webservice:
-    case formula_function_t::func_dde:
-    case formula_function_t::func_info:
-    case formula_function_t::func_cell:
-    case formula_function_t::func_hyperlink:
-    case formula_function_t::func_indirect:
-    case formula_function_t::func_offset:
-    case formula_function_t::func_rept:
-    case formula_function_t::func_munit:
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::uint64_t Span(std::int64_t first, std::int64_t last, std::int64_t whole) {
   const std::int64_t n = (first <= last ? last - first : first - last) + 1;
@@ -123,10 +104,7 @@ bool Joins(const ixion::formula_tokens_t& tokens) {
   for (const auto& token : tokens) {
     if (token->get_opcode() == ixion::fop_concat) return true;
     if (token->get_opcode() != ixion::fop_function) continue;
-    const auto f = static_cast<formula_function_t>(token->get_uint32());
-    if (f == formula_function_t::func_concatenate || f == formula_function_t::func_concat ||
-        f == formula_function_t::func_textjoin)
-      return true;
+    if (BoundOf(static_cast<formula_function_t>(token->get_uint32())) == FunctionBound::Join) return true;
   }
   return false;
 }
@@ -208,4 +186,4 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
   }
 }
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-namespace qel::wbfile {
+namespace qel::calc {
 
 enum class FormulaFault {
   TooLong,           // its text beyond kMaxFormulaText
   TextBeyondTotal,   // the texts of those admitted beyond kMaxPendingFormulaText
   TooDeep,           // nested beyond kMaxFormulaNesting
-  OutsideFunction,   // calls a function that waits, reaches outside the workbook or sizes its result at will
+  OutsideFunction,   // calls a refused function (function_bounds.h)
   ReachBeyondTotal,  // the cells reached by those admitted beyond kMaxReachedCells
   JoinedBeyondTotal,  // the texts joined by those calculated beyond kMaxJoinedText
 };
@@ -64,4 +64,4 @@ class PendingFormulaBounds {
   Met met_[6];
 };
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc

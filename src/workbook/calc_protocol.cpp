@@ -1,0 +1,257 @@
+#include "workbook/calc_protocol.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the fields are written as the machine holds them");
+
+constexpr char kMark[4] = {'Q', 'E', 'L', 'C'};
+// A cell's text, a formula or a result: what a cell holds, in UTF-8, with
+// room to spare (kMaxCollectedText is what a reader collects of a cell).
+constexpr std::size_t kMaxField = kMaxCollectedText;
+constexpr std::size_t kMaxSheetNameBytes = 3 * kMaxSheetName;
+constexpr std::size_t kMaxWarnings = 64;
+constexpr std::size_t kMaxWarningBytes = std::size_t{1} << 16;
+// The shortest record of each kind, for the check of a count against what
+// is left: its fixed fields and an empty text's length.
+constexpr std::size_t kValueBytes = 4 + 4 + 4 + 1 + 8 + 4;
+constexpr std::size_t kFormulaBytes = 4 + 4 + 4 + 4;
+constexpr std::size_t kFollowerBytes = 4 + 4 + 4;
+constexpr std::size_t kResultBytes = 1;
+// An error's name as the sheet shows it ("#DIV/0!") is short.
+constexpr std::size_t kMaxErrorText = 64;
+
+class Writer {
+ public:
+  template <class T>
+  void put(T v) {
+    char b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    out_.append(b, sizeof(T));
+  }
+  void text(std::string_view s) {
+    put(static_cast<std::uint32_t>(s.size()));
+    out_.append(s);
+  }
+  void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
+  // The header before the fields.
+  std::string finish() && {
+    std::string message(kMark, sizeof kMark);
+    const std::uint32_t version = kCalcProtocolVersion;
+    const std::uint64_t length = out_.size();
+    message.append(reinterpret_cast<const char*>(&version), sizeof version);
+    message.append(reinterpret_cast<const char*>(&length), sizeof length);
+    return message + out_;
+  }
+
+ private:
+  std::string out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view message) {
+    if (message.size() < kCalcHeaderBytes) fail("cut short");
+    const std::uint64_t length = DecodeCalcHeader(message.substr(0, kCalcHeaderBytes));
+    rest_ = message.substr(kCalcHeaderBytes);
+    if (rest_.size() != length) fail("of another length than its header says");
+  }
+  template <class T>
+  T get() {
+    if (rest_.size() < sizeof(T)) fail("cut short");
+    T v;
+    std::memcpy(&v, rest_.data(), sizeof(T));
+    rest_.remove_prefix(sizeof(T));
+    return v;
+  }
+  std::string text(std::size_t most) {
+    const std::uint32_t n = get<std::uint32_t>();
+    if (n > most || n > rest_.size()) fail("holds a text longer than it may be");
+    std::string s(rest_.substr(0, n));
+    rest_.remove_prefix(n);
+    return s;
+  }
+  // A count of records of at least `recordBytes` each, at most `most`.
+  std::size_t count(std::size_t most, std::size_t recordBytes) {
+    const std::uint32_t n = get<std::uint32_t>();
+    if (n > most || n > rest_.size() / recordBytes) fail("counts more records than it may hold");
+    return n;
+  }
+  std::uint32_t index(std::uint32_t below) {
+    const std::uint32_t i = get<std::uint32_t>();
+    if (i >= below) fail("refers to a record it does not hold");
+    return i;
+  }
+  std::int32_t row() { return within(1, kSheetRows); }
+  std::int32_t column() { return within(1, kSheetColumns); }
+  std::int32_t within(std::int32_t first, std::int32_t last) {
+    const std::int32_t v = get<std::int32_t>();
+    if (v < first || v > last) fail("holds a place outside the sheet");
+    return v;
+  }
+  double finite() {
+    const double v = get<double>();
+    if (!std::isfinite(v)) fail("holds a number that is not finite");
+    return v;
+  }
+  void end() const {
+    if (!rest_.empty()) fail("goes on after its last field");
+  }
+  [[noreturn]] static void fail(const std::string& what) { throw CalcProtocolError("the message " + what); }
+
+ private:
+  std::string_view rest_;
+};
+
+void PutFormulas(Writer& w, const std::vector<CalcFormulaCell>& cells) {
+  w.count(cells.size());
+  for (const CalcFormulaCell& c : cells) {
+    w.put(c.sheet);
+    w.put(c.row);
+    w.put(c.column);
+    w.text(c.formula);
+  }
+}
+
+std::vector<CalcFormulaCell> GetFormulas(Reader& r, std::size_t most, std::uint32_t sheets) {
+  std::vector<CalcFormulaCell> cells(r.count(most, kFormulaBytes));
+  for (CalcFormulaCell& c : cells) {
+    c.sheet = r.index(sheets);
+    c.row = r.row();
+    c.column = r.column();
+    c.formula = r.text(kMaxField);
+  }
+  return cells;
+}
+
+}  // namespace
+
+std::uint64_t DecodeCalcHeader(std::string_view header) {
+  if (header.size() != kCalcHeaderBytes || std::memcmp(header.data(), kMark, sizeof kMark) != 0)
+    Reader::fail("is not one of the calculation helper's");
+  std::uint32_t version;
+  std::uint64_t length;
+  std::memcpy(&version, header.data() + 4, sizeof version);
+  std::memcpy(&length, header.data() + 8, sizeof length);
+  if (version != kCalcProtocolVersion) Reader::fail("is of version " + std::to_string(version));
+  if (length > kMaxCalcMessageBytes) Reader::fail("is longer than any workbook needs");
+  return length;
+}
+
+std::string EncodeCalcRequest(const CalcRequest& q) {
+  Writer w;
+  w.put(q.resultTextBudget);
+  w.put(q.sharedTextBudget);
+  w.put(q.columns);
+  w.count(q.sheetNames.size());
+  for (const std::string& name : q.sheetNames) w.text(name);
+  w.count(q.values.size());
+  for (const CalcValueCell& c : q.values) {
+    w.put(c.sheet);
+    w.put(c.row);
+    w.put(c.column);
+    w.put(static_cast<std::uint8_t>(c.kind));
+    w.put(c.number);
+    w.text(c.text);
+  }
+  PutFormulas(w, q.pending);
+  PutFormulas(w, q.masters);
+  w.count(q.followers.size());
+  for (const CalcFollowerCell& f : q.followers) {
+    w.put(f.master);
+    w.put(f.row);
+    w.put(f.column);
+  }
+  return std::move(w).finish();
+}
+
+CalcRequest DecodeCalcRequest(std::string_view message) {
+  Reader r(message);
+  CalcRequest q;
+  q.resultTextBudget = r.get<std::uint64_t>();
+  q.sharedTextBudget = r.get<std::uint64_t>();
+  q.columns = r.within(1, kSheetColumns);
+  q.sheetNames.resize(r.count(kMaxCalcSheets, 4));
+  if (q.sheetNames.empty()) Reader::fail("names no sheet");
+  for (std::string& name : q.sheetNames) name = r.text(kMaxSheetNameBytes);
+  const auto sheets = static_cast<std::uint32_t>(q.sheetNames.size());
+  q.values.resize(r.count(kMaxCells, kValueBytes));
+  for (CalcValueCell& c : q.values) {
+    c.sheet = r.index(sheets);
+    c.row = r.row();
+    c.column = r.column();
+    const auto kind = r.get<std::uint8_t>();
+    if (kind < 1 || kind > 3) Reader::fail("holds a cell of no known kind");
+    c.kind = static_cast<CalcValueKind>(kind);
+    c.number = r.finite();
+    c.text = r.text(kMaxField);
+  }
+  q.pending = GetFormulas(r, PendingFormulas::kMaxCalculated, sheets);
+  q.masters = GetFormulas(r, kMaxCells, sheets);
+  q.followers.resize(r.count(kMaxCells, kFollowerBytes));
+  for (CalcFollowerCell& f : q.followers) {
+    f.master = r.index(static_cast<std::uint32_t>(q.masters.size()));
+    f.row = r.row();
+    f.column = r.column();
+  }
+  r.end();
+  return q;
+}
+
+std::string EncodeCalcResponse(const CalcResponse& a) {
+  Writer w;
+  w.count(a.results.size());
+  for (const CalcResult& c : a.results) {
+    w.put(static_cast<std::uint8_t>(c.kind));
+    if (c.kind == CalcResultKind::Number) w.put(c.number);
+    if (c.kind == CalcResultKind::Text || c.kind == CalcResultKind::Error) w.text(c.text);
+  }
+  w.count(a.followerFormulas.size());
+  for (const std::string& f : a.followerFormulas) w.text(f);
+  w.put(a.sharedLeftOut);
+  w.count(a.warnings.size());
+  for (const std::string& warning : a.warnings) w.text(warning);
+  return std::move(w).finish();
+}
+
+std::uint64_t CalcResponseBound(const CalcRequest& q) {
+  // Each result its kind and a number or a counted text; the texts of the
+  // results and of the followers' formulas within their budgets.
+  const std::uint64_t perResult = 1 + std::max<std::uint64_t>(8, 4 + kMaxErrorText);
+  return kCalcHeaderBytes + 4 + q.pending.size() * perResult + std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) +
+         4 + q.followers.size() * 4 + q.sharedTextBudget + 8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
+}
+
+CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request) {
+  Reader r(message);
+  CalcResponse a;
+  a.results.resize(r.count(request.pending.size(), kResultBytes));
+  if (a.results.size() != request.pending.size()) Reader::fail("answers another count of formulas");
+  for (CalcResult& c : a.results) {
+    const auto kind = r.get<std::uint8_t>();
+    if (kind > 3) Reader::fail("holds a result of no known kind");
+    c.kind = static_cast<CalcResultKind>(kind);
+    if (c.kind == CalcResultKind::Number) c.number = r.finite();
+    // A result text is bound only by the budget of them all.
+    if (c.kind == CalcResultKind::Text) c.text = r.text(std::min<std::uint64_t>(request.resultTextBudget, kMaxTextBytes));
+    if (c.kind == CalcResultKind::Error) c.text = r.text(kMaxErrorText);
+  }
+  a.followerFormulas.resize(r.count(request.followers.size(), 4));
+  if (a.followerFormulas.size() != request.followers.size()) Reader::fail("answers another count of followers");
+  for (std::string& f : a.followerFormulas) f = r.text(kMaxField);
+  a.sharedLeftOut = r.get<std::uint64_t>();
+  if (a.sharedLeftOut > request.followers.size()) Reader::fail("leaves out more followers than it was sent");
+  a.warnings.resize(r.count(kMaxWarnings, 4));
+  for (std::string& warning : a.warnings) warning = r.text(kMaxWarningBytes);
+  r.end();
+  return a;
+}
+
+}  // namespace qel::wbfile

@@ -1,0 +1,99 @@
+#pragma once
+// What the program and its calculation helper (qelombix-calc) say to each
+// other over the helper's standard input and output: the cells and the
+// formulas saved without a result one way, their results and the warnings
+// back. A message is a header (a mark, the version, the length of what
+// follows) and fields of fixed width or counted length; the reader checks
+// every count and length against what is left and against the workbook's
+// own bounds before it allocates, and refuses anything else.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel::wbfile {
+
+class CalcProtocolError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::uint32_t kCalcProtocolVersion = 1;
+// The mark, the version and the length of the fields.
+inline constexpr std::size_t kCalcHeaderBytes = 16;
+// No message is longer: the workbook's texts (64 MiB, up to three bytes a
+// character in UTF-8) and a million cells of some 30 bytes each.
+inline constexpr std::uint64_t kMaxCalcMessageBytes = std::uint64_t{320} << 20;
+
+enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3 };
+
+// A cell that stands with its value (saved results included). Texts are UTF-8.
+struct CalcValueCell {
+  std::uint32_t sheet;
+  std::int32_t row, column;  // from 1
+  CalcValueKind kind;
+  double number;  // Number; Boolean 1 or 0
+  std::string text;
+};
+// A formula (without its "="), at its cell: one saved without a result, or
+// the master of a shared formula.
+struct CalcFormulaCell {
+  std::uint32_t sheet;
+  std::int32_t row, column;
+  std::string formula;
+};
+// A cell of a shared formula that takes its master's formula, moved to it.
+struct CalcFollowerCell {
+  std::uint32_t master;  // index into CalcRequest::masters
+  std::int32_t row, column;
+};
+
+struct CalcRequest {
+  // The bytes of result texts the calculation may make, all cells together.
+  std::uint64_t resultTextBudget = 0;
+  // The bytes of shared formulas' texts it may write out.
+  std::uint64_t sharedTextBudget = 0;
+  std::int32_t columns = 0;  // the columns the model spans
+  std::vector<std::string> sheetNames;
+  std::vector<CalcValueCell> values;
+  std::vector<CalcFormulaCell> pending;
+  std::vector<CalcFormulaCell> masters;
+  std::vector<CalcFollowerCell> followers;
+};
+
+enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3 };
+
+// A pending formula's result: not calculated (it reads "#VALUE!"), a
+// number, a text, or an error's name ("#DIV/0!").
+struct CalcResult {
+  CalcResultKind kind = CalcResultKind::NotCalculated;
+  double number = 0;
+  std::string text;
+};
+
+struct CalcResponse {
+  std::vector<CalcResult> results;  // one per pending formula, in order
+  // One per follower, in order: its formula moved to it, or empty when it
+  // was not written out.
+  std::vector<std::string> followerFormulas;
+  std::uint64_t sharedLeftOut = 0;  // followers not written out for a bound
+  std::vector<std::string> warnings;
+};
+
+// Whole messages, header included.
+std::string EncodeCalcRequest(const CalcRequest& request);
+std::string EncodeCalcResponse(const CalcResponse& response);
+// Reads the header: the length of the fields that follow it; throws when
+// the mark or version is not ours or the length is beyond the bound.
+std::uint64_t DecodeCalcHeader(std::string_view header);
+// The longest answer the request can have, header included: the reader of
+// the answer allocates for it no more than this.
+std::uint64_t CalcResponseBound(const CalcRequest& request);
+// Read a whole message; throw CalcProtocolError on any fault. A response
+// is checked against the request it answers.
+CalcRequest DecodeCalcRequest(std::string_view message);
+CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request);
+
+}  // namespace qel::wbfile

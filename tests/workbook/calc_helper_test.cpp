@@ -1,0 +1,299 @@
+// The formulas saved without a result are calculated in the calculation
+// helper's process: results whose texts go beyond the budget read #VALUE!,
+// a function whose result is the product of its arguments' sizes is
+// refused, a helper that crashes, hangs, spins or allocates without end is
+// ended at its limit with one warning while the read goes on with the saved
+// values, a missing helper is named, and a stopped read ends at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "active_sheet_cells.h"
+#include "fixture_workbook.h"
+#include "fixture_zip.h"
+#include "support/sanitizer_heap.h"
+#include "workbook/calc_helper.h"
+#include "workbook/workbook_file.h"
+
+namespace qel {
+namespace {
+
+using test::Repeated;
+using test::TempFolder;
+using test::ValueAt;
+using test::WriteBytes;
+using test::XlsxEntries;
+using test::ZipBytes;
+
+// A cell in row r, column c of the sheet's XML.
+std::string Ref(const std::string& column, std::size_t row) { return column + std::to_string(row); }
+std::string Formula(const std::string& ref, const std::string& formula) {
+  return "<c r=\"" + ref + "\"><f>" + formula + "</f></c>";
+}
+std::string Number(const std::string& ref, double v) {
+  return "<c r=\"" + ref + "\"><v>" + std::to_string(v) + "</v></c>";
+}
+std::string Row(std::size_t r, const std::string& cells) {
+  return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
+}
+constexpr std::size_t kCellText = 32767;
+std::string LongText() {
+  return "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(kCellText, 'x') + "</t></is></c>";
+}
+
+// Sets an environment variable for the helper while it lives.
+class HelperFault {
+ public:
+  explicit HelperFault(const char* fault) { setenv("QELOMBIX_CALC_FAULT", fault, 1); }
+  ~HelperFault() { unsetenv("QELOMBIX_CALC_FAULT"); }
+  HelperFault(const HelperFault&) = delete;
+  HelperFault& operator=(const HelperFault&) = delete;
+};
+
+// A1 = 2 saved, B1 = A1*3 saved with its result 6, C1 = A1+1 saved without.
+std::filesystem::path SmallWorkbook(const TempFolder& dir) {
+  const auto file = dir / "small.xlsx";
+  WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
+                                        Row(1, Number("A1", 2) + "<c r=\"B1\"><f>A1*3</f><v>6</v></c>" +
+                                                   Formula("C1", "A1+1")) +
+                                        "</sheetData>")));
+  return file;
+}
+
+// The cells of rows 1 to `rows` of the column that read `value`.
+std::size_t CountIn(const WorkbookModel& m, Long column, std::size_t rows, const std::string& value) {
+  std::size_t n = 0;
+  for (std::size_t r = 1; r <= rows; ++r) n += ValueAt(m, static_cast<Long>(r), column) == value ? 1 : 0;
+  return n;
+}
+
+const std::string kHelperPrefix = "its 1 formulas saved without a result are not calculated and read #VALUE!: "
+                                  "the calculation helper ";
+
+TEST(CalcHelper, IsFoundBesideTheProgram) {
+  const FoundCalcHelper found = FindCalcHelper();
+  ASSERT_TRUE(found.path) << found.missing;
+  EXPECT_EQ(found.path->filename(), kCalcHelperName);
+  std::error_code ec;
+  EXPECT_EQ(found.path->parent_path(), std::filesystem::read_symlink("/proc/self/exe", ec).parent_path());
+  const WorkbookModel m = LoadWorkbookFile(SmallWorkbook(TempFolder()));
+}
+
+TEST(CalcHelper, CalculatesThePendingFormulasAndKeepsTheSavedResults) {
+  TempFolder dir;
+  const WorkbookModel m = LoadWorkbookFile(SmallWorkbook(dir));
+  EXPECT_EQ(ValueAt(m, 1, 2), "6");
+  EXPECT_EQ(ValueAt(m, 1, 3), "3");
+  EXPECT_TRUE(m.warnings.empty());
+}
+
+// What befalls the helper, and the one warning's end after its path.
+struct HelperCase {
+  const char* name;
+  const char* fault;  // QELOMBIX_CALC_FAULT, or nullptr
+  const char* helper;  // another helper than the one found, or nullptr
+  int cpuSeconds;
+  int wallMs;
+  std::uint64_t memoryMiB;
+  std::string warningEnd;
+};
+
+class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
+
+TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
+  const HelperCase& c = GetParam();
+  if (c.memoryMiB != 0 && test::kSanitizerHeap) GTEST_SKIP() << "no memory limit under the address sanitizer";
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  WorkbookReadControl control;
+  if (c.helper != nullptr) control.calc.helper = c.helper;
+  control.calc.cpuSeconds = c.cpuSeconds;
+  control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
+  if (c.memoryMiB != 0) control.calc.memoryBytes = c.memoryMiB << 20;
+  std::optional<HelperFault> fault;
+  if (c.fault != nullptr) fault.emplace(c.fault);
+  const auto start = std::chrono::steady_clock::now();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  const auto took = std::chrono::steady_clock::now() - start;
+  // The read goes on with the saved values.
+  EXPECT_EQ(ValueAt(m, 1, 1), "2");
+  EXPECT_EQ(ValueAt(m, 1, 2), "6");
+  EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+  ASSERT_EQ(m.warnings.size(), 1u);
+  const std::string helper = c.helper != nullptr ? c.helper : FindCalcHelper().path->string();
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + helper + " " + c.warningEnd);
+  EXPECT_LT(took, std::chrono::milliseconds(c.wallMs) + std::chrono::seconds(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CalcHelperFails,
+    ::testing::Values(
+        HelperCase{"crash", "crash", nullptr, 10, 30'000, 0, "crashed (signal SIGABRT)"},
+        HelperCase{"hang", "hang", nullptr, 10, 500, 0, "took longer than its limit of 0.5 s and was ended"},
+        HelperCase{"spin", "spin", nullptr, 1, 30'000, 0, "reached its limit of 1 s of processor time"},
+        HelperCase{"allocate", "allocate", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, 30'000, 0,
+                   "is missing"},
+        // Not our helper: it answers nothing readable.
+        HelperCase{"not_ours", nullptr, "/bin/true", 10, 30'000, 0, "answered with no readable result"},
+        HelperCase{"refuses", nullptr, "/bin/false", 10, 30'000, 0, "ended with code 1 without an answer"}),
+    [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
+
+// A helper that answers something not of ours and goes on is ended at once,
+// not left to the wall-clock limit.
+TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto script = dir / "babbling-helper";
+  WriteBytes(script, "#!/bin/sh\nprintf 'QELC this is no answer of ours'\nexec sleep 30\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  WorkbookReadControl control;
+  control.calc.helper = script;
+  const auto start = std::chrono::steady_clock::now();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
+                               " answered with no readable result");
+}
+
+// Beside the program first, then the variable; what is missing is named.
+TEST(CalcHelper, IsLookedForBesideTheProgramThenAtTheVariable) {
+  TempFolder empty;
+  const std::filesystem::path helper = *FindCalcHelper().path;
+  struct Look {
+    const char* variable;  // nullptr: unset
+    std::optional<std::filesystem::path> found;
+    std::string missing;
+  };
+  const std::string notBeside = "qelombix-calc is missing: not beside the program in " + empty.path().string() + ", and ";
+  const Look looks[] = {
+      {nullptr, std::nullopt, notBeside + "QELOMBIX_CALC names none"},
+      {"", std::nullopt, notBeside + "QELOMBIX_CALC names none"},
+      {"/nonexistent/calc", std::nullopt, notBeside + "QELOMBIX_CALC names /nonexistent/calc, which is no program"},
+      {helper.c_str(), helper, ""},
+  };
+  for (const Look& l : looks) {
+    if (l.variable != nullptr)
+      setenv(kCalcHelperEnvironmentVariable, l.variable, 1);
+    else
+      unsetenv(kCalcHelperEnvironmentVariable);
+    const FoundCalcHelper found = FindCalcHelper(empty.path());
+    EXPECT_EQ(found.path, l.found) << (l.variable != nullptr ? l.variable : "unset");
+    EXPECT_EQ(found.missing, l.missing);
+    // Beside the program, the variable is not looked at.
+    EXPECT_EQ(FindCalcHelper(helper.parent_path()).path, helper);
+  }
+  unsetenv(kCalcHelperEnvironmentVariable);
+}
+
+// Case 1: one long text referred to by many cells; each result held twice
+// (the library's cache and the cell's text) took 638 MB for 10,000 cells.
+// Within the budget of result texts the first are calculated, the rest read
+// #VALUE!, said once.
+TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
+  TempFolder dir;
+  const auto file = dir / "results.xlsx";
+  constexpr std::size_t kCells = 3000;
+  std::string rows = "<sheetData>" + Row(1, LongText() + Formula("B1", "$A$1"));
+  for (std::size_t r = 2; r <= kCells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
+  WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+  const WorkbookModel m = LoadWorkbookFile(file);
+  // The budget: 64 MiB less the workbook's own texts and formulas, at most
+  // 32 MiB; the cells are calculated in the library's order, not the sheet's.
+  const std::uint64_t left =
+      std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText - kCells * 6);
+  const std::size_t fit = left / kCellText;
+  const std::string text(kCellText, 'x');
+  EXPECT_EQ(CountIn(m, 2, kCells, text), fit);
+  EXPECT_EQ(CountIn(m, 2, kCells, "#VALUE!"), kCells - fit);
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " + std::to_string(kCells - fit) +
+                                        " formulas saved without a result whose result texts go beyond the " +
+                                        std::to_string(left >> 20) +
+                                        " MiB left for them (the first cell B"))
+      << m.warnings[0];
+  EXPECT_TRUE(m.warnings[0].ends_with(" of sheet S) are not calculated and read #VALUE!")) << m.warnings[0];
+}
+
+// Case 1 doubled: nine doublings make B9 16.8 MB (within the bound on texts
+// joined), then every C cell refers to it: 100 of them passed 3 GB.
+TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
+  TempFolder dir;
+  const auto file = dir / "doubled.xlsx";
+  constexpr std::size_t kCells = 100;
+  std::string rows = "<sheetData>" + Row(1, LongText() + Formula("B1", "$A$1&amp;$A$1") + Formula("C1", "$B$9"));
+  for (std::size_t r = 2; r <= kCells; ++r) {
+    const std::string b = r <= 9 ? Formula(Ref("B", r), Ref("B", r - 1) + "&amp;" + Ref("B", r - 1)) : "";
+    rows += Row(r, b + Formula(Ref("C", r), "$B$9"));
+  }
+  WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+  const WorkbookModel m = LoadWorkbookFile(file);
+  EXPECT_EQ(ValueAt(m, 9, 2).size(), kCellText << 9);
+  // B1..B9 hold 33.5 MB, within the 32 MiB of results; a C cell would take
+  // 16.8 MB more.
+  EXPECT_EQ(CountIn(m, 3, kCells, "#VALUE!"), kCells);
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_NE(m.warnings[0].find("its 100 formulas saved without a result whose result texts go beyond the"),
+            std::string::npos)
+      << m.warnings[0];
+}
+
+// Case 2: a matrix product reaches the cells of its two arguments (their
+// sum) but builds rows times columns of them.
+TEST(CalcHelper, AMatrixProductIsRefused) {
+  TempFolder dir;
+  const auto file = dir / "mmult.xlsx";
+  std::string rows = "<sheetData>";
+  for (std::size_t r = 1; r <= 100; ++r)
+    rows += Row(r, Formula(Ref("A", r), "MMULT($B$1:$B$1000,$C$1:$AMJ$1)") + Number(Ref("B", r), 1));
+  rows += Row(101, Formula("A101", "SUM(B1:B100)"));
+  WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+  const auto start = std::chrono::steady_clock::now();
+  const WorkbookModel m = LoadWorkbookFile(file);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(ValueAt(m, 1, 1), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 100, 1), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 101, 1), "100");
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
+                               ": its 100 formulas saved without a result calling a function that waits, reaches "
+                               "outside the workbook or makes a result of any size (the first cell A1 of sheet S "
+                               "(MMULT)) are not calculated and read #VALUE!");
+}
+
+// A stop requested while the helper runs (here it hangs) ends the read at
+// once, the helper with it; one requested before ends it at its first part.
+TEST(CalcHelper, AStoppedReadEndsAtOnce) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  HelperFault hang("hang");
+  ReadStop stop;
+  WorkbookReadControl control;
+  control.stop = &stop;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop.request();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(LoadWorkbookFile(file, control), ReadStopped);
+  const auto took = std::chrono::steady_clock::now() - start;
+  stopper.join();
+  EXPECT_LT(took, std::chrono::milliseconds(200 + 500));
+  for (const char* name : {"early.xlsx", "early.csv"}) {
+    WriteBytes(dir / name, std::string(name).ends_with(".csv") ? "1,2\n" : ZipBytes(XlsxEntries("<sheetData/>")));
+    try {
+      LoadWorkbookFile(dir / name, control);
+      ADD_FAILURE() << name << " was read";
+    } catch (const ReadStopped& e) {
+      EXPECT_EQ(std::string(e.what()), "the read of the workbook " + (dir / name).string() + " was stopped");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel
