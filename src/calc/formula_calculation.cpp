@@ -189,6 +189,8 @@ class Model {
     std::uint64_t resultText = 0;
     std::size_t beyondBudget = 0;
     std::string firstBeyond;
+    std::size_t unevaluated = 0;
+    std::string firstUnevaluated;
     for (const ixion::abs_range_t& r : order) {
       const ixion::formula_cell* fc = r.first == r.last ? cxt_.get_formula_cell(r.first) : nullptr;
       const std::string here = where(static_cast<std::size_t>(r.first.sheet), r.first.row + 1, r.first.column + 1);
@@ -204,7 +206,19 @@ class Model {
           continue;
         }
       }
-      ixion::calculate_sorted_cells(cxt_, {r}, 0);
+      // A formula the library cannot evaluate (a function it names but does
+      // not implement) throws out of the calculation: it alone reads
+      // #VALUE!, and the cells that refer to it find it empty.
+      try {
+        ixion::calculate_sorted_cells(cxt_, {r}, 0);
+      } catch (const std::exception&) {
+        if (unevaluated++ == 0) firstUnevaluated = here;
+        const auto k = pendingAt.find({static_cast<std::uint32_t>(r.first.sheet), r.first.row + 1, r.first.column + 1});
+        if (k != pendingAt.end()) calculated[k->second] = false;
+        ixion::unregister_formula_cell(cxt_, r.first);
+        cxt_.empty_cell(r.first);
+        continue;
+      }
       if (fc == nullptr) continue;
       std::uint64_t bytes = 0;
       try {
@@ -225,6 +239,11 @@ class Model {
       resultText += bytes;
     }
     bounds.warn(a.warnings);
+    if (unevaluated > 0) {
+      a.warnings.push_back("its " + std::to_string(unevaluated) +
+                           " formulas saved without a result that the calculation cannot evaluate (the first " +
+                           firstUnevaluated + ") are not calculated and read #VALUE!");
+    }
     if (beyondBudget > 0) {
       a.warnings.push_back("its " + std::to_string(beyondBudget) +
                            " formulas saved without a result whose result texts go beyond the " +

@@ -266,6 +266,26 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
                                "(MMULT)) are not calculated and read #VALUE!");
 }
 
+// A formula the library cannot evaluate (a function it names but does not
+// implement) reads #VALUE!, said once; the others are still calculated.
+TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) {
+  TempFolder dir;
+  const auto file = dir / "unevaluated.xlsx";
+  WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
+                                        Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "ABS(A1)") +
+                                                   Formula("D1", "B1*2")) +
+                                        Row(2, Formula("C2", "ABS(A1)")) + "</sheetData>")));
+  const WorkbookModel m = LoadWorkbookFile(file);
+  EXPECT_EQ(ValueAt(m, 1, 2), "3");
+  EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 1, 4), "6");
+  EXPECT_EQ(ValueAt(m, 2, 3), "#VALUE!");
+  ASSERT_EQ(m.warnings.size(), 1u);
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
+                               ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
+                               "first cell C1 of sheet S) are not calculated and read #VALUE!");
+}
+
 // A stop requested while the helper runs (here it hangs) ends the read at
 // once, the helper with it; one requested before ends it at its first part.
 TEST(CalcHelper, AStoppedReadEndsAtOnce) {
