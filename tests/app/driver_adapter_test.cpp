@@ -86,7 +86,9 @@ TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
     link.UpdateRequested = r.updateRequested;
     rig.request.indexPlot = 0;
     rig.window.choose(90);
-    if (r.boxShown) rig.port.answer(MsgAnswer::OK);
+    // The recto note comes at every redeposition run; only the truncation
+    // box is counted.
+    rig.port.answerRepeatedly(MsgAnswer::OK);
     Variant lines = 2.0;
     Variant rows = static_cast<double>(rig.dbRows);
     adapter.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
