@@ -36,6 +36,9 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
   if (!plotkind::IsPlotChosen(engine_.request.indexPlot)) TakeReadOptions();
+  // The Update command's mark lasts until the link's run ends: the
+  // sputtering pass shows its truncation boxes again after an Update.
+  engine_.inputs.updateRequested = link_.UpdateRequested;
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};

@@ -168,6 +168,11 @@ void MenuCommands::mnuHContents_Click() {
 
 void MenuCommands::mnuOpenFolder_Click() {
   const Text path = read(hooks.workbookPath);
+  if (path.empty()) {
+    // Before any read there is no workbook folder: the person is told so.
+    port_.messageBox(kNoWorkbookFolderText, "Folder", MsgButtons::OK, MsgIcon::Information);
+    return;
+  }
   const Text folder = UserFolder(path);
   Text note = "_ Folder to open: " + path;
   if (folder != path) note += " But since Windows 8... and its VirtualStore it is now: " + folder;

@@ -20,6 +20,9 @@ namespace qel::app {
 inline constexpr const char* kFixedImageName = "ImageQelOmbixSaved.bmp";
 // The status text the full re-read starts with.
 inline constexpr const char* kRectoVersoDotsText = "Recto&Verso dots";
+// The folder command's box before any workbook was read.
+inline constexpr const char* kNoWorkbookFolderText =
+    "No workbook is open, so there is no workbook folder to show: open a workbook first.";
 // The colour-scale button's mark after a Ctrl press.
 inline constexpr const char* kCheckPlotVectorsMark = "CheckPLOTvectorsNb";
 

@@ -164,6 +164,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   ViewCommandActions ViewCommands();
   void ConnectMenus();
   void UpdateExcelFromMenu();
+  // The status bar's answer to a request refused under the run's flag: a
+  // run going on, or the wait for a workbook.
+  void ShowRunRefused();
   QString WorkbookDialogFolder();
   std::filesystem::path ChooseWorkbookFile();
   void WatchExcelFromMenu();

@@ -129,10 +129,11 @@ void Program::ConnectMenus() {
   w.onUpdateExcel = [this] { UpdateExcelFromMenu(); };
 }
 
-// The full re-read; while a run goes on it starts nothing and says so.
+// The full re-read; while a run goes on, or the read waits for a
+// workbook, it starts nothing and says so.
 void Program::UpdateExcelFromMenu() {
   if (run_.busy()) {
-    window_->showStatus(kRunGoingOnText);
+    ShowRunRefused();
     return;
   }
   UpdateExcelState s{engine_->request, viewOpt_, watch_, out_};

@@ -41,11 +41,13 @@ bool Program::RequestRun() {
     CommExcel(cx);
     AfterRun();
   });
-  if (!ran) window_->showStatus(kRunGoingOnText);
+  if (!ran) ShowRunRefused();
   // A first read that asked for another file, or none, leaves the early one.
   if (ran) earlyRead_.Drop();
   return ran;
 }
+
+void Program::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingForWorkbookText : kRunGoingOnText); }
 
 bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
@@ -114,7 +116,7 @@ void Program::WatchExcelFromMenu() {
     viewOpt_.UpdateRequested = out_.UpdateRequested;
     if (out_.UpdateRequested == 0) AfterRun();
   });
-  if (!ran) window_->showStatus(kRunGoingOnText);
+  if (!ran) ShowRunRefused();
 }
 
 }  // namespace qel::app

@@ -28,5 +28,8 @@ class RunInProgress {
 
 // What the status bar says when a request is refused.
 inline constexpr const char* kRunGoingOnText = "A run is going on: wait for its end";
+// The same while the run's flag is held by the wait for a workbook (UTF-8).
+inline constexpr const char* kWaitingForWorkbookText =
+    "No workbook is open: type a range in the blue list, or press \"Run Demo\" or \"Open workbook\xE2\x80\xA6\"";
 
 }  // namespace qel

@@ -176,7 +176,7 @@ bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileNam
     const MsgAnswer a = port.messageBox("The result file " + fileName +
                                             " is being written by another copy of the program. Retry waits for it "
                                             "again; Cancel leaves the file without this run's lines.",
-                                        "Result file busy", MsgButtons::RetryCancel, MsgIcon::Exclamation);
+                                        "Result file busy", MsgButtons::RetryCancelKeysRetry, MsgIcon::Exclamation);
     if (a != MsgAnswer::Retry) return false;
   }
   return true;

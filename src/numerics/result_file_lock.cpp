@@ -45,15 +45,10 @@ long TemporaryOwner(std::string_view name) {
 
 }  // namespace
 
-fs::path LockPath(const fs::path& p) {
-  fs::path lock = p;
-  lock += ".qellock";
-  return lock;
-}
-
 bool ResultFileLock::acquire(const fs::path& p, std::chrono::milliseconds patience) {
   release();
-  const int fd = ::open(LockPath(p).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;
   const auto giveUpAt = std::chrono::steady_clock::now() + patience;
   auto pause = std::chrono::milliseconds(1);

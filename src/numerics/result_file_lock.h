@@ -1,8 +1,12 @@
 #pragma once
 // Copies of the program that run at once in one folder take turns at the
 // newest-first result files: each read-prepend-replace holds an exclusive
-// lock (flock) on a lock file beside the result file, "<file>.qellock". The
-// system drops the lock with its process, so a killed copy holds none.
+// lock (flock) on the folder that holds the result file, opened for reading
+// only. Nothing is made in the person's folder and no name in it is
+// followed. The system drops the lock with its process, so a killed copy
+// holds none. The lock is the folder's, not the file's: a copy holds one
+// result file's lock at a time (a second one in the same folder would wait
+// for its own).
 //
 // Temporary files are named after their process ("<file>.<pid>.qeltmp");
 // one whose process is gone was left by a copy killed while writing.
@@ -22,9 +26,10 @@ class ResultFileLock {
   ResultFileLock& operator=(const ResultFileLock&) = delete;
 
   // Waits up to patience for the lock of the result file p; false when
-  // another copy still holds it then. A lock file that cannot be made (a
-  // read-only folder) gives true without a lock: the write that follows
-  // meets the same fault and tells it.
+  // another copy still holds it then. A folder that cannot be opened (gone,
+  // not readable) or locked (a file system without locks) gives true
+  // without a lock: the write that follows meets the fault and tells it, or
+  // goes on as a single copy would.
   bool acquire(const std::filesystem::path& p, std::chrono::milliseconds patience);
   void release();
   bool held() const { return fd_ >= 0; }
@@ -32,9 +37,6 @@ class ResultFileLock {
  private:
   int fd_ = -1;
 };
-
-// The lock file of the result file p.
-std::filesystem::path LockPath(const std::filesystem::path& p);
 
 // Removes from folder the temporary files of copies of the program that
 // ended while writing ("<name>.<pid>.qeltmp" whose process is gone). A

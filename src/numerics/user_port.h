@@ -10,7 +10,19 @@ namespace qel {
 // AbortRetryIgnoreRetryFirst shows the same three buttons as AbortRetryIgnore;
 // the box only takes Retry, not Ignore, as the answer that goes on (Enter
 // and Escape): a file held elsewhere is written once it is closed.
-enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel, AbortRetryIgnoreRetryFirst };
+// RetryCancelKeysRetry shows Retry and Cancel, and Enter, Escape and the
+// window's close all answer Retry: Cancel gives up data, so only a click on
+// it does.
+enum class MsgButtons {
+  OK,
+  OKCancel,
+  AbortRetryIgnore,
+  YesNoCancel,
+  YesNo,
+  RetryCancel,
+  AbortRetryIgnoreRetryFirst,
+  RetryCancelKeysRetry
+};
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgAnswer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
 

@@ -41,6 +41,7 @@ std::vector<ButtonAnswer> ButtonsOf(MsgButtons buttons) {
     case MsgButtons::YesNo:
       return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
     case MsgButtons::RetryCancel:
+    case MsgButtons::RetryCancelKeysRetry:
       return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
   }
   return {{B::Ok, MsgAnswer::OK}};
@@ -74,7 +75,8 @@ MsgAnswer QtUserPort::messageBox(const Text& prompt, const Text& title, MsgButto
   // The first button is the default one; Escape (or closing the box) gives
   // Cancel where there is one, else the only button, else No. A box that
   // offers Abort never takes it from Enter or Escape: both give the answer
-  // that goes on, Ignore (Retry where it comes first).
+  // that goes on, Ignore (Retry where it comes first); nor does one whose
+  // Cancel gives up data take it from Escape.
   box.setDefaultButton(set.front().button);
   MsgAnswer escape = set.front().answer;
   for (const ButtonAnswer& b : set)
@@ -89,6 +91,10 @@ MsgAnswer QtUserPort::messageBox(const Text& prompt, const Text& title, MsgButto
     box.setDefaultButton(goOn);
     box.setEscapeButton(goOn);
     escape = retry ? MsgAnswer::Retry : MsgAnswer::Ignore;
+  }
+  if (buttons == MsgButtons::RetryCancelKeysRetry) {
+    box.setEscapeButton(QMessageBox::Retry);
+    escape = MsgAnswer::Retry;
   }
   box.exec();
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());

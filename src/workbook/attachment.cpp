@@ -42,6 +42,15 @@ ReadFlow AttachApplication(LinkContext& cx) {
                                                   MsgButtons::RetryCancel, MsgIcon::Exclamation);
       cx.host.SetProgressVisible(true);
       if (answer != MsgAnswer::Retry) {
+        if (!cx.comm.tables.ModelTable.dimensioned()) {
+          // Nothing was read in this session, so the view holds nothing: the
+          // workbook is given up and the person is asked for a range or a
+          // workbook, as when none is named.
+          cx.layer.Decline();
+          cx.shared.UserSpec.clear();
+          cx.shared.UserSpecFlag = 0;
+          continue;
+        }
         flow = ReadFlow::Ended;
         break;
       }

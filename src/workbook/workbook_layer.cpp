@@ -38,7 +38,14 @@ WorkbookLayer::WorkbookLayer(SettingsStore& settings, UserPort& port, Environmen
 
 std::optional<std::filesystem::path> WorkbookLayer::FileToRead() const {
   if (opened_) return opened_;
+  if (declined_) return std::nullopt;
   return LocateWorkbookFile(environment_(), settings_);
+}
+
+void WorkbookLayer::Decline() {
+  opened_.reset();
+  declined_ = true;
+  current_.reset();
 }
 
 ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
@@ -48,13 +55,19 @@ ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
   std::string gone;
   if (opened_) {
     file = opened_;
-  } else {
+  } else if (!declined_) {
     file = LocateWorkbookFile(fromEnvironment, settings_);
     // The settings' last workbook whose file is gone leaves none open; a
     // file the environment names is read, and its failure told.
     std::error_code ec;
     if (file && !namedByEnvironment && !std::filesystem::exists(*file, ec)) {
       gone = "the workbook last opened, " + file->string() + ", is gone: ";
+      // Said once: the person is asked for a range or a workbook instead.
+      if (goneTold_ != *file) {
+        goneTold_ = *file;
+        port_.prependWarning(ToCp1252("The workbook last opened, " + file->string() +
+                                      ", is gone: open a workbook or press \"Run Demo\"."));
+      }
       file.reset();
     }
   }

@@ -71,7 +71,15 @@ class WorkbookLayer final : public WorkbookSession {
 
   // Opens a workbook file for the rest of the session, in place of the one
   // the environment named at start; the next attachment reads it.
-  void Open(const std::filesystem::path& file) { opened_ = file; }
+  void Open(const std::filesystem::path& file) {
+    opened_ = file;
+    declined_ = false;
+  }
+
+  // The person gave up the workbook that could not be read: until one is
+  // opened, no workbook is open, whatever the environment or the settings
+  // name.
+  void Decline();
 
   // The workbook held was read without a fault: the settings remember its
   // file (absolute) for the next start.
@@ -102,7 +110,10 @@ class WorkbookLayer final : public WorkbookSession {
   };
   std::optional<Refusal> refusal_;
   std::optional<std::filesystem::path> opened_;
+  bool declined_ = false;
   bool noWorkbookOpen_ = false;
+  // The settings' last workbook found gone, told once.
+  std::filesystem::path goneTold_;
   Text clipboard_;
   std::string lastFailure_;
   std::string attachFailure_;

@@ -68,13 +68,12 @@ class DemoRunner : public RecordingViewPart, public LinkedDriver {
     std::filesystem::remove_all(folder, ec);
   }
 
-  // The names of the folder's files that hold the part, but for the lock
-  // files the newest-first files leave beside them.
+  // The names of the folder's files that hold the part.
   std::vector<std::string> Files(const std::string& part) const {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
       const std::string name = e.path().filename().string();
-      if (name.find(part) != std::string::npos && e.path().extension() != ".qellock") names.push_back(name);
+      if (name.find(part) != std::string::npos) names.push_back(name);
     }
     return names;
   }

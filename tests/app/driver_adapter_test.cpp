@@ -61,5 +61,48 @@ TEST(DriverAdapter, VolumeLayersRaiseTheLineCount) {
   EXPECT_EQ(rig.run.model.nPrimSurf, 2);
 }
 
+// The Update command's mark reaches the sputtering pass: its truncation
+// box, shown once, comes again at the run an Update asked for, and only
+// then.
+TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
+  DriverRig rig(ModelLines{{"HET", "Engine thr 0.1 0.1 cells 1 1"},
+                           {"Al", "Panel rect 1 0.5 cells 33 3 R X 180 T 0.5 0 1"}});
+  LinkOutputs link;
+  LinkShared shared;
+  link.options.Silent = 1;
+  link.WorkbookPath = rig.inputs.workbookPath;
+  link.TraceResultsFile = rig.inputs.traceResultsFile;
+  DriverAdapter adapter(rig.engine, link, shared);
+  const Text truncation =
+      "Truncation of redeposition live memory to32 elements  instead of 33 or 3 required by the current model";
+  const struct {
+    const char* run;
+    double updateRequested;
+    bool boxShown;
+  } runs[] = {{"first", 0, true}, {"second", 0, false}, {"after an Update", 1, true}, {"after that", 0, false}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    rig.port.prompts.clear();
+    link.UpdateRequested = r.updateRequested;
+    rig.request.indexPlot = 0;
+    rig.window.choose(90);
+    // The recto note comes at every redeposition run; only the truncation
+    // box is counted.
+    rig.port.answerRepeatedly(MsgAnswer::OK);
+    Variant lines = 2.0;
+    Variant rows = static_cast<double>(rig.dbRows);
+    adapter.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                              rig.optionLineText);
+    int boxes = 0;
+    for (const auto& p : rig.port.prompts) {
+      if (p.prompt != truncation) continue;
+      ++boxes;
+      EXPECT_EQ(p.title, "Wish good luck to see if any");
+    }
+    EXPECT_EQ(boxes, r.boxShown ? 1 : 0);
+    EXPECT_EQ(rig.inputs.updateRequested, r.updateRequested);
+  }
+}
+
 }  // namespace
 }  // namespace qel::test

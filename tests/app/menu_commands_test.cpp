@@ -175,25 +175,38 @@ TEST(MenuFolder, LogsTheFolderAndOpensIt) {
   EXPECT_TRUE(port.prompts.empty());
 }
 
-// With no file manager to start, a box names the folder; with no folder
-// yet, nothing is tried.
-TEST(MenuFolder, WithNoFileManagerABoxNamesTheFolder) {
-  for (const Text& workbook : {Text("/data/caf\xE9s/"), Text()}) {
+// With no file manager to start, a box names the folder; with no workbook
+// read yet, a box says so and nothing is tried (with or without a file
+// manager).
+TEST(MenuFolder, WithNoFileManagerOrNoWorkbookABoxSaysWhy) {
+  const struct {
+    Text workbook;
+    bool fileManager;
+    Text box;
+    int tries;
+    std::size_t logged;
+  } cases[] = {
+      {"/data/caf\xE9s/", false, "No file manager could be started to show the folder /data/caf\xE9s/", 1, 1},
+      {"", false, kNoWorkbookFolderText, 0, 0},
+      {"", true, kNoWorkbookFolderText, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.workbook + (c.fileManager ? " with a file manager" : ""));
     ScriptedPort port;
     MenuCommands m(port);
     int tries = 0;
-    m.hooks.workbookPath = [&] { return workbook; };
+    m.hooks.workbookPath = [&] { return c.workbook; };
     m.hooks.openFolder = [&](const Text&) {
       ++tries;
-      return false;
+      return c.fileManager;
     };
-    if (!workbook.empty()) port.answer(MsgAnswer::OK);
+    port.answer(MsgAnswer::OK);
     m.mnuOpenFolder_Click();
-    EXPECT_EQ(tries, workbook.empty() ? 0 : 1);
-    if (workbook.empty()) continue;
+    EXPECT_EQ(tries, c.tries);
+    EXPECT_EQ(port.warnings.size(), c.logged);
     ASSERT_EQ(port.prompts.size(), 1u);
     EXPECT_EQ(port.prompts[0].title, "Folder");
-    EXPECT_EQ(port.prompts[0].prompt, "No file manager could be started to show the folder /data/caf\xE9s/");
+    EXPECT_EQ(port.prompts[0].prompt, c.box);
   }
 }
 

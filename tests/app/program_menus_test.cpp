@@ -1,7 +1,7 @@
 // The menu bar's commands as the program connects them, on Qt's offscreen
 // platform: the full re-read before the workbook link was ever connected,
 // the About box with the release digits, the presentation aid naming the
-// running program, and the folder command's log line.
+// running program, and the folder command's box with no workbook read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/demo_copy.h"
+#include "app/menu_commands.h"
 #include "app/program.h"
 #include "ui/main_menus.h"
 #include "ui/modal_driver.h"
@@ -163,14 +164,26 @@ TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
   EXPECT_TRUE(item->isChecked());
 }
 
-TEST(ProgramMenus, TheFolderCommandLogsTheFolderItOpens) {
+TEST(ProgramMenus, TheFolderCommandWithNoWorkbookSaysSoInABox) {
   EnsureApplication();
+  // A quit request left by a program ended earlier would make the box
+  // return at once: one turn of the loop clears it.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   MemorySettingsStore settings;
   Program program(settings, "", Unattended{});
   program.FormLoad();
-  // No workbook read yet: nothing to open, the log says so.
+  // No workbook read yet: nothing to open, a box says so; nothing is logged.
+  QString shown;
+  WhenModalShows([&shown](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    shown = box->windowTitle() + ": " + box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
   program.window().menus().mnuOpenFolder->trigger();
-  EXPECT_EQ(program.port().warnings(), QStringList{"_ Folder to open: "});
+  EXPECT_EQ(shown, QString("Folder: ") + kNoWorkbookFolderText);
+  EXPECT_TRUE(program.port().warnings().isEmpty());
 }
 
 // The connections to an action's triggered signal, the menu's own among

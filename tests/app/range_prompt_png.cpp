@@ -4,10 +4,14 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/range_prompt_png <folder> [demo]
 // With "demo", "Run Demo" is pressed after the first picture, plot 19 is
 // chosen, and the window is taken again once the demo's run has ended.
+// With "cancel", QELOMBIX_WORKBOOK names a file that cannot be read: the
+// "Workbook not read" box is taken, Cancel clicked, and the prompt that
+// comes back is the second picture.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include <string>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 
 #include "app/program.h"
 #include "ui/plot_button_row.h"
@@ -43,6 +48,11 @@ int main(int argc, char** argv) {
   MemorySettingsStore settings;
   settings.SaveSetting("SettingsDirs", "directory", run.string());
   const bool demo = argc > 2 && QString(argv[2]) == "demo";
+  const bool cancel = argc > 2 && QString(argv[2]) == "cancel";
+  if (cancel) {
+    std::ofstream(run / "broken.xlsx") << "not a zip";
+    setenv("QELOMBIX_WORKBOOK", (run / "broken.xlsx").c_str(), 1);
+  }
   app::Unattended unattended;
   if (demo) unattended.plot = 19;
   app::Program program(settings, "", unattended);
@@ -54,6 +64,17 @@ int main(int argc, char** argv) {
   int afterRun = 0;
   QObject::connect(poll, &QTimer::timeout, [&] {
     ui::PlotButtonRow& b = *w.plotButtons();
+    if (cancel && shots == 0) {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      const QString path = folder + "/workbook-not-read.png";
+      const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
+      std::printf("%s %s: \"%s\": %s\n", saved ? "wrote" : "cannot write", path.toLocal8Bit().constData(),
+                  box->windowTitle().toLocal8Bit().constData(), box->text().toLocal8Bit().constData());
+      box->button(QMessageBox::Cancel)->click();
+      ++shots;
+      return;
+    }
     if (demo && shots == 1) {
       // The demo's run has ended: the view has had a few frames.
       if (program.linkOutputs().RunEndTime == 0 || ++afterRun < 3) return;
@@ -67,7 +88,8 @@ int main(int argc, char** argv) {
       return;
     }
     if (!b.TextTempo->isVisible()) return;
-    const QString path = folder + (shots == 0 ? "/range-prompt.png" : "/range-prompt-narrow.png");
+    const QString path =
+        folder + (cancel ? "/range-prompt-after-cancel.png" : shots == 0 ? "/range-prompt.png" : "/range-prompt-narrow.png");
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     std::printf("%s %s: box %d,%d %dx%d, button %d,%d %dx%d, list %d,%d %dx%d\n",
                 shot.save(path, "PNG") ? "wrote" : "cannot write", path.toLocal8Bit().constData(), b.TextTempo->x(),
@@ -77,7 +99,7 @@ int main(int argc, char** argv) {
     std::printf("bars %d..%d, status bar %d..%d, window %dx%d\n", w.replayBars()->mapTo(&w, QPoint(0, 0)).y(),
                 w.replayBars()->mapTo(&w, QPoint(0, w.replayBars()->height())).y(), w.statusBar()->y(),
                 w.statusBar()->y() + w.statusBar()->height(), w.width(), w.height());
-    if (++shots == 1) {
+    if (++shots == 1 && !cancel) {
       if (demo)
         b.Command6->click();
       else

@@ -14,9 +14,13 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "app/menu_commands.h"
 #include "app/program.h"
+#include "app/run_in_progress.h"
+#include "ui/main_menus.h"
 #include "ui/plot_button_row.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/qt_app.h"
@@ -179,6 +183,64 @@ TEST(ProgramRangeWait, AnUnattendedRunWithNoWorkbookRunsTheDemo) {
   EXPECT_EQ(plotFiles, 1);
   EXPECT_TRUE(p.row().TextTempo->isHidden());
   EXPECT_TRUE(p.program.port().warnings().isEmpty()) << p.program.port().warnings().join('\n').toStdString();
+}
+
+// Cancel, clicked in the box about the workbook named at start that cannot
+// be read, brings the prompt and its buttons back; at the prompt the Update
+// command and the folder command say that no workbook is open.
+TEST(ProgramRangeWait, CancelOnTheNamedWorkbookBringsThePromptBackAndTheCommandsSayWhy) {
+  EnsureApplication();
+  // A program ended earlier in the process leaves a quit request that makes
+  // every modal box return at once: one turn of the loop clears it.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  NoWorkbookProgram p;
+  const std::filesystem::path broken = p.folder / "broken.xlsx";
+  std::ofstream(broken) << "not a zip";
+  setenv("QELOMBIX_WORKBOOK", broken.c_str(), 1);
+  enum class Step { Refused, Prompt, FolderBox, Done } step = Step::Refused;
+  QString refusal, updateStatus, folderBox;
+  bool buttonsBack = false;
+  p.WhileWaiting([&] {
+    auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+    switch (step) {
+      case Step::Refused:
+        if (box == nullptr || !box->isVisible()) return false;
+        refusal = box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Cancel)->click();
+        step = Step::Prompt;
+        return false;
+      case Step::Prompt:
+        if (p.row().TextTempo->isHidden()) return false;
+        buttonsBack = !p.row().Command6->isHidden() && !p.row().OpenWorkbook->isHidden();
+        p.program.window().menus().mnuUpdateExcel->trigger();
+        updateStatus = p.program.window().statusText();
+        step = Step::FolderBox;
+        // The box is modal: it is answered at the next turns.
+        QTimer::singleShot(0, &p.program.window(), [&p] { p.program.window().menus().mnuOpenFolder->trigger(); });
+        return false;
+      case Step::FolderBox:
+        if (box == nullptr || !box->isVisible()) return false;
+        folderBox = box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Ok)->click();
+        p.program.window().close();
+        step = Step::Done;
+        return true;
+      case Step::Done:
+        break;
+    }
+    return true;
+  });
+  p.program.FormActivate();
+  unsetenv("QELOMBIX_WORKBOOK");
+  EXPECT_EQ(step, Step::Done);
+  EXPECT_TRUE(refusal.startsWith("Workbook not read: cannot read the workbook " + QString::fromStdString(broken)))
+      << refusal.toStdString();
+  EXPECT_TRUE(buttonsBack);
+  EXPECT_EQ(updateStatus, QString::fromUtf8(kWaitingForWorkbookText));
+  EXPECT_EQ(folderBox, QString("Folder: ") + kNoWorkbookFolderText);
+  EXPECT_TRUE(p.row().TextTempo->isHidden());
+  EXPECT_FALSE(std::filesystem::exists(p.folder / "QelTraceResults.txt"));
 }
 
 TEST(ProgramRangeWait, ClosingTheWindowEndsTheWaitAndTheProgram) {

@@ -61,7 +61,7 @@ Text Line(int copy, int block, const char* part) {
 
 // Four processes prepend 25 blocks each to one file at once: every block is
 // there once and whole, each copy's newest first, and nothing but the file
-// (and its lock file) is left in the folder.
+// is left in the folder.
 TEST_F(ResultFileLockTest, ProcessesPrependingAtOnceLoseNoBlock) {
   constexpr int kCopies = 4, kBlocks = 25;
   for (Prepend how : {Prepend::OpenAndClose, Prepend::ReadAndReplace}) {
@@ -161,9 +161,50 @@ TEST_F(ResultFileLockTest, AnotherCopysLockAsksAndCancelLeavesTheFile) {
                                           " is being written by another copy of the program. Retry waits for it "
                                           "again; Cancel leaves the file without this run's lines.");
     EXPECT_EQ(port.prompts[0].title, "Result file busy");
-    EXPECT_EQ(port.prompts[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(port.prompts[0].buttons, MsgButtons::RetryCancelKeysRetry);
     EXPECT_EQ(listing(), std::set<std::string>{"QelTraceResults.txt"});
   }
+}
+
+// The lock makes nothing in the person's folder and follows no name in it:
+// a lock file of an older copy planted as a link to a file elsewhere is
+// left as it is and its target is not made. While a copy holds the lock,
+// another waits, whichever result file of the folder it writes.
+TEST_F(ResultFileLockTest, TheLockMakesNothingAndFollowsNoLink) {
+  const fs::path elsewhere = dir.string() + "_elsewhere";
+  fs::remove_all(elsewhere);
+  fs::create_directories(elsewhere);
+  const fs::path planted = name + ".qellock";
+  fs::create_symlink(elsewhere / "made.txt", planted);
+
+  ScriptedPort port;
+  ResultFileOpenClose file(port, state);
+  file.open(name, 0);
+  file.writeLine("new");
+  file.close();
+  EXPECT_EQ(contents(), "new\r\n");
+  EXPECT_FALSE(fs::exists(elsewhere / "made.txt"));
+  EXPECT_TRUE(fs::is_symlink(planted));
+  EXPECT_EQ(listing(), (std::set<std::string>{"QelTraceResults.txt", "QelTraceResults.txt.qellock"}));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove_all(elsewhere);
+
+  ResultFileLock held, beside;
+  ASSERT_TRUE(held.acquire(name, std::chrono::milliseconds(0)));
+  EXPECT_FALSE(beside.acquire(dir / "QelforTables_.xls", std::chrono::milliseconds(20)));
+  held.release();
+  EXPECT_TRUE(beside.acquire(dir / "QelforTables_.xls", std::chrono::milliseconds(0)));
+  EXPECT_TRUE(beside.held());
+  EXPECT_TRUE(port.prompts.empty());
+}
+
+// A folder that cannot be opened gives no lock and no wait: the write that
+// follows meets the fault and tells it.
+TEST_F(ResultFileLockTest, AFolderThatCannotBeOpenedGivesNoLock) {
+  ResultFileLock lock;
+  EXPECT_TRUE(lock.acquire(dir / "gone" / "QelforTables_.xls", std::chrono::milliseconds(0)));
+  EXPECT_FALSE(lock.held());
+  EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
 // A temporary file whose process is gone is removed; one of a running

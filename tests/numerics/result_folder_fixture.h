@@ -39,12 +39,10 @@ class ResultFolderTest : public ::testing::Test {
   }
   std::string contents() const { return contents(name); }
 
-  // The names in the folder, but for the lock files the newest-first files
-  // leave beside them (they hold nothing).
+  // Every name in the folder.
   std::set<std::string> listing() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.path().extension() != ".qellock") names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
     return names;
   }
 

@@ -63,6 +63,10 @@ TEST(QtUserPort, MessageBoxButtonSetsIconsAndAnswers) {
       {MsgButtons::RetryCancel, MsgIcon::Exclamation, {B::Retry, B::Cancel}, B::Warning, B::Cancel,
        MsgAnswer::Cancel},
       {MsgButtons::YesNo, MsgIcon::Question, {B::Yes, B::No}, B::Question, B::No, MsgAnswer::No},
+      {MsgButtons::RetryCancelKeysRetry, MsgIcon::Exclamation, {B::Retry, B::Cancel}, B::Warning, B::Retry,
+       MsgAnswer::Retry},
+      {MsgButtons::RetryCancelKeysRetry, MsgIcon::Exclamation, {B::Retry, B::Cancel}, B::Warning, B::Cancel,
+       MsgAnswer::Cancel},
   };
   QtUserPort port;
   for (const auto& c : cases) {

@@ -205,8 +205,9 @@ TEST(CommExcel, KeywordNotFoundNamesTheKeywordAndTheSheetWithItsBlanks) {
   EXPECT_EQ(f.port.prompts[0].title, "");
 }
 
-// No workbook to read: one box says which file and what is wrong with it
-// (or that none is named), with Retry and Cancel; no keyword prompt follows.
+// No workbook to read after a good read of the session: one box says which
+// file and what is wrong with it (or that none is named), with Retry and
+// Cancel; no keyword prompt follows, and Cancel keeps the earlier tables.
 TEST(CommExcel, WithoutAWorkbookOneBoxSaysTheFileAndWhatIsWrong) {
   TempFolder dir;
   std::ofstream(dir / "empty.xlsx").close();
@@ -229,6 +230,7 @@ TEST(CommExcel, WithoutAWorkbookOneBoxSaysTheFileAndWhatIsWrong) {
     LinkFixture f(c.workbook);
     // The range prompt was answered once already: no wait, the box.
     f.shared.UserSpecFlag = 1;
+    f.comm.tables.ModelTable.redim({0, 1}, {1, 11});
     f.host.keywordBox = "  Model key ";
     // Cancel twice: the next read in the same state asks again.
     f.port.answer(MsgAnswer::Cancel).answer(MsgAnswer::Cancel);

@@ -124,14 +124,17 @@ TEST(RangeWait, TheWorkbookChosenIsRememberedOnceReadWithoutAFault) {
   NoWorkbook w;
   LinkFixture& f = w.f;
   std::ofstream(w.dir / "broken.xlsx") << "not a zip";
-  f.host.person = [&](int) {
-    f.host.chosenWorkbook = w.dir / "broken.xlsx";
-    return true;
+  // The file is chosen, refused and given up; back at the prompt, the
+  // window is closed.
+  f.host.person = [&](int n) {
+    if (n == 1) f.host.chosenWorkbook = w.dir / "broken.xlsx";
+    return n == 1;
   };
   f.port.answer(MsgAnswer::Cancel);
-  CommExcel(f.cx);
+  EXPECT_THROW(CommExcel(f.cx), AbortRequested);
   ASSERT_EQ(f.port.prompts.size(), 1u);
   EXPECT_EQ(f.port.prompts[0].title, "Workbook not read");
+  EXPECT_EQ(f.host.promptShows, 2);
   EXPECT_EQ(f.settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, "unset"), "unset");
 
   std::filesystem::copy_file(QEL_DEMO_WORKBOOK, w.dir / "chosen.xlsx");
@@ -199,11 +202,94 @@ TEST(RangeWait, WaitsWhenTheLastWorkbookIsGoneButNotForANamedFile) {
   {
     NoWorkbook w;
     w.f.workbookFile = (w.dir / "gone.xlsx").string();
+    int promptsAtFirstWait = -1;
+    w.f.host.person = [&](int) {
+      promptsAtFirstWait = static_cast<int>(w.f.port.prompts.size());
+      return false;
+    };
     w.f.port.answer(MsgAnswer::Cancel);
-    CommExcel(w.f.cx);
-    EXPECT_EQ(w.f.host.promptShows, 0);
+    EXPECT_THROW(CommExcel(w.f.cx), AbortRequested);
+    // The box first; the wait only once it was cancelled.
+    EXPECT_EQ(promptsAtFirstWait, 1);
+    EXPECT_EQ(w.f.host.promptShows, 1);
     ASSERT_EQ(w.f.port.prompts.size(), 1u);
     EXPECT_EQ(Left(w.f.port.prompts[0].prompt, 25), "cannot read the workbook ");
+  }
+}
+
+// The settings' last workbook found gone is said once in the warnings, with
+// its file, however often the link looks for it.
+TEST(RangeWait, ALastWorkbookGoneIsSaidOnceInTheWarnings) {
+  NoWorkbook w;
+  const std::filesystem::path gone = w.dir / "gone case.xlsx";
+  w.f.settings.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, gone.string());
+  // A range typed with no workbook, answered, then the window closed.
+  w.f.host.person = [&](int n) {
+    if (n == 1) w.f.shared.UserSpec = "=MAX(A2:C60)";
+    return n == 1;
+  };
+  w.f.port.answer(MsgAnswer::OK);
+  EXPECT_THROW(CommExcel(w.f.cx), AbortRequested);
+  EXPECT_EQ(w.f.host.promptShows, 2);
+  EXPECT_EQ(w.f.port.warnings, std::vector<Text>{ToCp1252("The workbook last opened, " + gone.string() +
+                                                          ", is gone: open a workbook or press \"Run Demo\".")});
+}
+
+// Cancel in the box about the workbook named at start (by the environment
+// or remembered), before anything was read in the session, gives the
+// workbook up: the prompt comes back with its buttons, even after a range
+// typed earlier, and a workbook opened there is read. Retry reads the named
+// file again first.
+TEST(RangeWait, CancelOnTheWorkbookNamedAtStartBringsThePromptBack) {
+  struct Case {
+    const char* what;
+    bool byEnvironment;
+    bool rangeTyped;
+    int retries;
+  };
+  const Case cases[] = {
+      {"named by the environment", true, false, 0},
+      {"remembered", false, false, 0},
+      {"named, a range typed before", true, true, 0},
+      {"remembered, retried twice", false, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NoWorkbook w;
+    LinkFixture& f = w.f;
+    const std::filesystem::path broken = w.dir / "broken.xlsx";
+    std::ofstream(broken) << "not a zip";
+    std::filesystem::copy_file(QEL_DEMO_WORKBOOK, w.dir / "chosen.xlsx");
+    if (c.byEnvironment) {
+      f.workbookFile = broken.string();
+    } else {
+      f.settings.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, broken.string());
+    }
+    if (c.rangeTyped) {
+      f.shared.UserSpec = "=MAX(A2:C60)";
+      f.shared.UserSpecFlag = 1;
+    }
+    bool buttonsAtWait = false, rangeCleared = false;
+    f.host.person = [&](int) {
+      buttonsAtWait = f.host.promptShown;
+      rangeCleared = f.shared.UserSpec.empty();
+      f.host.chosenWorkbook = w.dir / "chosen.xlsx";
+      return true;
+    };
+    for (int r = 0; r < c.retries; ++r) f.port.answer(MsgAnswer::Retry);
+    f.port.answer(MsgAnswer::Cancel);
+    CommExcel(f.cx);
+    ASSERT_EQ(f.port.prompts.size(), static_cast<std::size_t>(c.retries + 1));
+    for (const auto& p : f.port.prompts) {
+      EXPECT_EQ(p.title, "Workbook not read");
+      EXPECT_EQ(Left(p.prompt, 25), "cannot read the workbook ");
+    }
+    EXPECT_EQ(f.host.promptShows, 1);
+    EXPECT_TRUE(buttonsAtWait);
+    EXPECT_TRUE(rangeCleared);
+    EXPECT_FALSE(f.host.promptShown);
+    EXPECT_EQ(f.driver.calls, 1);
+    EXPECT_EQ(f.library.attachedWorkbook, w.dir / "chosen.xlsx");
   }
 }
 
