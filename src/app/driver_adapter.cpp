@@ -1,6 +1,5 @@
 #include "app/driver_adapter.h"
 
-#include "engine/core/plot_kind.h"
 namespace qel {
 
 void DriverAdapter::TakeReadOptions() {
@@ -35,12 +34,19 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
                                       VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
-  if (!plotkind::IsPlotChosen(engine_.request.indexPlot)) TakeReadOptions();
+  TakeReadOptions();
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};
   engine_.Run(a);
   ModelLineCount = L;
+}
+
+void DriverAdapter::Replot(double plot, LinkTables& lastRead) {
+  const Long L = CLng(lastRead.ModelLineCount.toDouble());
+  engine_.Replot(plot, L);
+  // The count goes back as a whole number, as after a full run.
+  lastRead.ModelLineCount = L;
 }
 
 }  // namespace qel

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "engine/core/plot_kind.h"
 #include "numerics/heap_return.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -217,8 +216,8 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request, engine_->record(), viewOpt_, viewState_,
-      plotState_,
+      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request, replot_, engine_->record(), viewOpt_,
+      viewState_, plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
@@ -238,7 +237,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (plotkind::IsPlotChosen(engine_->request.indexPlot)) RequestRun();
+  if (replot_) RequestRun();
 }
 
 // The picture waits until the view shows the whole run (its scene prepared,

@@ -50,7 +50,7 @@ bool Program::RequestRun() {
 bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
     LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
-                   engine_->request};
+                   replot_};
     try {
       step(cx);
     } catch (const AbortRequested&) {

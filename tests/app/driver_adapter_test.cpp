@@ -39,9 +39,9 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
 
   // A re-plot keeps the run's options.
   link.options.Silent = 0;
-  rig.request.indexPlot = 13;
-  driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
-                           rig.optionLineText);
+  LinkTables lastRead{rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                      rig.optionLineText};
+  driver.Replot(13, lastRead);
   EXPECT_EQ(rig.request.silent, 1);
   EXPECT_EQ(rig.view.calls.back(), "PlotComputationCase 13 replot");
 }

@@ -143,6 +143,11 @@ class DirectDriverRun : public EngineRig {
     RunArguments a{modelTable, L, databaseTable, dbRows, databaseLines, optionValues, optionLineText};
     engine.Run(a);
   }
+  // A re-plot of the last run's quantity plot, on the same tables.
+  void CallReplot(double plot) {
+    L = lineCount;
+    engine.Replot(plot, L);
+  }
 
   std::filesystem::path folder;
   VbArray<Text, 2> modelTable;

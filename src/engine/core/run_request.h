@@ -1,6 +1,6 @@
 #pragma once
 // What the person's side asks of the next run: the names and options the
-// workbook link read, the plot asked for and the display of a rotating
+// workbook link read and the display of a rotating
 // primitive's steps. Only the program (the link's adapter, the plot
 // controls, the chooser) writes it; the driver, the passes and the view's
 // hand-over only read it. The engine keeps one for the life of the process.
@@ -22,9 +22,6 @@ struct RunRequest {
   // chooser's log boxes set it too.
   double logScale = 0;
 
-  // 0 asks for a read of the workbook and a full run; any other number for
-  // a re-plot of that quantity of the last run.
-  double indexPlot = 0;
   // 0 mean data, 1 per step, 2 per step with positions: what the hand-over
   // copies of a rotating primitive. A read asks for the mean data.
   double dataMode = 0;

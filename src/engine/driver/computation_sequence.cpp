@@ -394,7 +394,7 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
     run.statusText =
         " OutputFiles: " + files + " " + " ProcessDuration:" + FormatPattern(s.port, w.processSeconds, "#.### ");
   });
-  policy.step(41, [&] { HandOverToView(s, a, true); });
+  policy.step(41, [&] { HandOverToView(s, a.L, true); });
   policy.step(42, [&] {
     process.dataTitle += run.volumeReport;
     s.view.SetDataTitle(process.dataTitle);
@@ -459,13 +459,13 @@ Long FindThrusterLine(const VbArray<Text, 2>& modelTable, Integer specCol, Long 
   return 0;
 }
 
-void HandOverToView(DriverServices& s, RunArguments& a, bool fullRun) {
+void HandOverToView(DriverServices& s, Long primCount, bool fullRun) {
   RunState& run = s.run;
   DriverProcessState& process = s.process;
   ThrusterSetup& t = run.thruster;
   ViewCase c{run.indexPlotArg,
              run.model.cellTable,
-             a.L,
+             primCount,
              run.model.nPrimSurf,
              run.resultColumnNames,
              t.thrPrim,

@@ -11,4 +11,6 @@ Engine::Engine(UserPort& port, MainWindowPort& window, LibraryState& library, Se
 
 void Engine::Run(RunArguments& a) { aSpaceApplication(services_, a); }
 
+void Engine::Replot(double plot, Long primCount) { ReplotLastRun(services_, plot, primCount); }
+
 }  // namespace qel

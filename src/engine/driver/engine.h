@@ -27,10 +27,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // One computation case from the workbook link's seven tables (a full
-  // run), or, with a plot number asked for, a re-plot of the last run's
-  // results: only that quantity is handed to the view.
+  // One computation case from the workbook link's seven tables.
   void Run(RunArguments& a);
+  // The re-plot of the last run's results over its primCount primitives:
+  // only quantity plot is handed to the view.
+  void Replot(double plot, Long primCount);
 
   // What the person's side asks of the next run (it alone writes it), and
   // what the runs leave for it.
