@@ -4,7 +4,7 @@ namespace qel {
 
 void DriverAdapter::TakeReadOptions() {
   const RunOptions& o = link_.options;
-  RunRequest& req = engine_.request;
+  RunRequest& req = engine_.request();
   req.keywordCellText = link_.KeywordCellText;
   req.modelName = link_.ModelName;
   req.databaseName = link_.DatabaseName;
@@ -16,18 +16,16 @@ void DriverAdapter::TakeReadOptions() {
   req.logScale = o.LogScale;
   // A read shows the mean data until the person asks for the steps.
   req.dataMode = 0;
-
-  RunInputs& in = engine_.inputs;
-  in.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
-  in.twall = o.Twall;
-  in.notHidden = o.NotHidden;
-  in.momentWC = o.MomentWC;
-  in.tableList = o.TableList;
-  in.physics = o.Physics;
-  in.workbookPath = link_.WorkbookPath;
-  in.traceResultsFile = link_.TraceResultsFile;
-  in.mainKeyword = shared_.MainKeyword;
-  in.databaseKeyword = shared_.DatabaseKeyword;
+  req.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
+  req.twall = o.Twall;
+  req.notHidden = o.NotHidden;
+  req.momentWC = o.MomentWC;
+  req.tableList = o.TableList;
+  req.physics = o.Physics;
+  req.workbookPath = link_.WorkbookPath;
+  req.traceResultsFile = link_.TraceResultsFile;
+  req.mainKeyword = shared_.MainKeyword;
+  req.databaseKeyword = shared_.DatabaseKeyword;
 }
 
 void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount,

@@ -18,8 +18,8 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
   link.options.LogScale = 1;
   link.ModelName = "Adapted model";
   link.KeywordCellText = "Qeldata";
-  link.WorkbookPath = rig.inputs.workbookPath;
-  link.TraceResultsFile = rig.inputs.traceResultsFile;
+  link.WorkbookPath = rig.request.workbookPath;
+  link.TraceResultsFile = rig.request.traceResultsFile;
   shared.MainKeyword = "Qeldata";
   DriverAdapter adapter(rig.engine, link, shared);
   ComputationDriver& driver = adapter;
@@ -31,7 +31,7 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
                            rig.optionLineText);
   EXPECT_EQ(rig.request.silent, 1);
   EXPECT_EQ(rig.request.logScale, 1);
-  EXPECT_EQ(rig.inputs.autoRotation.end, 180);
+  EXPECT_EQ(rig.request.autoRotation.end, 180);
   // A force plot turns the marked array through 18 steps of 10 degrees.
   EXPECT_EQ(rig.run.heatFlux.autoRotSums.ubound(1), 18);
   EXPECT_EQ(rig.port.status, "Model: \"Adapted model\" Click here to re-Plot");

@@ -6,8 +6,8 @@ namespace qel {
 
 Engine::Engine(UserPort& port, MainWindowPort& window, LibraryState& library, SettingsStore& settings,
                ViewHandOver& view)
-    : services_{port, window, library, settings, geometry, database, shadow, run, process, extras, inputs, request, view,
-                files} {}
+    : services_{port,     window, library, settings, geometry_, database_, shadow_, run_, process_, extras_,
+                request_, view,   files_} {}
 
 void Engine::Run(RunArguments& a) { aSpaceApplication(services_, a); }
 
