@@ -57,13 +57,11 @@ ResultFilesContext ResultContext(DriverServices& s, RunArguments& a) {
                          .files = s.files,
                          .primCount = a.L,
                          .refGeometry = &s.geometry.refGeometry,
-                         .optionValues = VbArray<Variant, 1>{Bounds{0, 3}},
+                         .optionLine = s.run.optionLine,
                          .optionLineText = a.optionLineText,
                          .tableList = s.request.tableList,
                          .workbookPath = s.request.workbookPath,
                          .traceResultsFile = s.request.traceResultsFile};
-  for (Long k = 0; k <= 3; ++k)
-    if (a.optionValues.contains(k)) ctx.optionValues(k) = a.optionValues(k);
   if (!s.request.mainKeyword.empty()) ctx.modelKeyword = s.request.mainKeyword;
   if (!s.request.databaseKeyword.empty()) ctx.databaseKeyword = s.request.databaseKeyword;
   return ctx;
@@ -280,7 +278,8 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
   policy.step(31, [&] {
     HeatFluxOptions options;
     options.twall = s.request.twall;
-    options.refPoint = Vec3(a.optionValues(1).toDouble(), a.optionValues(2).toDouble(), a.optionValues(3).toDouble());
+    const auto& translation = run.optionLine.momentTranslation;
+    options.refPoint = Vec3(translation[0].toDouble(), translation[1].toDouble(), translation[2].toDouble());
     options.rotation = rot;
     options.indexPlotShown = s.process.record.indexPlotShown;
     options.autoRotPrim = s.process.record.autoRotPrim;

@@ -41,6 +41,7 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
   });
   SetRedepositionSwitches(s);
   SetFormulationAndStatusBar(s);
+  run.optionLine = TakeOptionLineValues(a.optionValues);
   RunComputationSequence(s, a, policy);
 }
 
