@@ -41,10 +41,7 @@ struct RunView {
   ViewDataHandOver handOver{view};
   bench::FullRun rig{handOver, "qel_view_frame_bench"};
   RunView() { rig.once(); }
-  void replot() {
-    rig.request.indexPlot = 19;
-    rig.once();
-  }
+  void replot() { rig.CallReplot(19); }
 };
 RunView& TheRun() {
   static RunView run;

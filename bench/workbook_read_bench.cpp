@@ -32,6 +32,7 @@ struct CountingDriver : ComputationDriver {
     rows = static_cast<long>(DbRowCount.toDouble());
     benchmark::DoNotOptimize(DatabaseTable(1, 1));
   }
+  void Replot(double, LinkTables&) override {}
   long rows = 0;
 };
 
@@ -77,7 +78,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  RunRequest request;
+  const ReplotAsk read;
   for (auto _ : state) {
     WorkbookLayer layer(settings, port, [&] { return std::optional<std::string>(file.string()); });
     if (!fileReadEachTime) {
@@ -85,7 +86,7 @@ void ReadWorkbook(benchmark::State& state, bool fileReadEachTime) {
       layer.Attach();
       state.ResumeTiming();
     }
-    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
+    LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, read};
     CommExcel(cx);
   }
   if (driver.rows != 1000) state.SkipWithError("the database block was not read whole");

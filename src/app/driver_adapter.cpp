@@ -1,11 +1,10 @@
 #include "app/driver_adapter.h"
 
-#include "engine/core/plot_kind.h"
 namespace qel {
 
 void DriverAdapter::TakeReadOptions() {
   const RunOptions& o = link_.options;
-  RunRequest& req = engine_.request;
+  RunRequest& req = engine_.request();
   req.keywordCellText = link_.KeywordCellText;
   req.modelName = link_.ModelName;
   req.databaseName = link_.DatabaseName;
@@ -17,33 +16,38 @@ void DriverAdapter::TakeReadOptions() {
   req.logScale = o.LogScale;
   // A read shows the mean data until the person asks for the steps.
   req.dataMode = 0;
-
-  RunInputs& in = engine_.inputs;
-  in.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
-  in.twall = o.Twall;
-  in.notHidden = o.NotHidden;
-  in.momentWC = o.MomentWC;
-  in.tableList = o.TableList;
-  in.physics = o.Physics;
-  in.workbookPath = link_.WorkbookPath;
-  in.traceResultsFile = link_.TraceResultsFile;
-  in.mainKeyword = shared_.MainKeyword;
-  in.databaseKeyword = shared_.DatabaseKeyword;
+  req.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
+  req.twall = o.Twall;
+  req.notHidden = o.NotHidden;
+  req.momentWC = o.MomentWC;
+  req.tableList = o.TableList;
+  req.physics = o.Physics;
+  req.workbookPath = link_.WorkbookPath;
+  req.traceResultsFile = link_.TraceResultsFile;
+  req.mainKeyword = shared_.MainKeyword;
+  req.databaseKeyword = shared_.DatabaseKeyword;
 }
 
 void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount,
                                       VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
-  if (!plotkind::IsPlotChosen(engine_.request.indexPlot)) TakeReadOptions();
+  TakeReadOptions();
   // The Update command's mark lasts until the link's run ends: the
   // sputtering pass shows its truncation boxes again after an Update.
-  engine_.inputs.updateRequested = link_.UpdateRequested;
+  engine_.request().updateRequested = link_.UpdateRequested;
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};
   engine_.Run(a);
   ModelLineCount = L;
+}
+
+void DriverAdapter::Replot(double plot, LinkTables& lastRead) {
+  const Long L = CLng(lastRead.ModelLineCount.toDouble());
+  engine_.Replot(plot, L);
+  // The count goes back as a whole number, as after a full run.
+  lastRead.ModelLineCount = L;
 }
 
 }  // namespace qel

@@ -15,13 +15,14 @@ class DriverAdapter : public ComputationDriver {
   DriverAdapter(Engine& engine, const LinkOutputs& link, const LinkShared& shared)
       : engine_(engine), link_(link), shared_(shared) {}
 
-  // A full run takes the read's options and names first; a re-plot (a plot
-  // number set) works on the last run's. Both take whether an Update asked
-  // for the run. The model line count comes back raised by the volume
-  // layers.
+  // A full run takes the read's options and names first, and whether an
+  // Update asked for the run. The model line count comes back raised by the
+  // volume layers.
   void aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount, VbArray<Text, 2>& DatabaseTable,
                          Variant& DbRowCount, VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                          Text& OptionLineText) override;
+  // A re-plot works on the last run's options and names.
+  void Replot(double plot, LinkTables& lastRead) override;
 
  private:
   void TakeReadOptions();

@@ -202,7 +202,7 @@ void MenuCommands::Command5_Click() { Call(hooks.hidePresentationFrame); }
 void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   UpdateExcelHooks& h = update;
   // 1. A read of the workbook, not a re-plot.
-  s.request.indexPlot = 0;
+  s.replot.reset();
   // 2. The vectors a Ctrl press on the colour-scale button added go again.
   if (h.colourButtonMark && h.colourButtonMark() == kCheckPlotVectorsMark && h.colourButtonMouseDown)
     h.colourButtonMouseDown(1, 2);

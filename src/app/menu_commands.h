@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/run_request.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
 #include "view/scene/view_options.h"
@@ -99,7 +98,7 @@ struct UpdateExcelHooks {
 
 // The program state the full re-read sets.
 struct UpdateExcelState {
-  RunRequest& request;
+  ReplotAsk& replot;
   view::ViewOptions& view;
   WatchExcelState& watch;
   LinkOutputs& out;

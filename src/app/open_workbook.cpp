@@ -45,7 +45,7 @@ void Program::OpenWorkbookFromWindow() {
   }
   layer_.Open(file);
   // A read of the workbook, not a re-plot.
-  engine_->request.indexPlot = 0;
+  replot_.reset();
   RequestRun();
 }
 

@@ -7,18 +7,19 @@
 
 namespace qel::app {
 
-ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const RunRecord& record, view::ViewOptions& viewOpt,
-                                      const DriverExtras& extras, const RunState& run, const LinkOutputs& out,
-                                      ui::MainWindow& window) {
+ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const Engine& engine, view::ViewOptions& viewOpt,
+                                      const LinkOutputs& out, ui::MainWindow& window) {
   ui::PlotChooserHost h;
-  h.ListMATERIALused = [&extras] { return extras.listMaterialUsed; };
+  const RunRecord& record = engine.record();
+  h.ListMATERIALused = [&engine] { return engine.materialsUsed(); };
   // Every run names the quantities for its materials before it shows the
   // chooser; until the first has, the chooser lists the names of a model
   // without materials.
   auto beforeRuns = std::make_shared<VbArray<Text, 1>>(Bounds{0, 120});
-  SetResultColumnNames(extras.listMaterialUsed, *beforeRuns);
-  h.ResultColumnNames = [&run, beforeRuns]() -> const VbArray<Text, 1>& {
-    return run.resultColumnNames(cellfield::CentreX).empty() ? *beforeRuns : run.resultColumnNames;
+  SetResultColumnNames(engine.materialsUsed(), *beforeRuns);
+  h.ResultColumnNames = [&engine, beforeRuns]() -> const VbArray<Text, 1>& {
+    const VbArray<Text, 1>& names = engine.resultColumnNames();
+    return names(cellfield::CentreX).empty() ? *beforeRuns : names;
   };
   h.IndexPlotComputed = [&record] { return record.indexPlotComputed; };
   h.UpdateRequested = [&out] { return out.UpdateRequested; };

@@ -7,6 +7,7 @@
 
 #include "engine/core/run_request.h"
 #include "engine/driver/run_record.h"
+#include "workbook/link_state.h"
 #include "numerics/vb_types.h"
 #include "ui/plot_memory.h"
 #include "view/data/view_state.h"
@@ -68,9 +69,11 @@ struct PlotControlContext {
   // The chooser's remembered plots (the chooser loaded to give them); none
   // while the hook is empty or gives none.
   std::function<ui::PlotMemory*()> memories;
-  // The run's request: the plot a re-plot asks for and the data mode, which
-  // these controls set, and the model's name.
+  // The run's request: the data mode, which these controls set, and the
+  // model's name.
   RunRequest& request;
+  // The re-plot these controls ask for.
+  ReplotAsk& replot;
   // What the last run left: IndexPlotComputed, AutoRotMarked, RotPrim.
   const RunRecord& record;
   // The display modes the view draws with.

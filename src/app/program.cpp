@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "engine/core/plot_kind.h"
 #include "numerics/heap_return.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -102,8 +101,7 @@ void Program::FormLoad() {
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(engine_->request, engine_->record(), viewOpt_, engine_->extras,
-                                     engine_->run, out_, w);
+  chooser_->host = PlotChooserHostOf(engine_->request(), *engine_, viewOpt_, out_, w);
   w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(unattended_, *chooser_, caption); };
   adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
@@ -217,8 +215,8 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request, engine_->record(), viewOpt_, viewState_,
-      plotState_,
+      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request(), replot_, engine_->record(), viewOpt_,
+      viewState_, plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plotCx_);
@@ -238,7 +236,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (plotkind::IsPlotChosen(engine_->request.indexPlot)) RequestRun();
+  if (replot_) RequestRun();
 }
 
 // The picture waits until the view shows the whole run (its scene prepared,

@@ -216,6 +216,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   LinkOutputs out_;
   CommExcelState comm_;
   WatchExcelState watch_;
+  ReplotAsk replot_;
 
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};

@@ -31,7 +31,7 @@ void Program::UpdateTimerInit() {
   pacer_ = std::make_unique<FramePacer>(glx_, *gl_, viewState_, viewOpt_, images_->Movie,
                                         [this] { return realIso_; }, MonotonicSeconds);
   UpdateTimerHooks hooks{
-      [this] { return engine_->record().runDoneTime != engine_->request.runStartTime; },
+      [this] { return engine_->record().runDoneTime != engine_->request().runStartTime; },
       [this] { gl_->AdvanceReplay(); },
       [this] { return shared_.ExcelNoAnswer == 1; },
       [this] { return useSettings_.Opt.Interactive == 1; },

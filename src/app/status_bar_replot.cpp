@@ -16,6 +16,10 @@ namespace {
 constexpr std::array<const char*, 5> kRectoVersoNames = {"Recto&Verso dots", "R&V dots&borders", "RECTO side",
                                                          "VERSO side", "Recto&Verso sides"};
 
+// A plot number the person gave (a remembered plot, the chooser's answer)
+// as the re-plot it asks for: none for 0, the chooser's Cancel.
+ReplotAsk AskOf(double plot) { return plot == plotkind::kNoPlot ? ReplotAsk() : ReplotAsk(plot); }
+
 void Tell(PlotControlContext& cx, const Text& text) {
   cx.controls.setPanelText(1, text);
   cx.controls.setHint(text);
@@ -46,7 +50,7 @@ bool SelectMemory(PlotControlContext& cx) {
     ++s.MemoryTries;
     s.MemoryCursor = (s.MemoryCursor + 1) % s.NbMemories;
     if (m->enabled(s.MemoryCursor)) {
-      cx.request.indexPlot = LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor));
+      cx.replot = AskOf(LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor)));
       m->select(s.MemoryCursor);
       return true;
     }
@@ -54,12 +58,11 @@ bool SelectMemory(PlotControlContext& cx) {
   return false;
 }
 
-// Re-plots the chosen quantity of the last run, telling first which data
-// that run did not produce. True when it told so.
-bool Replot(PlotControlContext& cx) {
+// Re-plots quantity shown of the last run, telling first which data that
+// run did not produce. True when it told so.
+bool Replot(PlotControlContext& cx, double shown) {
   const double computed = cx.record.indexPlotComputed;
   // The run's record takes the plot shown when the re-plot runs.
-  const double shown = cx.request.indexPlot;
   cx.view.IndexPlotShown = shown;
   if (plotkind::IsRedepositionPlot(shown)) {
     cx.view.RectoVersoMode = 2;
@@ -114,10 +117,10 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Shift == 4) return;
   if (Button == 2) Shift = 1;
   if (Shift == 0 && !SelectMemory(cx)) Shift = 1;
-  if (Shift == 1) cx.request.indexPlot = cx.showChooser ? cx.showChooser() : 0;
+  if (Shift == 1) cx.replot = AskOf(cx.showChooser ? cx.showChooser() : plotkind::kNoPlot);
   // A note about data the last run lacks stays in the panel: the picture of
   // such a quantity is one colour with no word of its own.
-  const bool noted = plotkind::IsPlotChosen(cx.request.indexPlot) && Replot(cx);
+  const bool noted = cx.replot && Replot(cx, *cx.replot);
   if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.request.modelName) + "\" Click here to re-Plot");
 }
 

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "engine/core/plot_kind.h"
 #include "numerics/vb_text.h"
 #include "workbook/error_policy.h"
 #include "workbook/option_line.h"
@@ -62,18 +61,18 @@ ReadFlow ReadWorkbook(LinkContext& cx, LinkTables& tables) {
   }
 }
 
-void Compute(LinkContext& cx, bool afterRead) {
+void Compute(LinkContext& cx) {
   LinkTables& t = cx.comm.tables;
-  auto call = [&] {
+  Statement(cx, [&] {
     cx.driver.aSpaceApplication(t.ModelTable, t.ModelLineCount, t.DatabaseTable, t.DbRowCount, t.DatabaseLines,
                                 t.OptionValues, t.OptionLineText);
-  };
-  // A re-plot has no handler of its own: the caller's takes its errors.
-  if (afterRead) {
-    Statement(cx, call);
-  } else {
-    call();
-  }
+  });
+  cx.out.RunEndTime = TimeOfDay(cx.port);
+}
+
+// A re-plot has no handler of its own: the caller's takes its errors.
+void Replot(LinkContext& cx, double plot) {
+  cx.driver.Replot(plot, cx.comm.tables);
   cx.out.RunEndTime = TimeOfDay(cx.port);
 }
 
@@ -95,8 +94,8 @@ void CommExcel(LinkContext& cx) {
   } running{s.running};
   s.running = true;
 
-  if (plotkind::IsPlotChosen(cx.request.indexPlot)) {
-    Compute(cx, false);
+  if (cx.replot) {
+    Replot(cx, *cx.replot);
     EndOfRun(cx);
     return;
   }
@@ -128,7 +127,7 @@ void CommExcel(LinkContext& cx) {
   }
   s.tables = std::move(tables);
   cx.layer.RememberAsLast();
-  Compute(cx, true);
+  Compute(cx);
   EndOfRun(cx);
 }
 

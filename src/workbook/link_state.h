@@ -5,9 +5,9 @@
 // sets, the flags it shares with the view and the main window, and the two
 // collaborators it calls (the driver and the main window).
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/physical_constants.h"
-#include "engine/core/run_request.h"
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
 #include "numerics/variant.h"
@@ -18,15 +18,23 @@
 namespace qel {
 
 class WorkbookLayer;
+struct LinkTables;
+
+// The plot the person asked to re-plot: while one is asked, the link's runs
+// re-plot it from the last run's results; none asks for a read of the
+// workbook and a full run.
+using ReplotAsk = std::optional<double>;
 
 // The computation driver as the link calls it: one computation case from
-// the seven tables of a read (all by reference; the link reads nothing back).
+// the seven tables of a read (all by reference; the link reads nothing back),
+// or the re-plot of one quantity of the last run on the last read's tables.
 class ComputationDriver {
  public:
   virtual ~ComputationDriver() = default;
   virtual void aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount, VbArray<Text, 2>& DatabaseTable,
                                  Variant& DbRowCount, VbArray<Text, 1>& DatabaseLines,
                                  VbArray<Variant, 1>& OptionValues, Text& OptionLineText) = 0;
+  virtual void Replot(double plot, LinkTables& lastRead) = 0;
 };
 
 // What the link uses of the main window.
@@ -180,9 +188,8 @@ struct LinkContext {
   LinkOutputs& out;
   CommExcelState& comm;
   WatchExcelState& watch;
-  // The run's request: a plot number set asks for a re-plot, 0 a read of
-  // the workbook.
-  const RunRequest& request;
+  // A re-plot asked for, or none for a read of the workbook.
+  const ReplotAsk& replot;
 
   Env env() { return Env{port, library}; }
 };

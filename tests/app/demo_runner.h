@@ -44,11 +44,13 @@ class LinkedDriver : public LinkedPorts, public EngineRig {
   void Compute(double plot, const Text& directive = Text()) {
     window.choose(plot, directive);
     LinkContext cx{link.port, link.library, link.layer, link.host,  adapter,
-                   link.shared, link.out, link.comm,   link.watch, request};
+                   link.shared, link.out, link.comm,   link.watch, read};
     CommExcel(cx);
   }
 
   DriverAdapter adapter{engine, link.out, link.shared};
+  // Every computation reads the workbook.
+  const ReplotAsk read;
 };
 
 // The view of the driver tests, which records what it is handed.

@@ -18,8 +18,8 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
   link.options.LogScale = 1;
   link.ModelName = "Adapted model";
   link.KeywordCellText = "Qeldata";
-  link.WorkbookPath = rig.inputs.workbookPath;
-  link.TraceResultsFile = rig.inputs.traceResultsFile;
+  link.WorkbookPath = rig.request.workbookPath;
+  link.TraceResultsFile = rig.request.traceResultsFile;
   shared.MainKeyword = "Qeldata";
   DriverAdapter adapter(rig.engine, link, shared);
   ComputationDriver& driver = adapter;
@@ -31,7 +31,7 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
                            rig.optionLineText);
   EXPECT_EQ(rig.request.silent, 1);
   EXPECT_EQ(rig.request.logScale, 1);
-  EXPECT_EQ(rig.inputs.autoRotation.end, 180);
+  EXPECT_EQ(rig.request.autoRotation.end, 180);
   // A force plot turns the marked array through 18 steps of 10 degrees.
   EXPECT_EQ(rig.run.heatFlux.autoRotSums.ubound(1), 18);
   EXPECT_EQ(rig.port.status, "Model: \"Adapted model\" Click here to re-Plot");
@@ -39,9 +39,9 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
 
   // A re-plot keeps the run's options.
   link.options.Silent = 0;
-  rig.request.indexPlot = 13;
-  driver.aSpaceApplication(rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
-                           rig.optionLineText);
+  LinkTables lastRead{rig.modelTable, lines, rig.databaseTable, rows, rig.databaseLines, rig.optionValues,
+                      rig.optionLineText};
+  driver.Replot(13, lastRead);
   EXPECT_EQ(rig.request.silent, 1);
   EXPECT_EQ(rig.view.calls.back(), "PlotComputationCase 13 replot");
 }
@@ -70,8 +70,8 @@ TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
   LinkOutputs link;
   LinkShared shared;
   link.options.Silent = 1;
-  link.WorkbookPath = rig.inputs.workbookPath;
-  link.TraceResultsFile = rig.inputs.traceResultsFile;
+  link.WorkbookPath = rig.request.workbookPath;
+  link.TraceResultsFile = rig.request.traceResultsFile;
   DriverAdapter adapter(rig.engine, link, shared);
   const Text truncation =
       "Truncation of redeposition live memory to32 elements  instead of 33 or 3 required by the current model";
@@ -84,7 +84,6 @@ TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
     SCOPED_TRACE(r.run);
     rig.port.prompts.clear();
     link.UpdateRequested = r.updateRequested;
-    rig.request.indexPlot = 0;
     rig.window.choose(90);
     // The recto note comes at every redeposition run; only the truncation
     // box is counted.
@@ -100,7 +99,7 @@ TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
       EXPECT_EQ(p.title, "Wish good luck to see if any");
     }
     EXPECT_EQ(boxes, r.boxShown ? 1 : 0);
-    EXPECT_EQ(rig.inputs.updateRequested, r.updateRequested);
+    EXPECT_EQ(rig.request.updateRequested, r.updateRequested);
   }
 }
 

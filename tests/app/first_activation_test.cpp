@@ -25,7 +25,7 @@ using ui::test::WhenModalShows;
 
 struct ActivationCase {
   const char* name;
-  double plotSetDuringRun;  // 0: none; a re-plot of it follows otherwise
+  ReplotAsk plotSetDuringRun;  // a re-plot of it follows
   const char* titleAfter;   // what the view's title then names
 };
 
@@ -47,7 +47,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
   setPlot.setInterval(0);
   QObject::connect(&setPlot, &QTimer::timeout, [&] {
     if (controls.record.indexPlotComputed != 13) return;
-    controls.request.indexPlot = c.plotSetDuringRun;
+    controls.replot = c.plotSetDuringRun;
     setPlot.stop();
   });
   WhenModalShows([&](QWidget* w) {
@@ -67,7 +67,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, FirstActivation,
-                         ::testing::Values(ActivationCase{"NoPlotSet", 0, "Density"},
+                         ::testing::Values(ActivationCase{"NoPlotSet", std::nullopt, "Density"},
                                            ActivationCase{"PlotSet", 22, "Heatflux"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -287,15 +287,14 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     SCOPED_TRACE(c.name);
     ScriptedPort port;
     MenuCommands m(port);
-    RunRequest request;
-    request.indexPlot = 19;
+    ReplotAsk replot = 19.0;
     RunRecord record;
     record.rotPrimFirstVertex = 40;
     view::ViewOptions view;
     view.RectoVersoMode = 3;
     WatchExcelState watch;
     LinkOutputs out;
-    UpdateExcelState s{request, view, watch, out};
+    UpdateExcelState s{replot, view, watch, out};
     std::vector<Text> calls;
     auto seeds = [&] {
       return std::to_string(watch.LastActiveFormula == k19 && watch.PendingFormula == o18 && watch.WatchState == 1);
@@ -307,7 +306,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
       return c.mark;
     };
     u.colourButtonMouseDown = [&](Integer b, Integer sh) {
-      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(request.indexPlot));
+      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(replot.value_or(0)));
     };
     u.unloadChooser = [&] { calls.push_back("unload chooser"); };
     u.showStatus = [&](const Text& t) {
@@ -333,7 +332,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     u.forgetRotPrimFirstVertex = [&] { record.rotPrimFirstVertex = 0; };
     u.watchExcel = [&] {
       calls.push_back("watch seeds " + seeds() + " update " + num(out.UpdateRequested * view.UpdateRequested) +
-                      " plot " + num(request.indexPlot));
+                      " plot " + num(replot.value_or(0)));
     };
     m.mnuUpdateExcel_Click(s);
     EXPECT_EQ(calls, c.expected);

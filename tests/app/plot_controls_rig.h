@@ -57,6 +57,7 @@ struct PlotControlsRig {
   ui::PlotMemory plotMemory{settings, Env{port, library}};
   FakeMemories memories;
   RunRequest request;
+  ReplotAsk replot;
   RunRecord record;
   view::ViewOptions view;
   view::ViewState lines{64};
@@ -69,6 +70,7 @@ struct PlotControlsRig {
   PlotControlContext cx{controls,
                         [this] { return &plotMemory; },
                         request,
+                        replot,
                         record,
                         view,
                         lines,
@@ -78,11 +80,11 @@ struct PlotControlsRig {
                           return chooserAnswer;
                         },
                         [this] {
-                          runs.push_back(request.indexPlot);
+                          runs.push_back(replot.value());
                           // The engine's re-plot shows the plot asked for;
                           // the driver takes the plot number.
-                          record.indexPlotShown = request.indexPlot;
-                          request.indexPlot = 0;
+                          record.indexPlotShown = replot.value();
+                          replot.reset();
                         },
                         [this] { return runGoingOn; }};
 

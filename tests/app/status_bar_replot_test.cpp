@@ -101,7 +101,7 @@ TEST_P(PressKeys, ShiftComparedAsAWholeValue) {
   rig.memory(1, "22 Heatflux (W/m2)");
   rig.chooserAnswer = 19;
   rig.state.statusBarMark = "busy";
-  rig.request.indexPlot = c.indexPlotBefore;
+  if (c.indexPlotBefore != 0) rig.replot = c.indexPlotBefore;
   rig.controls.panels[1] = "before";
   StatusBar1_MouseDown(rig.cx, c.button, c.shift);
   EXPECT_EQ(rig.chooserShown, c.chooserShown);
@@ -133,7 +133,7 @@ TEST(StatusBar, APressDuringARunStartsNothing) {
   rig.runGoingOn = true;
   StatusBar1_MouseDown(rig.cx, 1, 0);
   StatusBar1_MouseDown(rig.cx, 2, 0);
-  EXPECT_EQ(rig.request.indexPlot, 0);
+  EXPECT_FALSE(rig.replot);
   EXPECT_TRUE(rig.runs.empty());
   EXPECT_EQ(rig.chooserShown, 0);
   EXPECT_EQ(rig.state.MemoryCursor, 0);
@@ -164,9 +164,9 @@ TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   // The panel as the run finds it: the message, before the model's text.
   Text panelDuringRun;
   rig.cx.commExcel = [&] {
-    rig.runs.push_back(rig.request.indexPlot);
+    rig.runs.push_back(rig.replot.value());
     // The engine's re-plot shows the plot asked for.
-    rig.record.indexPlotShown = rig.request.indexPlot;
+    rig.record.indexPlotShown = rig.replot.value();
     panelDuringRun = rig.controls.panels[1];
   };
   StatusBar1_MouseDown(rig.cx, 1, 1);

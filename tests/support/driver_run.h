@@ -74,15 +74,14 @@ struct EngineRig {
 
   MemorySettingsStore settings;
   Engine engine;
-  GeometryState& geometry = engine.geometry;
-  DatabaseState& database = engine.database;
-  ShadowMemory& shadow = engine.shadow;
-  RunState& run = engine.run;
-  DriverProcessState& process = engine.process;
-  RunRequest& request = engine.request;
-  DriverExtras& extras = engine.extras;
-  RunInputs& inputs = engine.inputs;
-  ResultFileSystem& files = engine.files;
+  GeometryState& geometry = engine.geometry_;
+  DatabaseState& database = engine.database_;
+  ShadowMemory& shadow = engine.shadow_;
+  RunState& run = engine.run_;
+  DriverProcessState& process = engine.process_;
+  RunRequest& request = engine.request_;
+  DriverExtras& extras = engine.extras_;
+  ResultFileSystem& files = engine.files_;
 };
 
 // The driver's seven arguments as the workbook link hands them over, made
@@ -98,8 +97,8 @@ class DirectDriverRun : public EngineRig {
     SetModel(lines);
     SetDatabase(databaseLines);
     std::filesystem::create_directories(folder);
-    inputs.workbookPath = folder.string() + "/";
-    inputs.traceResultsFile = inputs.workbookPath + "QelTraceResults.txt";
+    request.workbookPath = folder.string() + "/";
+    request.traceResultsFile = request.workbookPath + "QelTraceResults.txt";
     request.modelName = modelName;
     request.recto = 1;
     optionValues(0) = 2.0;
@@ -142,6 +141,11 @@ class DirectDriverRun : public EngineRig {
     L = lineCount;
     RunArguments a{modelTable, L, databaseTable, dbRows, databaseLines, optionValues, optionLineText};
     engine.Run(a);
+  }
+  // A re-plot of the last run's quantity plot, on the same tables.
+  void CallReplot(double plot) {
+    L = lineCount;
+    engine.Replot(plot, L);
   }
 
   std::filesystem::path folder;

@@ -163,11 +163,12 @@ TEST(CommExcel, ARePlotCallsTheDriverWithTheLastTablesAndNoSpreadsheetCall) {
   const int lookups = f.attachLookups;
   const std::size_t progressChanges = f.host.progressChanges.size();
 
-  f.request.indexPlot = 5;
+  f.replot = 5.0;
   f.shared.FileArgFlag = 1;  // launch mode does not stop a re-plot
   std::filesystem::remove(file);
   CommExcel(f.cx);
   EXPECT_EQ(f.driver.calls, 2);
+  EXPECT_EQ(f.driver.replotted, 5);
   EXPECT_EQ(f.attachLookups, lookups);
   EXPECT_EQ(f.driver.last.ModelTable(2, 2), "rect 2 2");
   EXPECT_EQ(f.host.progressChanges.size(), progressChanges + 1);  // hidden at the end only
@@ -278,7 +279,7 @@ TEST(CommExcel, CancelKeepsTheTablesOfTheLastGoodRead) {
   ASSERT_EQ(f.port.prompts.size(), 1u);
   EXPECT_EQ(Left(f.port.prompts[0].prompt, 25), "cannot read the workbook ");
   // A re-plot computes on the tables of the good read.
-  f.request.indexPlot = 5;
+  f.replot = 5.0;
   CommExcel(f.cx);
   ASSERT_EQ(f.driver.calls, 2);
   EXPECT_EQ(f.driver.last.ModelLineCount.toDouble(), 3);
@@ -351,16 +352,17 @@ TEST(CommExcel, ACallDuringAComputationIsRefused) {
   for (int plot : {0, 5}) {
     LinkFixture f(file.string());
     if (plot != 0) CommExcel(f.cx);
-    f.request.indexPlot = plot;
+    const ReplotAsk asked = plot != 0 ? ReplotAsk(plot) : ReplotAsk();
+    f.replot = asked;
     const int before = f.driver.calls;
     int lookupsDuring = -1;
     f.driver.during = [&] {
       const int lookups = f.attachLookups;
-      f.request.indexPlot = 0;
+      f.replot.reset();
       CommExcel(f.cx);
       WatchExcel(f.cx);
       lookupsDuring = f.attachLookups - lookups;
-      f.request.indexPlot = plot;
+      f.replot = asked;
     };
     CommExcel(f.cx);
     EXPECT_EQ(f.driver.calls, before + 1) << plot;

@@ -37,7 +37,15 @@ struct RecordingDriver : ComputationDriver {
         LinkTables{ModelTable, ModelLineCount, DatabaseTable, DbRowCount, DatabaseLines, OptionValues, OptionLineText};
     if (during) during();
   }
+  // A re-plot counts as a call on the last read's tables.
+  void Replot(double plot, LinkTables& lastRead) override {
+    ++calls;
+    replotted = plot;
+    last = lastRead;
+    if (during) during();
+  }
   int calls = 0;
+  double replotted = 0;
   LinkTables last;
   std::function<void()> during;  // what happens while the computation runs
 };
@@ -108,8 +116,8 @@ class LinkFixture {
   LinkOutputs out;
   CommExcelState comm;
   WatchExcelState watch;
-  RunRequest request;
-  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, request};
+  ReplotAsk replot;
+  LinkContext cx{port, library, layer, host, driver, shared, out, comm, watch, replot};
 };
 
 // The usual case sheet: "Mission A" over the keyword cell B2, its option

@@ -6,12 +6,11 @@
 
 namespace qel::plotkind {
 
-// No plot asked for: a read of the options only, or a cancelled chooser.
+// No plot: a cancelled chooser, or none handed to the view.
 inline constexpr double kNoPlot = 0;
 // What the view shows when no plot was asked for.
 inline constexpr double kDefaultPlot = cellfield::Density;
 
-constexpr bool IsPlotChosen(double plot) { return plot != kNoPlot; }
 // A number that names a plot (a typed or remembered one may be negative).
 constexpr bool NamesAPlot(double plot) { return plot > kNoPlot; }
 

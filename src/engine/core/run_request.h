@@ -1,9 +1,13 @@
 #pragma once
 // What the person's side asks of the next run: the names and options the
-// workbook link read, the plot asked for and the display of a rotating
-// primitive's steps. Only the program (the link's adapter, the plot
-// controls, the chooser) writes it; the driver, the passes and the view's
-// hand-over only read it. The engine keeps one for the life of the process.
+// workbook link read, the paths and keywords of the read, and the display of
+// a rotating primitive's steps. Only the program (the link's adapter, the
+// plot controls, the chooser) writes it; the driver, the passes and the
+// view's hand-over only read it. The engine keeps one for the life of the
+// process.
+#include "engine/core/physical_constants.h"
+#include "engine/core/run_groups.h"
+#include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -21,10 +25,18 @@ struct RunRequest {
   // "Log": 1 or more, decimal logarithms in the level-line plot; the
   // chooser's log boxes set it too.
   double logScale = 0;
+  RotationOption autoRotation;                   // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
+  double twall = 300;                            // "Twall"
+  double notHidden = 0;                          // "NotHidden"
+  double momentWC = 0;                           // "MomentWC"
+  VbArray<Single, 1> tableList{Bounds{0, 100}};  // "Table": element 0 the count
+  PhysicalConstants physics;
+  Text workbookPath;      // the workbook's folder, ending with the separator
+  Text traceResultsFile;  // the working folder and "QelTraceResults.txt"
+  Text mainKeyword;       // the settings record's keywords, printed in the trace header
+  Text databaseKeyword;
+  double updateRequested = 0;  // 1: the sputtering pass's truncation boxes may come again
 
-  // 0 asks for a read of the workbook and a full run; any other number for
-  // a re-plot of that quantity of the last run.
-  double indexPlot = 0;
   // 0 mean data, 1 per step, 2 per step with positions: what the hand-over
   // copies of a rotating primitive. A read asks for the mean data.
   double dataMode = 0;

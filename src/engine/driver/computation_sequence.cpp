@@ -57,15 +57,13 @@ ResultFilesContext ResultContext(DriverServices& s, RunArguments& a) {
                          .files = s.files,
                          .primCount = a.L,
                          .refGeometry = &s.geometry.refGeometry,
-                         .optionValues = VbArray<Variant, 1>{Bounds{0, 3}},
+                         .optionLine = s.run.optionLine,
                          .optionLineText = a.optionLineText,
-                         .tableList = s.inputs.tableList,
-                         .workbookPath = s.inputs.workbookPath,
-                         .traceResultsFile = s.inputs.traceResultsFile};
-  for (Long k = 0; k <= 3; ++k)
-    if (a.optionValues.contains(k)) ctx.optionValues(k) = a.optionValues(k);
-  if (!s.inputs.mainKeyword.empty()) ctx.modelKeyword = s.inputs.mainKeyword;
-  if (!s.inputs.databaseKeyword.empty()) ctx.databaseKeyword = s.inputs.databaseKeyword;
+                         .tableList = s.request.tableList,
+                         .workbookPath = s.request.workbookPath,
+                         .traceResultsFile = s.request.traceResultsFile};
+  if (!s.request.mainKeyword.empty()) ctx.modelKeyword = s.request.mainKeyword;
+  if (!s.request.databaseKeyword.empty()) ctx.databaseKeyword = s.request.databaseKeyword;
   return ctx;
 }
 
@@ -230,7 +228,7 @@ void ReadThrusterAndMaterials(DriverServices& s, RunArguments& a, StepPolicy& po
     t.thrModelName = Trim(a.modelTable(t.thrPrim, run.model.specCol - 1));
     t.dbLinesUsed(0) = 0.0;
     Env env = s.env();
-    aSpaceApplicationthrusterData(env, a.databaseTable, a.R, t, s.inputs.physics);
+    aSpaceApplicationthrusterData(env, a.databaseTable, a.R, t, s.request.physics);
   });
   policy.step(22, [&] {
     Long heading = 0;
@@ -267,25 +265,26 @@ void RunPlumeShadowsHeatFlux(DriverServices& s, RunArguments& a, StepPolicy& pol
       return;
     }
     aSpaceApplicationThrusterPLUME(s.port, run.model, t, PassScope::AllLines(a.L, t.thrPrim), run.plume,
-                                   s.inputs.physics);
+                                   s.request.physics);
   });
   policy.step(29, [&] {
     run.rayTracePrimOnly = 0;
     aSpaceApplicationRayTrac(s.port, s.shadow, run.model,
                              PassScope::OnlyPrimitive(a.L, t.thrPrim, run.rayTracePrimOnly), run.plume,
-                             s.inputs.notHidden, run.shadowProcessText);
+                             s.request.notHidden, run.shadowProcessText);
   });
-  const RotationOption& rot = s.inputs.autoRotation;
+  const RotationOption& rot = s.request.autoRotation;
   policy.step(30, [&] { run.SizeVectorLines(s.process.record.autoRotPrim, rot.start, rot.end, rot.step); });
   policy.step(31, [&] {
     HeatFluxOptions options;
-    options.twall = s.inputs.twall;
-    options.refPoint = Vec3(a.optionValues(1).toDouble(), a.optionValues(2).toDouble(), a.optionValues(3).toDouble());
+    options.twall = s.request.twall;
+    const auto& translation = run.optionLine.momentTranslation;
+    options.refPoint = Vec3(translation[0].toDouble(), translation[1].toDouble(), translation[2].toDouble());
     options.rotation = rot;
     options.indexPlotShown = s.process.record.indexPlotShown;
     options.autoRotPrim = s.process.record.autoRotPrim;
-    options.notHidden = s.inputs.notHidden;
-    HeatFluxModel model{a.modelTable, run.model, a.L, t, run.materials, s.inputs.physics, s.process.compatRelease};
+    options.notHidden = s.request.notHidden;
+    HeatFluxModel model{a.modelTable, run.model, a.L, t, run.materials, s.request.physics, s.process.compatRelease};
     Env env = s.env();
     HeatFluxTurning turning{env, s.geometry, run.autoRotation, run.plume, s.shadow, run.rotation, s.process.rotTable};
     aSpaceApplicationEffectHEATFLUX(model, turning, options, run.heatFlux);
@@ -300,14 +299,14 @@ double Sputter(DriverServices& s, RunArguments& a, Long spectrumStep) {
   SputteringOptions options;
   options.indexPlotShown = rec.indexPlotShown;
   options.rotPrim = rec.rotPrim;
-  options.updateRequested = s.inputs.updateRequested;
+  options.updateRequested = s.request.updateRequested;
   options.redepOn = rec.redepOn;
   options.cleaningOn = rec.cleaningOn;
   options.recto = rec.recto;
-  options.notHidden = s.inputs.notHidden;
+  options.notHidden = s.request.notHidden;
   options.formulationF = s.process.formulationF;
   SputteringModel model{
-      a.modelTable, run.model, a.L, run.thruster, run.materials, s.inputs.physics, s.process.compatRelease, s.database};
+      a.modelTable, run.model, a.L, run.thruster, run.materials, s.request.physics, s.process.compatRelease, s.database};
   Env env = s.env();
   SputteringTurning turning{env,          s.geometry,         run.autoRotation, run.plume,      s.shadow,
                             run.rotation, s.process.rotTable, spectrumStep,     run.processText};
@@ -394,7 +393,7 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
     run.statusText =
         " OutputFiles: " + files + " " + " ProcessDuration:" + FormatPattern(s.port, w.processSeconds, "#.### ");
   });
-  policy.step(41, [&] { HandOverToView(s, a, true); });
+  policy.step(41, [&] { HandOverToView(s, a.L, true); });
   policy.step(42, [&] {
     process.dataTitle += run.volumeReport;
     s.view.SetDataTitle(process.dataTitle);
@@ -459,13 +458,13 @@ Long FindThrusterLine(const VbArray<Text, 2>& modelTable, Integer specCol, Long 
   return 0;
 }
 
-void HandOverToView(DriverServices& s, RunArguments& a, bool fullRun) {
+void HandOverToView(DriverServices& s, Long primCount, bool fullRun) {
   RunState& run = s.run;
   DriverProcessState& process = s.process;
   ThrusterSetup& t = run.thruster;
   ViewCase c{run.indexPlotArg,
              run.model.cellTable,
-             a.L,
+             primCount,
              run.model.nPrimSurf,
              run.resultColumnNames,
              t.thrPrim,

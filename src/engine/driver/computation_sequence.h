@@ -12,8 +12,9 @@ namespace qel {
 // stopped early (no model line could be sized).
 bool RunComputationSequence(DriverServices& s, RunArguments& a, StepPolicy& policy);
 
-// The view hand-over of a.run's quantity (step 41; alone for a re-plot).
-void HandOverToView(DriverServices& s, RunArguments& a, bool fullRun);
+// The view hand-over of the run's quantity over its primCount primitives
+// (step 41; alone for a re-plot).
+void HandOverToView(DriverServices& s, Long primCount, bool fullRun);
 
 // The thruster primitive: the first model line 1..L whose type is exactly
 // "thr" (as written); 0 when there is none. A line of fewer than three words

@@ -1,7 +1,7 @@
 #pragma once
-// What the computation driver works with besides its run state: the run
-// inputs the workbook link sets before a run, and references to the objects
-// the program owns for the life of the process (the ports, the settings, the
+// What the computation driver works with besides its run state: the run's
+// request, and references to the objects the engine and the program own for
+// the life of the process (the ports, the settings, the
 // process state of the numerics, the geometry, the database and the
 // shadowing).
 #include <vector>
@@ -23,22 +23,6 @@
 #include "numerics/vb_types.h"
 
 namespace qel {
-
-// The options and names the workbook link reads before it calls the driver
-// (the run's request holds the rest).
-struct RunInputs {
-  RotationOption autoRotation;                   // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
-  double twall = 300;                            // "Twall"
-  double notHidden = 0;                          // "NotHidden"
-  double momentWC = 0;                           // "MomentWC"
-  VbArray<Single, 1> tableList{Bounds{0, 100}};  // "Table": element 0 the count
-  PhysicalConstants physics;
-  Text workbookPath;      // the workbook's folder, ending with the separator
-  Text traceResultsFile;  // the working folder and "QelTraceResults.txt"
-  Text mainKeyword;       // the settings record's keywords, printed in the trace header
-  Text databaseKeyword;
-  double updateRequested = 0;  // 1: the sputtering pass's truncation boxes may come again
-};
 
 // The driver's own values that outlive a run besides DriverProcessState.
 struct DriverExtras {
@@ -66,7 +50,6 @@ struct DriverServices {
   RunState& run;
   DriverProcessState& process;
   DriverExtras& extras;
-  RunInputs& inputs;
   const RunRequest& request;
   ViewHandOver& view;
   ResultFileSystem& files;

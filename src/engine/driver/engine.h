@@ -1,8 +1,9 @@
 #pragma once
-// The engine as the program and the test rigs see it: the stores that
-// outlive a run (the geometry's, the database's, the shadowing's, the run
-// state, the driver's own values, the run inputs and the result files), the
-// ports it reaches the person through, given when it is made, and the run.
+// The engine as the program sees it: the stores that outlive a run (the
+// geometry's, the database's, the shadowing's, the run state, the driver's
+// own values, the run's request and the result files) kept inside, the
+// ports it reaches the person through, given when it is made, the run and
+// the re-plot.
 #include "engine/core/run_request.h"
 #include "engine/database/database_state.h"
 #include "engine/driver/driver_services.h"
@@ -18,6 +19,10 @@
 
 namespace qel {
 
+namespace test {
+struct EngineRig;
+}
+
 class Engine {
  public:
   // The ports, the numerics' library, the settings and the view the runs
@@ -27,30 +32,38 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // One computation case from the workbook link's seven tables (a full
-  // run), or, with a plot number asked for, a re-plot of the last run's
-  // results: only that quantity is handed to the view.
+  // One computation case from the workbook link's seven tables.
   void Run(RunArguments& a);
+  // The re-plot of the last run's results over its primCount primitives:
+  // only quantity plot is handed to the view.
+  void Replot(double plot, Long primCount);
 
   // What the person's side asks of the next run (it alone writes it), and
   // what the runs leave for it.
-  RunRequest request;
-  const RunRecord& record() const { return process.record; }
+  RunRequest& request() { return request_; }
+  const RunRequest& request() const { return request_; }
+  const RunRecord& record() const { return process_.record; }
+  // What the plot chooser lists: the model's materials (element 0 the
+  // count) and the names of the quantities, as the last run left them.
+  const VbArray<Text, 1>& materialsUsed() const { return extras_.listMaterialUsed; }
+  const VbArray<Text, 1>& resultColumnNames() const { return run_.resultColumnNames; }
 
   // The update of the workbook forgets where the rotating primitive's rows
   // began, until a run finds them again.
-  void ForgetRotPrimFirstVertex() { process.record.rotPrimFirstVertex = 0; }
-
-  GeometryState geometry;
-  DatabaseState database;
-  ShadowMemory shadow;
-  RunState run;
-  DriverProcessState process;
-  DriverExtras extras;
-  RunInputs inputs;
-  ResultFileSystem files;
+  void ForgetRotPrimFirstVertex() { process_.record.rotPrimFirstVertex = 0; }
 
  private:
+  // The test rigs set a run up and look into its stores.
+  friend struct test::EngineRig;
+
+  RunRequest request_;
+  GeometryState geometry_;
+  DatabaseState database_;
+  ShadowMemory shadow_;
+  RunState run_;
+  DriverProcessState process_;
+  DriverExtras extras_;
+  ResultFileSystem files_;
   DriverServices services_;
 };
 

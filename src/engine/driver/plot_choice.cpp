@@ -17,7 +17,7 @@ bool ChoosePlot(DriverServices& s) {
   RunRecord& rec = s.process.record;
   const PlotChoice choice = s.window.choosePlot(" Model: " + s.request.keywordCellText + kPlotChooserCaption);
   rec.plotsUsedDirective = choice.directive;
-  if (!plotkind::IsPlotChosen(choice.plot)) return false;
+  if (choice.plot == plotkind::kNoPlot) return false;
   rec.indexPlotShown = choice.plot;
   s.settings.SaveSetting("UseQel", "LastRun", GeneralNumberText(rec.indexPlotShown));
   rec.indexPlotComputed = rec.indexPlotShown;

@@ -25,7 +25,7 @@ Text MomentTranslationText(ResultFilesContext& ctx) {
   if (mark.empty()) mark = ".";
   Text text;
   for (Long i = 1; i <= 3; ++i) {
-    const Variant& v = ctx.optionValues(i);
+    const Variant& v = ctx.optionLine.momentTranslation[static_cast<std::size_t>(i - 1)];
     Text item =
         v.isText() ? v.toText() : GeneralNumberText(v.toDouble(), v.numberKind() == NumberKind::Single, mark[0]);
     // The conversion to text writes the zero before the mark (0.5, -0.5).
@@ -43,7 +43,7 @@ void WriteSyntheticParameters(ResultFilesContext& ctx, ResultSink& out) {
   const RunRecord& rec = ctx.process.record;
   const int plot = static_cast<int>(run.indexPlotArg);
   const Long nModelMat = run.materials.nModelMat;
-  const bool moments = ctx.optionValues(0).toDouble() >= 1;
+  const bool moments = ctx.optionLine.moments;
 
   auto summary = [&](int q) {
     r.summaryQuantity = q;

@@ -43,9 +43,9 @@ struct ResultFilesContext {
   // below 65); without it the full dump writes 0 there.
   const VbArray<float, 4>* refGeometry = nullptr;
 
-  // From the workbook link: the option line's values (0 the marker, 1..3 the
-  // moment reference translation) and text, the "Table" list (0 the count).
-  VbArray<Variant, 1> optionValues{Bounds{0, 3}};
+  // From the workbook link: the option line's values and text, the "Table"
+  // list (0 the count).
+  OptionLineValues optionLine{};
   Text optionLineText{};
   VbArray<Single, 1> tableList{Bounds{0, 100}};
   Text workbookPath{};  // the workbook's folder, ending with the separator

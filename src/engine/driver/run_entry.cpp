@@ -1,6 +1,5 @@
 #include "engine/driver/run_entry.h"
 
-#include "engine/core/plot_kind.h"
 #include "engine/database/materials.h"
 #include "engine/driver/computation_sequence.h"
 #include "engine/driver/plot_choice.h"
@@ -13,13 +12,6 @@ namespace qel {
 void aSpaceApplication(DriverServices& s, RunArguments& a) {
   RunState& run = s.run;
   RunRecord& rec = s.process.record;
-  if (plotkind::IsPlotChosen(s.request.indexPlot)) {
-    rec.indexPlotShown = s.request.indexPlot;
-    run.indexPlotArg = s.request.indexPlot;
-    HandOverToView(s, a, false);
-    return;
-  }
-
   s.extras.stepSeconds.assign(51, 0.0);
   StepPolicy policy(s.port, s.process, run, &s.extras.stepSeconds);
   s.extras.runStartClock = s.window.monotonicSeconds();
@@ -49,7 +41,14 @@ void aSpaceApplication(DriverServices& s, RunArguments& a) {
   });
   SetRedepositionSwitches(s);
   SetFormulationAndStatusBar(s);
+  run.optionLine = TakeOptionLineValues(a.optionValues);
   RunComputationSequence(s, a, policy);
+}
+
+void ReplotLastRun(DriverServices& s, double plot, Long primCount) {
+  s.process.record.indexPlotShown = plot;
+  s.run.indexPlotArg = plot;
+  HandOverToView(s, primCount, false);
 }
 
 }  // namespace qel

@@ -17,6 +17,7 @@
 
 #include "engine/core/compat_release.h"
 #include "engine/core/run_groups.h"
+#include "engine/driver/option_line_values.h"
 #include "engine/driver/run_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
@@ -68,6 +69,7 @@ struct RunState {
   Text processText;
   double indexPlotArg = 0;
   Text statusText;
+  OptionLineValues optionLine;  // taken at every full run
   // The parse results of the current line (type, sizes, counts, SizeExtra)
   // and its remainder; the directive text also passes through specRest.
   ParsedSpec parsed;

@@ -38,7 +38,7 @@ struct ViewCase {
   const HeatFluxTables& heatFlux;  // vectorLines rows 1..plotVectorsNb
   Text& traceLine;                 // out
 
-  // Reads indexPlot, dataMode and modelName of the request, rotPrim,
+  // Reads dataMode and modelName of the request, rotPrim,
   // indexPlotShown and indexPlotComputed of the record; writes the record's
   // rotPrimFirstVertex, rotPrimVertexCount, rotPrimFirstBorderRow and
   // rotPrimBorderRowCount.

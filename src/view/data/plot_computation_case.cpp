@@ -122,9 +122,9 @@ void PlotComputationCase(ViewCase& c, ViewState& view, Env& env) {
 
   const RunRequest& req = c.request;
   const RunRecord& rec = c.record;
+  // A re-plot shows the turn's average only when its run computed it.
   if (rec.rotPrim != 0 && plotkind::IsSputteringPlot(rec.indexPlotShown) &&
-      (!plotkind::IsPlotChosen(req.indexPlot) ||
-       (plotkind::IsSputteringPlot(req.indexPlot) && plotkind::IsSputteringPlot(rec.indexPlotComputed))))
+      (c.fullRun || plotkind::IsSputteringPlot(rec.indexPlotComputed)))
     c.dataTitle += c.processText;
 
   if (c.statusText.empty()) {

@@ -189,7 +189,7 @@ void a_SpaceVECTOROpenGL(ViewCase& c, ThrusterRows thr, ViewState& view, Env& en
   view.turning = ViewState::TurningSteps{};
   view.autoRotated.clear();
   try {
-    if (!plotkind::IsPlotChosen(c.indexPlotArg)) c.indexPlotArg = plotkind::kDefaultPlot;
+    if (c.indexPlotArg == plotkind::kNoPlot) c.indexPlotArg = plotkind::kDefaultPlot;
     const Long field = WholeIndex(c.indexPlotArg);
     Long r = 0;
     for (Long p = 1; p <= c.primCount && r < view.nbPlotPoints; ++p) {

@@ -38,7 +38,6 @@ TEST(PlotKind, EveryPlotNumbersFamilies) {
     std::function<bool(double)> test;
     Ranges members;
   } families[] = {
-      {"chosen", plotkind::IsPlotChosen, {{-kPast, -0.25}, {0.25, kPast}}},
       {"names a plot", plotkind::NamesAPlot, {{0.25, kPast}}},
       {"geometry", plotkind::IsGeometryPlot, {{-kPast, 10}}},
       {"covers volume layers", plotkind::CoversVolumeLayers, {{13, 13}}},

@@ -12,11 +12,10 @@ namespace {
 
 TEST(DriverEntry, ReplotOnlyHandsTheQuantityToTheView) {
   DriverRig rig;
-  rig.request.indexPlot = 13;
-  rig.Run();
+  rig.Replot(13);
   EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"PlotComputationCase 13 replot"}));
   EXPECT_TRUE(rig.window.calls.empty());
-  EXPECT_EQ(rig.request.indexPlot, 13);
+  EXPECT_EQ(rig.process.record.indexPlotShown, 13);
   EXPECT_EQ(rig.run.indexPlotArg, 13);
   // Nothing was computed or sized.
   EXPECT_FALSE(rig.run.model.cellTable.dimensioned());
@@ -30,8 +29,7 @@ TEST(DriverEntry, ReplotAfterAFullRunKeepsItsTables) {
   const float area = rig.run.model.cellTable(2, 1, 1, 4);
   rig.view.calls.clear();
   rig.window.calls.clear();
-  rig.request.indexPlot = 22;
-  rig.Run();
+  rig.Replot(22);
   EXPECT_EQ(rig.view.calls, (std::vector<std::string>{"PlotComputationCase 22 replot"}));
   EXPECT_TRUE(rig.window.calls.empty());
   EXPECT_EQ(rig.run.model.cellTable(2, 1, 1, 4), area);

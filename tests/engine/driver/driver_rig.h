@@ -71,6 +71,7 @@ class DriverRig : public DriverRigPorts, public DirectDriverRun {
 
   // One call of the driver as the workbook link makes it.
   void Run() { CallDriver(); }
+  void Replot(double plot) { CallReplot(plot); }
 };
 
 }  // namespace qel::test

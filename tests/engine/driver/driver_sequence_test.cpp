@@ -33,7 +33,6 @@ TEST(DriverSequence, CallOrderOfASputteringRun) {
                                                       "SetDataTitle", "AppendOffsetPoints 22"}));
   EXPECT_EQ(rig.port.status, "Model: \"Small model\" Click here to re-Plot");
   EXPECT_EQ(rig.settings.GetSetting("UseQel", "LastRun", ""), "19");
-  EXPECT_EQ(rig.request.indexPlot, 0);
   EXPECT_EQ(rig.process.record.indexPlotShown, 19);
   EXPECT_EQ(rig.process.record.indexPlotComputed, 19);
   EXPECT_EQ(rig.process.record.rotPrim, 3);

@@ -227,10 +227,10 @@ struct ResultFilesModel {
     ctx.workbookPath = dir.string() + "/";
     ctx.traceResultsFile = ctx.workbookPath + "QelTraceResults.txt";
     ctx.optionLineText = "Rotation 0 360 120 T 0.5 0 1";
-    ctx.optionValues(0) = 2;
-    ctx.optionValues(1) = 0.5;
-    ctx.optionValues(2) = 0;
-    ctx.optionValues(3) = 1;
+    ctx.optionLine.moments = true;
+    ctx.optionLine.momentTranslation[0] = 0.5;
+    ctx.optionLine.momentTranslation[1] = 0;
+    ctx.optionLine.momentTranslation[2] = 1;
   }
   ~ResultFilesModel() { std::filesystem::remove_all(dir); }
 

@@ -285,9 +285,9 @@ TEST(CornerTable, ElementsWrittenByShape) {
 
 TEST(SyntheticParameters, TranslationTextAndItsDecimalMark) {
   ResultFilesModel m;
-  m.ctx.optionValues(1) = 0.5;
-  m.ctx.optionValues(2) = 1;
-  m.ctx.optionValues(3) = -0.25;
+  m.ctx.optionLine.momentTranslation[0] = 0.5;
+  m.ctx.optionLine.momentTranslation[1] = 1;
+  m.ctx.optionLine.momentTranslation[2] = -0.25;
   EXPECT_EQ("0.5 1 -0.25", MomentTranslationText(m.ctx));
   m.port.separators = {",", "."};
   EXPECT_EQ("0.5 1 -0.25", MomentTranslationText(m.ctx));

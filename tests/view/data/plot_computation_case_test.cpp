@@ -229,20 +229,24 @@ TEST(PlotComputationCase, ReplotsStartFromTheTitleOfTheirRun) {
 }
 
 TEST(PlotComputationCase, ProcessTextOfTheTurnAverage) {
+  // A re-plot shows the plot it asks for (shown); only one of a run that
+  // computed the turn average appends its text.
   const struct {
-    double rotPrim, indexPlot, shown, computed;
+    double rotPrim;
+    bool fullRun;
+    double shown, computed;
     bool appended;
-  } cases[] = {{1, 0, 19, 0, true},   {1, 19, 19, 19, true}, {1, 19, 19, 13, false},
-               {0, 0, 19, 19, false}, {1, 0, 13, 19, false}, {1, 22, 19, 19, false}};
+  } cases[] = {{1, true, 19, 0, true},   {1, false, 19, 19, true}, {1, false, 19, 13, false},
+               {0, true, 19, 19, false}, {1, true, 13, 19, false}, {1, false, 19, 22, false}};
   for (const auto& c : cases) {
     HandOverFixture f;
     f.AddPrim(1, 1, 1);
     f.record.rotPrim = c.rotPrim;
-    f.request.indexPlot = c.indexPlot;
+    f.fullRun = c.fullRun;
     f.record.indexPlotShown = c.shown;
     f.record.indexPlotComputed = c.computed;
     f.Run();
-    EXPECT_EQ(f.dataTitle.ends_with(f.processText), c.appended) << c.rotPrim << " " << c.indexPlot << " " << c.shown;
+    EXPECT_EQ(f.dataTitle.ends_with(f.processText), c.appended) << c.rotPrim << " " << c.fullRun << " " << c.shown;
   }
 }
 
