@@ -59,7 +59,6 @@ void OnLargeStack(F&& f) {
   if (call.failure) std::rethrow_exception(call.failure);
 }
 
-std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 class Model {
  public:
@@ -247,7 +246,7 @@ class Model {
     if (beyondBudget > 0) {
       a.warnings.push_back("its " + std::to_string(beyondBudget) +
                            " formulas saved without a result whose result texts go beyond the " +
-                           MiB(q_.resultTextBudget) + " left for them (the first " + firstBeyond +
+                           WholeMiB(q_.resultTextBudget) + " left for them (the first " + firstBeyond +
                            ") are not calculated and read #VALUE!");
     }
     // A cell after the first one beyond the budget was never calculated:

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/readable_file.h"
+#include "workbook/workbook_parts.h"
+
 extern char** environ;
 
 namespace qel {
@@ -26,7 +29,6 @@ bool Runnable(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
-std::string MiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // "20 s", "0.5 s".
 std::string Seconds(std::chrono::milliseconds t) {
@@ -128,7 +130,7 @@ Spawned Spawn(const std::filesystem::path& helper, int childEnd, const CalcHelpe
   posix_spawnattr_destroy(&attr);
   if (error != 0) {
     s.pid = -1;
-    s.fault = std::string("cannot be started (") + std::strerror(error) + ")";
+    s.fault = "cannot be started (" + wbfile::SystemWords(error) + ")";
   }
   return s;
 }
@@ -145,7 +147,7 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
   if (WIFEXITED(status)) {
     switch (WEXITSTATUS(status)) {
       case kCalcExitMemory:
-        return "reached its limit of " + MiB(settings.memoryBytes) + " of memory";
+        return "reached its limit of " + wbfile::WholeMiB(settings.memoryBytes) + " of memory";
       case kCalcExitBadInput:
         return "could not read what it was sent";
       default:
@@ -185,7 +187,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
   // fails with EPIPE instead of raising SIGPIPE in the program.
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    outcome.fault = std::string("cannot be started (") + std::strerror(errno) + ")";
+    outcome.fault = "cannot be started (" + wbfile::SystemWords(errno) + ")";
     return outcome;
   }
   Fd ours(ends[0]), theirs(ends[1]);

@@ -40,6 +40,9 @@ inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 // reading: the program holds a read's texts while the last good read's
 // stay, and each comes over from the calculation helper once.
 inline constexpr std::size_t kMaxResultTextBytes = std::size_t{32} << 20;
+
+// A budget or limit in whole MiB, as the warnings name it.
+inline std::string WholeMiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 // The longest text a cell holds, as the spreadsheet programs have it; a
 // longer one is cut to it (said once per read).
 inline constexpr std::size_t kMaxCellText = 32767;
