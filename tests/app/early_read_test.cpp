@@ -2,6 +2,7 @@
 // of the same unchanged file, dropped for another file or a changed one, its
 // refusal thrown at the taker as a read of that moment would throw it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,7 +28,10 @@ struct TwoFiles {
     std::ofstream(second) << "second";
   }
   ~TwoFiles() { std::filesystem::remove_all(folder); }
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "qel_early_read_test";
+  // One folder per process: ctest runs the cases at once, and one's clean-up
+  // must not remove another's files.
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qel_early_read_test_" + std::to_string(::getpid()));
   std::filesystem::path first = folder / "first.xlsx";
   std::filesystem::path second = folder / "second.xlsx";
 };
