@@ -156,8 +156,6 @@ void MenuCommands::mnuFMovieSaveAs_Click() {
 
 void MenuCommands::mnuFOptions_Click() { Call(hooks.showOptionsPanel); }
 
-void MenuCommands::mnuFPrint_Click() { Call(hooks.printView); }
-
 void MenuCommands::mnuOinteractive_Click() { Call(hooks.toggleInteractiveBox); }
 
 void MenuCommands::mnuHAbout_Click() {

@@ -77,8 +77,6 @@ struct MenuHooks {
   // The options panel: shown in front; its "Interactive" box toggled.
   std::function<void()> showOptionsPanel;
   std::function<void()> toggleInteractiveBox;
-  // The printer's dialog on the 3D view's image.
-  std::function<void()> printView;
 };
 
 // What the full re-read reaches, in the order of its steps.
@@ -117,7 +115,6 @@ class MenuCommands {
   void mnuFSaveAs_Click();
   void mnuFMovieSaveAs_Click();
   void mnuFOptions_Click();
-  void mnuFPrint_Click();
   void mnuOinteractive_Click();
   void mnuHAbout_Click();
   void mnuHContents_Click();

@@ -78,7 +78,6 @@ void Program::ConnectMenus() {
   // The options panel: its image folder, its display, its "Interactive" box.
   h.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
   h.showOptionsPanel = [this] { options_->Show(); };
-  h.printView = [] {};
   h.toggleInteractiveBox = [this] {
     ui::OptionsPanel& panel = options_->panel();
     panel.SetCheck1State(kInteractiveBox, 1 - panel.Check1State(kInteractiveBox));
@@ -114,7 +113,6 @@ void Program::ConnectMenus() {
       {"mnuFMovieSaveAs", [this] { menus_.mnuFMovieSaveAs_Click(); }},
       {"mnuFRunPowerPoint", [this] { menus_.mnuFRunPowerPoint_Click(); }},
       {"mnuFOptions", [this] { menus_.mnuFOptions_Click(); }},
-      {"mnuFPrint", [this] { menus_.mnuFPrint_Click(); }},
       {"mnuFExit", [] { QCoreApplication::quit(); }},
       // The item's check mark follows the "Interactive" box, whose click
       // sets it: the mark Qt flips by itself is put back first.

@@ -99,15 +99,6 @@ TEST(MenuMovie, StopsARecordingElseNamesTheFramesAndShowsTheDialog) {
   }
 }
 
-TEST(MenuPrint, PrintsTheView) {
-  ScriptedPort port;
-  MenuCommands m(port);
-  int prints = 0;
-  m.hooks.printView = [&] { ++prints; };
-  m.mnuFPrint_Click();
-  EXPECT_EQ(prints, 1);
-}
-
 TEST(MenuHelp, AboutNamesTheReleaseDigits) {
   ScriptedPort port;
   port.answer(MsgAnswer::OK);

@@ -220,7 +220,7 @@ TEST(ProgramMenus, TheBarHoldsTheMenusAndItemsWithTheirCaptions) {
   } menus[] = {
       {m.mnuFile,
        {QString::fromUtf8("&Open…"), "&SaveImage", "SaveImage&WithTimeStamp", "&MovieFrames", "&To run in PowerPoint",
-        "-", "&Options", "&Print", "-", "E&xit"}},
+        "-", "&Options", "&Print (off)", "-", "E&xit"}},
       {m.mnuEdit, {"&Move (off)", "&Rotate (off)", "&Scale (off)", "-", "&Delete (off)", "-", "&Properties (off)"}},
       {m.mnuOptions, {"&Interactive"}},
       {m.mnuView,
@@ -285,7 +285,7 @@ TEST(ProgramMenus, EveryEnabledItemRunsACommandAndOnlyTheOthersAreDisabled) {
       disabled.push_back(name);
     EXPECT_EQ(runs, a->isEnabled()) << name;
   }
-  const std::vector<std::string> idle = {"mnuEMove",         "mnuERotate", "mnuEScale",
+  const std::vector<std::string> idle = {"mnuFPrint",   "mnuEMove",         "mnuERotate", "mnuEScale",
                                          "mnuEDelete",  "mnuEProperties",   "mnuVCam",    "mnuVVPerspective",
                                          "mnuVVTop",    "mnuVVLeft",        "mnuVVFront"};
   EXPECT_EQ(disabled, idle);
