@@ -1,15 +1,18 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
 // presentation frame and menus, and the full re-read (its guarded workbook
-// watch is the run cycle's, run_cycle.cpp).
+// watch is the run cycle's, run_cycle.cpp); then the menu table, the one
+// place that gives an item its command and so lets it be chosen.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "app/menu_wiring.h"
 #include "app/program.h"
 #include "engine/driver/engine.h"
 #include "ui/movie_dialog.h"
@@ -98,35 +101,43 @@ void Program::ConnectMenus() {
   u.watchExcel = [this] { WatchExcelFromMenu(); };
   u.forgetRotPrimFirstVertex = [this] { engine_->ForgetRotPrimFirstVertex(); };
 
+  // The menu table: a row per command, and only the items with a row can
+  // be chosen; the others are shown disabled.
   const ui::MainMenus& m = w.menus();
-  auto on = [&w](QAction* a, auto command) { QObject::connect(a, &QAction::triggered, &w, command); };
-  on(m.mnuFOpen, [this] { OpenWorkbookFromWindow(); });
-  on(m.mnuFSave, [this] { menus_.mnuFSave_Click(); });
-  on(m.mnuFSaveAs, [this] { menus_.mnuFSaveAs_Click(); });
-  on(m.mnuFMovieSaveAs, [this] { menus_.mnuFMovieSaveAs_Click(); });
-  on(m.mnuFRunPowerPoint, [this] { menus_.mnuFRunPowerPoint_Click(); });
-  on(m.mnuFOptions, [this] { menus_.mnuFOptions_Click(); });
-  // The item's check mark follows the "Interactive" box, whose click sets
-  // it: the mark Qt flips by itself is put back first.
   QAction* interactive = m.mnuOinteractive;
-  on(interactive, [this, interactive](bool checked) {
-    interactive->setChecked(!checked);
-    menus_.mnuOinteractive_Click();
-  });
-  on(m.mnuHAbout, [this] { menus_.mnuHAbout_Click(); });
-  on(m.mnuHContents, [this] { menus_.mnuHContents_Click(); });
-  on(m.mnuOpenFolder, [this] { menus_.mnuOpenFolder_Click(); });
-  on(m.mnuVGrids, [this, &m] {
-    const QSignalBlocker quiet(m.mnuVGrids);
-    m.mnuVGrids->setChecked(mnuVGrids_Click());
-  });
-  on(m.mnuVReset, [this] { mnuVReset_Click(); });
+  QAction* grids = m.mnuVGrids;
+  const MenuRow rows[] = {
+      {"mnuFOpen", [this] { OpenWorkbookFromWindow(); }},
+      {"mnuFSave", [this] { menus_.mnuFSave_Click(); }},
+      {"mnuFSaveAs", [this] { menus_.mnuFSaveAs_Click(); }},
+      {"mnuFMovieSaveAs", [this] { menus_.mnuFMovieSaveAs_Click(); }},
+      {"mnuFRunPowerPoint", [this] { menus_.mnuFRunPowerPoint_Click(); }},
+      {"mnuFOptions", [this] { menus_.mnuFOptions_Click(); }},
+      {"mnuFExit", [] { QCoreApplication::quit(); }},
+      // The item's check mark follows the "Interactive" box, whose click
+      // sets it: the mark Qt flips by itself is put back first.
+      {"mnuOinteractive",
+       [this, interactive] {
+         interactive->setChecked(!interactive->isChecked());
+         menus_.mnuOinteractive_Click();
+       }},
+      {"mnuVGrids",
+       [this, grids] {
+         const QSignalBlocker quiet(grids);
+         grids->setChecked(mnuVGrids_Click());
+       }},
+      {"mnuVReset", [this] { mnuVReset_Click(); }},
+      {"mnuHContents", [this] { menus_.mnuHContents_Click(); }},
+      {"mnuHAbout", [this] { menus_.mnuHAbout_Click(); }},
+      {"mnuOpenFolder", [this] { menus_.mnuOpenFolder_Click(); }},
+      {"mnuUpdateExcel", [this] { UpdateExcelFromMenu(); }},
+  };
+  WireMenuBar(*w.menuBar(), w, rows);
   // The toolbar's image and movie buttons run the File menu's commands.
   viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
   viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
   w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(qt_edge::FromQt(text)); };
   w.presentationFrame()->onClose = [this] { menus_.Command5_Click(); };
-  w.onUpdateExcel = [this] { UpdateExcelFromMenu(); };
 }
 
 // The full re-read; while a run goes on, or the read waits for a

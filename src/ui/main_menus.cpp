@@ -15,12 +15,15 @@ QMenu* Menu(QMenuBar& bar, const char* name, const QString& caption) {
   return m;
 }
 
-QAction* Item(QMenu* menu, const char* name, const QString& caption, bool enabled = true) {
-  QAction* a = menu->addAction(caption);
+// An item can be chosen once the program gives it a command: until then it
+// is shown disabled, and an item left without one stays so.
+QAction* Named(QAction* a, const char* name) {
   a->setObjectName(name);
-  a->setEnabled(enabled);
+  a->setEnabled(false);
   return a;
 }
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption) { return Named(menu->addAction(caption), name); }
 
 void Separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(name); }
 
@@ -34,7 +37,6 @@ void MainMenus::setOptionsEnabled(bool enabled) const {
 }
 
 MainMenus BuildMainMenus(QMenuBar& bar) {
-  constexpr bool kNoAction = false;
   MainMenus m;
   m.mnuFile = Menu(bar, "mnuFile", "&File");
   m.mnuFOpen = Item(m.mnuFile, "mnuFOpen", "&Open\u2026");
@@ -44,18 +46,18 @@ MainMenus BuildMainMenus(QMenuBar& bar) {
   m.mnuFRunPowerPoint = Item(m.mnuFile, "mnuFRunPowerPoint", "&To run in PowerPoint");
   Separator(m.mnuFile, "mnuFSep1");
   m.mnuFOptions = Item(m.mnuFile, "mnuFOptions", "&Options");
-  m.mnuFPrint = Item(m.mnuFile, "mnuFPrint", "&Print", kNoAction);
+  m.mnuFPrint = Item(m.mnuFile, "mnuFPrint", "&Print");
   Separator(m.mnuFile, "mnuFSep2");
   m.mnuFExit = Item(m.mnuFile, "mnuFExit", "E&xit");
 
   m.mnuEdit = Menu(bar, "mnuEdit", "&Edit");
-  Item(m.mnuEdit, "mnuEMove", "&Move", kNoAction);
-  Item(m.mnuEdit, "mnuERotate", "&Rotate", kNoAction);
-  Item(m.mnuEdit, "mnuEScale", "&Scale", kNoAction);
+  Item(m.mnuEdit, "mnuEMove", "&Move");
+  Item(m.mnuEdit, "mnuERotate", "&Rotate");
+  Item(m.mnuEdit, "mnuEScale", "&Scale");
   Separator(m.mnuEdit, "mnuESep1");
-  Item(m.mnuEdit, "mnuEDelete", "&Delete", kNoAction);
+  Item(m.mnuEdit, "mnuEDelete", "&Delete");
   Separator(m.mnuEdit, "mnuESep2");
-  Item(m.mnuEdit, "mnuEProperties", "&Properties", kNoAction);
+  Item(m.mnuEdit, "mnuEProperties", "&Properties");
 
   m.mnuOptions = Menu(bar, "mnuOptions", "&OptionsInteractive");
   m.mnuOinteractive = Item(m.mnuOptions, "mnuOinteractive", "&Interactive");
@@ -64,26 +66,24 @@ MainMenus BuildMainMenus(QMenuBar& bar) {
   m.mnuView = Menu(bar, "mnuView", "&View");
   m.mnuVGrids = Item(m.mnuView, "mnuVGrids", "&Grid");
   m.mnuVGrids->setCheckable(true);
-  m.mnuVCam = Item(m.mnuView, "mnuVCam", "&Camera", kNoAction);
+  m.mnuVCam = Item(m.mnuView, "mnuVCam", "&Camera");
   m.mnuVReset = Item(m.mnuView, "mnuVReset", "&Reset");
   Separator(m.mnuView, "mnuVSep1");
   m.mnuVView = m.mnuView->addMenu("&View");
   m.mnuVView->setObjectName("mnuVView");
   m.mnuVView->menuAction()->setObjectName("mnuVView");
-  Item(m.mnuVView, "mnuVVPerspective", "&Perspecdtive", kNoAction);
-  Item(m.mnuVView, "mnuVVTop", "&Top", kNoAction);
-  Item(m.mnuVView, "mnuVVLeft", "&Left", kNoAction);
-  Item(m.mnuVView, "mnuVVFront", "&Front", kNoAction);
+  Item(m.mnuVView, "mnuVVPerspective", "&Perspecdtive");
+  Item(m.mnuVView, "mnuVVTop", "&Top");
+  Item(m.mnuVView, "mnuVVLeft", "&Left");
+  Item(m.mnuVView, "mnuVVFront", "&Front");
 
   m.mnuHelp = Menu(bar, "mnuHelp", "&Help");
   m.mnuHContents = Item(m.mnuHelp, "mnuHContents", "&Contents");
   Separator(m.mnuHelp, "mnuHSep1");
   m.mnuHAbout = Item(m.mnuHelp, "mnuHAbout", "&About");
 
-  m.mnuOpenFolder = bar.addAction("&Folder");
-  m.mnuOpenFolder->setObjectName("mnuOpenFolder");
-  m.mnuUpdateExcel = bar.addAction("&UpdateExcel");
-  m.mnuUpdateExcel->setObjectName("mnuUpdateExcel");
+  m.mnuOpenFolder = Named(bar.addAction("&Folder"), "mnuOpenFolder");
+  m.mnuUpdateExcel = Named(bar.addAction("&UpdateExcel"), "mnuUpdateExcel");
   return m;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's menu bar: its menus and items by name, with their
-// captions. The items that do nothing are shown disabled; the program
-// connects the others to their commands.
+// captions and check marks. The items are built disabled: the program's
+// menu table gives each item its command and enables it with it, so an
+// item without a command is shown disabled.
 #include <QString>
 
 class QAction;
@@ -48,7 +49,7 @@ struct MainMenus {
 };
 
 // Fills the bar with the menus in their order; every menu and item carries
-// its name as object name.
+// its name as object name, which the program's menu table knows it by.
 MainMenus BuildMainMenus(QMenuBar& bar);
 
 }  // namespace qel::ui

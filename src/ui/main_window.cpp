@@ -170,10 +170,6 @@ void MainWindow::buildMenus() {
   edit_ = menus_.mnuEdit;
   view_ = menus_.mnuView;
   help_ = menus_.mnuHelp;
-  connect(menus_.mnuFExit, &QAction::triggered, qApp, &QApplication::quit);
-  connect(menus_.mnuUpdateExcel, &QAction::triggered, this, [this] {
-    if (onUpdateExcel) onUpdateExcel();
-  });
 }
 
 void MainWindow::showPresentationFrame(const QString& commandLine) {

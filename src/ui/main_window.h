@@ -32,10 +32,10 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   // The view commands' toolbar along the top edge.
   class Toolbar* toolbar() const { return toolbar_; }
 
-  // What the window asks of the program: the "&UpdateExcel" command, every
-  // activation of the window. The status bar's press and panel click, and
-  // the plot control buttons, call the handlers set on them.
-  std::function<void()> onUpdateExcel;
+  // What the window asks of the program: every activation of the window.
+  // The status bar's press and panel click, and the plot control buttons,
+  // call the handlers set on them; the menu bar's items are the program's
+  // to wire.
   std::function<void()> onActivate;
 
   // The specification list: the items shown, and what accepts its text

@@ -1,7 +1,8 @@
 // The menu bar's commands as the program connects them, on Qt's offscreen
-// platform: the full re-read before the workbook link was ever connected,
-// the About box with the release digits, the presentation aid naming the
-// running program, and the folder command's box with no workbook read.
+// platform: the bar's tree with the items that can be chosen, the full
+// re-read before the workbook link was ever connected, the About box with
+// the release digits, the presentation aid naming the running program, and
+// the folder command's box with no workbook read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -184,6 +185,58 @@ TEST(ProgramMenus, TheFolderCommandWithNoWorkbookSaysSoInABox) {
   program.window().menus().mnuOpenFolder->trigger();
   EXPECT_EQ(shown, QString("Folder: ") + kNoWorkbookFolderText);
   EXPECT_TRUE(program.port().warnings().isEmpty());
+}
+
+// A menu's items as "caption" ("-" a separator, "(off)" after a disabled
+// item, "[...]" a sub-menu's items).
+QStringList Items(QMenu* menu) {
+  QStringList items;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      items << "-";
+    } else if (a->menu() != nullptr) {
+      items << a->text() + " [" + Items(a->menu()).join(", ") + "]";
+    } else {
+      items << a->text() + (a->isEnabled() ? "" : " (off)");
+    }
+  }
+  return items;
+}
+
+TEST(ProgramMenus, TheBarHoldsTheMenusAndItemsWithTheirCaptions) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  ui::MainWindow& w = program.window();
+  QStringList bar;
+  for (QAction* a : w.menuBar()->actions()) bar << a->objectName() + " " + a->text();
+  EXPECT_EQ(bar, (QStringList{"mnuFile &File", "mnuEdit &Edit", "mnuOptions &OptionsInteractive", "mnuView &View",
+                              "mnuHelp &Help", "mnuOpenFolder &Folder", "mnuUpdateExcel &UpdateExcel"}));
+  const ui::MainMenus& m = w.menus();
+  const struct {
+    QMenu* menu;
+    QStringList items;
+  } menus[] = {
+      {m.mnuFile,
+       {QString::fromUtf8("&Open…"), "&SaveImage", "SaveImage&WithTimeStamp", "&MovieFrames", "&To run in PowerPoint",
+        "-", "&Options", "&Print (off)", "-", "E&xit"}},
+      {m.mnuEdit, {"&Move (off)", "&Rotate (off)", "&Scale (off)", "-", "&Delete (off)", "-", "&Properties (off)"}},
+      {m.mnuOptions, {"&Interactive"}},
+      {m.mnuView,
+       {"&Grid", "&Camera (off)", "&Reset", "-",
+        "&View [&Perspecdtive (off), &Top (off), &Left (off), &Front (off)]"}},
+      {m.mnuHelp, {"&Contents", "-", "&About"}},
+  };
+  for (const auto& c : menus) EXPECT_EQ(Items(c.menu), c.items) << c.menu->objectName().toStdString();
+  EXPECT_TRUE(m.mnuOinteractive->isCheckable());
+  EXPECT_TRUE(m.mnuVGrids->isCheckable());
+  // "&OptionsInteractive" and its item go together.
+  EXPECT_TRUE(m.optionsEnabled());
+  m.setOptionsEnabled(false);
+  EXPECT_FALSE(m.mnuOptions->menuAction()->isEnabled());
+  EXPECT_FALSE(m.mnuOinteractive->isEnabled());
+  EXPECT_FALSE(m.optionsEnabled());
 }
 
 // The connections to an action's triggered signal, the menu's own among

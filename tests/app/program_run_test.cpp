@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -53,7 +54,7 @@ TEST(ProgramRun, TheChooserStartsTheRunAndRequestsDuringItStartNothing) {
     statusDuringRun = program.window().statusText();
     StatusBar1_MouseDown(program.plotControls(), 2, 0);
     statusAfterBarPress = program.window().statusText();
-    program.window().onUpdateExcel();
+    program.window().menus().mnuUpdateExcel->trigger();
     updateRefused = program.window().statusText() == kRunGoingOnText;
     chooser->Combo2()->setCurrentIndex(chooser->Combo2()->findText("19 Sputtering (m/s)"));
     chooser->Command10()->click();

@@ -1,15 +1,13 @@
-// The menu bar's tree as built, the warnings memo with its window and the
-// "Shown" mark, the presentation frame's buttons, and the port's clipboard,
-// on Qt's offscreen platform.
+// The warnings memo with its window and the "Shown" mark, the presentation
+// frame's buttons, and the port's clipboard, on Qt's offscreen platform (the
+// menu bar's tree is tested on the program's window, whose wiring decides
+// which items can be chosen).
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,62 +25,6 @@ namespace {
 
 using test::EnsureApplication;
 using test::Window;
-
-// A menu's items as "caption" ("-" a separator, "(off)" after a disabled
-// item, "[...]" a sub-menu's items).
-QStringList Items(QMenu* menu) {
-  QStringList items;
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator()) {
-      items << "-";
-    } else if (a->menu() != nullptr) {
-      items << a->text() + " [" + Items(a->menu()).join(", ") + "]";
-    } else {
-      items << a->text() + (a->isEnabled() ? "" : " (off)");
-    }
-  }
-  return items;
-}
-
-TEST(MainMenus, TheBarHoldsTheMenusAndItemsWithTheirCaptions) {
-  Window f;
-  QStringList bar;
-  for (QAction* a : f.w.menuBar()->actions()) bar << a->objectName() + " " + a->text();
-  EXPECT_EQ(bar, (QStringList{"mnuFile &File", "mnuEdit &Edit", "mnuOptions &OptionsInteractive", "mnuView &View",
-                              "mnuHelp &Help", "mnuOpenFolder &Folder", "mnuUpdateExcel &UpdateExcel"}));
-  const MainMenus& m = f.w.menus();
-  const struct {
-    QMenu* menu;
-    QStringList items;
-  } menus[] = {
-      {m.mnuFile,
-       {QString::fromUtf8("&Open…"), "&SaveImage", "SaveImage&WithTimeStamp", "&MovieFrames", "&To run in PowerPoint",
-        "-", "&Options", "&Print (off)", "-", "E&xit"}},
-      {m.mnuEdit, {"&Move (off)", "&Rotate (off)", "&Scale (off)", "-", "&Delete (off)", "-", "&Properties (off)"}},
-      {m.mnuOptions, {"&Interactive"}},
-      {m.mnuView,
-       {"&Grid", "&Camera (off)", "&Reset", "-",
-        "&View [&Perspecdtive (off), &Top (off), &Left (off), &Front (off)]"}},
-      {m.mnuHelp, {"&Contents", "-", "&About"}},
-  };
-  for (const auto& c : menus) EXPECT_EQ(Items(c.menu), c.items) << c.menu->objectName().toStdString();
-  EXPECT_TRUE(m.mnuOinteractive->isCheckable());
-  EXPECT_TRUE(m.mnuVGrids->isCheckable());
-  // "&OptionsInteractive" and its item go together.
-  EXPECT_TRUE(m.optionsEnabled());
-  m.setOptionsEnabled(false);
-  EXPECT_FALSE(m.mnuOptions->menuAction()->isEnabled());
-  EXPECT_FALSE(m.mnuOinteractive->isEnabled());
-  EXPECT_FALSE(m.optionsEnabled());
-}
-
-TEST(MainMenus, TheBarCommandsReachTheWindowsHooks) {
-  Window f;
-  int updates = 0;
-  f.w.onUpdateExcel = [&] { ++updates; };
-  f.w.menus().mnuUpdateExcel->trigger();
-  EXPECT_EQ(updates, 1);
-}
 
 void PressOn(QWidget* w) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
