@@ -1,8 +1,10 @@
+// The program's start-up (its numbered steps), its activations, the
+// wiring of the run cycle and the view host to the rest, and the picture an
+// unattended run saves.
 #include "app/program.h"
 
 #include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
-#include "app/background_read.h"
 #include "app/run_shown.h"
 
 #include <QApplication>
@@ -18,12 +20,9 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "numerics/heap_return.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
-#include "ui/replay_bars.h"
-#include <QScrollBar>
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"

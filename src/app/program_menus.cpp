@@ -33,7 +33,7 @@ void Program::ConnectMenus() {
   // working directory before that too.
   h.traceResultsFile = [this] {
     return run_.outputs().TraceResultsFile.empty() ? WithSeparator(run_.shared().WorkDir) + "QelTraceResults.txt"
-                                         : run_.outputs().TraceResultsFile;
+                                                   : run_.outputs().TraceResultsFile;
   };
   h.executablePath = [] { return qt_edge::FromQt(QCoreApplication::applicationFilePath()); };
   h.versionDigits = [this] { return start_.startUp.VersionDigits; };
@@ -84,12 +84,14 @@ void Program::ConnectMenus() {
   u.clearInteractiveBox = [this] { options_->panel().SetCheck1State(kInteractiveBox, 0); };
   // The status bar's press and the colour-scale button's vector switch.
   u.colourButtonMark = [this] { return plots_.state.command7Mark; };
-  u.colourButtonMouseDown = [this](Integer button, Integer shift) { Command7_MouseDown(*plots_.context, button, shift); };
+  u.colourButtonMouseDown = [this](Integer button, Integer shift) {
+    Command7_MouseDown(plotControls(), button, shift);
+  };
   u.clearColourButtonMark = [this] {
     plots_.state.command7Mark.clear();
     view_.state().plotVectorsNb = 0;
   };
-  u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(*plots_.context, button, shift); };
+  u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(plotControls(), button, shift); };
   u.unloadChooser = [this] { chooser_->Unload(); };
   u.showStatus = [&w](const Text& text) { w.showStatus(qt_edge::ToQt(text)); };
   u.optionsMenuEnabled = [&w] { return w.menus().optionsEnabled(); };

@@ -29,17 +29,14 @@ class Engine;
 
 namespace qel::app {
 
-// What the run reaches beyond the link: the options panel, the plot
-// buttons, the view that takes a run's data, the process.
+// What the run reaches beyond the link: the options panel's keyword box,
+// the "Run Demo" button's mark ("demo" once pressed), the view that takes
+// the data of a run (and the pending update the Update command's watch
+// leaves), and the end of the process (Abort, or launch mode).
 struct RunCycleHooks {
-  std::function<Text()> keywordBoxText;
-  // The "Run Demo" button's mark ("demo" once pressed).
-  std::function<Text()> demoButtonMark;
-  // A run ended with new data: the view takes it.
+  std::function<Text()> keywordBoxText, demoButtonMark;
   std::function<void()> afterRun;
-  // The Update command's watch left this pending update for the view.
   std::function<void(double)> setUpdateRequested;
-  // Abort, or launch mode: the process ends.
   std::function<void()> endProcess;
 };
 

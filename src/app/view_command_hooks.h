@@ -21,17 +21,13 @@ struct ViewCommandHooks {
   std::function<void(double)> setMovieRecording;
   std::function<MovieCounters()> movieCounters;
   std::function<void(MovieBox, const BoxTexts&)> writeMovieDialogBox;
-  // The options panel's image folder box; whether the panel shows, and its
-  // closing button (the Enter key closes it).
-  std::function<Text()> imageFolderBox;
+  // The options panel's image folder box, whether the panel shows and its
+  // closing button (Enter closes it); the working directory (where pictures
+  // go by default) and its set-up, which the zoom steps run again; the
+  // workbook read last, whose folder the image button's tip names.
+  std::function<Text()> imageFolderBox, workDir, workbookPath;
   std::function<bool()> optionsVisible;
-  std::function<void()> closeOptions;
-  // The start-up's working-directory set-up, run again by the zoom steps,
-  // and the working directory it leaves (where pictures go by default).
-  std::function<void()> initSettingsDirectory;
-  std::function<Text()> workDir;
-  // The workbook read last (the image button's tip names its folder).
-  std::function<Text()> workbookPath;
+  std::function<void()> closeOptions, initSettingsDirectory;
 };
 
 }  // namespace qel::app
