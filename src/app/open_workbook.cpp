@@ -8,21 +8,21 @@
 #include <utility>
 
 #include "app/open_dialog_folder.h"
-#include "app/program.h"
+#include "app/run_cycle.h"
 #include "engine/driver/engine.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
 // The folder of the last workbook, else the working folder.
-QString Program::WorkbookDialogFolder() {
+QString RunCycle::WorkbookDialogFolder() {
   const std::filesystem::path remembered(settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()));
   const std::optional<std::filesystem::path> folder = OpenDialogFolder(layer_.AttachedFile(), remembered);
   return folder ? QFile::decodeName(folder->c_str()) : qt_edge::ToQt(shared_.WorkDir);
 }
 
-std::filesystem::path Program::ChooseWorkbookFile() {
-  QFileDialog dialog(window_.get(), "Open workbook", WorkbookDialogFolder(),
+std::filesystem::path RunCycle::ChooseWorkbookFile() {
+  QFileDialog dialog(window_, "Open workbook", WorkbookDialogFolder(),
                      QString("Workbooks (*.xlsx *.ods *.csv *.XLSX *.ODS *.CSV)"));
   dialog.setObjectName("OpenWorkbookDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -31,7 +31,7 @@ std::filesystem::path Program::ChooseWorkbookFile() {
   return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
 }
 
-void Program::OpenWorkbookFromWindow() {
+void RunCycle::OpenWorkbookFromWindow() {
   if (run_.busy() && !specWaiting_) {
     window_->showStatus(kRunGoingOnText);
     return;
@@ -49,6 +49,6 @@ void Program::OpenWorkbookFromWindow() {
   RequestRun();
 }
 
-std::filesystem::path Program::TakeChosenWorkbook() { return std::exchange(chosenWorkbook_, {}); }
+std::filesystem::path RunCycle::TakeChosenWorkbook() { return std::exchange(chosenWorkbook_, {}); }
 
 }  // namespace qel::app

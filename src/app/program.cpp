@@ -1,8 +1,10 @@
+// The program's start-up (its numbered steps), its activations, the
+// wiring of the run cycle and the view host to the rest, and the picture an
+// unattended run saves.
 #include "app/program.h"
 
 #include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
-#include "app/background_read.h"
 #include "app/run_shown.h"
 
 #include <QApplication>
@@ -18,12 +20,9 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "numerics/heap_return.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "ui/qt_settings_store.h"
-#include "ui/replay_bars.h"
-#include <QScrollBar>
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
@@ -47,13 +46,14 @@ Text CommandLineOf(int argc, char** argv) {
 }
 
 Program::Program(SettingsStore& settings, Text commandLine, Unattended unattended)
-    : settings_(settings), commandLine_(std::move(commandLine)), unattended_(std::move(unattended)) {}
-
-Program::~Program() {
-  // The view object releases its GL objects while the control still lives.
-  if (glWidget_ != nullptr) glWidget_->makeCurrent();
-  gl_.reset();
+    : settings_(settings),
+      start_{std::move(commandLine), std::move(unattended), {}, {}, {}},
+      run_(settings_, port_, start_.unattended, replot_, RunHooks()),
+      view_(settings_, port_, run_.library()) {
+  ConnectViewHooks();
 }
+
+Program::~Program() = default;
 
 void Program::Main() {
   if (!window_) {
@@ -61,7 +61,7 @@ void Program::Main() {
     // Started once the window is made: making it may fork (the desktop's
     // accessibility bus is launched on demand), which is safe only while
     // the process has no other thread at work.
-    StartEarlyRead();
+    run_.StartEarlyRead(start_.commandLine);
   }
   window_->show();
   // The first activation follows the show, also where no window manager
@@ -69,18 +69,47 @@ void Program::Main() {
   QTimer::singleShot(0, window_.get(), [this] { FormActivate(); });
 }
 
-// The workbook the first activation will read, read from now on while the
-// window is shown and its view made; launch mode reads none.
-void Program::StartEarlyRead() {
-  AppStartRec start;
-  Text first;
-  ReadCommandLine(commandLine_, start, first);
-  if (start.FileArgFlag == 1) return;
-  if (const std::optional<std::filesystem::path> file = layer_.FileToRead()) earlyRead_.Start(fileReader_, *file);
+RunCycleHooks Program::RunHooks() {
+  RunCycleHooks h;
+  h.keywordBoxText = [this] { return options_->KeywordText(); };
+  h.demoButtonMark = [this] { return plots_.state.command6Mark; };
+  h.afterRun = [this] { view_.AfterRun(plots_.state); };
+  h.setUpdateRequested = [this](double pending) { view_.options().UpdateRequested = pending; };
+  h.endProcess = [this] {
+    exitCode_ = 0;
+    QCoreApplication::exit(exitCode_);
+  };
+  return h;
+}
+
+void Program::ConnectViewHooks() {
+  ViewCommandHooks& h = view_.viewHooks;
+  h.optionsVisible = [this] { return options_->Visible(); };
+  h.closeOptions = [this] { options_->Close(); };
+  h.initSettingsDirectory = [this] {
+    InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), start_.startUp);
+    run_.shared().WorkDir = start_.startUp.WorkDir;
+  };
+  h.workDir = [this] { return start_.startUp.WorkDir; };
+  h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
+}
+
+// The run's share of the update timer's ticks.
+UpdateTimerHooks Program::TimerRunHooks() {
+  UpdateTimerHooks h;
+  h.runEnded = [this] {
+    const Engine& engine = run_.engine();
+    return engine.record().runDoneTime != engine.request().runStartTime;
+  };
+  h.excelNoAnswer = [this] { return run_.linkShared().ExcelNoAnswer == 1; };
+  h.interactive = [this] { return useSettings_.Opt.Interactive == 1; };
+  h.linkBusy = [this] { return run_.linkShared().CommExcelBusy == 1 || run_.busy(); };
+  h.watchExcel = [this] { run_.WatchExcelFromTimer(); };
+  return h;
 }
 
 void Program::FormLoad() {
-  window_ = std::make_unique<ui::MainWindow>(port_, library_);
+  window_ = std::make_unique<ui::MainWindow>(port_, run_.library());
   ui::MainWindow& w = *window_;
   port_.setParent(&w);
   port_.onStatus = [&w](const QString& t) { w.showStatus(t); };
@@ -89,38 +118,34 @@ void Program::FormLoad() {
     if (activated_) FormActivate();
   };
   ConnectMenus();
-  w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { Form_KeyDown(keyCode, shift); };
-  w.onFormKeyUp = [this] { Form_KeyUp(keys_); };
-  w.onSpecAccepted = [this](const QString& text) { Combo1_DblClick(text); };
-  w.onSpecFocus = [this] { Combo1_InitList(); };
-  w.plotButtons()->onOpenWorkbookClick = [this] { OpenWorkbookFromWindow(); };
-  w.toolbar()->onButtonClick = [this](const QString& key) {
-    Toolbar1_ButtonClick(qt_edge::FromQt(key), keys_, viewCommands_, ViewCommands());
-  };
-  w.toolbar()->onChange = [this] { SaveToolbarLayout(); };
-  w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
-  engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
-  chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(engine_->request(), *engine_, viewOpt_, out_, w);
-  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(unattended_, *chooser_, caption); };
-  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
-  layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
+  w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { view_.Form_KeyDown(keyCode, shift); };
+  w.onFormKeyUp = [this] { view_.Form_KeyUp(); };
+  w.onSpecAccepted = [this](const QString& text) { run_.Combo1_DblClick(text); };
+  w.onSpecFocus = [this] { run_.Combo1_InitList(); };
+  w.plotButtons()->onOpenWorkbookClick = [this] { run_.OpenWorkbookFromWindow(); };
+  w.toolbar()->onButtonClick = [this](const QString& key) { view_.Toolbar1_ButtonClick(qt_edge::FromQt(key)); };
+  w.toolbar()->onChange = [this] { view_.SaveToolbarLayout(); };
+  w.toolbar()->onDblClick = [this] { view_.SaveToolbarLayout(); };
+  run_.MakeEngine(w, view_.handOver());
+  Engine& engine = run_.engine();
+  chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, run_.library()}, &w);
+  chooser_->host = PlotChooserHostOf(engine.request(), engine, view_.options(), run_.outputs(), w);
+  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(start_.unattended, *chooser_, caption); };
+  run_.MakeDriverAdapter();
 
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.
-  ReadCommandLine(commandLine_, AppStart, FirstArg);
-  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), startUp_);
-  shared_.FileArgFlag = AppStart.FileArgFlag;
-  shared_.WorkDir = startUp_.WorkDir;
+  ReadCommandLine(start_.commandLine, start_.AppStart, start_.FirstArg);
+  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
+  LinkShared& shared = run_.shared();
+  shared.FileArgFlag = start_.AppStart.FileArgFlag;
+  shared.WorkDir = start_.startUp.WorkDir;
 
   // 4: the options panel's design-time state read and kept as the factory
   // copy.
   const Text decimal = port_.localeSeparators().decimal;
   OptionsHooks hooks;
-  hooks.optionsChanged = [this] {
-    DisplayOptionsToView();
-    if (glWidget_ != nullptr) glWidget_->update();
-  };
+  hooks.optionsChanged = [this] { view_.DisplayOptionsToView(useSettings_.Opt); };
   hooks.setInteractiveMark = [&w](bool checked) {
     const QSignalBlocker quiet(w.menus().mnuOinteractive);
     w.menus().mnuOinteractive->setChecked(checked);
@@ -128,13 +153,11 @@ void Program::FormLoad() {
   hooks.enableInteractiveMenus = [&w] { w.menus().setOptionsEnabled(true); };
   // The run takes the directive from the chooser's choice.
   hooks.clearPlotDirective = [this] { chooser_->setDirective(Text()); };
-  hooks.setSatAxisOption = [this](bool shown) {
-    if (gl_) gl_->setSatAxisOption(shown);
-  };
+  hooks.setSatAxisOption = [this](bool shown) { view_.setSatAxisOption(shown); };
   options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
                                                       std::move(hooks));
   options_->AtLoad();
-  viewHooks.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
+  view_.viewHooks.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
 
   // 5: the caption.
   const int year = QDate::currentDate().year();
@@ -147,95 +170,54 @@ void Program::FormLoad() {
 
   // 11 to 13: the display mode, the status bar (the start and end times of
   // the runs are equal until a run hands its options over).
-  viewOpt_.RectoVersoMode = 1;
+  view_.options().RectoVersoMode = 1;
   w.showStatus(QString());
 
   // 14: the remembered specifications.
-  Combo1_InitList();
+  run_.Combo1_InitList();
 
   // 15: launch mode hides the menus.
-  if (AppStart.FileArgFlag == 1) w.hideMainMenus();
+  const bool launchMode = start_.AppStart.FileArgFlag == 1;
+  if (launchMode) w.hideMainMenus();
   // 16: from here on the resize moves the view.
   w.setFormLoaded(1);
   // 17: the 3D view.
-  glxGCTLinit();
-  ReplayBarsInit();
+  view_.glxGCTLinit(
+      w, launchMode,
+      options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1);
+  view_.ReplayBarsInit();
   PlotControlsInit();
-  UpdateTimerInit();
+  view_.UpdateTimerInit(TimerRunHooks());
   w.resize(1100, 780);
 }
 
-void Program::glxGCTLinit() {
-  gl_ = std::make_unique<view::ClassGl>(glx_, viewState_, viewOpt_, *this, Env{port_, library_});
-  // Launch mode ends the process at the first activation, before the view
-  // could show anything: its window gets no GL widget, whose context (the
-  // GL library, its compiler, the window's composition) would take most of
-  // the start's time and memory.
-  if (AppStart.FileArgFlag == 1) {
-    window_->setView(new QWidget);
-  } else {
-    glWidget_ = new view::GlControlWidget(glx_);
-    window_->setView(glWidget_);
-    // The first frame that follows a pause, at start and after each run,
-    // finds the view at rest: the heap's free pages go back then (the GL
-    // compiler's and the run's temporaries would stay resident otherwise).
-    QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, window_.get(), [this] {
-      const bool afterPause = lastFrame_.isValid() && lastFrame_.hasExpired(kRestPauseMs);
-      lastFrame_.start();
-      if (!returnHeapAtRest_ || !afterPause) return;
-      returnHeapAtRest_ = false;
-      ReturnFreedHeap();
-    });
-  }
-  glx_.Start();
-  glx_.StartSwitch = true;
-  gl_->EditState(8);
-  DblClick();
-  glx_.Animation.Running = true;
-  gl_->setSatAxisOption(options_->state().satAxisLinked && options_->panel().BoxState(ui::OptionBox::Check6) == 1);
-}
-
-// The bars under the view, wired to the view object; start-up shows their
-// first values (with no data: "Redraw  1000", "Redraw speed 512").
-void Program::ReplayBarsInit() {
-  ui::ReplayBars& b = *window_->replayBars();
-  bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
-      b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
-      [this] { return gl_->redrawState(); },
-      [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
-      [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
-      [this](double step) { gl_->ChangeSTEPPT(step); }});
-  b.onRedrawChange = [this] { HScroll1_Change(*bars_); };
-  b.onSpeedChange = [this] { HScroll2_Change(*bars_); };
-  b.onStartChange = [this] { HScroll4_Change(*bars_); };
-  HScroll1_Change(*bars_);
-  HScroll2_Change(*bars_);
-}
-
 void Program::PlotControlsInit() {
-  plotPort_ = std::make_unique<WindowPlotControls>(*window_);
-  plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request(), replot_, engine_->record(), viewOpt_,
-      viewState_, plotState_,
+  plots_.port = std::make_unique<WindowPlotControls>(*window_);
+  Engine& engine = run_.engine();
+  plots_.context = std::make_unique<PlotControlContext>(PlotControlContext{
+      *plots_.port, [this] { return &chooser_->memory(); }, engine.request(), replot_, engine.record(),
+      view_.options(), view_.state(), plots_.state,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
-  ConnectPlotControls(*window_, *plotCx_);
-  chooser_->host.SetDataModeTip = [this](const QString& tip) { plotPort_->setAutoRotationTip(qt_edge::FromQt(tip)); };
+  ConnectPlotControls(*window_, *plots_.context);
+  chooser_->host.SetDataModeTip = [this](const QString& tip) {
+    plots_.port->setAutoRotationTip(qt_edge::FromQt(tip));
+  };
 }
 
 void Program::FormActivate() {
   if (!activated_) {
-    SetImageSpotTooltip();
-    window_->toolbar()->RestoreLayout(settings_, gl_->appTitle());
+    view_.SetImageSpotTooltip();
+    window_->toolbar()->RestoreLayout(settings_, view_.classGl().appTitle());
     activated_ = true;
     RequestRun();
-    if (!unattended_.screenshot.isEmpty()) {
+    if (!start_.unattended.screenshot.isEmpty()) {
       SaveScreenshotOnceShown();
       return;
     }
   }
-  plotState_.command6Mark.clear();
-  Combo1_InitList();
+  plots_.state.command6Mark.clear();
+  run_.Combo1_InitList();
   if (replot_) RequestRun();
 }
 
@@ -246,14 +228,7 @@ void Program::SaveScreenshotOnceShown() {
   QElapsedTimer waited;
   waited.start();
   QObject::connect(poll, &QTimer::timeout, window_.get(), [this, poll, waited] {
-    ReplayProgress p;
-    p.plotPoints = viewState_.nbPlotPoints;
-    p.eventPoints = viewState_.nbEventPoints;
-    p.lineRows = viewState_.nbLinePoints;
-    p.shownHigh = gl_->PlotIndexHigh;
-    p.shownLines = viewState_.currIndexI;
-    p.scenePrepared = viewOpt_.SceneState == 1;
-    if (!RunFullyShown(p) && !waited.hasExpired(kRunShownWaitMs)) return;
+    if (!RunFullyShown(view_.replayProgress()) && !waited.hasExpired(kRunShownWaitMs)) return;
     poll->stop();
     poll->deleteLater();
     SaveScreenshotAndQuit();
@@ -265,15 +240,16 @@ void Program::SaveScreenshotAndQuit() {
   // The window's widgets, with the 3D view's frame (the scene and its
   // overlay of titles and legend) put in its place: the widget's own grab
   // leaves the overlay out.
-  const QImage frame = glWidget_ != nullptr ? glWidget_->grabFramebuffer() : QImage();
+  view::GlControlWidget* const glWidget = view_.glWidget();
+  const QImage frame = glWidget != nullptr ? glWidget->grabFramebuffer() : QImage();
   QApplication::processEvents();
   QPixmap picture;
-  if (glWidget_ == nullptr) {
+  if (glWidget == nullptr) {
     picture = window_->grab();
   } else {
     // The window's grab leaves out the view's place, which the frame
     // covers: a grab of the GL widget would draw the scene once more.
-    const QRect view(glWidget_->mapTo(window_.get(), QPoint(0, 0)), glWidget_->size());
+    const QRect view(glWidget->mapTo(window_.get(), QPoint(0, 0)), glWidget->size());
     const qreal ratio = window_->devicePixelRatioF();
     picture = QPixmap(window_->size() * ratio);
     picture.setDevicePixelRatio(ratio);
@@ -283,9 +259,10 @@ void Program::SaveScreenshotAndQuit() {
     QPainter painter(&picture);
     painter.drawImage(view, frame);
   }
-  exitCode_ = picture.save(unattended_.screenshot, "PNG") ? 0 : 1;
+  const QString& file = start_.unattended.screenshot;
+  exitCode_ = picture.save(file, "PNG") ? 0 : 1;
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
-               unattended_.screenshot.toLocal8Bit().constData());
+               file.toLocal8Bit().constData());
   QCoreApplication::exit(exitCode_);
 }
 

@@ -1,7 +1,7 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
 // presentation frame and menus, and the full re-read (its guarded workbook
-// watch is the run cycle's, run_cycle.cpp); then the menu table, the one
+// watch is the run cycle's); then the menu table, the one
 // place that gives an item its command and so lets it be chosen.
 #include <QAction>
 #include <QCoreApplication>
@@ -30,36 +30,36 @@ constexpr int kInteractiveBox = 7;
 void Program::ConnectMenus() {
   ui::MainWindow& w = *window_;
   MenuHooks& h = menus_.hooks;
-  h.workbookPath = [this] { return out_.WorkbookPath; };
-  h.workDir = [this] { return shared_.WorkDir; };
+  h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
+  h.workDir = [this] { return run_.shared().WorkDir; };
   // The link names the trace file at its first read; it lies in the
   // working directory before that too.
   h.traceResultsFile = [this] {
-    return out_.TraceResultsFile.empty() ? WithSeparator(shared_.WorkDir) + "QelTraceResults.txt"
-                                         : out_.TraceResultsFile;
+    return run_.outputs().TraceResultsFile.empty() ? WithSeparator(run_.shared().WorkDir) + "QelTraceResults.txt"
+                                                   : run_.outputs().TraceResultsFile;
   };
   h.executablePath = [] { return qt_edge::FromQt(QCoreApplication::applicationFilePath()); };
-  h.versionDigits = [this] { return startUp_.VersionDigits; };
+  h.versionDigits = [this] { return start_.startUp.VersionDigits; };
   h.saveBmp = [this](const Text& name, const Text& folder) {
     Text n = name, d = folder;
-    images_->SaveBMP(n, d);
+    view_.images().SaveBMP(n, d);
   };
   // The movie: its state, its dialog.
-  h.movieRecording = [this] { return images_->Movie.MovieRecording != 0; };
+  h.movieRecording = [this] { return view_.images().Movie.MovieRecording != 0; };
   h.stopMovie = [this] {
-    ui::MovieState& m = images_->Movie;
+    ui::MovieState& m = view_.images().Movie;
     m.MovieFrame = m.MovieStartTime = m.MovieRecording = 0;
   };
-  h.setMovieNames = [this](const Text& base, const Text& folder) { images_->Movie.MovieNames = {base, folder}; };
-  h.showMovieDialog = [this] { images_->ShowMovieDialog(); };
-  viewHooks.movieRecording = [this] { return images_->Movie.MovieRecording; };
-  viewHooks.setMovieRecording = [this](double recording) { images_->Movie.MovieRecording = recording; };
-  viewHooks.movieCounters = [this] {
-    const ui::MovieState& m = images_->Movie;
+  h.setMovieNames = [this](const Text& base, const Text& folder) { view_.images().Movie.MovieNames = {base, folder}; };
+  h.showMovieDialog = [this] { view_.images().ShowMovieDialog(); };
+  view_.viewHooks.movieRecording = [this] { return view_.images().Movie.MovieRecording; };
+  view_.viewHooks.setMovieRecording = [this](double recording) { view_.images().Movie.MovieRecording = recording; };
+  view_.viewHooks.movieCounters = [this] {
+    const ui::MovieState& m = view_.images().Movie;
     return MovieCounters{m.MovieFrame, m.MovieFrames, m.MovieInterval};
   };
-  viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
-    QLineEdit* edit = box == MovieBox::Text3 ? images_->frmVideo().Text3 : images_->frmVideo().Text2;
+  view_.viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
+    QLineEdit* edit = box == MovieBox::Text3 ? view_.images().frmVideo().Text3 : view_.images().frmVideo().Text2;
     edit->setText(qt_edge::ToQt(texts.text));
     edit->setToolTip(qt_edge::ToQt(texts.tip));
     edit->setAlignment(Qt::AlignLeft);
@@ -86,20 +86,22 @@ void Program::ConnectMenus() {
   UpdateExcelHooks& u = menus_.update;
   u.clearInteractiveBox = [this] { options_->panel().SetCheck1State(kInteractiveBox, 0); };
   // The status bar's press and the colour-scale button's vector switch.
-  u.colourButtonMark = [this] { return plotState_.command7Mark; };
-  u.colourButtonMouseDown = [this](Integer button, Integer shift) { Command7_MouseDown(*plotCx_, button, shift); };
-  u.clearColourButtonMark = [this] {
-    plotState_.command7Mark.clear();
-    viewState_.plotVectorsNb = 0;
+  u.colourButtonMark = [this] { return plots_.state.command7Mark; };
+  u.colourButtonMouseDown = [this](Integer button, Integer shift) {
+    Command7_MouseDown(plotControls(), button, shift);
   };
-  u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(*plotCx_, button, shift); };
+  u.clearColourButtonMark = [this] {
+    plots_.state.command7Mark.clear();
+    view_.state().plotVectorsNb = 0;
+  };
+  u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(plotControls(), button, shift); };
   u.unloadChooser = [this] { chooser_->Unload(); };
   u.showStatus = [&w](const Text& text) { w.showStatus(qt_edge::ToQt(text)); };
   u.optionsMenuEnabled = [&w] { return w.menus().optionsEnabled(); };
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
-  u.watchExcel = [this] { WatchExcelFromMenu(); };
-  u.forgetRotPrimFirstVertex = [this] { engine_->ForgetRotPrimFirstVertex(); };
+  u.watchExcel = [this] { run_.WatchExcelFromMenu(); };
+  u.forgetRotPrimFirstVertex = [this] { run_.engine().ForgetRotPrimFirstVertex(); };
 
   // The menu table: a row per command, and only the items with a row can
   // be chosen; the others are shown disabled.
@@ -107,7 +109,7 @@ void Program::ConnectMenus() {
   QAction* interactive = m.mnuOinteractive;
   QAction* grids = m.mnuVGrids;
   const MenuRow rows[] = {
-      {"mnuFOpen", [this] { OpenWorkbookFromWindow(); }},
+      {"mnuFOpen", [this] { run_.OpenWorkbookFromWindow(); }},
       {"mnuFSave", [this] { menus_.mnuFSave_Click(); }},
       {"mnuFSaveAs", [this] { menus_.mnuFSaveAs_Click(); }},
       {"mnuFMovieSaveAs", [this] { menus_.mnuFMovieSaveAs_Click(); }},
@@ -124,9 +126,9 @@ void Program::ConnectMenus() {
       {"mnuVGrids",
        [this, grids] {
          const QSignalBlocker quiet(grids);
-         grids->setChecked(mnuVGrids_Click());
+         grids->setChecked(view_.mnuVGrids_Click());
        }},
-      {"mnuVReset", [this] { mnuVReset_Click(); }},
+      {"mnuVReset", [this] { view_.mnuVReset_Click(); }},
       {"mnuHContents", [this] { menus_.mnuHContents_Click(); }},
       {"mnuHAbout", [this] { menus_.mnuHAbout_Click(); }},
       {"mnuOpenFolder", [this] { menus_.mnuOpenFolder_Click(); }},
@@ -134,8 +136,8 @@ void Program::ConnectMenus() {
   };
   WireMenuBar(*w.menuBar(), w, rows);
   // The toolbar's image and movie buttons run the File menu's commands.
-  viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
-  viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  view_.viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
+  view_.viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
   w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(qt_edge::FromQt(text)); };
   w.presentationFrame()->onClose = [this] { menus_.Command5_Click(); };
 }
@@ -144,10 +146,10 @@ void Program::ConnectMenus() {
 // workbook, it starts nothing and says so.
 void Program::UpdateExcelFromMenu() {
   if (run_.busy()) {
-    ShowRunRefused();
+    run_.ShowRunRefused();
     return;
   }
-  UpdateExcelState s{replot_, viewOpt_, watch_, out_};
+  UpdateExcelState s{replot_, view_.options(), run_.watch(), run_.outputs()};
   menus_.mnuUpdateExcel_Click(s);
 }
 

@@ -1,4 +1,4 @@
-// The program's side of the workbook link's wait while no workbook is open:
+// The run cycle's side of the workbook link's wait while no workbook is open:
 // the prompt box and "Run Demo" under the view, the specification list's
 // focus, the window's events, and where the demo workbook lies.
 #include <QCoreApplication>
@@ -7,23 +7,23 @@
 #include <QFileInfo>
 #include <QComboBox>
 
-#include "app/program.h"
+#include "app/run_cycle.h"
 #include "ui/plot_button_row.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
-void Program::ShowSpecPrompt(const Text& prompt) {
+void RunCycle::ShowSpecPrompt(const Text& prompt) {
   specWaiting_ = true;
   window_->plotButtons()->showSpecPrompt(qt_edge::ToQt(prompt));
 }
 
-void Program::HideSpecPrompt() {
+void RunCycle::HideSpecPrompt() {
   specWaiting_ = false;
   window_->plotButtons()->hideSpecPrompt();
 }
 
-void Program::Combo1_GotFocusRoutine() {
+void RunCycle::Combo1_GotFocusRoutine() {
   Combo1_InitList();
   window_->specList()->setFocus(Qt::OtherFocusReason);
 }
@@ -31,7 +31,7 @@ void Program::Combo1_GotFocusRoutine() {
 // The person's answer comes with the window's events; the wait sleeps until
 // the next one (the update timer's ticks among them). A closed window ends
 // it.
-bool Program::WaitForWindowEvents() {
+bool RunCycle::WaitForWindowEvents() {
   if (!window_ || window_->closed()) return false;
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   return !window_->closed();
@@ -39,11 +39,11 @@ bool Program::WaitForWindowEvents() {
 
 // An unattended run (one that saves its picture and ends by itself) has no
 // one to answer the wait: it runs the demo, as a press on "Run Demo" would.
-Text Program::DemoMark() { return unattended_.screenshot.isEmpty() ? plotState_.command6Mark : Text("demo"); }
+Text RunCycle::DemoMark() { return unattended_.screenshot.isEmpty() ? hooks_.demoButtonMark() : Text("demo"); }
 
 // The demo workbook: in a "data" folder beside the program, else where the
 // build put the sources' one.
-std::filesystem::path Program::BundledDemoWorkbook() {
+std::filesystem::path RunCycle::BundledDemoWorkbook() {
   const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("data/demo.xlsx");
   if (QFileInfo(beside).isFile()) return std::filesystem::path(beside.toStdString());
   const std::filesystem::path built = QEL_BUNDLED_DEMO_WORKBOOK;

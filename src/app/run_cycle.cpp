@@ -1,28 +1,55 @@
-// The program's run cycle: the guarded request of a read or a re-plot, the
-// link it runs under the run's flag (its host's share: the keyword box, the
-// progress bar, the speed bar, the specification list), the workbook file
-// read off the GUI thread, what follows a run, and the two watches of the
+// The run cycle: the engine made, the guarded request of a read or a
+// re-plot, the link it runs under the run's flag (its host's share: the
+// keyword box, the progress bar, the speed bar, the specification list),
+// the workbook file read off the GUI thread, and the two watches of the
 // workbook (the update timer's and the Update command's).
 #include <QCoreApplication>
 #include <QScrollBar>
 
 #include "app/background_read.h"
+#include "app/command_line.h"
 #include "app/driver_adapter.h"
-#include "app/program.h"
+#include "app/run_cycle.h"
+#include "app/recent_specs.h"
 #include "engine/driver/engine.h"
 #include "ui/replay_bars.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
 
-Text Program::KeywordBoxText() { return options_->KeywordText(); }
+RunCycle::RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, ReplotAsk& replot,
+                   RunCycleHooks hooks)
+    : settings_(settings), port_(port), unattended_(unattended), replot_(replot), hooks_(std::move(hooks)) {}
 
-void Program::SetRedrawSpeed(int value) {
-  redrawSpeed_ = value;
+RunCycle::~RunCycle() = default;
+
+void RunCycle::MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver) {
+  window_ = &window;
+  engine_ = std::make_unique<Engine>(port_, window, library_, settings_, handOver);
+}
+
+void RunCycle::MakeDriverAdapter() {
+  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
+  layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
+}
+
+// The workbook the first activation will read, read from now on while the
+// window is shown and its view made; launch mode reads none.
+void RunCycle::StartEarlyRead(const Text& commandLine) {
+  AppStartRec start;
+  Text first;
+  ReadCommandLine(commandLine, start, first);
+  if (start.FileArgFlag == 1) return;
+  if (const std::optional<std::filesystem::path> file = layer_.FileToRead()) earlyRead_.Start(fileReader_, *file);
+}
+
+Text RunCycle::KeywordBoxText() { return hooks_.keywordBoxText(); }
+
+void RunCycle::SetRedrawSpeed(int value) {
   if (window_) window_->replayBars()->HScroll2->setValue(value);
 }
 
-void Program::Combo1_InitList() {
+void RunCycle::Combo1_InitList() {
   QStringList items;
   for (const Text& t : RecentSpecs(settings_, port_.localeSeparators().decimal)) items << qt_edge::ToQt(t);
   window_->setSpecItems(items);
@@ -30,16 +57,16 @@ void Program::Combo1_InitList() {
 
 // An accepted specification goes to the workbook link, which uses it in
 // place of one found in the workbook; a non-empty one is remembered.
-void Program::Combo1_DblClick(const QString& text) {
+void RunCycle::Combo1_DblClick(const QString& text) {
   shared_.UserSpec = qt_edge::FromQt(text);
   shared_.UserSpecFlag = 1;
   SaveRecentSpecs(settings_, port_.localeSeparators().decimal, shared_.UserSpec);
 }
 
-bool Program::RequestRun() {
+bool RunCycle::RequestRun() {
   const bool ran = RunLink([this](LinkContext& cx) {
     CommExcel(cx);
-    AfterRun();
+    hooks_.afterRun();
   });
   if (!ran) ShowRunRefused();
   // A first read that asked for another file, or none, leaves the early one.
@@ -47,9 +74,9 @@ bool Program::RequestRun() {
   return ran;
 }
 
-void Program::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingForWorkbookText : kRunGoingOnText); }
+void RunCycle::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingForWorkbookText : kRunGoingOnText); }
 
-bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
+bool RunCycle::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
     LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
                    replot_};
@@ -57,13 +84,12 @@ bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
       step(cx);
     } catch (const AbortRequested&) {
       // Abort, or launch mode: the process ends here.
-      exitCode_ = 0;
-      QCoreApplication::exit(exitCode_);
+      hooks_.endProcess();
     }
   });
 }
 
-WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
+WorkbookModel RunCycle::ReadWorkbookFile(const std::filesystem::path& file) {
   struct StatusBack {
     ui::MainWindow& window;
     QString text;
@@ -84,37 +110,25 @@ WorkbookModel Program::ReadWorkbookFile(const std::filesystem::path& file) {
   }
 }
 
-void Program::AfterRun() {
-  // The new view data: the next frame prepares the scene; the camera event
-  // after it places the first frame's camera.
-  viewOpt_.EngineRunFlag = 1;
-  viewOpt_.PlotRefreshStep = 1;
-  viewOpt_.SceneState = 0;
-  if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plotState_, viewState_);
-  gl_->ViewDataChanged();
-  returnHeapAtRest_ = true;
-  if (glWidget_ != nullptr) glWidget_->update();
-}
-
-void Program::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
+void RunCycle::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
 
 // The workbook watch under the run's flag: a re-read it starts is a run
 // like any other, and the view takes its data afterwards.
-void Program::WatchExcelFromTimer() {
+void RunCycle::WatchExcelFromTimer() {
   RunLink([this](LinkContext& cx) {
     const double endBefore = out_.RunEndTime;
     WatchExcel(cx);
-    if (out_.RunEndTime != endBefore) AfterRun();
+    if (out_.RunEndTime != endBefore) hooks_.afterRun();
   });
 }
 
 // The watch re-reads the workbook when it sees a change; the read clears
 // the pending update, which then tells the view that new data came.
-void Program::WatchExcelFromMenu() {
+void RunCycle::WatchExcelFromMenu() {
   const bool ran = RunLink([this](LinkContext& cx) {
     WatchExcel(cx);
-    viewOpt_.UpdateRequested = out_.UpdateRequested;
-    if (out_.UpdateRequested == 0) AfterRun();
+    hooks_.setUpdateRequested(out_.UpdateRequested);
+    if (out_.UpdateRequested == 0) hooks_.afterRun();
   });
   if (!ran) ShowRunRefused();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the toolbar's commands and the movie texts of a drawn frame need of
-// the menus, the movie and the options panel: the program calls each when
-// it is set and does without it otherwise.
+// What the view host's commands, keys and images need of the rest of the
+// program (the menus, the movie, the options panel, the start-up's folder,
+// the workbook): the host calls each when it is set and does without it
+// otherwise.
 #include <functional>
 
 #include "app/movie_texts.h"
@@ -20,8 +21,13 @@ struct ViewCommandHooks {
   std::function<void(double)> setMovieRecording;
   std::function<MovieCounters()> movieCounters;
   std::function<void(MovieBox, const BoxTexts&)> writeMovieDialogBox;
-  // The options panel's image folder box.
-  std::function<Text()> imageFolderBox;
+  // The options panel's image folder box, whether the panel shows and its
+  // closing button (Enter closes it); the working directory (where pictures
+  // go by default) and its set-up, which the zoom steps run again; the
+  // workbook read last, whose folder the image button's tip names.
+  std::function<Text()> imageFolderBox, workDir, workbookPath;
+  std::function<bool()> optionsVisible;
+  std::function<void()> closeOptions, initSettingsDirectory;
 };
 
 }  // namespace qel::app

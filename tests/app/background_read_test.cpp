@@ -41,7 +41,7 @@ TEST(ProgramRead, TheWorkbookIsReadOffTheGuiThreadWhileTheWindowAnswers) {
   std::atomic<bool> reading{false};
   int reads = 0;
   std::thread::id readThread;
-  program.setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     readThread = std::this_thread::get_id();
     reading = true;

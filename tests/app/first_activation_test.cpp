@@ -62,7 +62,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
 
   EXPECT_EQ(controls.state.command6Mark, "");
   EXPECT_EQ(controls.record.indexPlotComputed, 13);
-  EXPECT_NE(program.viewState().dataTitle.find(c.titleAfter), Text::npos) << program.viewState().dataTitle;
+  EXPECT_NE(program.viewHost().viewState().dataTitle.find(c.titleAfter), Text::npos) << program.viewHost().viewState().dataTitle;
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
 }
 

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       [&] { ShootScreen("menu-help.png"); closeMenus(); },
       [&] {
         PetiteErreur(program.port(), "_Image not saved: cannot create /nowhere/ImageSaved.bmp.part: No such file");
-        PetiteErreur(program.port(), "_ Folder to open: " + program.linkOutputs().WorkbookPath);
+        PetiteErreur(program.port(), "_ Folder to open: " + program.runCycle().linkOutputs().WorkbookPath);
       },
       [&] { ShootScreen("warnings-memo.png"); },
       [&] {

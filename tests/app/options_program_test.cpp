@@ -38,8 +38,8 @@ TEST(OptionsInTheWindow, EnterClosesTheShownPanelAfterReadingItAndDoesNothingEls
   PressEnter(panel.Text4[2]);
   EXPECT_TRUE(panel.isHidden());
   EXPECT_EQ(program.displayOptions().ThicknessLineAxis, 4);
-  EXPECT_EQ(program.viewOptions().ThicknessLineAxis, 4);
-  EXPECT_EQ(program.formKeys().LastKeyCode, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLineAxis, 4);
+  EXPECT_EQ(program.viewHost().formKeys().LastKeyCode, 0);
 }
 
 TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
@@ -49,24 +49,24 @@ TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
   settings.SaveSetting("Use", "Set27.00", "90");  // the background's green
   Program program(settings, "", Unattended{});
   program.FormLoad();
-  EXPECT_EQ(program.viewOptions().NoPlotAxis, 1);
-  EXPECT_EQ(program.viewOptions().Colour[16], 90);
-  const double runDone = program.linkOutputs().RunDoneTime;
+  EXPECT_EQ(program.viewHost().viewOptions().NoPlotAxis, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().Colour[16], 90);
+  const double runDone = program.runCycle().linkOutputs().RunDoneTime;
   // A special-features directive typed in the plot chooser goes too.
   program.plotChooser().dialog().Text1()->setText("G");
   ASSERT_FALSE(program.plotChooser().directive().empty());
   program.options().Show();
   program.options().panel().Command3->click();
-  EXPECT_EQ(program.viewOptions().NoPlotAxis, 0);
-  EXPECT_EQ(program.viewOptions().Colour[16], 20);
-  EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().NoPlotAxis, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().Colour[16], 20);
+  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 1);
   // The run's state stays: the display mode set at load, the run's times.
-  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
-  EXPECT_EQ(program.linkOutputs().RunDoneTime, runDone);
+  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.runCycle().linkOutputs().RunDoneTime, runDone);
   EXPECT_FALSE(program.options().panel().isHidden());
   // The option array itself is not written.
   EXPECT_EQ(settings.GetSetting("Use", "Set03.00", ""), "1");
-  EXPECT_EQ(program.KeywordBoxText(), "MAX");
+  EXPECT_EQ(program.runCycle().KeywordBoxText(), "MAX");
   EXPECT_EQ(program.plotChooser().directive(), "");
 }
 

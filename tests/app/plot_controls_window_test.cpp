@@ -53,12 +53,12 @@ TEST(PlotControlsWindow, PressOpensTheChooserAndAutoRotationMovesTheSpeedBar) {
     }
   }
   EXPECT_EQ(speeds, (std::vector<int>{0, 0, 9}));
-  EXPECT_EQ(program.viewOptions().DataMode, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().DataMode, 0);
   EXPECT_EQ(w.replayBars()->Text2->text(), "Redraw speed 512");
   EXPECT_EQ(b.Command8->toolTip(), "Mean data only");
 
   b.Command9->click();
-  EXPECT_EQ(program.viewOptions().SceneState, 2);
+  EXPECT_EQ(program.viewHost().viewOptions().SceneState, 2);
   b.Command6->click();
   EXPECT_EQ(program.plotControls().state.command6Mark, "demo");
 }

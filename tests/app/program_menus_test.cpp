@@ -47,11 +47,11 @@ TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
   ASSERT_TRUE(w.menus().optionsEnabled());
   w.menus().mnuUpdateExcel->trigger();
   EXPECT_EQ(w.statusText(), "Recto&Verso dots");
-  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, 1);
   EXPECT_FALSE(w.menus().optionsEnabled());
   // The watch found no link: no read, the update stays asked for.
-  EXPECT_EQ(program.linkOutputs().ModelName, "");
-  EXPECT_EQ(program.linkOutputs().UpdateRequested, 1);
+  EXPECT_EQ(program.runCycle().linkOutputs().ModelName, "");
+  EXPECT_EQ(program.runCycle().linkOutputs().UpdateRequested, 1);
   EXPECT_TRUE(program.port().warnings().isEmpty());
 }
 
@@ -80,9 +80,9 @@ TEST(ProgramMenus, UpdateExcelAfterAReadReadsTheWorkbookAgainThroughTheChooser) 
   program.window().menus().mnuUpdateExcel->trigger();
   unsetenv("QELOMBIX_WORKBOOK");
   EXPECT_EQ(chooserShown, 2);
-  EXPECT_EQ(program.linkOutputs().UpdateRequested, 0);
-  EXPECT_EQ(program.viewOptions().UpdateRequested, 0);
-  EXPECT_EQ(program.viewOptions().EngineRunFlag, 1);
+  EXPECT_EQ(program.runCycle().linkOutputs().UpdateRequested, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().UpdateRequested, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().EngineRunFlag, 1);
   EXPECT_TRUE(program.window().statusText().endsWith("Click here to re-Plot"));
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
   std::filesystem::remove_all(folder);

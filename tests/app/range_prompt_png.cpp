@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     if (demo && shots == 1) {
       // The demo's run has ended: the view has had a few frames.
-      if (program.linkOutputs().RunEndTime == 0 || ++afterRun < 3) return;
+      if (program.runCycle().linkOutputs().RunEndTime == 0 || ++afterRun < 3) return;
       const QString path = folder + "/run-demo-after.png";
       const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
       std::printf("%s %s, status \"%s\"\n", saved ? "wrote" : "cannot write", path.toLocal8Bit().constData(),

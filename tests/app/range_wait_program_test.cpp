@@ -75,7 +75,7 @@ TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultF
       // The window's focus goes to the list (when it is shown).
       QWidget* focus = p.program.window().focusWidget();
       listFocused = focus == p.program.window().specList() || p.program.window().specList()->isAncestorOf(focus);
-      flagWhileWaiting = p.program.linkShared().UserSpecFlag;
+      flagWhileWaiting = p.program.runCycle().linkShared().UserSpecFlag;
       secondRunRefused = !p.program.RequestRun();
       p.row().Command6->click();
       pressed = true;

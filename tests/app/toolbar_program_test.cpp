@@ -83,62 +83,62 @@ TEST(ToolbarProgram, KeysKeptByTheWindowAndPassedOn) {
     QApplication::sendEvent(sink, &e);
     if (p.reachesControl) passed << p.key;
     EXPECT_EQ(sink->keys, passed);
-    EXPECT_EQ(f.program.realIsoMark(), p.realIso);
-    EXPECT_EQ(f.program.viewCommands().AxisChoice, p.axis);
+    EXPECT_EQ(f.program.viewHost().realIsoMark(), p.realIso);
+    EXPECT_EQ(f.program.viewHost().viewCommands().AxisChoice, p.axis);
     // The dispatcher took the key over and put the pan mode back.
-    EXPECT_EQ(f.program.formKeys().LastKeyCode, 0);
-    EXPECT_EQ(f.program.formKeys().LastShift, 0);
-    EXPECT_EQ(f.program.classGl().EditState(), 8);
+    EXPECT_EQ(f.program.viewHost().formKeys().LastKeyCode, 0);
+    EXPECT_EQ(f.program.viewHost().formKeys().LastShift, 0);
+    EXPECT_EQ(f.program.viewHost().classGl().EditState(), 8);
   }
 }
 
 TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
   Loaded f;
   f.click("zoom");
-  EXPECT_EQ(f.program.classGl().EditState(), 6);
+  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 6);
   // The zoom steps act once, then the directory set-up runs again.
   f.settings.SaveSetting("SettingsDirs", "directory", "C:\\");
   f.click("zminus");
-  EXPECT_EQ(f.program.classGl().EditState(), 6);
+  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 6);
   EXPECT_EQ(f.settings.GetSetting("SettingsDirs", "directory", ""), QDir::currentPath().toStdString());
   f.click("select");
   f.click("lightback");
-  EXPECT_EQ(f.program.classGl().EditState(), 1);
+  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 1);
 
   // "stop" switches the animation as the double click does.
-  EXPECT_EQ(f.program.glControl().Tag, "Animate");
+  EXPECT_EQ(f.program.viewHost().glControl().Tag, "Animate");
   f.click("stop");
-  EXPECT_EQ(f.program.glControl().Tag, "");
-  EXPECT_FALSE(f.program.glControl().Animation.Running);
+  EXPECT_EQ(f.program.viewHost().glControl().Tag, "");
+  EXPECT_FALSE(f.program.viewHost().glControl().Animation.Running);
   f.click("stop");
-  EXPECT_EQ(f.program.glControl().Tag, "Animate");
+  EXPECT_EQ(f.program.viewHost().glControl().Tag, "Animate");
 
   // Freeze: the replay held at its last index (0 with no data), then
   // taken up again through the Redraw bar.
   ui::ReplayBars& bars = *f.program.window().replayBars();
   f.click("frozenstart");
   EXPECT_EQ(bars.Text3->text(), "Redraw Start 0");
-  EXPECT_EQ(f.program.classGl().redrawState(), 1);
-  EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 1);
+  EXPECT_EQ(f.program.viewHost().classGl().redrawState(), 1);
+  EXPECT_EQ(f.program.viewHost().viewCommands().RedrawFrozen, 1);
   f.click("frozenstart");
-  EXPECT_EQ(f.program.viewCommands().RedrawFrozen, 0);
+  EXPECT_EQ(f.program.viewHost().viewCommands().RedrawFrozen, 0);
   EXPECT_EQ(bars.Text3->text(), "Redraw  1000");
   EXPECT_EQ(bars.HScroll2->value(), 0);
   EXPECT_EQ(bars.Text2->text(), "Redraw speed 1");
 
   // The View menu's Grid, twice.
-  EXPECT_TRUE(f.program.mnuVGrids_Click());
-  EXPECT_TRUE(f.program.classGl().Grids());
-  EXPECT_FALSE(f.program.mnuVGrids_Click());
-  EXPECT_FALSE(f.program.classGl().Grids());
+  EXPECT_TRUE(f.program.viewHost().mnuVGrids_Click());
+  EXPECT_TRUE(f.program.viewHost().classGl().Grids());
+  EXPECT_FALSE(f.program.viewHost().mnuVGrids_Click());
+  EXPECT_FALSE(f.program.viewHost().classGl().Grids());
 
   // The image and movie buttons reach the menu commands through the hooks.
   int images = 0, movies = 0;
   double recording = 0;
-  f.program.viewHooks.saveImageWithTimeStamp = [&] { ++images; };
-  f.program.viewHooks.movieFramesCommand = [&] { ++movies; };
-  f.program.viewHooks.movieRecording = [&] { return recording; };
-  f.program.viewHooks.setMovieRecording = [&](double r) { recording = r; };
+  f.program.viewHost().viewHooks.saveImageWithTimeStamp = [&] { ++images; };
+  f.program.viewHost().viewHooks.movieFramesCommand = [&] { ++movies; };
+  f.program.viewHost().viewHooks.movieRecording = [&] { return recording; };
+  f.program.viewHost().viewHooks.setMovieRecording = [&](double r) { recording = r; };
   f.click("imagespot");
   f.click("movieframes");
   EXPECT_EQ(images, 1);
@@ -153,7 +153,7 @@ TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
   f.settings.SaveSetting("5/ToolBars", "UserQelOmbix",
                          "area=left;order=pan,select,zoom,zminus,zplus,lightback,stop,frozenstart,ombixxyz,"
                          "ombixxy,imagespot,movieframes");
-  f.program.viewHooks.imageFolderBox = [] { return Text("/data/pictures/"); };
+  f.program.viewHost().viewHooks.imageFolderBox = [] { return Text("/data/pictures/"); };
   EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::TopToolBarArea);
   f.program.FormActivate();
   EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::LeftToolBarArea);
@@ -164,7 +164,7 @@ TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
   // The person moves a button: the layout is saved and the tip set again
   // (the box emptied meanwhile: the workbook's folder, none in launch
   // mode).
-  f.program.viewHooks.imageFolderBox = [] { return Text(); };
+  f.program.viewHost().viewHooks.imageFolderBox = [] { return Text(); };
   f.bar().moveButton("pan", 1);
   Settle();
   EXPECT_EQ(f.settings.GetSetting("5/ToolBars", "UserQelOmbix", "").substr(0, 27), "area=left;order=select,pan,");

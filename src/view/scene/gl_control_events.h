@@ -1,7 +1,7 @@
 #pragma once
 // The events the GL control raises, delivered to whoever hosts it (the
-// main window forwards them to the view object). Every event has an empty
-// default, so a host answers only those it needs.
+// program's view host, which hands them to the view object). Every event
+// has an empty default, so a host answers only those it needs.
 #include <vector>
 
 #include "numerics/vb_types.h"

@@ -21,7 +21,7 @@ TEST(StartUnderXvfb, TheWorkbookIsReadWhileTheWindowIsMadeAndOnlyOnce) {
   // while no event has been handled yet.
   std::atomic<int> reads{0};
   std::atomic<bool> entered{false}, release{false};
-  program.setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     entered = true;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

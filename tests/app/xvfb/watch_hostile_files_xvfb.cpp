@@ -87,7 +87,7 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
   KeepInteractiveMode(program, demo.settings, asked);
   std::atomic<int> reads{0};
   std::atomic<bool> reading{false};
-  program.setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     reading = true;
     struct Done {

@@ -30,7 +30,7 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   // answered 25 ticks of the test's timer (20 s at most).
   std::atomic<bool> slow{false}, reading{false};
   std::atomic<int> ticks{0}, reads{0};
-  program.setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     if (slow) {
       reading = true;

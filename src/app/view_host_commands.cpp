@@ -1,0 +1,78 @@
+// The view host's commands: the form's keys, the toolbar's dispatcher and
+// layout, the image button's tip and the View menu's commands.
+#include "app/view_host.h"
+
+#include <QLineEdit>
+
+#include "ui/replay_bars.h"
+#include "ui/toolbar.h"
+#include "view/qt_edge/windows_1252.h"
+
+namespace qel::app {
+
+void ViewHost::Form_KeyUp() { qel::app::Form_KeyUp(keys_); }
+
+void ViewHost::Form_KeyDown(Integer& KeyCode, Integer Shift) {
+  FormKeyActions act;
+  act.optionsVisible = viewHooks.optionsVisible;
+  act.closeOptions = viewHooks.closeOptions;
+  act.toolbarEmptyKey = [this] {
+    Text key;
+    Toolbar1MYButtonClick(key);
+  };
+  act.focusView = [this] {
+    if (glWidget_ != nullptr) glWidget_->setFocus();
+  };
+  act.setRealIsoMark = [this](const Text& mark) { realIso_ = mark; };
+  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
+  qel::app::Form_KeyDown(KeyCode, Shift, keys_, act);
+}
+
+void ViewHost::Toolbar1MYButtonClick(Text& key) {
+  qel::app::Toolbar1MYButtonClick(key, keys_, viewCommands_, ViewCommands());
+}
+
+void ViewHost::Toolbar1_ButtonClick(const Text& key) {
+  qel::app::Toolbar1_ButtonClick(key, keys_, viewCommands_, ViewCommands());
+}
+
+// What the dispatcher reaches: the view object, the bars, and the hooks of
+// the start-up's directory set-up, the menus and the movie.
+ViewCommandActions ViewHost::ViewCommands() {
+  ViewCommandActions act;
+  act.editState = [this](Long mode) { gl_->EditState(mode); };
+  act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
+  act.initSettingsDirectory = viewHooks.initSettingsDirectory;
+  act.animationToggle = [this] { DblClick(); };
+  act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
+  act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
+  act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
+  act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
+  act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
+  act.movieFramesCommand = viewHooks.movieFramesCommand;
+  act.movieRecording = viewHooks.movieRecording;
+  act.setMovieRecording = viewHooks.setMovieRecording;
+  return act;
+}
+
+bool ViewHost::mnuVGrids_Click() {
+  bool grids = gl_->Grids();
+  const bool checked = qel::app::mnuVGrids_Click(grids, glx_);
+  gl_->Grids(grids);
+  return checked;
+}
+
+void ViewHost::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
+
+void ViewHost::SaveToolbarLayout() {
+  window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
+  SetImageSpotTooltip();
+}
+
+void ViewHost::SetImageSpotTooltip() {
+  const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
+  const Text workbook = viewHooks.workbookPath ? viewHooks.workbookPath() : Text();
+  window_->toolbar()->button("imagespot")->setToolTip(qt_edge::ToQt(ImageSpotTooltip(folder, workbook)));
+}
+
+}  // namespace qel::app

@@ -1,0 +1,106 @@
+// The view host's set-up and what it takes from the rest of the program:
+// the 3D view made in the window, the bars under it, the display options,
+// a run's new data, and how far the view shows it.
+#include <QObject>
+#include <QWidget>
+
+#include "app/view_host.h"
+#include "numerics/heap_return.h"
+#include "ui/replay_bars.h"
+
+namespace qel::app {
+
+void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxisShown) {
+  window_ = &window;
+  gl_ = std::make_unique<view::ClassGl>(glx_, viewState_, viewOpt_, *this, Env{port_, library_});
+  // Launch mode ends the process at the first activation, before the view
+  // could show anything: its window gets no GL widget, whose context (the
+  // GL library, its compiler, the window's composition) would take most of
+  // the start's time and memory.
+  if (launchMode) {
+    window.setView(new QWidget);
+  } else {
+    glWidget_ = new view::GlControlWidget(glx_);
+    window.setView(glWidget_);
+    // The first frame that follows a pause, at start and after each run,
+    // finds the view at rest: the heap's free pages go back then (the GL
+    // compiler's and the run's temporaries would stay resident otherwise).
+    QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, &window, [this] {
+      const bool afterPause = lastFrame_.isValid() && lastFrame_.hasExpired(kRestPauseMs);
+      lastFrame_.start();
+      if (!returnHeapAtRest_ || !afterPause) return;
+      returnHeapAtRest_ = false;
+      ReturnFreedHeap();
+    });
+  }
+  glx_.Start();
+  glx_.StartSwitch = true;
+  gl_->EditState(8);
+  DblClick();
+  glx_.Animation.Running = true;
+  gl_->setSatAxisOption(satAxisShown);
+}
+
+// The bars under the view, wired to the view object; start-up shows their
+// first values (with no data: "Redraw  1000", "Redraw speed 512").
+void ViewHost::ReplayBarsInit() {
+  ui::ReplayBars& b = *window_->replayBars();
+  bars_ = std::make_unique<ReplayBarContext>(ReplayBarContext{
+      b, viewOpt_, Env{port_, library_}, [this] { return static_cast<double>(viewState_.nbPlotPoints); },
+      [this] { return gl_->redrawState(); },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); },
+      [this](double& index, double& previous) { gl_->ChangeCURRINDEXMINI(index, previous); },
+      [this](double step) { gl_->ChangeSTEPPT(step); }});
+  b.onRedrawChange = [this] { HScroll1_Change(*bars_); };
+  b.onSpeedChange = [this] { HScroll2_Change(*bars_); };
+  b.onStartChange = [this] { HScroll4_Change(*bars_); };
+  HScroll1_Change(*bars_);
+  HScroll2_Change(*bars_);
+}
+
+void ViewHost::DisplayOptionsToView(const DisplayOptions& d) {
+  viewOpt_.NoColourAxisX = d.NoColourAxisX;
+  viewOpt_.LargeCharacters = d.LargeCharacters;
+  viewOpt_.NoPlotAxis = d.NoPlotAxis;
+  viewOpt_.NoLogoLabel = d.NoLogoLabel;
+  viewOpt_.NoOriginLabel = d.NoOriginLabel;
+  viewOpt_.ThicknessLinePlot = d.ThicknessLinePlot;
+  viewOpt_.LengthAxisFactor = d.LengthAxisFactor;
+  viewOpt_.ThicknessLineAxis = d.ThicknessLineAxis;
+  viewOpt_.PositionFactor = d.PositionFactor;
+  viewOpt_.Colour = d.Colour;
+  viewOpt_.SatelliteSize = d.SatelliteSize;
+  viewOpt_.Satellite = d.Satellite;
+  viewOpt_.SolarPanel = d.SolarPanel;
+  if (glWidget_ != nullptr) glWidget_->update();
+}
+
+// The panel's satellite-axis option may change before the view is made.
+void ViewHost::setSatAxisOption(bool shown) {
+  if (gl_) gl_->setSatAxisOption(shown);
+}
+
+void ViewHost::AfterRun(PlotControlState& plots) {
+  // The new view data: the next frame prepares the scene; the camera event
+  // after it places the first frame's camera.
+  viewOpt_.EngineRunFlag = 1;
+  viewOpt_.PlotRefreshStep = 1;
+  viewOpt_.SceneState = 0;
+  if (viewState_.vectorRowsToHide) VectorSwitchHandOver(plots, viewState_);
+  gl_->ViewDataChanged();
+  returnHeapAtRest_ = true;
+  if (glWidget_ != nullptr) glWidget_->update();
+}
+
+ReplayProgress ViewHost::replayProgress() const {
+  ReplayProgress p;
+  p.plotPoints = viewState_.nbPlotPoints;
+  p.eventPoints = viewState_.nbEventPoints;
+  p.lineRows = viewState_.nbLinePoints;
+  p.shownHigh = gl_->PlotIndexHigh;
+  p.shownLines = viewState_.currIndexI;
+  p.scenePrepared = viewOpt_.SceneState == 1;
+  return p;
+}
+
+}  // namespace qel::app
