@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/display_choice_take.h"
 #include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/background_read.h"
@@ -101,9 +102,14 @@ void Program::FormLoad() {
   w.toolbar()->onDblClick = [this] { SaveToolbarLayout(); };
   engine_ = std::make_unique<Engine>(port_, w, library_, settings_, handOver_);
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
-  chooser_->host = PlotChooserHostOf(engine_->request(), *engine_, viewOpt_, out_, w);
-  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(unattended_, *chooser_, caption); };
-  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
+  chooser_->host = PlotChooserHostOf(display_, *engine_, out_, w);
+  w.onChoosePlot = [this](const Text& caption) {
+    const PlotChoice choice = AnswerPlotChoice(unattended_, *chooser_, caption);
+    // The run going on takes what the person set in the chooser.
+    TakeDisplayChoice(display_, engine_->request());
+    return choice;
+  };
+  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_, display_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 
   // 1 to 3: the version digits, the settings section, the command line and
@@ -147,7 +153,7 @@ void Program::FormLoad() {
 
   // 11 to 13: the display mode, the status bar (the start and end times of
   // the runs are equal until a run hands its options over).
-  viewOpt_.RectoVersoMode = 1;
+  display_.setRectoVersoMode(1);
   w.showStatus(QString());
 
   // 14: the remembered specifications.
@@ -215,7 +221,7 @@ void Program::ReplayBarsInit() {
 void Program::PlotControlsInit() {
   plotPort_ = std::make_unique<WindowPlotControls>(*window_);
   plotCx_ = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request(), replot_, engine_->record(), viewOpt_,
+      *plotPort_, [this] { return &chooser_->memory(); }, engine_->request(), display_, engine_->record(), viewOpt_,
       viewState_, plotState_,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
@@ -236,7 +242,7 @@ void Program::FormActivate() {
   }
   plotState_.command6Mark.clear();
   Combo1_InitList();
-  if (replot_) RequestRun();
+  if (display_.replotAsked()) RequestRun();
 }
 
 // The picture waits until the view shows the whole run (its scene prepared,

@@ -216,7 +216,9 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   LinkOutputs out_;
   CommExcelState comm_;
   WatchExcelState watch_;
-  ReplotAsk replot_;
+  // The person's choice of plot, data mode, log scale and recto/verso
+  // mode, which the view reads and every run's request takes.
+  view::DisplayChoice display_;
 
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};
@@ -227,7 +229,7 @@ class Program : public LinkHost, public view::ViewHostPort, public view::GlContr
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<DriverAdapter> adapter_;
   view::GlControl glx_{this};
-  view::ViewOptions viewOpt_;
+  view::ViewOptions viewOpt_{.display = &display_};
   std::unique_ptr<view::ClassGl> gl_;
   view::VirtualTrackball trackball_;
   view::GlControlWidget* glWidget_ = nullptr;

@@ -136,7 +136,7 @@ void Program::UpdateExcelFromMenu() {
     ShowRunRefused();
     return;
   }
-  UpdateExcelState s{replot_, viewOpt_, watch_, out_};
+  UpdateExcelState s{display_, viewOpt_, watch_, out_};
   menus_.mnuUpdateExcel_Click(s);
 }
 

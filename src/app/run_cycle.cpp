@@ -52,7 +52,7 @@ void Program::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingForW
 bool Program::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
     LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
-                   replot_};
+                   display_.replot()};
     try {
       step(cx);
     } catch (const AbortRequested&) {

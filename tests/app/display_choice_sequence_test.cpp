@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "app/display_choice_take.h"
 #include "app/driver_adapter.h"
 #include "app/menu_commands.h"
+#include "app/plot_chooser_host.h"
 #include "app/plot_controls.h"
 #include "engine/driver/driver_rig.h"
 #include "plot_controls_rig.h"
+#include "ui/qt_app.h"
 
 namespace qel::app::test {
 namespace {
 
 // The program's side around the engine of a driver rig: the adapter, the
-// plot controls and the chooser as its hooks are called.
+// plot controls, and the chooser as the program's hooks for it are called
+// (the main window only gives them its status bar).
 struct DisplayRig {
   DisplayRig() {
+    ui::test::EnsureApplication();
     link.options.Silent = 1;
     link.WorkbookPath = engine.request.workbookPath;
     link.TraceResultsFile = engine.request.traceResultsFile;
@@ -77,30 +83,38 @@ struct DisplayRig {
     StatusBar1_MouseDown(cx, 1, shift);
   }
   void UpdateExcel() {
-    UpdateExcelState s{replot, view, watch, out};
+    UpdateExcelState s{display, view, watch, out};
     menus.update.unloadChooser = [this] { chooserLoaded = false; };
     menus.mnuUpdateExcel_Click(s);
   }
   // The activation re-plots while a re-plot is asked for.
   void Activate() {
-    if (replot) Replot(*replot);
+    if (display.replotAsked()) Replot(display.plotShown());
   }
 
-  // Today's wiring.
-  void SetLogScale(double v) { engine.request.logScale = view.LogScale = v; }
-  void SetDataMode(double v) { engine.request.dataMode = view.DataMode = v; }
-  void SetPlotShown(double v) { view.IndexPlotShown = v; }
-  void ChooserClosed() {}
-  double viewDataMode() const { return view.DataMode; }
-  double viewLogScale() const { return view.LogScale; }
-  double plotShown() const { return view.IndexPlotShown; }
+  // The chooser's hooks, and what the program does as the run's chooser
+  // closes.
+  void SetLogScale(double v) { host().SetLogScale(v); }
+  void SetDataMode(double v) { host().SetDataMode(v); }
+  void SetPlotShown(double v) { host().SetIndexPlotShown(v); }
+  void ChooserClosed() { TakeDisplayChoice(display, engine.request); }
+  ui::PlotChooserHost& host() {
+    if (!window) {
+      window = std::make_unique<ui::MainWindow>(engine.port, engine.library);
+      chooserHost = PlotChooserHostOf(display, engine.engine, out, *window);
+    }
+    return chooserHost;
+  }
+  double viewDataMode() const { return view.choice().dataMode(); }
+  double viewLogScale() const { return view.choice().logScale(); }
+  double plotShown() const { return view.choice().plotShown(); }
 
   qel::test::DriverRig engine;
   LinkOutputs link;
   LinkShared shared;
-  DriverAdapter adapter{engine.engine, link, shared};
-  ReplotAsk replot;
-  view::ViewOptions view;
+  view::DisplayChoice display;
+  DriverAdapter adapter{engine.engine, link, shared, display};
+  view::ViewOptions view{.display = &display};
   view::ViewState lines{64};
   FakeControls controls;
   MemorySettingsStore settings;
@@ -110,6 +124,8 @@ struct DisplayRig {
   MenuCommands menus{engine.port};
   WatchExcelState watch;
   LinkOutputs out;
+  std::unique_ptr<ui::MainWindow> window;
+  ui::PlotChooserHost chooserHost;
   bool chooserLoaded = false;
   double storedLog = 0;
   std::function<void()> chooserAction;
@@ -121,7 +137,7 @@ struct DisplayRig {
                           return &plotMemory;
                         },
                         engine.request,
-                        replot,
+                        display,
                         engine.engine.record(),
                         view,
                         lines,

@@ -73,7 +73,7 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   // No stored options: the options panel's design-time values.
   EXPECT_EQ(program.viewOptions().ThicknessLinePlot, 1);
   EXPECT_EQ(program.viewOptions().Colour[17], 70);
-  EXPECT_EQ(program.viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.viewOptions().choice().rectoVersoMode(), 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 
