@@ -18,7 +18,7 @@ class DisplayChoice {
   double plotShown() const { return plotShown_; }
   void showPlot(double plot) { plotShown_ = plot; }
   void askReplot(double plot) {
-    plotShown_ = plot;
+    showPlot(plot);
     replotAsked_ = true;
   }
   void dropReplot() { replotAsked_ = false; }
