@@ -64,14 +64,15 @@ class Forwarder : public GlControlEvents {
     // The same frame, every call given to GL as it comes.
     glClear(GL_DEPTH_BUFFER_BIT);
     glShadeModel(GL_SMOOTH);
-    const auto mode = static_cast<Long>(opt->RectoVersoMode);
+    const auto mode = static_cast<Long>(opt->choice().rectoVersoMode());
     ImmediateSink sink{CellPrimitive(mode)};
     CellSequence(sink, *view, *opt, view->currIndexMini, view->currIndexI, mode);
     glPointSize(static_cast<GLfloat>(opt->ThicknessLinePlot));
     glBegin(GL_POINTS);
     for (Long r = 0; r < view->nbPlotPoints; ++r) {
       double maximum = 1;
-      const ScaleColour c = ColorScale(view->plotPoints(r, 0), 0, maximum, 0, opt->ColorScaleMode, opt->LogScale);
+      const ScaleColour c =
+          ColorScale(view->plotPoints(r, 0), 0, maximum, 0, opt->ColorScaleMode, opt->choice().logScale());
       glColor4f(float(c.red), float(c.green), float(c.blue), float(c.alpha));
       glVertex3f(view->plotPoints(r, 1), view->plotPoints(r, 2), view->plotPoints(r, 3));
     }
@@ -81,7 +82,7 @@ class Forwarder : public GlControlEvents {
 
 struct Scene {
   Scene() : context(kWidth, kHeight), view(TheRun().view) {
-    opt.RectoVersoMode = 2;
+    choice.setRectoVersoMode(2);
     opt.ColourAxisMode = 1;
     opt.ThicknessLinePlot = 2;
     opt.ThicknessLineAxis = 1;
@@ -109,7 +110,8 @@ struct Scene {
   OffscreenGlContext context;
   GlControl glx;
   ViewState& view;
-  ViewOptions opt;
+  DisplayChoice choice;
+  ViewOptions opt{.display = &choice};
   NoMainWindow host;
   qel::bench::SilentPort port;
   LibraryState library;
@@ -151,11 +153,11 @@ BENCHMARK(BM_FrameRebuildingTheArrays)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_FrameTurningStepPositions(benchmark::State& state) {
   Scene s;
   s.prepare();
-  s.opt.DataMode = 2;
+  s.choice.setDataMode(2);
   s.opt.RotAnimDelay = 0;
   for (auto _ : state) s.frame();
   state.counters["turning_rows"] = static_cast<double>(s.view.turning.nx * s.view.turning.ny);
-  s.opt.DataMode = 0;
+  s.choice.setDataMode(0);
 }
 BENCHMARK(BM_FrameTurningStepPositions)->Unit(benchmark::kMillisecond)->UseRealTime();
 

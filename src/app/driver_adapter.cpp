@@ -1,5 +1,7 @@
 #include "app/driver_adapter.h"
 
+#include "app/display_choice_take.h"
+
 namespace qel {
 
 void DriverAdapter::TakeReadOptions() {
@@ -13,9 +15,9 @@ void DriverAdapter::TakeReadOptions() {
   req.spectrum = o.Spectrum;
   req.silent = o.Silent;
   req.recto = o.Recto;
-  req.logScale = o.LogScale;
-  // A read shows the mean data until the person asks for the steps.
-  req.dataMode = 0;
+  // A read shows the mean data until the person asks for the steps, and its
+  // option line's log scale until the person sets one.
+  app::TakeDisplayChoice(display_, req, o.LogScale);
   req.autoRotation = RotationOption{o.AutoRotStart, o.AutoRotEnd, o.AutoRotStep};
   req.twall = o.Twall;
   req.notHidden = o.NotHidden;
@@ -44,6 +46,7 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
 }
 
 void DriverAdapter::Replot(double plot, LinkTables& lastRead) {
+  app::TakeDisplayChoice(display_, engine_.request());
   const Long L = CLng(lastRead.ModelLineCount.toDouble());
   engine_.Replot(plot, L);
   // The count goes back as a whole number, as after a full run.

@@ -9,7 +9,8 @@ namespace qel::app {
 namespace {
 
 // Whether the display options can be compared as numbers; when a field of
-// another kind joins them, every tick asks for a frame.
+// another kind joins them, every tick asks for a frame. Their pointer to the
+// person's display choice stays the same: the choice is looked at apart.
 constexpr bool kOptionsAreNumbers =
     std::is_trivially_copyable_v<view::ViewOptions> && sizeof(view::ViewOptions) % sizeof(double) == 0;
 
@@ -32,6 +33,8 @@ std::vector<double> FramePacer::look() const {
     v.resize(sizeof(view::ViewOptions) / sizeof(double));
     std::memcpy(v.data(), &opt_, sizeof(view::ViewOptions));
   }
+  const view::DisplayChoice& d = opt_.choice();
+  v.insert(v.end(), {d.plotShown(), d.dataMode(), d.logScale(), d.rectoVersoMode()});
   const view::GlCamera& c = glx_.Camera;
   for (const auto* p : {&c.position(), &c.target(), &c.up()}) v.insert(v.end(), p->begin(), p->end());
   double left, right, bottom, top;

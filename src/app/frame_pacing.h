@@ -1,7 +1,7 @@
 #pragma once
 // The view is drawn when what it shows changes, not at the screen's rate:
 // after each tick of the update timer the program compares what a frame
-// depends on (the display options, the camera, the drawn part of the
+// depends on (the display options and choice, the camera, the drawn part of the
 // sequence, the grid, the REAL_ISO mark, the widget's size, the movie's
 // counters, which the draw event writes into the movie dialog) with the last
 // look, and asks for a frame when it changed, the turning primitive's

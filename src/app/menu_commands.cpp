@@ -202,14 +202,14 @@ void MenuCommands::Command5_Click() { Call(hooks.hidePresentationFrame); }
 void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   UpdateExcelHooks& h = update;
   // 1. A read of the workbook, not a re-plot.
-  s.replot.reset();
+  s.display.dropReplot();
   // 2. The vectors a Ctrl press on the colour-scale button added go again.
   if (h.colourButtonMark && h.colourButtonMark() == kCheckPlotVectorsMark && h.colourButtonMouseDown)
     h.colourButtonMouseDown(1, 2);
   // 3. The chooser is made anew at its next use.
   Call(h.unloadChooser);
   // 4.
-  s.view.RectoVersoMode = 1;
+  s.display.setRectoVersoMode(1);
   if (h.showStatus) {
     h.showStatus(Text());
     h.showStatus(kRectoVersoDotsText);

@@ -98,7 +98,7 @@ struct UpdateExcelHooks {
 
 // The program state the full re-read sets.
 struct UpdateExcelState {
-  ReplotAsk& replot;
+  view::DisplayChoice& display;
   view::ViewOptions& view;
   WatchExcelState& watch;
   LinkOutputs& out;

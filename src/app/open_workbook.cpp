@@ -45,7 +45,7 @@ void RunCycle::OpenWorkbookFromWindow() {
   }
   layer_.Open(file);
   // A read of the workbook, not a re-plot.
-  replot_.reset();
+  display_.dropReplot();
   RequestRun();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/display_choice_take.h"
 #include "app/plot_controls.h"
 
 namespace qel::app {
@@ -52,7 +53,7 @@ void ShowVectors(PlotControlContext& cx) {
   if (v.plotVectorsNb == 0) {
     cx.controls.setColorScaleTip("Sorry, in this configuration, no Plot of tangent and incident vectors " + count);
   } else {
-    cx.view.RectoVersoMode = 1;
+    cx.display.setRectoVersoMode(1);
     cx.controls.setHint("");
     cx.controls.setPanelText(1, "");
   }
@@ -118,11 +119,13 @@ void Command8_Click(PlotControlContext& cx) {
   };
   static constexpr std::array<Row, 3> kRows = {
       Row{1, "view variable data", 0}, Row{2, "Rotation with variable data", 0}, Row{0, "Mean data only", 9}};
-  const double from = cx.view.DataMode;
+  const double from = cx.display.dataMode();
   if (from != 0 && from != 1 && from != 2) return;
   const Row& r = kRows[static_cast<std::size_t>(from)];
-  cx.view.DataMode = r.to;
-  cx.request.dataMode = r.to;
+  cx.display.setDataMode(r.to);
+  // A run going on (the button works through its event pump) hands over
+  // the data as the button now asks.
+  TakeDisplayChoice(cx.display, cx.request);
   cx.controls.setAutoRotationTip(r.tip);
   cx.controls.setSpeedBarValue(10);
   cx.controls.setSpeedBarValue(r.speed);

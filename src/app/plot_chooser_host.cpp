@@ -7,8 +7,8 @@
 
 namespace qel::app {
 
-ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const Engine& engine, view::ViewOptions& viewOpt,
-                                      const LinkOutputs& out, ui::MainWindow& window) {
+ui::PlotChooserHost PlotChooserHostOf(view::DisplayChoice& display, const Engine& engine, const LinkOutputs& out,
+                                      ui::MainWindow& window) {
   ui::PlotChooserHost h;
   const RunRecord& record = engine.record();
   h.ListMATERIALused = [&engine] { return engine.materialsUsed(); };
@@ -24,11 +24,13 @@ ui::PlotChooserHost PlotChooserHostOf(RunRequest& request, const Engine& engine,
   h.IndexPlotComputed = [&record] { return record.indexPlotComputed; };
   h.UpdateRequested = [&out] { return out.UpdateRequested; };
   h.AutoRotMarked = [&record] { return record.autoRotMarked; };
-  // The run's record takes the plot shown from the choice the chooser gives.
-  h.SetIndexPlotShown = [&viewOpt](double v) { viewOpt.IndexPlotShown = v; };
-  h.SetRectoVersoMode = [&viewOpt](double v) { viewOpt.RectoVersoMode = v; };
-  h.SetDataMode = [&request, &viewOpt](double v) { request.dataMode = viewOpt.DataMode = v; };
-  h.SetLogScale = [&request, &viewOpt](double v) { request.logScale = viewOpt.LogScale = v; };
+  // The run's record takes the plot shown from the choice the chooser
+  // gives; the run going on takes the data mode and the log scale as the
+  // chooser closes.
+  h.SetIndexPlotShown = [&display](double v) { display.showPlot(v); };
+  h.SetRectoVersoMode = [&display](double v) { display.setRectoVersoMode(v); };
+  h.SetDataMode = [&display](double v) { display.setDataMode(v); };
+  h.SetLogScale = [&display](double v) { display.setLogScale(v); };
   h.ShowStatus = [&window](const QString& text) { window.showStatus(text); };
   // The data-mode button's tip (SetDataModeTip) belongs to the button, which
   // the status-bar buttons bring.

@@ -69,14 +69,15 @@ struct PlotControlContext {
   // The chooser's remembered plots (the chooser loaded to give them); none
   // while the hook is empty or gives none.
   std::function<ui::PlotMemory*()> memories;
-  // The run's request: the data mode, which these controls set, and the
-  // model's name.
+  // The run's request: the model's name, and the data mode, which a run
+  // going on takes as the data-mode button steps.
   RunRequest& request;
-  // The re-plot these controls ask for.
-  ReplotAsk& replot;
+  // The person's display choice: the re-plot these controls ask for, the
+  // plot shown, the data mode and the recto/verso mode they set.
+  view::DisplayChoice& display;
   // What the last run left: IndexPlotComputed, AutoRotMarked, RotPrim.
   const RunRecord& record;
-  // The display modes the view draws with.
+  // The colour modes the view draws with, and its scene's state.
   view::ViewOptions& view;
   // The line table (its rows in use, the vector rows at its end, the drawn
   // range).

@@ -3,6 +3,7 @@
 // unattended run saves.
 #include "app/program.h"
 
+#include "app/display_choice_take.h"
 #include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/run_shown.h"
@@ -48,8 +49,8 @@ Text CommandLineOf(int argc, char** argv) {
 Program::Program(SettingsStore& settings, Text commandLine, Unattended unattended)
     : settings_(settings),
       start_{std::move(commandLine), std::move(unattended), {}, {}, {}},
-      run_(settings_, port_, start_.unattended, replot_, RunHooks()),
-      view_(settings_, port_, run_.library()) {
+      run_(settings_, port_, start_.unattended, display_, RunHooks()),
+      view_(settings_, port_, run_.library(), display_) {
   ConnectViewHooks();
 }
 
@@ -129,8 +130,13 @@ void Program::FormLoad() {
   run_.MakeEngine(w, view_.handOver());
   Engine& engine = run_.engine();
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, run_.library()}, &w);
-  chooser_->host = PlotChooserHostOf(engine.request(), engine, view_.options(), run_.outputs(), w);
-  w.onChoosePlot = [this](const Text& caption) { return AnswerPlotChoice(start_.unattended, *chooser_, caption); };
+  chooser_->host = PlotChooserHostOf(display_, engine, run_.outputs(), w);
+  w.onChoosePlot = [this](const Text& caption) {
+    const PlotChoice choice = AnswerPlotChoice(start_.unattended, *chooser_, caption);
+    // The run going on takes what the person set in the chooser.
+    TakeDisplayChoice(display_, run_.engine().request());
+    return choice;
+  };
   run_.MakeDriverAdapter();
 
   // 1 to 3: the version digits, the settings section, the command line and
@@ -170,7 +176,7 @@ void Program::FormLoad() {
 
   // 11 to 13: the display mode, the status bar (the start and end times of
   // the runs are equal until a run hands its options over).
-  view_.options().RectoVersoMode = 1;
+  display_.setRectoVersoMode(1);
   w.showStatus(QString());
 
   // 14: the remembered specifications.
@@ -195,7 +201,7 @@ void Program::PlotControlsInit() {
   plots_.port = std::make_unique<WindowPlotControls>(*window_);
   Engine& engine = run_.engine();
   plots_.context = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plots_.port, [this] { return &chooser_->memory(); }, engine.request(), replot_, engine.record(),
+      *plots_.port, [this] { return &chooser_->memory(); }, engine.request(), display_, engine.record(),
       view_.options(), view_.state(), plots_.state,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
@@ -218,7 +224,7 @@ void Program::FormActivate() {
   }
   plots_.state.command6Mark.clear();
   run_.Combo1_InitList();
-  if (replot_) RequestRun();
+  if (display_.replotAsked()) RequestRun();
 }
 
 // The picture waits until the view shows the whole run (its scene prepared,

@@ -98,7 +98,9 @@ class Program {
   PlotControls plots_;
   ui::QtUserPort port_;
   MenuCommands menus_{port_};
-  ReplotAsk replot_;
+  // The person's choice of plot, data mode, log scale and recto/verso
+  // mode, which the view reads and every run's request takes.
+  view::DisplayChoice display_;
   RunCycle run_;
   // Made after the run cycle's library, which the window's and the chooser's
   // texts use, and released before it.

@@ -149,7 +149,7 @@ void Program::UpdateExcelFromMenu() {
     run_.ShowRunRefused();
     return;
   }
-  UpdateExcelState s{replot_, view_.options(), run_.watch(), run_.outputs()};
+  UpdateExcelState s{display_, view_.options(), run_.watch(), run_.outputs()};
   menus_.mnuUpdateExcel_Click(s);
 }
 

@@ -60,7 +60,8 @@ void HScroll2_Change(ReplayBarContext& cx) {
   cx.changeStep(STEPPT);
   cx.bars.Text2->setText("Redraw speed" + Shown(STEPPT));
   cx.opt.RotAnimDelay = (v * v + 0.1) / 10;
-  if (cx.opt.DataMode > 0) cx.bars.Text2->setText("Auto-Rotation " + qt_edge::ToQt(FormatSig(cx.env, cx.opt.RotAnimDelay, 2)));
+  if (cx.opt.choice().dataMode() > 0)
+    cx.bars.Text2->setText("Auto-Rotation " + qt_edge::ToQt(FormatSig(cx.env, cx.opt.RotAnimDelay, 2)));
 }
 
 }  // namespace qel::app

@@ -17,9 +17,9 @@
 
 namespace qel::app {
 
-RunCycle::RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, ReplotAsk& replot,
+RunCycle::RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, view::DisplayChoice& display,
                    RunCycleHooks hooks)
-    : settings_(settings), port_(port), unattended_(unattended), replot_(replot), hooks_(std::move(hooks)) {}
+    : settings_(settings), port_(port), unattended_(unattended), display_(display), hooks_(std::move(hooks)) {}
 
 RunCycle::~RunCycle() = default;
 
@@ -29,7 +29,7 @@ void RunCycle::MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOv
 }
 
 void RunCycle::MakeDriverAdapter() {
-  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_);
+  adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_, display_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 }
 
@@ -79,7 +79,7 @@ void RunCycle::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingFor
 bool RunCycle::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
     LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
-                   replot_};
+                   display_.replot()};
     try {
       step(cx);
     } catch (const AbortRequested&) {

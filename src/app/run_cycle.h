@@ -13,6 +13,7 @@
 #include "app/background_read.h"
 #include "app/early_read.h"
 #include "app/run_in_progress.h"
+#include "view/scene/display_choice.h"
 #include "app/unattended.h"
 #include "numerics/settings_store.h"
 #include "ui/main_window.h"
@@ -42,7 +43,7 @@ struct RunCycleHooks {
 
 class RunCycle : public LinkHost {
  public:
-  RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, ReplotAsk& replot,
+  RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, view::DisplayChoice& display,
            RunCycleHooks hooks);
   ~RunCycle() override;
   RunCycle(const RunCycle&) = delete;
@@ -112,7 +113,7 @@ class RunCycle : public LinkHost {
   SettingsStore& settings_;
   ui::QtUserPort& port_;
   const Unattended& unattended_;
-  ReplotAsk& replot_;
+  view::DisplayChoice& display_;
   RunCycleHooks hooks_;
   ui::MainWindow* window_ = nullptr;
 

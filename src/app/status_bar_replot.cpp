@@ -3,6 +3,7 @@
 // verso display modes after a press with Ctrl.
 #include <array>
 
+#include "app/display_choice_take.h"
 #include "app/plot_controls.h"
 #include "app/run_in_progress.h"
 #include "engine/core/plot_kind.h"
@@ -17,8 +18,23 @@ constexpr std::array<const char*, 5> kRectoVersoNames = {"Recto&Verso dots", "R&
                                                          "VERSO side", "Recto&Verso sides"};
 
 // A plot number the person gave (a remembered plot, the chooser's answer)
-// as the re-plot it asks for: none for 0, the chooser's Cancel.
-ReplotAsk AskOf(double plot) { return plot == plotkind::kNoPlot ? ReplotAsk() : ReplotAsk(plot); }
+// asks for its re-plot; 0, the chooser's Cancel, asks for none.
+void Ask(PlotControlContext& cx, double plot) {
+  if (plot == plotkind::kNoPlot)
+    cx.display.dropReplot();
+  else
+    cx.display.askReplot(plot);
+}
+
+// The chooser; its answer, 0 after Cancel. What the person set in it (the
+// log boxes, the mean data of "Go Plot") reaches the request as it closes,
+// as at every close of the chooser.
+double ShowChooser(PlotControlContext& cx) {
+  if (!cx.showChooser) return plotkind::kNoPlot;
+  const double plot = cx.showChooser();
+  TakeDisplayChoice(cx.display, cx.request);
+  return plot;
+}
 
 void Tell(PlotControlContext& cx, const Text& text) {
   cx.controls.setPanelText(1, text);
@@ -50,7 +66,7 @@ bool SelectMemory(PlotControlContext& cx) {
     ++s.MemoryTries;
     s.MemoryCursor = (s.MemoryCursor + 1) % s.NbMemories;
     if (m->enabled(s.MemoryCursor)) {
-      cx.replot = AskOf(LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor)));
+      Ask(cx, LeadingNumberSkippingBlanks(m->caption(s.MemoryCursor)));
       m->select(s.MemoryCursor);
       return true;
     }
@@ -63,36 +79,36 @@ bool SelectMemory(PlotControlContext& cx) {
 bool Replot(PlotControlContext& cx, double shown) {
   const double computed = cx.record.indexPlotComputed;
   // The run's record takes the plot shown when the re-plot runs.
-  cx.view.IndexPlotShown = shown;
+  cx.display.showPlot(shown);
   if (plotkind::IsRedepositionPlot(shown)) {
-    cx.view.RectoVersoMode = 2;
+    cx.display.setRectoVersoMode(2);
     Tell(cx, "RECTO side");
   } else {
-    cx.view.RectoVersoMode = 1;
+    cx.display.setRectoVersoMode(1);
     Tell(cx, "");
   }
   bool noted = false;
   if (plotkind::LacksRedepositionData(shown, computed)) {
     noted = true;
-    cx.view.RectoVersoMode = 1;
+    cx.display.setRectoVersoMode(1);
     Tell(cx, "NO DATA: redeposition process not performed");
   }
   if (plotkind::LacksCleaningData(shown, computed)) {
     noted = true;
-    cx.view.RectoVersoMode = 1;
+    cx.display.setRectoVersoMode(1);
     Tell(cx, "NO DATA: Cleaning process not performed");
   }
   if (cx.record.autoRotMarked != 0 && plotkind::LacksRotationSteps(shown, computed)) {
     noted = true;
-    cx.view.RectoVersoMode = 1;
+    cx.display.setRectoVersoMode(1);
     Tell(cx,
          "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or "
          "plot>=" +
              std::to_string(90));
   }
   cx.controls.setAutoRotationVisible(plotkind::IsRotationPlot(shown) && cx.record.rotPrim != 0);
-  cx.request.dataMode = 0;
-  cx.view.DataMode = 0;
+  // The re-plot's run takes the mean data as it starts.
+  cx.display.setDataMode(0);
   cx.controls.setAutoRotationTip("Mean data only");
   cx.commExcel();
   return noted;
@@ -117,20 +133,21 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Shift == 4) return;
   if (Button == 2) Shift = 1;
   if (Shift == 0 && !SelectMemory(cx)) Shift = 1;
-  if (Shift == 1) cx.replot = AskOf(cx.showChooser ? cx.showChooser() : plotkind::kNoPlot);
+  if (Shift == 1) Ask(cx, ShowChooser(cx));
   // A note about data the last run lacks stays in the panel: the picture of
   // such a quantity is one colour with no word of its own.
-  const bool noted = cx.replot && Replot(cx, *cx.replot);
+  const bool noted = cx.display.replotAsked() && Replot(cx, cx.display.plotShown());
   if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.request.modelName) + "\" Click here to re-Plot");
 }
 
 void StatusBar1_PanelClick(PlotControlContext& cx, int panel) {
   if (!cx.state.statusBarMark.empty()) return;
-  double& mode = cx.view.RectoVersoMode;
+  const double mode = cx.display.rectoVersoMode();
   for (int m = 0; m <= 4; ++m) {
     if (mode != m) continue;
-    mode = (m + 1) % 5;
-    cx.controls.setHint(kRectoVersoNames[static_cast<std::size_t>(mode)]);
+    const int next = (m + 1) % 5;
+    cx.display.setRectoVersoMode(next);
+    cx.controls.setHint(kRectoVersoNames[static_cast<std::size_t>(next)]);
     break;
   }
   cx.controls.setPanelText(panel, cx.controls.hint());

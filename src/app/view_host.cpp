@@ -11,8 +11,9 @@
 
 namespace qel::app {
 
-ViewHost::ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library)
-    : settings_(settings), port_(port), library_(library) {}
+ViewHost::ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library,
+                   const view::DisplayChoice& display)
+    : settings_(settings), port_(port), library_(library), viewOpt_{.display = &display} {}
 
 ViewHost::~ViewHost() {
   if (glWidget_ != nullptr) glWidget_->makeCurrent();

@@ -33,7 +33,7 @@ namespace qel::app {
 
 class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
  public:
-  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library);
+  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const view::DisplayChoice& display);
   // The view object releases its GL objects while the control still lives.
   ~ViewHost() override;
   ViewHost(const ViewHost&) = delete;

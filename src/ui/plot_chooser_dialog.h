@@ -38,8 +38,9 @@ inline constexpr const char* kNoAutorotation =
     "autorotation NOT performed. To compute autorotation please use UpdateExcel and select plot 19 or plot>=";
 inline constexpr int kDirectiveLength = 64;
 
-// What the chooser reads of the program and writes into it: the options
-// record's plot and display fields, the status bar and the data-mode
+// What the chooser reads of the program and writes into it: what the last
+// run left, the person's display choice (the plot shown, the recto/verso
+// mode, the data mode, the log scale), the status bar and the data-mode
 // button's tip. A hook left empty reads 0 or does nothing.
 struct PlotChooserHost {
   // The model's materials: element 0 their count as text, then the names.

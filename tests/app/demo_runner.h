@@ -48,7 +48,8 @@ class LinkedDriver : public LinkedPorts, public EngineRig {
     CommExcel(cx);
   }
 
-  DriverAdapter adapter{engine, link.out, link.shared};
+  view::DisplayChoice display;
+  DriverAdapter adapter{engine, link.out, link.shared, display};
   // Every computation reads the workbook.
   const ReplotAsk read;
 };

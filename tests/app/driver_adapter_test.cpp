@@ -21,7 +21,8 @@ TEST(DriverAdapter, FullRunTakesTheReadsOptions) {
   link.WorkbookPath = rig.request.workbookPath;
   link.TraceResultsFile = rig.request.traceResultsFile;
   shared.MainKeyword = "Qeldata";
-  DriverAdapter adapter(rig.engine, link, shared);
+  view::DisplayChoice display;
+  DriverAdapter adapter(rig.engine, link, shared, display);
   ComputationDriver& driver = adapter;
 
   rig.window.choose(23);
@@ -51,7 +52,8 @@ TEST(DriverAdapter, VolumeLayersRaiseTheLineCount) {
   LinkOutputs link;
   LinkShared shared;
   link.options.Silent = 1;
-  DriverAdapter adapter(rig.engine, link, shared);
+  view::DisplayChoice display;
+  DriverAdapter adapter(rig.engine, link, shared, display);
   rig.window.choose(13);
   Variant lines = 2.0;
   Variant rows = static_cast<double>(rig.dbRows);
@@ -72,7 +74,8 @@ TEST(DriverAdapter, AnUpdateShowsTheSputteringTruncationBoxAgain) {
   link.options.Silent = 1;
   link.WorkbookPath = rig.request.workbookPath;
   link.TraceResultsFile = rig.request.traceResultsFile;
-  DriverAdapter adapter(rig.engine, link, shared);
+  view::DisplayChoice display;
+  DriverAdapter adapter(rig.engine, link, shared, display);
   const Text truncation =
       "Truncation of redeposition live memory to32 elements  instead of 33 or 3 required by the current model";
   const struct {

@@ -47,7 +47,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
   setPlot.setInterval(0);
   QObject::connect(&setPlot, &QTimer::timeout, [&] {
     if (controls.record.indexPlotComputed != 13) return;
-    controls.replot = c.plotSetDuringRun;
+    if (c.plotSetDuringRun) controls.display.askReplot(*c.plotSetDuringRun);
     setPlot.stop();
   });
   WhenModalShows([&](QWidget* w) {

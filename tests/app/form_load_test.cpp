@@ -73,7 +73,7 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   // No stored options: the options panel's design-time values.
   EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 1);
   EXPECT_EQ(program.viewHost().viewOptions().Colour[17], 70);
-  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 

@@ -287,14 +287,15 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     SCOPED_TRACE(c.name);
     ScriptedPort port;
     MenuCommands m(port);
-    ReplotAsk replot = 19.0;
+    view::DisplayChoice display;
+    display.askReplot(19);
     RunRecord record;
     record.rotPrimFirstVertex = 40;
-    view::ViewOptions view;
-    view.RectoVersoMode = 3;
+    view::ViewOptions view{.display = &display};
+    display.setRectoVersoMode(3);
     WatchExcelState watch;
     LinkOutputs out;
-    UpdateExcelState s{replot, view, watch, out};
+    UpdateExcelState s{display, view, watch, out};
     std::vector<Text> calls;
     auto seeds = [&] {
       return std::to_string(watch.LastActiveFormula == k19 && watch.PendingFormula == o18 && watch.WatchState == 1);
@@ -306,14 +307,14 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
       return c.mark;
     };
     u.colourButtonMouseDown = [&](Integer b, Integer sh) {
-      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(replot.value_or(0)));
+      calls.push_back("Command7 " + num(b) + " " + num(sh) + " plot " + num(display.replot().value_or(0)));
     };
     u.unloadChooser = [&] { calls.push_back("unload chooser"); };
     u.showStatus = [&](const Text& t) {
-      calls.push_back("status '" + t + "'" + (t.empty() ? "" : " recto " + num(view.RectoVersoMode)));
+      calls.push_back("status '" + t + "'" + (t.empty() ? "" : " recto " + num(display.rectoVersoMode())));
     };
     u.statusBarMouseDown = [&](Integer b, Integer sh) {
-      calls.push_back("StatusBar1 " + num(b) + " " + num(sh) + " recto " + num(view.RectoVersoMode));
+      calls.push_back("StatusBar1 " + num(b) + " " + num(sh) + " recto " + num(display.rectoVersoMode()));
     };
     u.optionsMenuEnabled = [&] {
       calls.push_back("menus enabled?");
@@ -332,7 +333,7 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     u.forgetRotPrimFirstVertex = [&] { record.rotPrimFirstVertex = 0; };
     u.watchExcel = [&] {
       calls.push_back("watch seeds " + seeds() + " update " + num(out.UpdateRequested * view.UpdateRequested) +
-                      " plot " + num(replot.value_or(0)));
+                      " plot " + num(display.replot().value_or(0)));
     };
     m.mnuUpdateExcel_Click(s);
     EXPECT_EQ(calls, c.expected);

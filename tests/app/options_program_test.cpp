@@ -61,7 +61,7 @@ TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
   EXPECT_EQ(program.viewHost().viewOptions().Colour[16], 20);
   EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 1);
   // The run's state stays: the display mode set at load, the run's times.
-  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
   EXPECT_EQ(program.runCycle().linkOutputs().RunDoneTime, runDone);
   EXPECT_FALSE(program.options().panel().isHidden());
   // The option array itself is not written.

@@ -75,7 +75,7 @@ TEST(VectorSwitch, CtrlShowsTheHiddenVectorsThenHidesThem) {
   PlotControlsRig rig;
   HandOver(rig, 20, 4);
   PrepareScene(rig);
-  rig.view.RectoVersoMode = 3;
+  rig.display.setRectoVersoMode(3);
   rig.controls.hintText = "RECTO side";
   rig.controls.panels[1] = "RECTO side";
   rig.lines.currIndexMini = 5;
@@ -85,7 +85,7 @@ TEST(VectorSwitch, CtrlShowsTheHiddenVectorsThenHidesThem) {
   EXPECT_EQ(rig.lines.currIndexMini, 0);
   EXPECT_EQ(rig.state.command7Mark, "CheckPLOTvectorsNb");
   EXPECT_EQ(rig.controls.colorScaleTip, "Plot of tangent and incident vectors from thruster to all elements 4");
-  EXPECT_EQ(rig.view.RectoVersoMode, 1);
+  EXPECT_EQ(rig.display.rectoVersoMode(), 1);
   EXPECT_EQ(rig.controls.hintText, "");
   EXPECT_EQ(rig.controls.panels[1], "");
 
@@ -99,12 +99,12 @@ TEST(VectorSwitch, NoVectorsLeavesTheCountAndSaysSorry) {
   PlotControlsRig rig;
   HandOver(rig, 20, 0);
   PrepareScene(rig);
-  rig.view.RectoVersoMode = 3;
+  rig.display.setRectoVersoMode(3);
   Command7_MouseDown(rig.cx, 1, 2);
   EXPECT_EQ(rig.lines.nbLinePoints, 20);
   EXPECT_EQ(rig.state.command7Mark, "CheckPLOTvectorsNb");
   EXPECT_EQ(rig.controls.colorScaleTip, "Sorry, in this configuration, no Plot of tangent and incident vectors 0");
-  EXPECT_EQ(rig.view.RectoVersoMode, 3);
+  EXPECT_EQ(rig.display.rectoVersoMode(), 3);
 }
 
 // A Shift press empties the mark while the vectors are shown: the next
@@ -165,16 +165,16 @@ TEST(AutoRotation, ThreeClicksStepTheDataModesAndSetTheSpeedBar) {
   std::vector<int> finalSpeeds;
   for (const auto& [mode, tip] : steps) {
     Command8_Click(rig.cx);
-    EXPECT_EQ(rig.view.DataMode, mode);
+    EXPECT_EQ(rig.display.dataMode(), mode);
     EXPECT_EQ(rig.request.dataMode, mode);
     EXPECT_EQ(rig.controls.autoRotationTip, tip);
     finalSpeeds.push_back(rig.controls.speedValues.back());
   }
   EXPECT_EQ(rig.controls.speedValues, (std::vector<int>{10, 0, 10, 0, 10, 9}));
   EXPECT_EQ(finalSpeeds, (std::vector<int>{0, 0, 9}));
-  rig.view.DataMode = 5;
+  rig.display.setDataMode(5);
   Command8_Click(rig.cx);
-  EXPECT_EQ(rig.view.DataMode, 5);
+  EXPECT_EQ(rig.display.dataMode(), 5);
   EXPECT_EQ(rig.controls.speedValues.size(), 6u);
 }
 

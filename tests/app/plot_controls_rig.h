@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/display_choice_take.h"
 #include "app/plot_controls.h"
 #include "numerics/settings_store.h"
 #include "support/scripted_port.h"
@@ -57,9 +58,9 @@ struct PlotControlsRig {
   ui::PlotMemory plotMemory{settings, Env{port, library}};
   FakeMemories memories;
   RunRequest request;
-  ReplotAsk replot;
+  view::DisplayChoice display;
   RunRecord record;
-  view::ViewOptions view;
+  view::ViewOptions view{.display = &display};
   view::ViewState lines{64};
   PlotControlState state;
   // What the chooser answers, how often it was shown, the plots re-plotted.
@@ -70,7 +71,7 @@ struct PlotControlsRig {
   PlotControlContext cx{controls,
                         [this] { return &plotMemory; },
                         request,
-                        replot,
+                        display,
                         record,
                         view,
                         lines,
@@ -80,11 +81,13 @@ struct PlotControlsRig {
                           return chooserAnswer;
                         },
                         [this] {
-                          runs.push_back(replot.value());
-                          // The engine's re-plot shows the plot asked for;
-                          // the driver takes the plot number.
-                          record.indexPlotShown = replot.value();
-                          replot.reset();
+                          // The driver's re-plot takes the display choice
+                          // and the plot number; the engine's shows the
+                          // plot asked for.
+                          TakeDisplayChoice(display, request);
+                          runs.push_back(display.replot().value());
+                          record.indexPlotShown = display.replot().value();
+                          display.dropReplot();
                         },
                         [this] { return runGoingOn; }};
 

@@ -53,7 +53,7 @@ TEST(PlotControlsWindow, PressOpensTheChooserAndAutoRotationMovesTheSpeedBar) {
     }
   }
   EXPECT_EQ(speeds, (std::vector<int>{0, 0, 9}));
-  EXPECT_EQ(program.viewHost().viewOptions().DataMode, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 0);
   EXPECT_EQ(w.replayBars()->Text2->text(), "Redraw speed 512");
   EXPECT_EQ(b.Command8->toolTip(), "Mean data only");
 

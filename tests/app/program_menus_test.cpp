@@ -47,7 +47,7 @@ TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
   ASSERT_TRUE(w.menus().optionsEnabled());
   w.menus().mnuUpdateExcel->trigger();
   EXPECT_EQ(w.statusText(), "Recto&Verso dots");
-  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
   EXPECT_FALSE(w.menus().optionsEnabled());
   // The watch found no link: no read, the update stays asked for.
   EXPECT_EQ(program.runCycle().linkOutputs().ModelName, "");

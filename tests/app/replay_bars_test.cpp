@@ -42,7 +42,8 @@ struct Bars : Application {
   qel::test::ScriptedPort port;
   LibraryState library;
   ui::ReplayBars bars;
-  view::ViewOptions opt;
+  view::DisplayChoice choice;
+  view::ViewOptions opt{.display = &choice};
   double points = 0;
   double frozen = 0;
   double step = 0;
@@ -121,7 +122,7 @@ TEST(ReplayBars, SpeedStepDelayAndAutoRotationText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     Bars f;
-    f.opt.DataMode = c.dataMode;
+    f.choice.setDataMode(c.dataMode);
     f.bars.HScroll2->setValue(c.position);
     HScroll2_Change(f.cx);
     EXPECT_EQ(f.step, c.step);

@@ -101,7 +101,7 @@ TEST_P(PressKeys, ShiftComparedAsAWholeValue) {
   rig.memory(1, "22 Heatflux (W/m2)");
   rig.chooserAnswer = 19;
   rig.state.statusBarMark = "busy";
-  if (c.indexPlotBefore != 0) rig.replot = c.indexPlotBefore;
+  if (c.indexPlotBefore != 0) rig.display.askReplot(c.indexPlotBefore);
   rig.controls.panels[1] = "before";
   StatusBar1_MouseDown(rig.cx, c.button, c.shift);
   EXPECT_EQ(rig.chooserShown, c.chooserShown);
@@ -133,7 +133,7 @@ TEST(StatusBar, APressDuringARunStartsNothing) {
   rig.runGoingOn = true;
   StatusBar1_MouseDown(rig.cx, 1, 0);
   StatusBar1_MouseDown(rig.cx, 2, 0);
-  EXPECT_FALSE(rig.replot);
+  EXPECT_FALSE(rig.display.replotAsked());
   EXPECT_TRUE(rig.runs.empty());
   EXPECT_EQ(rig.chooserShown, 0);
   EXPECT_EQ(rig.state.MemoryCursor, 0);
@@ -158,15 +158,17 @@ TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   rig.record.autoRotMarked = c.autoRotMarked;
   rig.record.rotPrim = c.rotPrim;
   rig.request.dataMode = 2;
-  rig.view.DataMode = 2;
+  rig.display.setDataMode(2);
   rig.controls.autoRotationVisible = !c.autoRotationShown;
   rig.chooserAnswer = c.plot;
   // The panel as the run finds it: the message, before the model's text.
   Text panelDuringRun;
   rig.cx.commExcel = [&] {
-    rig.runs.push_back(rig.replot.value());
+    // The driver's re-plot takes the display choice as it starts.
+    TakeDisplayChoice(rig.display, rig.request);
+    rig.runs.push_back(rig.display.replot().value());
     // The engine's re-plot shows the plot asked for.
-    rig.record.indexPlotShown = rig.replot.value();
+    rig.record.indexPlotShown = rig.display.replot().value();
     panelDuringRun = rig.controls.panels[1];
   };
   StatusBar1_MouseDown(rig.cx, 1, 1);
@@ -174,11 +176,11 @@ TEST_P(Replot, TellsTheMissingDataAndStillReplots) {
   EXPECT_EQ(rig.controls.hintText, c.hint);
   EXPECT_EQ(panelDuringRun, c.hint);
   EXPECT_EQ(rig.controls.panels[1], c.noteStays ? Text(c.hint) : Text(kModelText));
-  EXPECT_EQ(rig.view.RectoVersoMode, c.rectoVerso);
+  EXPECT_EQ(rig.display.rectoVersoMode(), c.rectoVerso);
   EXPECT_EQ(rig.controls.autoRotationVisible, c.autoRotationShown);
   EXPECT_EQ(rig.record.indexPlotShown, c.plot);
-  EXPECT_EQ(rig.view.IndexPlotShown, c.plot);
-  EXPECT_EQ(rig.view.DataMode, 0);
+  EXPECT_EQ(rig.display.plotShown(), c.plot);
+  EXPECT_EQ(rig.display.dataMode(), 0);
   EXPECT_EQ(rig.request.dataMode, 0);
   EXPECT_EQ(rig.controls.autoRotationTip, "Mean data only");
 }
@@ -214,10 +216,10 @@ TEST(StatusBar, CancelledChooserReplotsNothing) {
 
 TEST(StatusBar, PanelClickStepsTheRectoVersoModesOnlyAfterACtrlPress) {
   PlotControlsRig rig;
-  rig.view.RectoVersoMode = 1;
+  rig.display.setRectoVersoMode(1);
   StatusBar1_MouseDown(rig.cx, 1, 4);  // Alt: the bar is busy
   StatusBar1_PanelClick(rig.cx, 1);
-  EXPECT_EQ(rig.view.RectoVersoMode, 1);
+  EXPECT_EQ(rig.display.rectoVersoMode(), 1);
   EXPECT_EQ(rig.controls.panels.count(1), 0u);
 
   StatusBar1_MouseDown(rig.cx, 1, 2);
@@ -228,14 +230,14 @@ TEST(StatusBar, PanelClickStepsTheRectoVersoModesOnlyAfterACtrlPress) {
                                                              {1, "R&V dots&borders"}};
   for (const auto& [mode, name] : cycle) {
     StatusBar1_PanelClick(rig.cx, 1);
-    EXPECT_EQ(rig.view.RectoVersoMode, mode);
+    EXPECT_EQ(rig.display.rectoVersoMode(), mode);
     EXPECT_EQ(rig.controls.panels[1], name);
     EXPECT_EQ(rig.controls.hintText, kReplotHint);
   }
   // A mode outside the cycle stays, and the panel shows the hint.
-  rig.view.RectoVersoMode = 7;
+  rig.display.setRectoVersoMode(7);
   StatusBar1_PanelClick(rig.cx, 1);
-  EXPECT_EQ(rig.view.RectoVersoMode, 7);
+  EXPECT_EQ(rig.display.rectoVersoMode(), 7);
   EXPECT_EQ(rig.controls.panels[1], kReplotHint);
 }
 

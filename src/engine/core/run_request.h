@@ -1,10 +1,10 @@
 #pragma once
 // What the person's side asks of the next run: the names and options the
 // workbook link read, the paths and keywords of the read, and the display of
-// a rotating primitive's steps. Only the program (the link's adapter, the
-// plot controls, the chooser) writes it; the driver, the passes and the
-// view's hand-over only read it. The engine keeps one for the life of the
-// process.
+// a rotating primitive's steps. Only the program writes it (the link's
+// adapter; the data mode and the log scale from the person's display
+// choice, in one place); the driver, the passes and the view's hand-over
+// only read it. The engine keeps one for the life of the process.
 #include "engine/core/physical_constants.h"
 #include "engine/core/run_groups.h"
 #include "numerics/vb_array.h"
@@ -23,7 +23,7 @@ struct RunRequest {
   double silent = 0;        // 1: no result files
   double recto = 0;         // as the option line asks; the run may raise it (RunRecord::recto)
   // "Log": 1 or more, decimal logarithms in the level-line plot; the
-  // chooser's log boxes set it too.
+  // chooser's log boxes replace it until the next read.
   double logScale = 0;
   RotationOption autoRotation;                   // "Rotation": AutoRotStart, AutoRotEnd, AutoRotStep
   double twall = 300;                            // "Twall"

@@ -52,7 +52,8 @@ void CellSequence(Sink& out, const ViewState& v, const ViewOptions& opt, Long lo
       const Long row = (i + m) / 6;
       if (row <= v.lastRow()) {
         double maximum = 1;
-        const ScaleColour c = ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
+        const ScaleColour c =
+            ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt.ColorScaleMode, opt.choice().logScale());
         out.colour(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
                    static_cast<float>(c.alpha), row);
       }

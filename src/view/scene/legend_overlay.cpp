@@ -47,13 +47,14 @@ void ClassGl::DrawGDI() {
   glx_.OverlayFontSize(7);
 
   double maximum = 1;
-  const auto n = static_cast<Long>(ColorScale(0, 0, maximum, 0, opt_.ColorScaleMode, opt_.LogScale).maxScale);
+  const auto n =
+      static_cast<Long>(ColorScale(0, 0, maximum, 0, opt_.ColorScaleMode, opt_.choice().logScale()).maxScale);
   const bool boxes = opt_.ColourAxisMode == 0 || opt_.ColourAxisMode == 1;
   const ViewState& v = view_;
   for (Long i = 1; i <= n; ++i) {
     const double f = i == n ? 1.0 : static_cast<double>(i - 1) / (n - 1);
     maximum = 1;
-    const ScaleColour c = ColorScale(f, 0, maximum, 0, opt_.ColorScaleMode, opt_.LogScale);
+    const ScaleColour c = ColorScale(f, 0, maximum, 0, opt_.ColorScaleMode, opt_.choice().logScale());
     const Long R = Channel(c.red), G = Channel(c.green), B = Channel(c.blue);
     glx_.OverlayColour(R + G * 256 + B * 65536);
     if (boxes) glx_.OverlayBox(4, 28 + 8 * (n - i), 8, 28 + 8 * (n - i));
@@ -66,11 +67,12 @@ void ClassGl::DrawGDI() {
     Text label = FormatSig(env, value, 2);
     if (v.scaleMin != v.scaleMin2 || v.scaleMax != v.scaleMax2) {
       const double u = v.scaleMin2 + (v.scaleMax2 - v.scaleMin2) * fraction;
-      label = FormatSig(env, u, 2) + (plotkind::IsSputteringPlot(opt_.IndexPlotShown) ? " (R sputt" : " (R ") + label + " ) ";
+      label = FormatSig(env, u, 2) + (plotkind::IsSputteringPlot(opt_.choice().plotShown()) ? " (R sputt" : " (R ") +
+              label + " ) ";
     }
     if (i == 1 && v.legendLogFlag == 1 && PointDecimal(label) != 0) {
-      if (opt_.LogScale == 1) label += " (i.e. =0 or <0)";
-      if (opt_.LogScale == 2) label += " (or  =0  or <0)";
+      if (opt_.choice().logScale() == 1) label += " (i.e. =0 or <0)";
+      if (opt_.choice().logScale() == 2) label += " (or  =0  or <0)";
     }
     if (boxes) glx_.OverlayText(8, 21 + 8 * (n - i), label);
     if (opt_.ColourAxisMode == 1 || opt_.ColourAxisMode == 2 || opt_.ColourAxisMode == 4) {

@@ -32,7 +32,7 @@ void ClassGl::AdvanceReplay() {
 
 bool ClassGl::TurningStepDue() const {
   const ViewState::TurningSteps& t = view_.turning;
-  if (!t.shown() || opt_.DataMode < 1 || t.firstRow <= 0 || !StepClock) return false;
+  if (!t.shown() || opt_.choice().dataMode() < 1 || t.firstRow <= 0 || !StepClock) return false;
   return StepClock() - LastStepTime > opt_.RotAnimDelay;
 }
 

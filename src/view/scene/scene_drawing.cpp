@@ -26,7 +26,7 @@ GLfloat Over256(double component) { return static_cast<GLfloat>(component / 256)
 // The colour of a value on the fixed scale 0..1.
 ScaleColour FixedScaleColour(double value, const ViewOptions& opt) {
   double maximum = 1;
-  return ColorScale(value, 0, maximum, 0, opt.ColorScaleMode, opt.LogScale);
+  return ColorScale(value, 0, maximum, 0, opt.ColorScaleMode, opt.choice().logScale());
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void ClassGl::AfterFrame() {
 }
 
 void ClassGl::drawSceneSections() {
-  const double dataModeAtStart = opt_.DataMode;
+  const double dataModeAtStart = opt_.choice().dataMode();
   setVectorWindowAndDrawSatellite();
   const std::array<float, 4> plotColour = startSceneFrame();
   drawRunCells(plotColour);
@@ -208,9 +208,10 @@ void ClassGl::drawRunCells(const std::array<float, 4>& plotColour) {
   if (v.flagEngineData != 1) return;
   SceneArrays& a = *arrays_;
   glLineWidth(static_cast<GLfloat>(opt_.ThicknessLineAxis));
-  const auto mode = static_cast<Long>(opt_.RectoVersoMode);
+  const auto mode = static_cast<Long>(opt_.choice().rectoVersoMode());
+  const double logScale = opt_.choice().logScale();
   const SceneArrays::CellKey key{dataGeneration_, v.currIndexMini, v.currIndexI, mode, opt_.ColorScaleMode,
-                                 opt_.LogScale,   plotColour,      v.nbLinePoints, v.nbPlotPoints};
+                                 logScale,        plotColour,      v.nbLinePoints, v.nbPlotPoints};
   if (key != a.cellKey) {
     a.cells.clear(CellPrimitive(mode), plotColour);
     CellSequence(a.cells, v, opt_, v.currIndexMini, v.currIndexI, mode);
@@ -253,7 +254,7 @@ Long ClassGl::preparePointStream() {
 
   const Long rows = std::min(v.nbPlotPoints, v.lastRow() + 1);
   if (engineData) {
-    const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.LogScale};
+    const SceneArrays::PointKey key{dataGeneration_, v.nbPlotPoints, opt_.ColorScaleMode, opt_.choice().logScale()};
     if (key != a.pointKey) {
       a.pointXyz.resize(static_cast<std::size_t>(rows) * 3);
       a.pointRgba.resize(static_cast<std::size_t>(rows) * 4);
@@ -280,7 +281,7 @@ void ClassGl::writeTurningValues(double dataModeAtStart) {
   ViewState& v = view_;
   const ViewState::TurningSteps& t = v.turning;
   const bool rotationShown = t.shown();
-  if (rotationShown && opt_.DataMode >= 1 && t.firstRow > 0) {
+  if (rotationShown && opt_.choice().dataMode() >= 1 && t.firstRow > 0) {
     const double now = StepClock();
     if (now - LastStepTime > opt_.RotAnimDelay) {
       RotStepIndex = std::fmod(RotStepIndex + 1, static_cast<double>(t.steps + 1));
@@ -293,7 +294,7 @@ void ClassGl::writeTurningValues(double dataModeAtStart) {
     v.scaleMax = StepMax;
   }
   if (opt_.UpdateRequested == 1.0) MeanDataDone = 0;
-  if (rotationShown && opt_.DataMode == 0 && t.firstRow > 0) {
+  if (rotationShown && opt_.choice().dataMode() == 0 && t.firstRow > 0) {
     if (LeaveRotationMode) {
       MeanDataDone = 0;
       LeaveRotationMode = false;
@@ -306,7 +307,7 @@ void ClassGl::writeTurningValues(double dataModeAtStart) {
       MeanDataDone = 1;
     }
   }
-  LeaveRotationMode = opt_.DataMode == 0 && (dataModeAtStart == 2 || DataModeLastFrame == 2);
+  LeaveRotationMode = opt_.choice().dataMode() == 0 && (dataModeAtStart == 2 || DataModeLastFrame == 2);
 }
 
 // 9. The rows run downwards every other frame; the shown rows lo..hi.
@@ -345,7 +346,7 @@ void ClassGl::drawRunRows(Long lo, Long hi, Long rows) {
     if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return m.first == row; }))
       moves.emplace_back(row, static_cast<Long>(n + 1));
   }
-  if (rotationShown && (opt_.DataMode == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
+  if (rotationShown && (opt_.choice().dataMode() == 2 || LeaveRotationMode) && t.firstRow > 0 && t.rowCount >= 1 &&
       t.firstRow >= lo && t.firstRow <= last)
     moves.emplace_back(t.firstRow, 0);
   const bool downwards = RowOrderFlip == 1;
@@ -444,7 +445,7 @@ void ClassGl::drawOriginLabelAndSun() {
     glx_.Text3D(Font3D, label, 0, 0, 0, 1.5, LabelColour);
   }
   if (opt_.Satellite == 1.0) DrawSun();
-  DataModeLastFrame = opt_.DataMode;
+  DataModeLastFrame = opt_.choice().dataMode();
 }
 
 }  // namespace qel::view

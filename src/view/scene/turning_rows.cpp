@@ -39,7 +39,8 @@ void ClassGl::writeStepValues(Long s) {
   // The primitive's cells take the new colours from the next frame on.
   arrays_->cells.recolour(t.firstRow, w - 1, [&](long row) {
     double maximum = 1;
-    const ScaleColour c = ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt_.ColorScaleMode, opt_.LogScale);
+    const ScaleColour c =
+        ColorScale(v.plotPoints(row, 0), 0, maximum, 0, opt_.ColorScaleMode, opt_.choice().logScale());
     return std::array<float, 4>{static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
                                 static_cast<float>(c.alpha)};
   });
@@ -69,7 +70,8 @@ void ClassGl::refreshPointRows(Long first, Long last) {
     const auto k = static_cast<std::size_t>(r);
     for (int c = 0; c < 3; ++c) a.pointXyz[3 * k + c] = view_.plotPoints(r, c + 1);
     double maximum = 1;
-    const ScaleColour c = ColorScale(view_.plotPoints(r, 0), 0, maximum, 0, opt_.ColorScaleMode, opt_.LogScale);
+    const ScaleColour c =
+        ColorScale(view_.plotPoints(r, 0), 0, maximum, 0, opt_.ColorScaleMode, opt_.choice().logScale());
     a.pointRgba[4 * k + 0] = static_cast<float>(c.red);
     a.pointRgba[4 * k + 1] = static_cast<float>(c.green);
     a.pointRgba[4 * k + 2] = static_cast<float>(c.blue);

@@ -6,6 +6,8 @@
 // reference.
 #include <array>
 
+#include "view/scene/display_choice.h"
+
 namespace qel::view {
 
 struct ViewOptions {
@@ -17,17 +19,15 @@ struct ViewOptions {
   double LengthAxisFactor = 0, PositionFactor = 0, ThicknessLineAxis = 0, ThicknessLinePlot = 0;
   double Satellite = 0, SolarPanel = 0, SatelliteSize = 64;
 
-  // Display state. The data mode, the log scale and the plot shown are the
-  // person's choices as the plot controls and the chooser last set them (the
-  // run's request and record keep the run's own); the delay is the speed
-  // bar's.
+  // Display state the buttons cycle; the delay is the speed bar's.
   double ColourAxisMode = 0;  // 0..5
   double ColorScaleMode = 0;  // 0..6
-  double RectoVersoMode = 0;  // 0..4
-  double DataMode = 0;        // 0 mean data, 1 per step, 2 per step with positions
   double RotAnimDelay = 0;    // seconds per shown rotation step
-  double LogScale = 0;
-  double IndexPlotShown = 0;
+  // The person's choice of plot, data mode, log scale and recto/verso mode:
+  // the program's own record, read here and never copied (the run's
+  // request and record keep the run's own).
+  const DisplayChoice* display = &kNoDisplayChoice;
+  const DisplayChoice& choice() const { return *display; }
 
   // The hand-shake of new view data: the run sets PlotRefreshStep 1, the
   // first frame that prepares them 2, the next camera event 3.

@@ -62,7 +62,7 @@ TEST(ReplotNoteUnderXvfb, ANoteAboutMissingDataStaysAfterTheReplotAndHelpSpeaksO
   QMouseEvent up(QEvent::MouseButtonRelease, at, status->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                  Qt::ShiftModifier);
   QApplication::sendEvent(status, &up);
-  EXPECT_EQ(program.viewHost().viewOptions().IndexPlotShown, 97);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 97);
   QElapsedTimer t;
   t.start();
   TurnUntil([&] { return t.elapsed() > 1500; }, 10);

@@ -162,7 +162,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   Turn(1500);
   EXPECT_EQ(TraceLines(dir), 1);
   EXPECT_EQ(modal.choosers, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().IndexPlotShown, 19);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
   EXPECT_TRUE(w.statusText().contains("Click here to re-Plot")) << w.statusText().toStdString();
   Shot(program, "after_run");
 
@@ -317,18 +317,18 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   const double endBefore = program.runCycle().linkOutputs().RunEndTime;
   Press(status, Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(modal.choosers, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().IndexPlotShown, 19);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
   EXPECT_NE(program.runCycle().linkOutputs().RunEndTime, endBefore);
   EXPECT_TRUE(w.statusText().endsWith("Click here to re-Plot")) << w.statusText().toStdString();
   modal.plots = {13};
   Press(status, Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(modal.choosers, 2);
-  EXPECT_EQ(program.viewHost().viewOptions().IndexPlotShown, 13);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 13);
   Turn(300);
   Shot(program, "after_replot");
-  const double mode = program.viewHost().viewOptions().RectoVersoMode;
+  const double mode = program.viewHost().viewOptions().choice().rectoVersoMode();
   Press(status, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(program.viewHost().viewOptions().RectoVersoMode, mode == 4 ? 0 : mode + 1);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), mode == 4 ? 0 : mode + 1);
   EXPECT_NE(w.statusText(), "");
   EXPECT_EQ(TraceLines(dir), 1);
 
@@ -366,14 +366,14 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   EXPECT_EQ(program.plotControls().state.command7Mark, "");
   Press(status, Qt::LeftButton, Qt::NoModifier);  // the next memory
   Press(status, Qt::LeftButton, Qt::NoModifier);
-  ASSERT_EQ(program.viewHost().viewOptions().IndexPlotShown, 19);
+  ASSERT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
   ASSERT_TRUE(buttons.Command8->isVisible());
   buttons.Command8->click();
-  EXPECT_EQ(program.viewHost().viewOptions().DataMode, 1);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 1);
   EXPECT_EQ(buttons.Command8->toolTip(), "view variable data");
   buttons.Command8->click();
   buttons.Command8->click();
-  EXPECT_EQ(program.viewHost().viewOptions().DataMode, 0);
+  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 0);
   Turn(500);
 
   // The full re-read: the chooser again, a new run.

@@ -46,9 +46,14 @@ struct DemoRun : ViewTablesPart, LinkedDriver {
 inline std::filesystem::path DemoFolder(const std::string& name) { return FolderWithCopyOf(QEL_DEMO_WORKBOOK, name); }
 
 // The display the pictures use: both faces of the cells filled, the legend.
-inline ViewOptions DemoDisplay() {
+inline DisplayChoice DemoChoice() {
+  DisplayChoice choice;
+  choice.setRectoVersoMode(4);
+  return choice;
+}
+inline ViewOptions DemoDisplay(const DisplayChoice& choice) {
   ViewOptions opt;
-  opt.RectoVersoMode = 4;
+  opt.display = &choice;
   opt.ThicknessLinePlot = 3;
   opt.ThicknessLineAxis = 2;
   opt.Colour = {255, 255, 255, 200, 200, 200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 20, 20, 40};
@@ -70,7 +75,8 @@ struct DemoScene {
   ClassGl* gl = nullptr;
   Forwarder forwarder{gl};
   GlControl glx{&forwarder};
-  ViewOptions opt = DemoDisplay();
+  DisplayChoice choice = DemoChoice();
+  ViewOptions opt = DemoDisplay(choice);
   test::FakeHost host;
   LibraryState library;
   ClassGl view;

@@ -126,11 +126,11 @@ TEST_F(LegendOverlay, ASecondRangeLeadsTheLabelsAndTheLogNoteMarksTheLowest) {
   view.scaleMin = 1, view.scaleMax = 2;
   view.scaleMin2 = 0, view.scaleMax2 = 4;
   view.legendLogFlag = 1;
-  opt.LogScale = 1;
+  choice.setLogScale(1);
   auto l = labels();
   EXPECT_EQ(l.front().text, sig(0) + " (R " + sig(1) + " ) ");
-  opt.IndexPlotShown = 19;
-  opt.LogScale = 2;
+  choice.showPlot(19);
+  choice.setLogScale(2);
   view.scaleMin2 = 0.5;
   l = labels();
   EXPECT_EQ(l.front().text, sig(0.5) + " (R sputt" + sig(1) + " ) " + " (or  =0  or <0)");

@@ -67,7 +67,7 @@ TEST_F(ReplayAdvance, TheTurningStepFallsDueAfterItsDelayInTheStepModesOnly) {
     bool due;
   };
   for (const Case c : {Case{0, 100, false}, Case{1, 99.4, false}, Case{1, 100, true}, Case{2, 100, true}}) {
-    opt.DataMode = c.dataMode;
+    choice.setDataMode(c.dataMode);
     now = c.now;
     EXPECT_EQ(gl.TurningStepDue(), c.due) << c.dataMode << " " << c.now;
   }

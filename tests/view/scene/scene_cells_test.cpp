@@ -78,7 +78,7 @@ class SceneCells : public SceneTest {
 };
 
 TEST_F(SceneCells, FilledCellsShowThePaletteColoursOfTheirValuesAtTheirCentres) {
-  opt.RectoVersoMode = 2;
+  choice.setRectoVersoMode(2);
   const auto p = centres(10);
   for (int cell = 0; cell < 4; ++cell) {
     SCOPED_TRACE(cell);
@@ -100,7 +100,7 @@ TEST_F(SceneCells, EachRectoVersoModeShowsItsFaces) {
                         {3, -10, true}, {4, 10, true},  {4, -10, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " eye " << c.eyeZ);
-    opt.RectoVersoMode = c.mode;
+    choice.setRectoVersoMode(c.mode);
     const auto p = centres(c.eyeZ);
     for (int cell = 0; cell < 4; ++cell) {
       if (c.filled)
@@ -112,7 +112,7 @@ TEST_F(SceneCells, EachRectoVersoModeShowsItsFaces) {
 }
 
 TEST_F(SceneCells, OutlinesRunAlongTheCellBorders) {
-  opt.RectoVersoMode = 1;
+  choice.setRectoVersoMode(1);
   opt.ThicknessLineAxis = 3;
   glx.Camera.SetPosition(1, 1, 10);
   std::array<int, 2> border{};
@@ -124,7 +124,7 @@ TEST_F(SceneCells, OutlinesRunAlongTheCellBorders) {
 }
 
 TEST_F(SceneCells, TheArraysFollowThePaletteAndTheData) {
-  opt.RectoVersoMode = 2;
+  choice.setRectoVersoMode(2);
   centres(10);
   opt.ColorScaleMode = 4;  // reversed: 0 red, 1 violet
   auto p = centres(10);
@@ -138,7 +138,7 @@ TEST_F(SceneCells, TheArraysFollowThePaletteAndTheData) {
 }
 
 TEST_F(SceneCells, AWindowOfTheLineRowsShowsOnlyItsCells) {
-  opt.RectoVersoMode = 2;
+  choice.setRectoVersoMode(2);
   view.currIndexMini = 6;  // cells 1 and 2
   view.currIndexI = 17;
   const auto p = centres(10);
@@ -189,7 +189,7 @@ TEST_F(SceneCells, TheClientArraysDrawWhatTheCallsDrawInEveryMode) {
 }
 
 TEST_F(SceneCells, PointsOfARunTakeTheirValuesColourEitherWayRound) {
-  opt.RectoVersoMode = 0;
+  choice.setRectoVersoMode(0);
   opt.ThicknessLinePlot = 5;
   for (Long r = 0; r < 4; ++r) {
     view.plotPoints(r, 1) = static_cast<Single>(r % 2 * 2);

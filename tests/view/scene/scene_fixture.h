@@ -89,7 +89,8 @@ class SceneTest : public ::testing::Test {
   Forwarder forwarder;
   GlControl glx;
   ViewState view{64};
-  ViewOptions opt;
+  DisplayChoice choice;
+  ViewOptions opt{.display = &choice};
   FakeHost host;
   qel::test::ScriptedPort port;
   LibraryState library;

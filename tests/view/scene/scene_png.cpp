@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     // step each frame with no delay; the frame of step 3 and of the turn's
     // middle step, seen from the isometric view.
     if (t.shown()) {
-      scene.opt.DataMode = 2;
+      scene.choice.setDataMode(2);
       scene.opt.RotAnimDelay = 0;
       scene.view.CameraSet("ISO", 2, 2);
       for (const Long step : {Long{3}, static_cast<Long>(t.steps / 2 + 1)}) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                       t.centres(step, t.nx / 2 + 1, 1, 2), t.centres(step, t.nx / 2 + 1, 1, 3));
         }
       }
-      scene.opt.DataMode = 0;
+      scene.choice.setDataMode(0);
     }
   }
   std::filesystem::remove_all(folder);

@@ -85,7 +85,7 @@ class SceneTurning : public SceneTest {
 // 1, ...), each step's values on its own range and that range in the
 // legend; a step without extremes is shown on the case's range.
 TEST_F(SceneTurning, AnimatedStepsCycleOnTheirOwnRanges) {
-  opt.DataMode = 1;
+  choice.setDataMode(1);
   struct Frame {
     double clock;
     double step;
@@ -131,7 +131,7 @@ TEST_F(SceneTurning, MeanValuesWrittenOnceThenAfterAnUpdateRequest) {
 // step 1 for one frame, and the next frame writes the mean values again.
 // The rotating primitive follows the step in every mode.
 TEST_F(SceneTurning, PositionsFollowTheStepAndLeavingModeTwoGoesBackToStepOne) {
-  opt.DataMode = 2;
+  choice.setDataMode(2);
   clock = 100;
   draw();
   clock = 111;
@@ -143,7 +143,7 @@ TEST_F(SceneTurning, PositionsFollowTheStepAndLeavingModeTwoGoesBackToStepOne) {
   EXPECT_FLOAT_EQ(view.plotPoints(6, 1), -22);
   EXPECT_FLOAT_EQ(view.plotPoints(6, 2), 2);
 
-  opt.DataMode = 0;
+  choice.setDataMode(0);
   draw();
   EXPECT_EQ(gl.rotStepIndex(), 1);
   EXPECT_TRUE(gl.leavesRotationMode());
@@ -170,7 +170,7 @@ TEST_F(SceneTurning, OneLookupPerFrameFindsTheFirstListedPrimitive) {
   ViewState::AutoRotated& third = view.autoRotated[2];
   third = view.autoRotated[0];
   third.firstRow = 1;
-  opt.DataMode = 1;
+  choice.setDataMode(1);
   draw();
   EXPECT_FLOAT_EQ(view.plotPoints(5, 1), -11);
   EXPECT_FLOAT_EQ(view.plotPoints(6, 1), -12);
@@ -188,8 +188,8 @@ Pixel Expected(double value) {
 // The turning primitive's cells take the colours of the step's values: the
 // frame after a step was written draws its faces in the step's colours.
 TEST_F(SceneTurning, CellsTakeTheStepsColours) {
-  opt.DataMode = 1;
-  opt.RectoVersoMode = 2;
+  choice.setDataMode(1);
+  choice.setRectoVersoMode(2);
   // Cells 0..4 of six line rows each: cell 1 (the turning primitive's first
   // point row) a square about (-3, 3), counter-clockwise from +z; the others
   // far outside the view.
@@ -262,7 +262,7 @@ TEST_F(SceneTurning, OffsetPointsShowTheValuesTheirCellsShow) {
       {1, 122, 1, {0, 0.2f, 0.5f, 1}},               // step 1 again
   };
   for (const Shown& s : shown) {
-    opt.DataMode = s.dataMode;
+    choice.setDataMode(s.dataMode);
     clock = s.clock;
     std::array<std::array<int, 2>, 4> w{};
     frame([&] {
@@ -287,7 +287,7 @@ TEST_F(SceneTurning, OffsetPointsShowTheValuesTheirCellsShow) {
 // the next frame runs upwards and draws all four there, in the step's
 // colours.
 TEST_F(SceneTurning, PixelsFollowTheLoopOrder) {
-  opt.DataMode = 2;
+  choice.setDataMode(2);
   std::array<std::array<int, 2>, 4> w{};
   const auto pixels = [&] {
     frame([&] {
@@ -324,7 +324,7 @@ namespace {
 // data; any other waits for the frame's end and then shows "Error D B L"
 // and the abort prompt, once per prepared data.
 TEST_F(SceneTurning, ErrorsWhilePaintingAreLoggedOrShownAfterTheFrame) {
-  opt.DataMode = 1;
+  choice.setDataMode(1);
   gl.StepClock = [] () -> double { throw SubscriptError(); };
   draw();
   draw();
