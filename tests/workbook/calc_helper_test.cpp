@@ -45,6 +45,13 @@ std::string LongText() {
   return "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(kCellText, 'x') + "</t></is></c>";
 }
 
+// Every warning of a read, a line each: what a failed count shows.
+std::string AllWarnings(const WorkbookModel& m) {
+  std::string all;
+  for (const std::string& w : m.warnings) all += w + "\n";
+  return all;
+}
+
 // Sets an environment variable for the helper while it lives.
 class HelperFault {
  public:
@@ -123,7 +130,7 @@ TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   EXPECT_EQ(ValueAt(m, 1, 1), "2");
   EXPECT_EQ(ValueAt(m, 1, 2), "6");
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   const std::string helper = c.helper != nullptr ? c.helper : FindCalcHelper().path->string();
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + helper + " " + c.warningEnd);
   EXPECT_LT(took, std::chrono::milliseconds(c.wallMs) + std::chrono::seconds(2));
@@ -156,7 +163,7 @@ TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   const WorkbookModel m = LoadWorkbookFile(file, control);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
                                " answered with no readable result");
 }
@@ -211,7 +218,7 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
   const std::string text(kCellText, 'x');
   EXPECT_EQ(CountIn(m, 2, kCells, text), fit);
   EXPECT_EQ(CountIn(m, 2, kCells, "#VALUE!"), kCells - fit);
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " + std::to_string(kCells - fit) +
                                         " formulas saved without a result whose result texts go beyond the " +
                                         std::to_string(left >> 20) +
@@ -237,7 +244,7 @@ TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
   // B1..B9 hold 33.5 MB, within the 32 MiB of results; a C cell would take
   // 16.8 MB more.
   EXPECT_EQ(CountIn(m, 3, kCells, "#VALUE!"), kCells);
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_NE(m.warnings[0].find("its 100 formulas saved without a result whose result texts go beyond the"),
             std::string::npos)
       << m.warnings[0];
@@ -259,7 +266,7 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
   EXPECT_EQ(ValueAt(m, 1, 1), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 100, 1), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 101, 1), "100");
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 100 formulas saved without a result calling a function that waits, reaches "
                                "outside the workbook or makes a result of any size (the first cell A1 of sheet S "
@@ -280,7 +287,7 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 1, 4), "6");
   EXPECT_EQ(ValueAt(m, 2, 3), "#VALUE!");
-  ASSERT_EQ(m.warnings.size(), 1u);
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
                                "first cell C1 of sheet S) are not calculated and read #VALUE!");
