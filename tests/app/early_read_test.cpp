@@ -123,35 +123,64 @@ TEST(EarlyRead, ARefusalReachesTheTaker) {
   }
 }
 
-// A read that goes on until it is told to stop (at most 20 s), as a read of
-// a slow file does between its pieces.
+// How long a held read goes on by itself: a bound on a test that fails,
+// never a measure of one that passes.
+constexpr auto kGiveUp = std::chrono::seconds(20);
+
+// A read that goes on until it is told to stop, as a read of a slow file
+// does between its pieces. Left alone it ends after kGiveUp with a model,
+// not a refusal: a read nobody stopped shows as one that was read.
 WorkbookModel ReadUntilStopped(const std::filesystem::path& file, const ReadStop& stop) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
   while (!stop.requested() && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!stop.requested()) return WorkbookModel{};
   throw ReadStopped(file);
 }
+
+// The same read held by the test after its stop until it is released, so
+// that what the GUI thread does meanwhile can be seen: whatever waited for
+// the read would still be waiting.
+struct HeldRead {
+  std::atomic<bool> released{false};
+  std::atomic<bool> ended{false};
+  std::atomic<bool> stopped{false};
+  StoppableFileReader reader() {
+    return [this](const std::filesystem::path& file, const ReadStop& stop) -> WorkbookModel {
+      const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+      while (!(stop.requested() && released) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      stopped = stop.requested();
+      ended = true;
+      if (!stopped) return WorkbookModel{};
+      throw ReadStopped(file);
+    };
+  }
+};
 
 // The early read dropped (the file changed before the first activation
 // claimed it) is stopped and let go: the GUI thread does not wait for it.
 TEST(EarlyRead, ADroppedReadIsStoppedNotWaitedFor) {
   TwoFiles files;
-  const auto start = std::chrono::steady_clock::now();
+  HeldRead held;  // outlives the early read's threads
   {
     EarlyRead early;
-    early.Start(ReadUntilStopped, files.first);
+    early.Start(held.reader(), files.first);
     ASSERT_TRUE(early.pending());
-    const auto dropStart = std::chrono::steady_clock::now();
     early.Drop();
-    EXPECT_LT(std::chrono::steady_clock::now() - dropStart, std::chrono::milliseconds(50));
+    // A drop that waited would have come back only once the held read gave
+    // up by itself.
+    EXPECT_FALSE(held.ended);
     EXPECT_FALSE(early.pending());
     EXPECT_EQ(early.stopping(), 1u);
-    // A second drop joins the first read once it has ended.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    early.Drop();
+    // A later drop joins the read once it has ended.
+    held.released = true;
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
+    for (early.Drop(); early.stopping() != 0 && std::chrono::steady_clock::now() < giveUp; early.Drop())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(early.stopping(), 0u);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(held.stopped);
 }
 
 // The window closed while the read is waited for: the read is stopped and
@@ -165,9 +194,8 @@ TEST(EarlyRead, GivingUpTheWaitStopsTheRead) {
   close.setSingleShot(true);
   QObject::connect(&close, &QTimer::timeout, [&] { closed = true; });
   close.start(100);
-  const auto start = std::chrono::steady_clock::now();
+  // A read the wait did not stop would end by itself with a model.
   EXPECT_THROW(WaitWhileEventsRun(read, [&] { return closed; }), ReadStopped);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace

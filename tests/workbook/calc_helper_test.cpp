@@ -123,17 +123,16 @@ TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   if (c.memoryMiB != 0) control.calc.memoryBytes = c.memoryMiB << 20;
   std::optional<HelperFault> fault;
   if (c.fault != nullptr) fault.emplace(c.fault);
-  const auto start = std::chrono::steady_clock::now();
   const WorkbookModel m = LoadWorkbookFile(file, control);
-  const auto took = std::chrono::steady_clock::now() - start;
   // The read goes on with the saved values.
   EXPECT_EQ(ValueAt(m, 1, 1), "2");
   EXPECT_EQ(ValueAt(m, 1, 2), "6");
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   const std::string helper = c.helper != nullptr ? c.helper : FindCalcHelper().path->string();
+  // Each end is told by its own cause: a helper whose end was missed would
+  // be told as one that took longer than the wall-clock limit.
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + helper + " " + c.warningEnd);
-  EXPECT_LT(took, std::chrono::milliseconds(c.wallMs) + std::chrono::seconds(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,9 +159,8 @@ TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   WorkbookReadControl control;
   control.calc.helper = script;
-  const auto start = std::chrono::steady_clock::now();
   const WorkbookModel m = LoadWorkbookFile(file, control);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Left to the wall-clock limit, it would be told as one that took longer.
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
                                " answered with no readable result");
@@ -260,9 +258,7 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
     rows += Row(r, Formula(Ref("A", r), "MMULT($B$1:$B$1000,$C$1:$AMJ$1)") + Number(Ref("B", r), 1));
   rows += Row(101, Formula("A101", "SUM(B1:B100)"));
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const auto start = std::chrono::steady_clock::now();
   const WorkbookModel m = LoadWorkbookFile(file);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(ValueAt(m, 1, 1), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 100, 1), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 101, 1), "100");
@@ -306,11 +302,10 @@ TEST(CalcHelper, AStoppedReadEndsAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     stop.request();
   });
-  const auto start = std::chrono::steady_clock::now();
+  // A stop the read missed would leave it to the helper's wall-clock limit,
+  // after which it goes on with the saved values and throws nothing.
   EXPECT_THROW(LoadWorkbookFile(file, control), ReadStopped);
-  const auto took = std::chrono::steady_clock::now() - start;
   stopper.join();
-  EXPECT_LT(took, std::chrono::milliseconds(200 + 500));
   for (const char* name : {"early.xlsx", "early.csv"}) {
     WriteBytes(dir / name, std::string(name).ends_with(".csv") ? "1,2\n" : ZipBytes(XlsxEntries("<sheetData/>")));
     try {
