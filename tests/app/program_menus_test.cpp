@@ -167,10 +167,8 @@ TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
 
 TEST(ProgramMenus, TheFolderCommandWithNoWorkbookSaysSoInABox) {
   EnsureApplication();
-  // A quit request left by a program ended earlier would make the box
-  // return at once: one turn of the loop clears it.
-  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
+  // A quit left by a program ended earlier would answer the box at once.
+  ui::test::ClearQuitRequest();
   MemorySettingsStore settings;
   Program program(settings, "", Unattended{});
   program.FormLoad();

@@ -190,10 +190,8 @@ TEST(ProgramRangeWait, AnUnattendedRunWithNoWorkbookRunsTheDemo) {
 // command and the folder command say that no workbook is open.
 TEST(ProgramRangeWait, CancelOnTheNamedWorkbookBringsThePromptBackAndTheCommandsSayWhy) {
   EnsureApplication();
-  // A program ended earlier in the process leaves a quit request that makes
-  // every modal box return at once: one turn of the loop clears it.
-  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
+  // A quit left by a program ended earlier would answer the box at once.
+  ui::test::ClearQuitRequest();
   NoWorkbookProgram p;
   const std::filesystem::path broken = p.folder / "broken.xlsx";
   std::ofstream(broken) << "not a zip";

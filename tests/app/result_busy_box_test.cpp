@@ -49,10 +49,8 @@ Act Closed() { return {Act::Close}; }
 
 TEST(ResultBusyBox, OnlyCancelClickedGivesUpTheRunsLines) {
   EnsureApplication();
-  // A program ended earlier in the process leaves a quit request that
-  // makes every modal box return at once: one turn of the loop clears it.
-  QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
+  // A quit left by a program ended earlier would answer the box at once.
+  ui::test::ClearQuitRequest();
 
   const fs::path dir = fs::temp_directory_path() / ("qel_busy_box_" + std::to_string(::getpid()));
   fs::remove_all(dir);
