@@ -18,25 +18,19 @@ constexpr double kSmallest = 7;
 const OverlayMeasure kMeasure{[](const Text& t, double points) { return static_cast<double>(t.size()) * points / 2; },
                               [](double points) { return 1.5 * points; }};
 
-OverlayItem Title(Long y, const Text& text) {
+OverlayItem TextItem(OverlayItem::Role role, Long x, Long y, Long fontSize, const Text& text) {
   OverlayItem item;
   item.text = text;
-  item.fontSize = 10;
-  item.x1 = item.x2 = 0;
+  item.fontSize = fontSize;
+  item.x1 = item.x2 = x;
   item.y1 = item.y2 = y;
-  item.role = OverlayItem::Role::TitleLine;
+  item.role = role;
   return item;
 }
 
-OverlayItem LegendLabel(Long y, const Text& text) {
-  OverlayItem item;
-  item.text = text;
-  item.fontSize = 7;
-  item.x1 = item.x2 = 8;
-  item.y1 = item.y2 = y;
-  item.role = OverlayItem::Role::Legend;
-  return item;
-}
+OverlayItem Title(Long y, const Text& text) { return TextItem(OverlayItem::Role::TitleLine, 0, y, 10, text); }
+
+OverlayItem LegendLabel(Long y, const Text& text) { return TextItem(OverlayItem::Role::Legend, 8, y, 7, text); }
 
 OverlayItem LegendBox(Long y) {
   OverlayItem item;
