@@ -161,7 +161,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
-                             std::to_string(kMaxSharedFormulaText >> 20) + " MiB");
+                             WholeMiB(kMaxSharedFormulaText));
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
