@@ -27,13 +27,17 @@ Long ModelColumns(const WorkbookModel& model) {
   return columns;
 }
 
+// A formula not calculated reads "#VALUE!".
+void ReadsValueError(CellContent& cell) {
+  cell.kind = CellKind::Error;
+  cell.text = "#VALUE!";
+}
+
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
 void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
   for (const PendingFormula& p : pending) {
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-    if (it == model.sheets[p.sheet].cells.end()) continue;
-    it->second.kind = CellKind::Error;
-    it->second.text = "#VALUE!";
+    if (it != model.sheets[p.sheet].cells.end()) ReadsValueError(it->second);
   }
 }
 
@@ -117,10 +121,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     // Their places were not kept: each is a formula cell still without a value.
     for (SheetModel& sheet : model.sheets)
       for (auto& [place, cell] : sheet.cells)
-        if (cell.kind == CellKind::Empty && !cell.formula.empty()) {
-          cell.kind = CellKind::Error;
-          cell.text = "#VALUE!";
-        }
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) ReadsValueError(cell);
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
                              std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
@@ -182,8 +183,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         cell.text = ToCp1252(r.text);
         break;
       case CalcResultKind::NotCalculated:
-        cell.kind = CellKind::Error;
-        cell.text = "#VALUE!";
+        ReadsValueError(cell);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
