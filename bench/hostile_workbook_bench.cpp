@@ -143,8 +143,7 @@ void ReadHostile(benchmark::State& state, const std::filesystem::path& file) {
     const ssize_t got = read(fds[0], &r, sizeof r);
     close(fds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (WIFSIGNALED(status) || got != sizeof r) {
       const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       state.SkipWithError((sig == SIGALRM ? "still reading after " + std::to_string(kChildSeconds) + " s"

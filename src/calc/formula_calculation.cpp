@@ -179,6 +179,11 @@ class Model {
       } catch (const std::exception&) {
       }
     }
+    // The pending formula at that cell, if any, reads #VALUE!.
+    auto notCalculated = [&](const ixion::abs_address_t& cell) {
+      const auto k = pendingAt.find({static_cast<std::uint32_t>(cell.sheet), cell.row + 1, cell.column + 1});
+      if (k != pendingAt.end()) calculated[k->second] = false;
+    };
     const std::vector<ixion::abs_range_t> order =
         ixion::query_and_sort_dirty_cells(cxt_, ixion::abs_range_set_t(), &dirty);
     // One cell at a time, so that the texts a formula joins are known
@@ -212,8 +217,7 @@ class Model {
         ixion::calculate_sorted_cells(cxt_, {r}, 0);
       } catch (const std::exception&) {
         if (unevaluated++ == 0) firstUnevaluated = here;
-        const auto k = pendingAt.find({static_cast<std::uint32_t>(r.first.sheet), r.first.row + 1, r.first.column + 1});
-        if (k != pendingAt.end()) calculated[k->second] = false;
+        notCalculated(r.first);
         ixion::unregister_formula_cell(cxt_, r.first);
         cxt_.empty_cell(r.first);
         continue;
@@ -231,8 +235,7 @@ class Model {
       if (bytes > q_.resultTextBudget - resultText) {
         beyondBudget = 1;
         firstBeyond = here;
-        const auto k = pendingAt.find({static_cast<std::uint32_t>(r.first.sheet), r.first.row + 1, r.first.column + 1});
-        if (k != pendingAt.end()) calculated[k->second] = false;
+        notCalculated(r.first);
         continue;
       }
       resultText += bytes;

@@ -162,7 +162,7 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
         what = "longer than " + std::to_string(kMaxFormulaText) + " characters";
         break;
       case FormulaFault::TextBeyondTotal:
-        what = "beyond the first " + std::to_string(kMaxPendingFormulaText >> 20) + " MiB of their texts";
+        what = "beyond the first " + WholeMiB(kMaxPendingFormulaText) + " of their texts";
         break;
       case FormulaFault::TooDeep:
         what = "nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep";

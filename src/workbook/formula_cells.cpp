@@ -27,13 +27,17 @@ Long ModelColumns(const WorkbookModel& model) {
   return columns;
 }
 
+// A formula not calculated reads "#VALUE!".
+void ReadsValueError(CellContent& cell) {
+  cell.kind = CellKind::Error;
+  cell.text = "#VALUE!";
+}
+
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
 void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
   for (const PendingFormula& p : pending) {
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-    if (it == model.sheets[p.sheet].cells.end()) continue;
-    it->second.kind = CellKind::Error;
-    it->second.text = "#VALUE!";
+    if (it != model.sheets[p.sheet].cells.end()) ReadsValueError(it->second);
   }
 }
 
@@ -117,10 +121,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     // Their places were not kept: each is a formula cell still without a value.
     for (SheetModel& sheet : model.sheets)
       for (auto& [place, cell] : sheet.cells)
-        if (cell.kind == CellKind::Empty && !cell.formula.empty()) {
-          cell.kind = CellKind::Error;
-          cell.text = "#VALUE!";
-        }
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) ReadsValueError(cell);
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
                              std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
@@ -161,7 +162,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
-                             std::to_string(kMaxSharedFormulaText >> 20) + " MiB");
+                             WholeMiB(kMaxSharedFormulaText));
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
@@ -182,8 +183,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         cell.text = ToCp1252(r.text);
         break;
       case CalcResultKind::NotCalculated:
-        cell.kind = CellKind::Error;
-        cell.text = "#VALUE!";
+        ReadsValueError(cell);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
