@@ -2,8 +2,10 @@
 // How a message names a model line: its number and its primitive's name, so
 // that the person finds it in the sheet ("line 4 (BusPlusX)").
 #include <cstddef>
+#include <limits>
 #include <string>
 
+#include "numerics/general_format.h"
 #include "numerics/vb_text.h"
 #include "numerics/vb_types.h"
 
@@ -25,5 +27,11 @@ inline Text QuotedModelLine(const Text& trimmed) {
 
 // The title of the box that names a model line that is not built.
 inline constexpr const char* kLineNotBuiltTitle = "Model line not built";
+
+// How such a box states the range a cell holds: "a cell holds at most " and
+// the largest Single.
+inline Text CellRangeText() {
+  return "a cell holds at most " + GeneralNumberText(std::numeric_limits<float>::max(), /*single=*/true);
+}
 
 }  // namespace qel

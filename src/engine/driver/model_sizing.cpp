@@ -64,8 +64,7 @@ Text NotFiniteReason(const Text& word) {
     // Beyond a Double: infinite as well.
   }
   if (std::fabs(v) <= std::numeric_limits<float>::max()) return Text();
-  return "which is too large a number: a cell holds at most " +
-         GeneralNumberText(std::numeric_limits<float>::max(), /*single=*/true);
+  return "which is too large a number: " + CellRangeText();
 }
 
 // The refusal of a line with a word no cell can hold as a number, anywhere

@@ -1,7 +1,6 @@
 #include "engine/geometry/geometry_builder.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "engine/core/cell_counts.h"
@@ -17,7 +16,6 @@
 #include "engine/geometry/placement_terms.h"
 #include "engine/geometry/rebuild_repeats.h"
 #include "engine/geometry/spec_parser.h"
-#include "numerics/general_format.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "numerics/warning_log.h"
@@ -208,8 +206,7 @@ bool TakenOutForNonFiniteValues(BuilderCall& call, VbArray<float, 3>& outline, L
   if (parts.empty()) return false;
   for (Long q : prims) ClearPrimitive(call.cellTable, call.cellCorners, outline, call.state, q);
   call.env.port.messageBox(QuotedModelLine(Trim(lineText)) + " gives " + NonFinitePartsText(parts) +
-                               " that are not finite: a cell holds at most " +
-                               GeneralNumberText(std::numeric_limits<float>::max(), /*single=*/true),
+                               " that are not finite: " + CellRangeText(),
                            kLineNotBuiltTitle, MsgButtons::OK, MsgIcon::Exclamation);
   return true;
 }

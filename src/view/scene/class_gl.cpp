@@ -6,9 +6,10 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
+
+#include "view/scene/monotonic_seconds.h"
 
 namespace qel::view {
 
@@ -28,9 +29,7 @@ ClassGl::ClassGl(GlControl& glx, ViewState& view, ViewOptions& opt, ViewHostPort
       port_(env.port),
       library_(env.state),
       arrays_(std::make_unique<SceneArrays>()) {
-  StepClock = [] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  };
+  StepClock = MonotonicSeconds;
   // TimerInterval 1 and TitleSep " " are the members' first values.
   view_.dataTitle.clear();
   // The scene range of the loaded points: rows 0 to the count inclusive (as

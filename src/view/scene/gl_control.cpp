@@ -4,8 +4,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+
+#include "view/scene/monotonic_seconds.h"
 
 namespace qel::view {
 
@@ -16,10 +17,6 @@ namespace {
 constexpr double kExtentMargin = 1.25;
 // Selection buffer of a pick render: room for many hits of a few names.
 constexpr GLsizei kSelectionBufferSize = 4096;
-
-double MonotonicSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

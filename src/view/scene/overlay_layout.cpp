@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/vb_text.h"
+
 namespace qel::view {
 
 namespace {
@@ -24,11 +26,6 @@ double FittingPoints(const Text& text, double points, double floor, double room,
   return points;
 }
 
-Text WithoutTrailingBlanks(const Text& s) {
-  const std::size_t last = s.find_last_not_of(' ');
-  return last == Text::npos ? Text() : s.substr(0, last + 1);
-}
-
 }  // namespace
 
 std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::function<double(const Text&)>& width) {
@@ -44,7 +41,7 @@ std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::functi
     const std::size_t firstInk = rest.find_first_not_of(' ');
     std::size_t cut = Text::npos;
     for (std::size_t b = rest.find(' ', firstInk); b != Text::npos; b = rest.find(' ', b + 1)) {
-      if (width(WithoutTrailingBlanks(rest.substr(0, b))) > room) break;
+      if (width(RTrim(rest.substr(0, b))) > room) break;
       cut = b;
     }
     if (cut == Text::npos) {
@@ -53,7 +50,7 @@ std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::functi
       cut = 1;
       while (cut < rest.size() && width(rest.substr(0, cut + 1)) <= room) ++cut;
     }
-    pieces.push_back(WithoutTrailingBlanks(rest.substr(0, cut)));
+    pieces.push_back(RTrim(rest.substr(0, cut)));
     const std::size_t next = rest.find_first_not_of(' ', cut);
     rest = next == Text::npos ? Text() : rest.substr(next);
   }
