@@ -137,7 +137,6 @@ void Program::FormLoad() {
     TakeDisplayChoice(display_, run_.engine().request());
     return choice;
   };
-  run_.MakeDriverAdapter();
 
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.

@@ -26,9 +26,6 @@ RunCycle::~RunCycle() = default;
 void RunCycle::MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver) {
   window_ = &window;
   engine_ = std::make_unique<Engine>(port_, window, library_, settings_, handOver);
-}
-
-void RunCycle::MakeDriverAdapter() {
   adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_, display_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 }

@@ -50,9 +50,8 @@ class RunCycle : public LinkHost {
   RunCycle& operator=(const RunCycle&) = delete;
 
   // The engine, made with the window it reaches as its main-window port and
-  // the hand-over its runs fill; then the adapter the link drives it with.
+  // the hand-over its runs fill, and the adapter the link drives it with.
   void MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver);
-  void MakeDriverAdapter();
   // The first read of the workbook the command line leaves to read, made
   // while the window is shown.
   void StartEarlyRead(const Text& commandLine);
