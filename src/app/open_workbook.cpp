@@ -33,7 +33,7 @@ std::filesystem::path RunCycle::ChooseWorkbookFile() {
 
 void RunCycle::OpenWorkbookFromWindow() {
   if (run_.busy() && !specWaiting_) {
-    window_->showStatus(kRunGoingOnText);
+    ShowRunRefused();
     return;
   }
   const std::filesystem::path file = ChooseWorkbookFile();
