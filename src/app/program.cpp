@@ -70,6 +70,13 @@ void Program::Main() {
   QTimer::singleShot(0, window_.get(), [this] { FormActivate(); });
 }
 
+// The working directory read from the settings (the current one by
+// default), for the start-up and the link.
+void Program::InitWorkDir() {
+  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
+  run_.shared().WorkDir = start_.startUp.WorkDir;
+}
+
 RunCycleHooks Program::RunHooks() {
   RunCycleHooks h;
   h.keywordBoxText = [this] { return options_->KeywordText(); };
@@ -87,10 +94,7 @@ void Program::ConnectViewHooks() {
   ViewCommandHooks& h = view_.viewHooks;
   h.optionsVisible = [this] { return options_->Visible(); };
   h.closeOptions = [this] { options_->Close(); };
-  h.initSettingsDirectory = [this] {
-    InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), start_.startUp);
-    run_.shared().WorkDir = start_.startUp.WorkDir;
-  };
+  h.initSettingsDirectory = [this] { InitWorkDir(); };
   h.workDir = [this] { return start_.startUp.WorkDir; };
   h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
 }
@@ -141,10 +145,8 @@ void Program::FormLoad() {
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.
   ReadCommandLine(start_.commandLine, start_.AppStart, start_.FirstArg);
-  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
-  LinkShared& shared = run_.shared();
-  shared.FileArgFlag = start_.AppStart.FileArgFlag;
-  shared.WorkDir = start_.startUp.WorkDir;
+  InitWorkDir();
+  run_.shared().FileArgFlag = start_.AppStart.FileArgFlag;
 
   // 4: the options panel's design-time state read and kept as the factory
   // copy.
