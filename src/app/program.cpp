@@ -4,7 +4,6 @@
 #include "app/program.h"
 
 #include "app/display_choice_take.h"
-#include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/run_shown.h"
 
@@ -15,15 +14,13 @@
 #include <QElapsedTimer>
 #include <QAction>
 #include <QImage>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <cstdlib>
+#include <cstdio>
 
-#include "numerics/vb_error.h"
+#include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
-#include "ui/qt_settings_store.h"
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
