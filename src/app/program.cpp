@@ -96,17 +96,11 @@ void Program::ConnectViewHooks() {
   h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
 }
 
-// The run's share of the update timer's ticks.
+// The update timer's ticks beside the view's share: the run's, and the
+// "Interactive" option.
 UpdateTimerHooks Program::TimerRunHooks() {
-  UpdateTimerHooks h;
-  h.runEnded = [this] {
-    const Engine& engine = run_.engine();
-    return engine.record().runDoneTime != engine.request().runStartTime;
-  };
-  h.excelNoAnswer = [this] { return run_.linkShared().ExcelNoAnswer == 1; };
+  UpdateTimerHooks h = run_.TimerHooks();
   h.interactive = [this] { return useSettings_.Opt.Interactive == 1; };
-  h.linkBusy = [this] { return run_.linkShared().CommExcelBusy == 1 || run_.busy(); };
-  h.watchExcel = [this] { run_.WatchExcelFromTimer(); };
   return h;
 }
 
