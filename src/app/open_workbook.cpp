@@ -9,7 +9,6 @@
 
 #include "app/open_dialog_folder.h"
 #include "app/run_cycle.h"
-#include "engine/driver/engine.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::app {
@@ -33,7 +32,7 @@ std::filesystem::path RunCycle::ChooseWorkbookFile() {
 
 void RunCycle::OpenWorkbookFromWindow() {
   if (run_.busy() && !specWaiting_) {
-    window_->showStatus(kRunGoingOnText);
+    ShowRunRefused();
     return;
   }
   const std::filesystem::path file = ChooseWorkbookFile();

@@ -4,7 +4,6 @@
 #include "app/program.h"
 
 #include "app/display_choice_take.h"
-#include "app/driver_adapter.h"
 #include "app/plot_chooser_host.h"
 #include "app/run_shown.h"
 
@@ -15,15 +14,13 @@
 #include <QElapsedTimer>
 #include <QAction>
 #include <QImage>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <cstdlib>
+#include <cstdio>
 
-#include "numerics/vb_error.h"
+#include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
-#include "ui/qt_settings_store.h"
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
@@ -70,6 +67,13 @@ void Program::Main() {
   QTimer::singleShot(0, window_.get(), [this] { FormActivate(); });
 }
 
+// The working directory read from the settings (the current one by
+// default), for the start-up and the link.
+void Program::InitWorkDir() {
+  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
+  run_.shared().WorkDir = start_.startUp.WorkDir;
+}
+
 RunCycleHooks Program::RunHooks() {
   RunCycleHooks h;
   h.keywordBoxText = [this] { return options_->KeywordText(); };
@@ -87,25 +91,16 @@ void Program::ConnectViewHooks() {
   ViewCommandHooks& h = view_.viewHooks;
   h.optionsVisible = [this] { return options_->Visible(); };
   h.closeOptions = [this] { options_->Close(); };
-  h.initSettingsDirectory = [this] {
-    InitSettingsDirectory(settings_, ToCp1252(QDir::currentPath().toStdString()), start_.startUp);
-    run_.shared().WorkDir = start_.startUp.WorkDir;
-  };
+  h.initSettingsDirectory = [this] { InitWorkDir(); };
   h.workDir = [this] { return start_.startUp.WorkDir; };
   h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
 }
 
-// The run's share of the update timer's ticks.
+// The update timer's ticks beside the view's share: the run's, and the
+// "Interactive" option.
 UpdateTimerHooks Program::TimerRunHooks() {
-  UpdateTimerHooks h;
-  h.runEnded = [this] {
-    const Engine& engine = run_.engine();
-    return engine.record().runDoneTime != engine.request().runStartTime;
-  };
-  h.excelNoAnswer = [this] { return run_.linkShared().ExcelNoAnswer == 1; };
+  UpdateTimerHooks h = run_.TimerHooks();
   h.interactive = [this] { return useSettings_.Opt.Interactive == 1; };
-  h.linkBusy = [this] { return run_.linkShared().CommExcelBusy == 1 || run_.busy(); };
-  h.watchExcel = [this] { run_.WatchExcelFromTimer(); };
   return h;
 }
 
@@ -137,15 +132,12 @@ void Program::FormLoad() {
     TakeDisplayChoice(display_, run_.engine().request());
     return choice;
   };
-  run_.MakeDriverAdapter();
 
   // 1 to 3: the version digits, the settings section, the command line and
   // the working directory.
   ReadCommandLine(start_.commandLine, start_.AppStart, start_.FirstArg);
-  InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
-  LinkShared& shared = run_.shared();
-  shared.FileArgFlag = start_.AppStart.FileArgFlag;
-  shared.WorkDir = start_.startUp.WorkDir;
+  InitWorkDir();
+  run_.shared().FileArgFlag = start_.AppStart.FileArgFlag;
 
   // 4: the options panel's design-time state read and kept as the factory
   // copy.

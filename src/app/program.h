@@ -83,6 +83,7 @@ class Program {
   RunCycleHooks RunHooks();
   void ConnectViewHooks();
   UpdateTimerHooks TimerRunHooks();
+  void InitWorkDir();
   void PlotControlsInit();
   void ConnectMenus();
   void UpdateExcelFromMenu();

@@ -26,9 +26,6 @@ RunCycle::~RunCycle() = default;
 void RunCycle::MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver) {
   window_ = &window;
   engine_ = std::make_unique<Engine>(port_, window, library_, settings_, handOver);
-}
-
-void RunCycle::MakeDriverAdapter() {
   adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_, display_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 }
@@ -111,6 +108,15 @@ WorkbookModel RunCycle::ReadWorkbookFile(const std::filesystem::path& file) {
 }
 
 void RunCycle::SetProgressVisible(bool visible) { window_->setProgressVisible(visible); }
+
+UpdateTimerHooks RunCycle::TimerHooks() {
+  UpdateTimerHooks h;
+  h.runEnded = [this] { return engine_->record().runDoneTime != engine_->request().runStartTime; };
+  h.excelNoAnswer = [this] { return shared_.ExcelNoAnswer == 1; };
+  h.linkBusy = [this] { return shared_.CommExcelBusy == 1 || run_.busy(); };
+  h.watchExcel = [this] { WatchExcelFromTimer(); };
+  return h;
+}
 
 // The workbook watch under the run's flag: a re-read it starts is a run
 // like any other, and the view takes its data afterwards.

@@ -14,6 +14,7 @@
 #include "app/early_read.h"
 #include "app/run_in_progress.h"
 #include "app/unattended.h"
+#include "app/update_timer.h"
 #include "numerics/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/qt_user_port.h"
@@ -50,9 +51,8 @@ class RunCycle : public LinkHost {
   RunCycle& operator=(const RunCycle&) = delete;
 
   // The engine, made with the window it reaches as its main-window port and
-  // the hand-over its runs fill; then the adapter the link drives it with.
+  // the hand-over its runs fill, and the adapter the link drives it with.
   void MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver);
-  void MakeDriverAdapter();
   // The first read of the workbook the command line leaves to read, made
   // while the window is shown.
   void StartEarlyRead(const Text& commandLine);
@@ -63,9 +63,11 @@ class RunCycle : public LinkHost {
   // The status bar's answer to a request refused under the run's flag: a
   // run going on, or the wait for a workbook.
   void ShowRunRefused();
-  // The Update command's workbook watch, and the update timer's.
+  // The Update command's workbook watch.
   void WatchExcelFromMenu();
-  void WatchExcelFromTimer();
+  // The run's share of the update timer's ticks: whether a run has ended,
+  // the link's state, and the timer's workbook watch.
+  UpdateTimerHooks TimerHooks();
   // "Open…" and "Open workbook…": the file dialog, then the read of the
   // file chosen (while the read waits for a range, that read takes it).
   void OpenWorkbookFromWindow();
@@ -104,6 +106,7 @@ class RunCycle : public LinkHost {
   // One read, re-plot or watch of the link under the run's flag; Abort (or
   // launch mode) ends the process. False when a run was going on already.
   bool RunLink(const std::function<void(LinkContext&)>& step);
+  void WatchExcelFromTimer();
   // The layer's read of a workbook file: off the GUI thread, the status bar
   // saying so meanwhile; a window closed during it ends the program.
   WorkbookModel ReadWorkbookFile(const std::filesystem::path& file);

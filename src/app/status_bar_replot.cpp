@@ -74,12 +74,12 @@ bool SelectMemory(PlotControlContext& cx) {
   return false;
 }
 
-// Re-plots quantity shown of the last run, telling first which data that
-// run did not produce. True when it told so.
-bool Replot(PlotControlContext& cx, double shown) {
+// Re-plots the quantity shown (the one the re-plot asks for) of the last
+// run, telling first which data that run did not produce. True when it told
+// so.
+bool Replot(PlotControlContext& cx) {
   const double computed = cx.record.indexPlotComputed;
-  // The run's record takes the plot shown when the re-plot runs.
-  cx.display.showPlot(shown);
+  const double shown = cx.display.plotShown();
   if (plotkind::IsRedepositionPlot(shown)) {
     cx.display.setRectoVersoMode(2);
     Tell(cx, "RECTO side");
@@ -136,7 +136,7 @@ void StatusBar1_MouseDown(PlotControlContext& cx, Integer Button, Integer Shift)
   if (Shift == 1) Ask(cx, ShowChooser(cx));
   // A note about data the last run lacks stays in the panel: the picture of
   // such a quantity is one colour with no word of its own.
-  const bool noted = cx.display.replotAsked() && Replot(cx, cx.display.plotShown());
+  const bool noted = cx.display.replotAsked() && Replot(cx);
   if (!noted) cx.controls.setPanelText(1, "Model: \"" + Trim(cx.request.modelName) + "\" Click here to re-Plot");
 }
 

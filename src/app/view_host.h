@@ -72,7 +72,6 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   view::ViewDataHandOver& handOver() { return handOver_; }
   view::ViewOptions& options() { return viewOpt_; }
   view::ViewState& state() { return viewState_; }
-  view::ClassGl& view() { return *gl_; }
   // The GL widget; null in launch mode.
   view::GlControlWidget* glWidget() const { return glWidget_; }
   const view::ViewOptions& viewOptions() const { return viewOpt_; }
@@ -83,7 +82,6 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   const FormKeyState& formKeys() const { return keys_; }
   const ViewCommandState& viewCommands() const { return viewCommands_; }
   ViewImages& images() { return *images_; }
-  UpdateTimer& updateTimer() { return *timer_; }
 
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }

@@ -96,7 +96,7 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   keyPreview_ = new KeyPreview(*this);
   bars_ = new ReplayBars(this);
   qApp->installEventFilter(keyPreview_);
-  buildMenus();
+  menus_ = BuildMainMenus(*menuBar());
   toolbar_ = new Toolbar(this);
   addToolBar(Qt::TopToolBarArea, toolbar_);
 
@@ -164,14 +164,6 @@ MainWindow::~MainWindow() {
   specs_->lineEdit()->removeEventFilter(this);
 }
 
-void MainWindow::buildMenus() {
-  menus_ = BuildMainMenus(*menuBar());
-  file_ = menus_.mnuFile;
-  edit_ = menus_.mnuEdit;
-  view_ = menus_.mnuView;
-  help_ = menus_.mnuHelp;
-}
-
 void MainWindow::showPresentationFrame(const QString& commandLine) {
   // 360 twips under the menu bar.
   frame1_->move(0, menuBar()->height() + 24);
@@ -202,7 +194,8 @@ void MainWindow::showWarnings(const QStringList& newestFirst) { warnings_->showL
 void MainWindow::setProgressVisible(bool visible) { progress_->setVisible(visible); }
 
 void MainWindow::hideMainMenus() {
-  for (QMenu* m : {file_, edit_, view_, help_}) m->menuAction()->setVisible(false);
+  for (QMenu* m : {menus_.mnuFile, menus_.mnuEdit, menus_.mnuView, menus_.mnuHelp})
+    m->menuAction()->setVisible(false);
 }
 
 PlotChoice MainWindow::choosePlot(const Text& caption) {

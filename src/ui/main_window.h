@@ -12,7 +12,6 @@
 #include "ui/main_menus.h"
 
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -107,7 +106,6 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void buildMenus();
   double toolbarHeightTwips() const;
   // The level-line dock takes at most half the window's width: the picture
   // keeps the width the plot asked for where that fits, else the dock's room.
@@ -115,10 +113,6 @@ class MainWindow : public QMainWindow, public MainWindowPort {
 
   UserPort& port_;
   LibraryState& library_;
-  QMenu* file_ = nullptr;
-  QMenu* edit_ = nullptr;
-  QMenu* view_ = nullptr;
-  QMenu* help_ = nullptr;
   class StatusBarPanels* status_ = nullptr;
   class PlotButtonRow* buttons_ = nullptr;
   double formLoaded_ = 0;
