@@ -2,22 +2,16 @@
 // object and the movie beside the run's, and the frames the view is asked
 // for when what it shows has changed.
 #include <QDir>
-#include <chrono>
 
 #include "app/view_host.h"
 #include "numerics/number_picture.h"
 #include "numerics/vb_text.h"
 #include "view/qt_edge/windows_1252.h"
+#include "view/scene/monotonic_seconds.h"
 
 namespace qel::app {
 
-namespace {
-
-double MonotonicSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
+using view::MonotonicSeconds;
 
 void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   images_ = std::make_unique<ViewImages>(ViewImages::Parts{
