@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "workbook/calc_protocol.h"
+#include "calc_contract/calc_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

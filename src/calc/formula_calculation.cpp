@@ -15,7 +15,8 @@
 #include <tuple>
 
 #include "calc/pending_formula_bounds.h"
-#include "workbook/workbook_parts.h"
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 
 namespace qel::calc {
 

@@ -4,7 +4,7 @@
 // to their followers, then the formulas saved without a result, each
 // checked against the bounds before it runs and its result text counted
 // against the request's budget as it is calculated.
-#include "workbook/calc_protocol.h"
+#include "calc_contract/calc_protocol.h"
 
 namespace qel::calc {
 

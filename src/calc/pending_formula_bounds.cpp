@@ -8,7 +8,7 @@
 #include <ixion/formula_result.hpp>
 
 #include "calc/function_bounds.h"
-#include "workbook/workbook_parts.h"
+#include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_protocol.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
-#include "workbook/calc_protocol.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {

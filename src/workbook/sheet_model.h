@@ -9,13 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
-
-// The sheet limits of the workbook format; no cell lies beyond them.
-constexpr Long kSheetRows = 1048576;
-constexpr Long kSheetColumns = 16384;
 
 enum class CellKind { Empty, Number, Text, Boolean, Error };
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "workbook/calc_helper.h"
+#include "calc_contract/calc_limits.h"
 #include "workbook/read_stop.h"
 #include "workbook/sheet_model.h"
 

@@ -8,12 +8,6 @@
 
 namespace qel::wbfile {
 
-std::string CellName(Long row, Long column) {
-  std::string letters;
-  for (long c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return letters + std::to_string(row);
-}
-
 void CheckSheet(std::size_t sheets, std::string_view name) {
   if (sheets >= kMaxSheetCount)
     throw BadWorkbook("it holds more than " + std::to_string(kMaxSheetCount) + " sheets, more than this program reads");

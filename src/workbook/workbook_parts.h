@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/calc_helper.h"
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
+#include "calc_contract/cell_name.h"
 #include "workbook/read_stop.h"
 #include "workbook/sheet_model.h"
 
@@ -30,26 +32,6 @@ class BadWorkbook : public std::runtime_error {
 // (entries of an archive may share their packed bytes).
 inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
 inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
-// The stored cells of a workbook (repeated cells counted one by one), and
-// the bytes of their texts and formulas together (the formula model may
-// hold a second copy of them). A model workbook holds a few thousand cells;
-// each stored one costs some 125 bytes.
-inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
-inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
-// Of those, at most this much the results of formulas calculated on
-// reading: the program holds a read's texts while the last good read's
-// stay, and each comes over from the calculation helper once.
-inline constexpr std::size_t kMaxResultTextBytes = std::size_t{32} << 20;
-
-// A budget or limit in whole MiB, as the warnings name it.
-inline std::string WholeMiB(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
-// The longest text a cell holds, as the spreadsheet programs have it; a
-// longer one is cut to it (said once per read).
-inline constexpr std::size_t kMaxCellText = 32767;
-// A cell's text as a file writes it is collected up to this many bytes:
-// room for its longest text in UTF-8 and escapes ("_x000D_"); beyond it
-// the text runs past what a cell holds anyway.
-inline constexpr std::size_t kMaxCollectedText = 8 * kMaxCellText;
 // Appends s to a cell's text being collected, up to kMaxCollectedText.
 inline void AppendCollected(std::string& to, std::string_view s) {
   if (to.size() < kMaxCollectedText) to.append(s.substr(0, kMaxCollectedText - to.size()));
@@ -76,18 +58,10 @@ inline constexpr std::uint64_t kMaxAttributes = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMaxMarkupPieces = std::uint64_t{1} << 24;
 inline constexpr std::size_t kMaxElementAttributes = 1024;
 
-// The sheets of a workbook, and the longest sheet name (the spreadsheet
-// programs keep names of a few dozen characters): each sheet costs the
-// reader and the formula model a store of its own, whether it holds cells
-// or not.
-inline constexpr std::size_t kMaxSheetCount = 4096;
-inline constexpr std::size_t kMaxSheetName = 1024;
-// Refuses a sheet beyond the count, or a name beyond the length; `sheets`
+// Refuses a sheet beyond kMaxSheetCount, or a name beyond kMaxSheetName; `sheets`
 // is the count before this one.
 void CheckSheet(std::size_t sheets, std::string_view name);
 
-// "C12" for row 12, column 3 (both from 1).
-std::string CellName(Long row, Long column);
 // Reads "C12" / "$C$12"; false when it is no reference inside the sheet.
 bool ParseCellName(std::string_view ref, Long& row, Long& column);
 
@@ -183,23 +157,6 @@ struct SharedMaster {
   std::string formula;
 };
 
-// The longest formula that is calculated or written out for the followers
-// of a shared formula (the spreadsheet programs write at most 8,192
-// characters); the texts of the followers' formulas together; of the
-// formulas saved without a result, their texts together, the elements
-// nested in one, and the cells that their references reach together.
-inline constexpr std::size_t kMaxFormulaText = 8192;
-inline constexpr std::size_t kMaxSharedFormulaText = std::size_t{4} << 20;
-inline constexpr std::size_t kMaxPendingFormulaText = std::size_t{1} << 20;
-inline constexpr std::size_t kMaxFormulaNesting = 100;
-inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
-// A formula that joins texts costs the calculation library about its pieces
-// times their length: the sum of these over the formulas calculated.
-inline constexpr std::uint64_t kMaxJoinedText = std::uint64_t{1} << 26;
-
-// The formula model of the calculation costs every sheet a column store
-// per column used; beyond this many sheets no model is made.
-inline constexpr std::size_t kMaxCalcSheets = 32;
 
 // The shared formulas of one sheet as the reader met them; their texts are
 // written out for the followers with the calculation.
@@ -220,7 +177,7 @@ struct PendingFormula {
 // are no longer kept (each is a formula cell still without a value).
 class PendingFormulas {
  public:
-  static constexpr std::size_t kMaxCalculated = 10'000;
+  static constexpr std::size_t kMaxCalculated = kMaxCalculatedFormulas;
   void add(std::size_t sheet, Long row, Long column) {
     if (++count_ <= kMaxCalculated) list_.push_back({sheet, row, column});
   }

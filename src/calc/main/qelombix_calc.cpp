@@ -1,4 +1,4 @@
-// qelombix-calc: the program's calculation helper (workbook/calc_helper.h).
+// qelombix-calc: the program's calculation helper (the program's side: workbook/calc_helper.h).
 // Usage: qelombix-calc <memory MiB> <processor seconds>; a request on the
 // standard input, the answer on the standard output. It limits its own
 // memory and processor time before it reads anything, so that a formula the
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
-#include "workbook/calc_helper.h"
-#include "workbook/calc_protocol.h"
+#include "calc_contract/calc_limits.h"
+#include "calc_contract/calc_protocol.h"
 
 namespace {
 

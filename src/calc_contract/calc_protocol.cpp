@@ -1,11 +1,11 @@
-#include "workbook/calc_protocol.h"
+#include "calc_contract/calc_protocol.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "workbook/workbook_parts.h"
+#include "calc_contract/calc_bounds.h"
 
 namespace qel::wbfile {
 namespace {
@@ -193,7 +193,7 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
     c.number = r.finite();
     c.text = r.text(kMaxField);
   }
-  q.pending = GetFormulas(r, PendingFormulas::kMaxCalculated, sheets);
+  q.pending = GetFormulas(r, kMaxCalculatedFormulas, sheets);
   q.masters = GetFormulas(r, kMaxCells, sheets);
   q.followers.resize(r.count(kMaxCells, kFollowerBytes));
   for (CalcFollowerCell& f : q.followers) {

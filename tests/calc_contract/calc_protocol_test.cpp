@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "workbook/calc_protocol.h"
+#include "calc_contract/calc_protocol.h"
 
 namespace qel::wbfile {
 namespace {

@@ -1,0 +1,35 @@
+#pragma once
+// What the program and its calculation helper agree on besides the
+// messages: the helper's name and the variable that may name its path, the
+// limits the program gives it on its command line ("qelombix-calc <memory
+// MiB> <processor seconds>"), and the exit codes with which it says why it
+// gave no answer.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace qel {
+
+inline constexpr const char* kCalcHelperName = "qelombix-calc";
+inline constexpr const char* kCalcHelperEnvironmentVariable = "QELOMBIX_CALC";
+
+struct CalcHelperSettings {
+  // The helper to run; none: found as FindCalcHelper says.
+  std::optional<std::filesystem::path> helper;
+  // Its address space (not set under the address sanitizer, whose shadow
+  // memory takes terabytes of it; the time limits still hold there).
+  std::uint64_t memoryBytes = std::uint64_t{1} << 30;
+  // Its processor time, and the wall-clock time the program waits for it
+  // (room for the processor time on a machine busy with other work).
+  int cpuSeconds = 10;
+  std::chrono::milliseconds wallClock{30'000};
+};
+
+// The helper's exit codes besides 0: its input was no request of ours, its
+// memory ran out at the limit, its command line was wrong.
+inline constexpr int kCalcExitBadInput = 2;
+inline constexpr int kCalcExitMemory = 3;
+inline constexpr int kCalcExitUsage = 4;
+
+}  // namespace qel

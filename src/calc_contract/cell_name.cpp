@@ -1,0 +1,11 @@
+#include "calc_contract/cell_name.h"
+
+namespace qel::wbfile {
+
+std::string CellName(std::int32_t row, std::int32_t column) {
+  std::string letters;
+  for (long c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row);
+}
+
+}  // namespace qel::wbfile

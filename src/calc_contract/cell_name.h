@@ -1,0 +1,12 @@
+#pragma once
+// A cell's name as the warnings of the program and of its calculation
+// helper write it.
+#include <cstdint>
+#include <string>
+
+namespace qel::wbfile {
+
+// "C12" for row 12, column 3 (both from 1).
+std::string CellName(std::int32_t row, std::int32_t column);
+
+}  // namespace qel::wbfile
