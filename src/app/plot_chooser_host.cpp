@@ -24,16 +24,17 @@ ui::PlotChooserHost PlotChooserHostOf(view::DisplayChoice& display, const Engine
   h.IndexPlotComputed = [&record] { return record.indexPlotComputed; };
   h.UpdateRequested = [&out] { return out.UpdateRequested; };
   h.AutoRotMarked = [&record] { return record.autoRotMarked; };
-  // The run's record takes the plot shown from the choice the chooser
-  // gives; the run going on takes the data mode and the log scale as the
-  // chooser closes.
+  // What the person sets in the chooser goes into the display choice; the
+  // run going on takes its data mode and log scale from there as the
+  // chooser closes (TakeDisplayChoice), and its plot from the chooser's
+  // answer.
   h.SetIndexPlotShown = [&display](double v) { display.showPlot(v); };
   h.SetRectoVersoMode = [&display](double v) { display.setRectoVersoMode(v); };
   h.SetDataMode = [&display](double v) { display.setDataMode(v); };
   h.SetLogScale = [&display](double v) { display.setLogScale(v); };
   h.ShowStatus = [&window](const QString& text) { window.showStatus(text); };
-  // The data-mode button's tip (SetDataModeTip) belongs to the button, which
-  // the status-bar buttons bring.
+  // The data-mode tip (SetDataModeTip) is wired with the plot buttons, which
+  // show it (Program::PlotControlsInit).
   return h;
 }
 

@@ -3,13 +3,14 @@
 // keyword box, the progress bar, the speed bar, the specification list),
 // the workbook file read off the GUI thread, and the two watches of the
 // workbook (the update timer's and the Update command's).
+#include "app/run_cycle.h"
+
 #include <QCoreApplication>
 #include <QScrollBar>
 
 #include "app/background_read.h"
 #include "app/command_line.h"
 #include "app/driver_adapter.h"
-#include "app/run_cycle.h"
 #include "app/recent_specs.h"
 #include "engine/driver/engine.h"
 #include "ui/replay_bars.h"

@@ -24,7 +24,7 @@ struct ViewCommandHooks {
   // The options panel's image folder box, whether the panel shows and its
   // closing button (Enter closes it); the working directory (where pictures
   // go by default) and its set-up, which the zoom steps run again; the
-  // workbook read last, whose folder the image button's tip names.
+  // folder of the workbook read last, which the image button's tip names.
   std::function<Text()> imageFolderBox, workDir, workbookPath;
   std::function<bool()> optionsVisible;
   std::function<void()> closeOptions, initSettingsDirectory;

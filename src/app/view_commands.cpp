@@ -2,6 +2,7 @@
 
 #include "numerics/number_picture.h"
 #include "numerics/vb_text.h"
+#include "view/scene/edit_mode.h"
 
 namespace qel::app {
 
@@ -10,16 +11,6 @@ namespace {
 constexpr Integer kKeyX = 88;
 constexpr Integer kKeyY = 89;
 constexpr Integer kKeyZ = 90;
-
-// The interaction modes of the view object.
-constexpr Long kSelect = 1;
-constexpr Long kZoom = 6;
-constexpr Long kPan = 8;
-constexpr Long kZoomOut = 13;
-constexpr Long kZoomIn = 14;
-constexpr Long kBackground = 15;
-constexpr Long kStop = 16;
-constexpr Long kFrozen = 17;
 
 void SetEditState(const ViewCommandActions& act, Long mode) {
   if (act.editState) act.editState(mode);
@@ -33,7 +24,7 @@ void Call(const std::function<void()>& f) {
 // takes the replay up again from it.
 void FreezeOrResume(ViewCommandState& st, const ViewCommandActions& act) {
   if (st.RedrawFrozen == 0) {
-    SetEditState(act, kFrozen);
+    SetEditState(act, view::editmode::kFrozen);
     // One variable as both arguments: the replay is held, and the index
     // given last comes back in it.
     double V = -1;
@@ -75,21 +66,21 @@ void Toolbar1MYButtonClick(Text& key, FormKeyState& keys, ViewCommandState& st, 
 
   using Mode = ViewCommandState::Mode;
   if (key == "select") {
-    SetEditState(act, kSelect);
+    SetEditState(act, view::editmode::kSelect);
     st.ModeFlags = Mode::Select;
   } else if (key == "pan") {
-    SetEditState(act, kPan);
+    SetEditState(act, view::editmode::kPan);
     st.ModeFlags = Mode::Pan;
   } else if (key == "zoom") {
-    SetEditState(act, kZoom);
+    SetEditState(act, view::editmode::kZoom);
     st.ModeFlags = Mode::Zoom;
   } else if (key == "zminus" || key == "zplus") {
-    SetEditState(act, key == "zminus" ? kZoomOut : kZoomIn);
+    SetEditState(act, key == "zminus" ? view::editmode::kZoomOut : view::editmode::kZoomIn);
     Call(act.initSettingsDirectory);
   } else if (key == "lightback") {
-    SetEditState(act, kBackground);
+    SetEditState(act, view::editmode::kBackground);
   } else if (key == "stop") {
-    SetEditState(act, kStop);
+    SetEditState(act, view::editmode::kStop);
     Call(act.animationToggle);
   } else if (key == "frozenstart") {
     FreezeOrResume(st, act);
@@ -112,13 +103,13 @@ void Toolbar1MYButtonClick(Text& key, FormKeyState& keys, ViewCommandState& st, 
   // The persistent mode again: the one-shot modes act once.
   switch (st.ModeFlags) {
     case Mode::Select:
-      SetEditState(act, kSelect);
+      SetEditState(act, view::editmode::kSelect);
       break;
     case Mode::Pan:
-      SetEditState(act, kPan);
+      SetEditState(act, view::editmode::kPan);
       break;
     case Mode::Zoom:
-      SetEditState(act, kZoom);
+      SetEditState(act, view::editmode::kZoom);
       break;
   }
 }

@@ -7,6 +7,7 @@
 #include "app/view_host.h"
 #include "numerics/heap_return.h"
 #include "ui/replay_bars.h"
+#include "view/scene/edit_mode.h"
 
 namespace qel::app {
 
@@ -35,7 +36,10 @@ void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxis
   }
   glx_.Start();
   glx_.StartSwitch = true;
-  gl_->EditState(8);
+  // The view opens in the mode of the toolbar's Pan key, with its pointer,
+  // so that a left drag moves the scene whatever it starts on (a right drag
+  // zooms).
+  gl_->EditState(view::editmode::kPan);
   DblClick();
   glx_.Animation.Running = true;
   gl_->setSatAxisOption(satAxisShown);

@@ -5,7 +5,8 @@ namespace qel {
 
 // Angle and planet routines: the double nearest to 3.14159265358979.
 constexpr double kPi14 = 3.14159265358979;
-// Driver, geometry, plume, heat flux, sputtering, colour scale.
+// Driver, geometry, plume, heat flux, sputtering; the view's colour scale,
+// trackball, Sun and scene turns.
 constexpr double kPi = 3.141592653589793;
 // Scene drawing.
 constexpr double kPiScene = 3.14159;

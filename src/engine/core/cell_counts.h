@@ -62,14 +62,4 @@ inline Long RoundedUpCount(double count) { return static_cast<Long>(std::ceil(co
 // (to the nearest, halves to even); beyond the Long range the overflow error.
 inline Long RoundedCount(double count) { return CLng(count); }
 
-// Whether column i of a primitive of nx columns and this type code is
-// computed by the effect passes: the last columns of the arc-with-plates and
-// six-arc types (8..11: two, 12..13: three, 14: four) are not.
-inline bool TypeColumnComputed(double type, Long nx, Long i) {
-  if (type >= 8 && type <= 11 && i > nx - 2) return false;
-  if (type >= 12 && type <= 13 && i > nx - 3) return false;
-  if (type == 14 && i > nx - 4) return false;
-  return true;
-}
-
 }  // namespace qel

@@ -375,7 +375,6 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
       process.dataTitle += "MAIORIGINE= " + GeneralNumberText(process.formulationF, true) + " ";
   });
   policy.step(38, [&] {
-    rec.plotRefreshStep = 1;
     s.view.SetEngineData(1.01);
     rec.rotPrim = run.autoRotation.rotPrimIndex;
     run.results.nbspChar = Text(1, '\xA0');
@@ -403,16 +402,12 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
 // Steps 43 to 47: the trace file, the result files and the offset view points.
 void WriteFilesAndPoints(DriverServices& s, RunArguments& a, StepPolicy& policy, const RunStamp& stamp) {
   RunState& run = s.run;
-  RunRecord& rec = s.process.record;
   policy.step(43, [&] {
     ResultFilesContext ctx = ResultContext(s, a);
     // What copies of the program killed while writing left in the two folders.
     RemoveStaleTemporaries(ResultPath(ctx.traceResultsFile).parent_path());
     RemoveStaleTemporaries(ResultPath(ctx.workbookPath));
     WriteTraceFile(ctx);
-  });
-  policy.step(44, [&] {
-    if (rec.rotAnimDelay <= 0) rec.rotAnimDelay = 0.1;
   });
   if (s.request.silent == 1) return;
   policy.step(46, [&] {

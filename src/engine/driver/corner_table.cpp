@@ -1,7 +1,6 @@
 #include "engine/driver/corner_table.h"
 
-#include <cmath>
-
+#include "engine/core/prim_type.h"
 #include "engine/geometry/spec_parser.h"
 #include "numerics/vb_text.h"
 
@@ -29,14 +28,15 @@ void CornerTable(ResultFilesContext& ctx, ResultSink& out) {
   out.line(heading);
 
   for (Long p = 1; p <= run.results.tableLastPrim; ++p) {
-    const double family = std::floor(model.cellTable.header(p, headerfield::TypeCode));
+    const double typeCode = model.cellTable.header(p, headerfield::TypeCode);
     // Which outline elements stand for the primitive: all of a two-sheet
     // rectangle, two opposite ones of a revolution surface, else the first.
     // An odd element count steps by whole elements, half the count rounded
     // up (1 and 4 of 5), where a fractional step would name element 3.5.
     Long count = 1, step = 1;
-    if (family == 15) count = static_cast<Long>(model.primOutline(p, 0, cornerfield::OutlineCount));
-    if (family == 2 || family == 4 || family == 5 || family == 7) {
+    if (primtype::IsTwoSheetFamily(typeCode))
+      count = static_cast<Long>(model.primOutline(p, 0, cornerfield::OutlineCount));
+    if (primtype::IsRevolutionFamily(typeCode)) {
       count = static_cast<Long>(model.primOutline(p, 0, cornerfield::OutlineCount));
       step = (count + 1) / 2;
     }

@@ -11,14 +11,16 @@ namespace qel {
 inline constexpr const char* kPlotChooserCaption = "Plot choice";
 
 // Shows the chooser with the caption " Model: ", the keyword cell's text and
-// the chooser's own caption (rebuilt at every run). Without a choice returns
-// false. Otherwise the record's IndexPlotShown and IndexPlotComputed and
-// IndexPlotArg take the plot number, which is saved as the setting "LastRun"
-// of "UseQel".
+// the chooser's own caption (rebuilt at every run); the record keeps the
+// directive typed with the choice. Without a choice returns false.
+// Otherwise the record's plot shown and plot computed and the run's
+// indexPlotArg take the plot number, which is saved as the setting
+// "LastRun" of "UseQel".
 bool ChoosePlot(DriverServices& s);
 
-// RedepOn from plot 90, CleaningOn from plot 95; the run's Recto is the
-// request's, and from plot 90 it becomes 1 when it was 0, with a message.
+// The record's redepOn for a redeposition plot, its cleaningOn for a
+// cleaning plot (plot_kind.h); its recto is the request's, and for a
+// redeposition plot it becomes 1 when it was 0, with a message.
 void SetRedepositionSwitches(DriverServices& s);
 
 // The status bar at its normal height (250), the window laid out again, and

@@ -7,6 +7,7 @@
 
 #include "engine/core/cell_fields.h"
 #include "engine/core/plot_kind.h"
+#include "engine/core/prim_type.h"
 #include "engine/driver/summary_statistics.h"
 #include "numerics/number_format.h"
 #include "numerics/vb_text.h"
@@ -53,9 +54,8 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
     const Text axes = Text(" ") + kNbsp + " " + AxisUnitText(cells.header(p, headerfield::Unit1)) + "\\" +
                       AxisUnitText(cells.header(p, headerfield::Unit2)) + " ";
     const float typeCode = cells.header(p, headerfield::TypeCode);
-    const double typeFamily = std::floor(typeCode);
-    const bool twoSided = typeFamily == 15 || typeFamily == 16;
-    const bool twoSheet = typeFamily == 15;
+    const bool twoSided = primtype::IsTwoSidedFamily(typeCode);
+    const bool twoSheet = primtype::IsTwoSheetFamily(typeCode);
 
     r.primSumCheck(p) = static_cast<double>(cells(p, 0, statrow::Weighted, q)) + cells(p, 0, statrow::Sum, q);
     if (r.primSumCheck(p).toDouble() == 0) PrimStatistics(ctx, p, q);
@@ -102,7 +102,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
           else
             running += Distance(cells, p, 1, k - 1, 1, k);
           c = ZeroBelow(running);
-        } else if (typeCode == 5 || typeCode == 4) {
+        } else if (typeCode == primtype::kCap || typeCode == primtype::kCone) {
           const double x = cells(p, 1, k, cellfield::CentreX), y = cells(p, 1, k, cellfield::CentreY);
           c = std::sqrt(x * x + y * y);
         } else {
@@ -130,7 +130,7 @@ void QuantityListing(ResultFilesContext& ctx, ResultSink& sink) {
       if (twoSided) {
         running = j == 1 ? first1 : running - Distance(cells, p, j - 1, 1, j, 1);
         rowCoord = ZeroBelow(running);
-      } else if (typeCode == 5) {
+      } else if (typeCode == primtype::kCap) {
         rowCoord = step1 / 2 + (j - 1) * step1;
       } else {
         rowCoord = first1 + (j - 1) * step1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "numerics/vb_text.h"
 
 namespace qel {
@@ -32,17 +33,17 @@ void SetResultColumnNames(const VbArray<Text, 1>& materials, VbArray<Text, 1>& n
   const double n = MaterialCount(materials(0));
   if (n <= 0) {
     for (int k = 1; k <= kMaxRedepMaterial; ++k) {
-      names(cellfield::Redeposition - 1 + k) = "Redeposition (m/s)";
-      names(cellfield::Cleaning - 1 + k) = "SputteringCleaning (m/s)";
-      names(cellfield::NetRedeposition - 1 + k) = "NetRedeposition (m/s)";
+      names(plotkind::RedepositionPlot(k)) = "Redeposition (m/s)";
+      names(plotkind::CleaningPlot(k)) = "SputteringCleaning (m/s)";
+      names(plotkind::NetRedepositionPlot(k)) = "NetRedeposition (m/s)";
     }
     return;
   }
   for (int k = 1; k <= kMaxRedepMaterial && k <= n; ++k) {
     const Text m = Replace(materials(k), "Tbl", "");
-    names(cellfield::Redeposition - 1 + k) = "Redeposition " + m + "(m/s)";
-    names(cellfield::Cleaning - 1 + k) = "SputtClean. " + m + "(m/s)";
-    names(cellfield::NetRedeposition - 1 + k) = "NetRedep. " + m + "(m/s)";
+    names(plotkind::RedepositionPlot(k)) = "Redeposition " + m + "(m/s)";
+    names(plotkind::CleaningPlot(k)) = "SputtClean. " + m + "(m/s)";
+    names(plotkind::NetRedepositionPlot(k)) = "NetRedep. " + m + "(m/s)";
   }
 }
 

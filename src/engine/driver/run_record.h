@@ -1,8 +1,8 @@
 #pragma once
 // What a run leaves for the later runs, the re-plots and the person's side:
 // the plot computed and shown, the redeposition and cleaning switches, the
-// rotating primitive and its rows in the view tables, the view's refresh
-// step. Only the engine writes it (the driver, and the view's hand-over it
+// rotating primitive and its rows in the view tables, the run's end. Only
+// the engine writes it (the driver, and the view's hand-over it
 // calls); the person's side reads it.
 #include "numerics/vb_types.h"
 
@@ -30,8 +30,6 @@ struct RunRecord {
   double rotPrimVertexCount = 0;
   double rotPrimFirstBorderRow = 0;
   double rotPrimBorderRowCount = 0;
-  double plotRefreshStep = 0;
-  double rotAnimDelay = 0;
   // When the last full run ended (time of day, fraction of a day): the
   // program's update timer acts once it differs from the request's start.
   double runDoneTime = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/cell_fields.h"
 #include "engine/core/plot_kind.h"
+#include "engine/core/prim_type.h"
 #include "numerics/general_format.h"
 #include "numerics/number_format.h"
 #include "numerics/vb_text.h"
@@ -90,7 +91,7 @@ FoundStats FindPrimStatistics(const CellTable& cells, Long thrPrim, Long p, int 
     }
   }
   // A two-sheet rectangle: the cells k = 1..Ny/2 are the first sheet.
-  if (cells.header(p, headerfield::TypeCode) == 15) {
+  if (primtype::KeepsSheetStatistics(cells.header(p, headerfield::TypeCode))) {
     found.twoSheets = true;
     const Long half = Count(cells.header(p, headerfield::Ny)) / 2;
     for (Long sheet = 1; sheet <= 2; ++sheet) {
@@ -121,7 +122,7 @@ bool StatisticsInside(const CellTable& cells, Long thrPrim, Long p, int q) {
   const Long ny = thruster ? 1 : Count(cells.header(p, headerfield::Ny));
   if (nx >= 1 && ny >= 1 && (!cells.contains(p, nx, ny, q) || !cells.contains(p, nx, ny, cellfield::Area)))
     return false;
-  if (cells.header(p, headerfield::TypeCode) != 15) return true;
+  if (!primtype::KeepsSheetStatistics(cells.header(p, headerfield::TypeCode))) return true;
   const Long rows = Count(cells.header(p, headerfield::Nx));
   const Long half = Count(cells.header(p, headerfield::Ny)) / 2;
   // The sheets read their first cells, and rows 1..Nx of columns 1..2 * half.

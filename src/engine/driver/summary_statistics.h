@@ -6,8 +6,9 @@
 namespace qel {
 
 // Minimum, maximum, sum and area-weighted sum of quantity q on primitive p
-// into (p, 0, 1..4, q); a two-sheet rectangle (type code 15) also gets its
-// sheets' minima and maxima in (p, 0, 5..8, q). Sets primSumCheck(p).
+// into (p, 0, 1..4, q); a two-sheet rectangle of type code 15
+// (primtype::KeepsSheetStatistics) also gets its sheets' minima and maxima
+// in (p, 0, 5..8, q). Sets primSumCheck(p).
 struct PrimStats {
   double minimum = 0, maximum = 0, sum = 0, area = 0, weighted = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/core/cells_in_parallel.h"
 #include "engine/core/pass_scope.h"
 #include "engine/core/plot_kind.h"
+#include "engine/core/prim_type.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/effects/turning_step.h"
 #include "engine/plume/angles_thrusters.h"
@@ -244,7 +245,9 @@ bool ComputeCell(const CellTable& t, Long p, Long i, Long j, const CallData& d, 
       const Vec3 dist = c - d.posThr;
       double sigma = 1;
       double theta = t(p, i, j, cf::IncidenceOld);
-      if ((std::floor(d.type) == 15 && t(p, i, j, cf::Incidence) > 90) || (d.type == 7 && theta < 90)) return false;
+      if ((primtype::IsTwoSheetFamily(d.type) && t(p, i, j, cf::Incidence) > 90) ||
+          (d.type == primtype::kCylinder && theta < 90))
+        return false;
       if (theta > 90) {
         theta = 180 - theta;
         sigma = -1;
@@ -375,17 +378,17 @@ class PrimitiveCall {
   }
 
   // False when the type's last columns are not computed from column i on.
-  bool columnComputed(Long i) const { return TypeColumnComputed(d_.type, d_.nx, i); }
+  bool columnComputed(Long i) const { return primtype::ColumnComputed(d_.type, d_.nx, i); }
 
   void typeCheck() {
-    if (!(d_.type > 16)) return;
+    if (!primtype::IsUnidentified(d_.type)) return;
     if (!once_.first(kTypeMessage)) return;
     port_.messageBox(kTypeMessage, " Memo Information", MsgButtons::OK, MsgIcon::Information);
     PetiteErreur(port_, kTypeMessage);
   }
 
   const Coefficients& coefficients(Long j) const {
-    if (std::floor(d_.type) == 15 && d_.twoMaterials)
+    if (primtype::IsTwoSheetFamily(d_.type) && d_.twoMaterials)
       return static_cast<double>(j) > static_cast<double>(d_.nyHeader / 2.0f) ? d_.second : d_.first;
     return d_.first;
   }

@@ -13,6 +13,7 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/prim_type.h"
 #include "engine/effects/redeposition_pairs.h"
 #include "numerics/angles.h"
 #include "numerics/constants.h"
@@ -477,7 +478,7 @@ class Redeposition {
   void findSlots() {
     const Long p = emitter_.p;
     type_ = cells_.header(p, headerfield::TypeCode);
-    twoSided_ = std::floor(type_) == 15 && !material_.matText2.empty();
+    twoSided_ = primtype::IsTwoSheetFamily(type_) && !material_.matText2.empty();
     // One prompt for both names; each box once per pass call.
     bool shown = false;
     const auto box = [&](const Text& text) {
@@ -517,7 +518,7 @@ class Redeposition {
     const Long nx = count(p, headerfield::Nx, std::min<Long>(cells_.ubound(2), rate.ubound(1)));
     const Long ny = count(p, headerfield::Ny, std::min<Long>(cells_.ubound(3), rate.ubound(2)));
     const float halfNy = cells_.header(p, headerfield::Ny) / 2.0f;
-    selfReceives_ = type_ == 4 || type_ == 5;
+    selfReceives_ = type_ == primtype::kCone || type_ == primtype::kCap;
     const bool notConvex = p == model_.rotPrimIndex && selfReceives_ && p != model_.thrPrim && visits(p);
     bool notConvexMet = false;
     for (Long i = 1; i <= nx; ++i)

@@ -15,6 +15,8 @@
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
 #include "engine/core/pass_scope.h"
+#include "engine/core/plot_kind.h"
+#include "engine/core/prim_type.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/database/sputter_yield.h"
 #include "engine/plume/plume_cone.h"
@@ -193,10 +195,10 @@ class PrimitiveCall {
     d_.gases = d_.species.size() < 2 ? 1 : 2;
     handler_.guard([&] { d_.nRatio = std::floor((td_.tableEnd(3) - td_.tableEnd(2)) / 2); });
     handler_.guard([&] { d_.cone = PlumeCone::FromRecord(td_); });
-    if (options_.cleaningPass) d_.target = static_cast<int>(prim_.modelMatNumber) + 94;
+    if (options_.cleaningPass) d_.target = plotkind::CleaningPlot(static_cast<int>(prim_.modelMatNumber));
     d_.type = cells_.header(prim_.p, headerfield::TypeCode);
     d_.nyHeader = cells_.header(prim_.p, headerfield::Ny);
-    d_.split = std::floor(d_.type) == 15 && !options_.cleaningPass && prim_.second.molarMass != 0;
+    d_.split = primtype::IsTwoSheetFamily(d_.type) && !options_.cleaningPass && prim_.second.molarMass != 0;
     const CellCounts n = CutToTable(cells_, ReadCellCounts(cells_, prim_.p), handler_);
     d_.nx = n.nx;
     d_.ny = n.ny;
@@ -205,10 +207,10 @@ class PrimitiveCall {
   }
 
   // False when the type's last columns are not computed from column i on.
-  bool columnComputed(Long i) const { return TypeColumnComputed(d_.type, d_.nx, i); }
+  bool columnComputed(Long i) const { return primtype::ColumnComputed(d_.type, d_.nx, i); }
 
   void typeCheck() {
-    if (!(d_.type > 16)) return;
+    if (!primtype::IsUnidentified(d_.type)) return;
     if (!once_.first(kTypeMessage)) return;
     port_.messageBox(kTypeMessage, " Memo Information", MsgButtons::OK, MsgIcon::Information);
   }

@@ -31,10 +31,11 @@ struct SputterPrimitive {
   // incidence is never folded.
   Long rotPrimIndex = 0;
   const SputterMaterial& first;
-  // Rows j > Ny/2 of a two-sided rectangle (type 15) outside the cleaning
-  // pass, when its molarMass is not 0.
+  // Rows j > Ny/2 of a two-sheet rectangle (primtype::IsTwoSheetFamily)
+  // outside the cleaning pass, when its molarMass is not 0.
   const SputterMaterial& second;
-  // 1..5: the cleaning field (94 + n) the cleaning pass adds to.
+  // 1..5: the material whose cleaning field (plotkind::CleaningPlot) the
+  // cleaning pass adds to.
   Long modelMatNumber = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/plot_kind.h"
 #include "engine/core/procedure_handler.h"
 #include "engine/effects/redeposition.h"
 #include "engine/effects/sputtering_one_primitive.h"
@@ -30,9 +31,10 @@ constexpr int kSnapshotFields[] = {cf::CentreX, cf::CentreY, cf::CentreZ,   cf::
                                    cf::Energy,  cf::Hidden,  cf::RelCurrent};
 constexpr int kStepRate = stepfield::Value;  // RotCellResults (k, i, j, Value): the step's weighted rate
 
-constexpr int RedepField(Long m) { return cellfield::Redeposition + static_cast<int>(m) - 1; }
-constexpr int CleaningField(Long m) { return cellfield::Cleaning + static_cast<int>(m) - 1; }
-constexpr int NetField(Long m) { return cellfield::NetRedeposition + static_cast<int>(m) - 1; }
+// The fields of material m's plots.
+constexpr int RedepField(Long m) { return plotkind::RedepositionPlot(static_cast<int>(m)); }
+constexpr int CleaningField(Long m) { return plotkind::CleaningPlot(static_cast<int>(m)); }
+constexpr int NetField(Long m) { return plotkind::NetRedepositionPlot(static_cast<int>(m)); }
 
 // Per-cell values of one primitive, cells 0..nx x 0..ny.
 class CellValues {

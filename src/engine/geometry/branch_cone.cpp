@@ -3,6 +3,7 @@
 // radius runs from the inner to the outer radius.
 #include <cmath>
 
+#include "engine/core/prim_type.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/revolution_cells.h"
 #include "numerics/angles.h"
@@ -69,7 +70,7 @@ void BuildConeDisc(BranchContext& ctx) {
   WriteHeader(ctx, p, headerfield::First2, radiusAt(dz / 2));
   WriteHeader(ctx, p, headerfield::Unit1, 2);
   WriteHeader(ctx, p, headerfield::Unit2, 4);
-  WriteHeader(ctx, p, headerfield::TypeCode, disc ? 2 : 4);
+  WriteHeader(ctx, p, headerfield::TypeCode, disc ? primtype::kDisc : primtype::kCone);
 
   const Long jLast = LastIndex(nx);
   for (Long k = 1; k <= LastIndex(ny); ++k) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/prim_type.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/revolution_cells.h"
 #include "numerics/angles.h"
@@ -86,7 +87,7 @@ void BuildCylinder(BranchContext& ctx) {
     WriteHeader(ctx, q, headerfield::First2, dz / 2);
     WriteHeader(ctx, q, headerfield::Unit1, 2);
     WriteHeader(ctx, q, headerfield::Unit2, 1);
-    WriteHeader(ctx, q, headerfield::TypeCode, 7);
+    WriteHeader(ctx, q, headerfield::TypeCode, primtype::kCylinder);
 
     if (layers > 1) ctx.primNames(q) = ctx.primNames(p) + "__" + std::to_string(layer + 1);
     // Only the line's own shell has an outline.

@@ -1,5 +1,6 @@
 #include "engine/geometry/branches.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/cylshape_scheme.h"
 #include "numerics/vb_text.h"
 
@@ -17,7 +18,7 @@ void BuildCylShape(BranchContext& ctx) {
   const Long nx = WholeCount(spec.cellsNx);
   const Long curved = nx - 2;
   const CylShapeGrid g = MakeCylShapeGrid(spec, nx, curved, curved, WholeCount(spec.cellsNy));
-  WriteCylShapeHeader(ctx, g, wide ? 9 : 8);
+  WriteCylShapeHeader(ctx, g, wide ? primtype::kCylShapeB : primtype::kCylShape);
 
   const double w = (wide ? 400 : 20) * g.radius;  // width of one screen cell
   const double ys = wide ? 0 : -0.1 * w;          // the screen's plane

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/branches.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/cylshape_scheme.h"
 #include "numerics/vb_text.h"
 
@@ -44,7 +45,7 @@ void BuildCylShape4(BranchContext& ctx) {
   const Long nx = WholeCount(spec.cellsNx);
   const Long curved = nx - 4;
   const CylShapeGrid g = MakeCylShapeGrid(spec, nx, curved, curved, WholeCount(spec.cellsNy));
-  WriteCylShapeHeader(ctx, g, bForm ? 13 : 12);
+  WriteCylShapeHeader(ctx, g, bForm ? primtype::kCylShape4B : primtype::kCylShape4);
 
   const std::array<Plate, 4> plates = Plates(g.radius, bForm);
   for (Long j = 1; j <= nx; ++j)

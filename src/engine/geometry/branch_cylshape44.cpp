@@ -2,6 +2,7 @@
 
 #include "engine/geometry/branches.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/cylshape_scheme.h"
 
 namespace qel {
@@ -53,7 +54,7 @@ void BuildCylShape44(BranchContext& ctx) {
   const Long nx = WholeCount(spec.cellsNx);
   const Long curved = nx - 8;
   const CylShapeGrid g = MakeCylShapeGrid(spec, nx, curved, curved, WholeCount(spec.cellsNy));
-  WriteCylShapeHeader(ctx, g, 14);
+  WriteCylShapeHeader(ctx, g, primtype::kCylShape44);
 
   for (Long j = 1; j <= nx; ++j)
     for (Long k = 1; k <= g.ny; ++k) {

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/branches.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/cylshape_scheme.h"
 #include "numerics/vb_text.h"
 
@@ -21,7 +22,7 @@ void BuildCylShapeX6(BranchContext& ctx) {
   const Long perArc = WholeCount(ns);
   const Long curved = 6 * perArc;
   const CylShapeGrid g = MakeCylShapeGrid(spec, nx, curved, perArc, WholeCount(spec.cellsNy));
-  WriteCylShapeHeader(ctx, g, bForm ? 11 : 10);
+  WriteCylShapeHeader(ctx, g, bForm ? primtype::kCylShapeX6B : primtype::kCylShapeX6);
 
   // off(-1) is the strip's left end, off(0..5) the axes, off(5) also its right end.
   double off[7];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/column_sweep.h"
 #include "engine/geometry/fixed_bounds.h"
@@ -67,7 +68,7 @@ void BuildRect(BranchContext& ctx) {
   WriteHeader(ctx, p, headerfield::First2, y1 + dy / 2);
   WriteHeader(ctx, p, headerfield::Unit1, 1);
   WriteHeader(ctx, p, headerfield::Unit2, 1);
-  WriteHeader(ctx, p, headerfield::TypeCode, isFree ? 3 : 1);
+  WriteHeader(ctx, p, headerfield::TypeCode, isFree ? primtype::kRectFree : primtype::kRect);
 
   // Columns run from +X to -X, rows from -Y to +Y.
   const Long lastJ = LoopCount(nx), lastK = LoopCount(ny);
@@ -154,7 +155,8 @@ void BuildRect2Sides(BranchContext& ctx) {
   WriteHeader(ctx, p, headerfield::First2, y1 + dy0 / 2);
   WriteHeader(ctx, p, headerfield::Unit1, 1);
   WriteHeader(ctx, p, headerfield::Unit2, 1);
-  WriteHeader(ctx, p, headerfield::TypeCode, g == 0 ? 16 : (g > 0 ? 15.5 : 15));
+  WriteHeader(ctx, p, headerfield::TypeCode,
+              g == 0 ? primtype::kOneSheetTwoSides : (g > 0 ? primtype::kTwoSheetsAbove : primtype::kTwoSheets));
 
   const Long lastK = LoopCount(rows);
   bool potentialSkipped = false, coherenceShown = false;

@@ -2,14 +2,13 @@
 
 #include "engine/geometry/branches.h"
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_double.h"
 
 namespace qel {
 
 namespace {
-
-constexpr double kTypeRectOriented = 3.5;
 
 Vec3 Column(const Mat3& m, int c) { return Vec3(m(1, c), m(2, c), m(3, c)); }
 void SetColumn(Mat3& m, int c, const Vec3& v) {
@@ -103,7 +102,7 @@ void BuildRectOriented(BranchContext& ctx) {
   WriteHeader(ctx, p, headerfield::First2, dy / 2);
   WriteHeader(ctx, p, headerfield::Unit1, 1);
   WriteHeader(ctx, p, headerfield::Unit2, 1);
-  WriteHeader(ctx, p, headerfield::TypeCode, kTypeRectOriented);
+  WriteHeader(ctx, p, headerfield::TypeCode, primtype::kRectOriented);
 
   const Vec3& o = pl.origin;
   const Vec3& sx = pl.sideX;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/prim_type.h"
 #include "engine/geometry/branches.h"
 #include "engine/geometry/revolution_cells.h"
 #include "numerics/angles.h"
@@ -75,7 +76,7 @@ void BuildSphereEllipsoidParaboloid(BranchContext& ctx) {
   WriteHeader(ctx, p, headerfield::First2, c);
   WriteHeader(ctx, p, headerfield::Unit1, 2);
   WriteHeader(ctx, p, headerfield::Unit2, 4);
-  WriteHeader(ctx, p, headerfield::TypeCode, 5);
+  WriteHeader(ctx, p, headerfield::TypeCode, primtype::kCap);
 
   // The radicand is clamped at 0: a Single height at the closing pole may pass
   // 2c by a rounding step, and a negative height lies outside the body.

@@ -1,14 +1,11 @@
 #include "engine/geometry/outline_refill.h"
 
 #include "engine/core/cell_counts.h"
+#include "engine/core/prim_type.h"
 #include "engine/geometry/branch_context.h"
 #include "numerics/vb_error.h"
 
 namespace qel {
-
-namespace {
-bool TwoSheets(float typeCode) { return typeCode == 15.0f || typeCode == 15.5f; }
-}  // namespace
 
 void RefillOutline(const CellTable& cellTable, CellTable& cellCorners, VbArray<float, 3>& primOutline,
                    Long p) {
@@ -18,7 +15,7 @@ void RefillOutline(const CellTable& cellTable, CellTable& cellCorners, VbArray<f
   const Long ny = LoopCount(cellTable(p, 0, 0, headerfield::Ny));
   if (count == 1) {
     FillSheetOutline(cellCorners, primOutline, p, 1, nx, 1, ny);
-  } else if (count == 2 && TwoSheets(cellTable(p, 0, 0, headerfield::TypeCode))) {
+  } else if (count == 2 && primtype::IsTwoSheetCode(cellTable(p, 0, 0, headerfield::TypeCode))) {
     const Long n = ny / 2;
     FillSheetOutline(cellCorners, primOutline, p, 1, nx, 1, n);
     FillSheetOutline(cellCorners, primOutline, p, 2, nx, n + 1, 2 * n);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/pass_scope.h"
+#include "engine/core/prim_type.h"
 #include "numerics/angles.h"
 #include "numerics/cell_tables.h"
 #include "numerics/cell_tokens.h"
@@ -122,9 +123,8 @@ void FunctionForm(RowContext& row, const Text& argument) {
   const double ay = ExcelVal(env, Variant(t[5])).toDouble();
 
   const double typeCode = row.cellTable.header(row.p, headerfield::TypeCode);
-  const int typeWhole = static_cast<int>(std::floor(typeCode));
-  const bool twoSided = typeWhole == 15 || typeWhole == 16;
-  const Long jMax = typeWhole == 15 ? static_cast<Long>(CInt(row.ny / 2.0)) : row.ny;
+  const bool twoSided = primtype::IsTwoSidedFamily(typeCode);
+  const Long jMax = primtype::IsTwoSheetFamily(typeCode) ? static_cast<Long>(CInt(row.ny / 2.0)) : row.ny;
   const auto& c = row.potentialCoords;
   float ref6 = row.cellTable.header(row.p, headerfield::First1);
   float ref7 = row.cellTable.header(row.p, headerfield::First2);

@@ -5,16 +5,12 @@
 
 #include "engine/core/cell_counts.h"
 #include "engine/core/cell_fields.h"
+#include "engine/core/prim_type.h"
 #include "numerics/ray_tests.h"
 #include "numerics/vb_error.h"
 #include "numerics/vector_variant.h"
 
 namespace qel {
-
-namespace {
-// The type codes of a two-sided plate built with its second sheet.
-bool TwoSheets(float typeCode) { return typeCode == 15.0f || typeCode == 15.5f; }
-}  // namespace
 
 ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model, const PassScope& scope,
                              double plumeMaxAngle) {
@@ -54,7 +50,8 @@ ShadowWalk PrepareShadowWalk(ProcedureHandler& handler, const ModelTables& model
     w.nx[u] = CountWithinBound(cellTable.header(p, headerfield::Nx), cellTable.ubound(2), cut);
     w.ny[u] = CountWithinBound(cellTable.header(p, headerfield::Ny), cellTable.ubound(3), cut);
     if (p <= primOutline.ubound(1)) w.patches[u] = CountWithinBound(primOutline(p, 0, cornerfield::OutlineCount), primOutline.ubound(2), cut);
-    if (w.patches[u] == 2 && TwoSheets(cellTable.header(p, headerfield::TypeCode))) w.sheetRows[u] = w.ny[u] / 2;
+    if (w.patches[u] == 2 && primtype::IsTwoSheetCode(cellTable.header(p, headerfield::TypeCode)))
+      w.sheetRows[u] = w.ny[u] / 2;
   }
   w.list = ShadowCandidateList(w.patches, w.nPrims);
   w.position.assign(static_cast<std::size_t>(top) + 1, 0);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/cell_fields.h"
+#include "engine/core/prim_type.h"
 #include "engine/core/procedure_handler.h"
 
 namespace qel::view {
@@ -14,8 +15,9 @@ namespace {
 // backwards so that every border turns the same way seen from outside.
 bool Reversed(Single type, Single area, Long j, Long ny) {
   const double half = ny / 2.0;
-  return type == 2 || type == 4 || type == 5 || (type == 7 && area < 0) || (type == 15 && j > half) ||
-         (type == 15.5f && j <= half);
+  return type == primtype::kDisc || type == primtype::kCone || type == primtype::kCap ||
+         (type == primtype::kCylinder && area < 0) || (type == primtype::kTwoSheets && j > half) ||
+         (type == primtype::kTwoSheetsAbove && j <= half);
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qel::view {
+#include "numerics/constants.h"
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
+namespace qel::view {
 
 ScaleColour ColorScale(double colorNorm, double miniVALPen, double& maxiVALPen, double userMax, double colorScaleMode,
                        double logScale) {

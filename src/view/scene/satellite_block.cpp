@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "numerics/angles.h"
+#include "numerics/constants.h"
 #include "numerics/quaternion.h"
 #include "view/scene/class_gl.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double kEarthRadius = 6378;
 constexpr double kSunDistance = 150000000;
-constexpr double kPi5 = 3.14159;  // as the satellite block writes it
 
 void Translate(double x, double y, double z) {
   glTranslatef(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
@@ -31,8 +31,8 @@ ClassGl::Attitude ClassGl::AttitudeOf(Single w, Single x, Single y, Single z) {
   const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
   if (n == 0 && std::abs(1 - std::abs(double(w))) <= 0.45) return a;  // no turn
   // The angle of (w, n) lies in [0, pi/2] here.
-  a.theta = 2 * std::atan2(n, double(w)) * 180 / kPi5;
-  double s = std::sin(a.theta * kPi5 / 180 / 2);
+  a.theta = 2 * std::atan2(n, double(w)) * 180 / kPiScene;
+  double s = std::sin(a.theta * kPiScene / 180 / 2);
   if (s == 0) s = 1;
   a.axis = {x / s, y / s, z / s};
   const double length = std::sqrt(a.axis[0] * a.axis[0] + a.axis[1] * a.axis[1] + a.axis[2] * a.axis[2]);

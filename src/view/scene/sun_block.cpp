@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "numerics/constants.h"
 #include "numerics/vb_error.h"
 #include "view/scene/class_gl.h"
 
@@ -31,7 +32,6 @@ void Round16(double v, Integer& angle) {
 
 void ClassGl::SphereToXYZ(double lon, double lat, double r, double x0, double y0, double z0, double& x, double& y,
                           double& z) {
-  constexpr double kPi = 3.141592653589793;
   const double lo = lon / 180 * kPi, la = lat / 180 * kPi;
   const double rc = r * std::cos(la);
   x = x0 + std::sin(lo) * rc;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "numerics/constants.h"
+
 namespace qel::view {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 Integer Size(Single v) { return static_cast<Integer>(CInt(v)); }
 

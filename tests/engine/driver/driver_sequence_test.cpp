@@ -38,8 +38,6 @@ TEST(DriverSequence, CallOrderOfASputteringRun) {
   EXPECT_EQ(rig.process.record.rotPrim, 3);
   EXPECT_EQ(rig.process.record.autoRotMarked, 3);
   EXPECT_EQ(rig.process.record.autoRotMarkedName, "Array");
-  EXPECT_EQ(rig.process.record.plotRefreshStep, 1);
-  EXPECT_EQ(rig.process.record.rotAnimDelay, 0.1);
   EXPECT_DOUBLE_EQ(rig.process.record.runDoneTime, 0.5);
   EXPECT_EQ(rig.process.dataTitle, "QelOmbix ");
 }
