@@ -12,13 +12,20 @@ int Within(int v, int size, int lo, int hi) { return std::max(lo, std::min(v, hi
 }  // namespace
 
 ScreenPoint PlaceBeside(const ScreenRect& mainWindow, int width, int height, const ScreenRect& freeArea) {
-  int x = freeArea.right() - width;
-  if (mainWindow.right() + width <= freeArea.right())
+  int x = freeArea.right() - width, y = mainWindow.top;
+  if (mainWindow.right() + width <= freeArea.right()) {
     x = mainWindow.right();
-  else if (mainWindow.left - width >= freeArea.left)
+  } else if (mainWindow.left - width >= freeArea.left) {
     x = mainWindow.left - width;
+  } else if (mainWindow.bottom() + height <= freeArea.bottom()) {
+    x = mainWindow.left;
+    y = mainWindow.bottom();
+  } else if (mainWindow.top - height >= freeArea.top) {
+    x = mainWindow.left;
+    y = mainWindow.top - height;
+  }
   return ScreenPoint{Within(x, width, freeArea.left, freeArea.right()),
-                     Within(mainWindow.top, height, freeArea.top, freeArea.bottom())};
+                     Within(y, height, freeArea.top, freeArea.bottom())};
 }
 
 }  // namespace qel::ui

@@ -12,9 +12,10 @@ struct ScreenRect {
 };
 
 // The top left corner of a window of width x height (its frame included):
-// right of the main window when it fits there, else left of it, else at
-// the free area's right edge (over the main window); its top level with
-// the main window's. Moved in so that it lies wholly in the free area, and
+// right of the main window when it fits there, else left of it (its top
+// level with the main window's), else below it, else above it (its left
+// edge under the main window's), else at the free area's right edge over
+// the main window. Moved in so that it lies wholly in the free area, and
 // at the area's top left corner when it is larger.
 struct ScreenPoint {
   int x = 0, y = 0;

@@ -21,7 +21,10 @@ TEST(BesidePlacement, BesideTheMainWindowAndWhollyOnTheScreen) {
       {"room on the right", {100, 50, 800, 600}, 260, 210, {900, 50}},
       {"just room on the right", {0, 50, 1020, 600}, 260, 210, {1020, 50}},
       {"room on the left only", {400, 80, 880, 600}, 260, 210, {140, 80}},
-      {"no room on either side: over it at the right edge", {100, 80, 1100, 600}, 260, 210, {1020, 80}},
+      {"no room on either side: below it", {100, 80, 1100, 600}, 260, 210, {100, 680}},
+      {"no room on either side nor below: above it", {100, 300, 1100, 600}, 260, 210, {100, 90}},
+      {"no room around it: over it at the right edge", {100, 150, 1100, 700}, 260, 210, {1020, 150}},
+      {"below, moved in from the left edge", {-50, 80, 1400, 600}, 260, 210, {0, 680}},
       {"main window near the bottom: moved up", {100, 900, 800, 300}, 260, 210, {900, 774}},
       {"main window above the screen's top", {100, -30, 800, 600}, 260, 210, {900, 0}},
       {"main window off the right edge", {1200, 50, 800, 600}, 260, 210, {940, 50}},
@@ -35,7 +38,8 @@ TEST(BesidePlacement, BesideTheMainWindowAndWhollyOnTheScreen) {
   // A screen whose free area does not start at 0 (a second screen, a
   // panel on the left).
   EXPECT_EQ(PlaceBeside({1300, 1000, 600, 400}, 260, 210, {1280, 0, 1024, 1200}), (ScreenPoint{1900, 990}));
-  EXPECT_EQ(PlaceBeside({1400, 100, 800, 400}, 260, 210, {1280, 0, 1024, 1200}), (ScreenPoint{2044, 100}));
+  EXPECT_EQ(PlaceBeside({1400, 100, 800, 400}, 260, 210, {1280, 0, 1024, 1200}), (ScreenPoint{1400, 500}));
+  EXPECT_EQ(PlaceBeside({1400, 100, 800, 1000}, 260, 210, {1280, 0, 1024, 1200}), (ScreenPoint{2044, 100}));
 }
 
 }  // namespace
