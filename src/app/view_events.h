@@ -20,10 +20,12 @@ using CameraSetCall = std::function<void(const Text& mode, double vertical, doub
 // "Animate".
 void glxCtl1_DblClick(view::GlControl& glx);
 
-// At each camera event: asks for a new frame; while the Tag is empty,
-// places the isometric camera once (CameraDone) and again when a run's
-// first frame with data asked for it (PlotRefreshStep 2 becomes 3), then
-// marks the Tag "Done one time".
+// At each camera event (the control raises it at its first frame and at the
+// frame after a run's first frame with data, so that the double click finds
+// the Tag it left): asks for a new frame; while the Tag is empty, places the
+// isometric camera once (CameraDone) and again when a run's first frame
+// with data asked for it (PlotRefreshStep 2 becomes 3), then marks the Tag
+// "Done one time".
 void glxCtl1_Camera(view::GlControl& glx, view::ViewOptions& opt, double& CameraDone, const CameraSetCall& cameraSet);
 
 // The keys the main window keeps: the last one pressed and its Shift state.

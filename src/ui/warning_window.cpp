@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 
+#include "ui/beside_placement.h"
 #include "view/qt_edge/twips.h"
 
 namespace qel::ui {
@@ -37,7 +39,29 @@ void WarningsMemo::showLog(const QStringList& newestFirst) {
   if (window_->Tag != kWarningsShownTag) memoFrame_->show();
 }
 
+namespace {
+
+ScreenRect RectOf(const QRect& r) { return ScreenRect{r.left(), r.top(), r.width(), r.height()}; }
+
+// Beside the main window and wholly on its screen: left to itself, the
+// window opens where the windowing system puts a new one, which may be a
+// corner of the screen with its lower part off it. A window not yet shown
+// has no frame of its own: it is given the main window's.
+void OpenBesideMainWindow(QWidget& window) {
+  const QWidget* main = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+  if (main == nullptr || main->screen() == nullptr) return;
+  const QRect frame = main->frameGeometry();
+  const QSize edges = frame.size() - main->geometry().size();
+  const QSize size = window.size() + edges;
+  const ScreenPoint at =
+      PlaceBeside(RectOf(frame), size.width(), size.height(), RectOf(main->screen()->availableGeometry()));
+  window.move(at.x, at.y);
+}
+
+}  // namespace
+
 void WarningsMemo::warning_MouseDown() {
+  if (!window_->isVisible()) OpenBesideMainWindow(*window_);
   window_->show();
   window_->raise();
   window_->Tag = kWarningsShownTag;

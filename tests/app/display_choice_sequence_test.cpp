@@ -160,6 +160,17 @@ struct Step {
   double requestDataMode, requestLogScale, viewDataMode, viewLogScale, plotShown;
 };
 
+void RunSteps(DisplayRig& rig, const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    s.act(rig);
+    EXPECT_EQ(rig.engine.request.dataMode, s.requestDataMode) << s.what;
+    EXPECT_EQ(rig.engine.request.logScale, s.requestLogScale) << s.what;
+    EXPECT_EQ(rig.viewDataMode(), s.viewDataMode) << s.what;
+    EXPECT_EQ(rig.viewLogScale(), s.viewLogScale) << s.what;
+    EXPECT_EQ(rig.plotShown(), s.plotShown) << s.what;
+  }
+}
+
 TEST(DisplayChoice, RequestTakesTheLastWriterAndTheViewThePersonsChoice) {
   const std::vector<Step> steps = {
       {"Auto Rotation: per step", [](DisplayRig& r) { Command8_Click(r.cx); }, 1, 0, 1, 0, 0},
@@ -204,15 +215,22 @@ TEST(DisplayChoice, RequestTakesTheLastWriterAndTheViewThePersonsChoice) {
        [](DisplayRig& r) { r.StatusBarPress(0); }, 0, 2, 0, 2, 23},
   };
   DisplayRig rig;
-  for (const Step& s : steps) {
-    s.act(rig);
-    EXPECT_EQ(rig.engine.request.dataMode, s.requestDataMode) << s.what;
-    EXPECT_EQ(rig.engine.request.logScale, s.requestLogScale) << s.what;
-    EXPECT_EQ(rig.viewDataMode(), s.viewDataMode) << s.what;
-    EXPECT_EQ(rig.viewLogScale(), s.viewLogScale) << s.what;
-    EXPECT_EQ(rig.plotShown(), s.plotShown) << s.what;
-  }
+  RunSteps(rig, steps);
   EXPECT_EQ(rig.replots, 5);
+}
+
+// A read takes the person's marks with it: what the person set before it
+// is not taken again by the next press, which would put it back over the
+// read's option line.
+TEST(DisplayChoice, AReadLeavesNoMarkOfWhatThePersonSetBeforeIt) {
+  DisplayRig rig;
+  RunSteps(rig, {
+                    {"the person sets log scale 2 (not taken yet)", [](DisplayRig& r) { r.SetLogScale(2); }, 0, 0,
+                     0, 2, 0},
+                    {"unattended read with Log 1", [](DisplayRig& r) { r.Read(1, nullptr, 13); }, 0, 1, 0, 2, 0},
+                    {"Auto Rotation: per step", [](DisplayRig& r) { Command8_Click(r.cx); }, 1, 1, 1, 2, 0},
+                    {"Auto Rotation: with positions", [](DisplayRig& r) { Command8_Click(r.cx); }, 2, 1, 2, 2, 0},
+                });
 }
 
 }  // namespace

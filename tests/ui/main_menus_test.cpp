@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "support/scripted_port.h"
 #include "ui/main_window.h"
@@ -54,6 +55,15 @@ TEST(WarningsWindow, APressOnTheMemoShowsTheWindowAndTheMemoStaysHiddenAfter) {
   PressOn(f.w.warningMemo()->viewport());
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(window.isModal());
+  // Wholly on the main window's screen, beside the main window when there
+  // is room.
+  const QRect free = f.w.screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(window.frameGeometry())) << window.frameGeometry().x() << "," << window.frameGeometry().y();
+  const QRect main = f.w.frameGeometry();
+  if (main.right() + window.frameGeometry().width() <= free.right()) {
+    EXPECT_EQ(window.frameGeometry().left(), main.right() + 1);
+    EXPECT_EQ(window.frameGeometry().top(), main.top());
+  }
   EXPECT_EQ(window.Tag, "Shown");
   EXPECT_FALSE(memoFrame->isVisible());
 

@@ -265,7 +265,10 @@ TEST(PlotFrame, TickLabelsClearOfTheFrameLinesAndTheTitles) {
   };
   const Case cases[] = {{0, 100, 0, 50, 720, 720, 72},  {-0.9, 0.9, 0, 2.2, 395, 480, 96},
                         {0, 2, 0, 2.2, 300, 500, 96},   {0, 20, -1, 1, 800, 300, 96},
-                        {0, 1e5, -50, 50, 800, 300, 96}, {0.013, 0.047, -12.5, 37.2, 395, 480, 96}};
+                        {0, 1e5, -50, 50, 800, 300, 96}, {0.013, 0.047, -12.5, 37.2, 395, 480, 96},
+                        // A low frame: the label of the highest tick below
+                        // the top would stand on the y title.
+                        {0, 100, 0, 10, 720, 97, 96}};
   for (const Case& c : cases) {
     ViewFixture f;
     RecordingSurface pic(c.width, c.height, c.pixelsPerInch);

@@ -215,8 +215,9 @@ void GlControl::paintGL() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // The host may place the camera for this frame.
-  if (host_ != nullptr) {
+  // The host may place the camera for this frame, when asked to.
+  if (host_ != nullptr && cameraEventAsked_) {
+    cameraEventAsked_ = false;
     inCameraEvent_ = true;
     try {
       host_->Camera();

@@ -88,6 +88,13 @@ class GlControl {
   bool InitSwitch = false;
   // Asks for a new frame.
   void Redraw();
+  // The camera event is raised at the first frame and then only at the
+  // frame after this call: at every frame it would refill the Tag that the
+  // animation switch reads, so that a stopped rotation could not start
+  // again. The view asks for it when a run's first frame with data wants
+  // its camera placed.
+  void AskCameraEvent() { cameraEventAsked_ = true; }
+  bool cameraEventAsked() const { return cameraEventAsked_; }
   // The grid on the x-y plane over the scene's extent, inside a frame.
   void DrawGrid();
 
@@ -158,9 +165,10 @@ class GlControl {
 
   // Driven by the widget (or a test), with the control's context current.
   // initializeGL raises Init and InitGL; resizeGL keeps the size and
-  // raises the resize event; paintGL draws one frame: viewport, clear,
-  // projection, camera, light and material, the draw event, then the
-  // overlay event, whose items stay for the widget to paint.
+  // raises the resize event; paintGL draws one frame: viewport, clear, the
+  // camera event when asked (AskCameraEvent), projection, camera, light and
+  // material, the draw event, then the overlay event, whose items stay for
+  // the widget to paint.
   void initializeGL();
   void resizeGL(Long width, Long height);
   void paintGL();
@@ -185,6 +193,7 @@ class GlControl {
   GlControlEvents* host_;
   std::function<void()> repaint_;
   bool glInitialised_ = false;
+  bool cameraEventAsked_ = true;
   // Set while the camera event runs inside a frame: that frame draws what
   // the host placed, so a Redraw asked for then is already served.
   bool inCameraEvent_ = false;

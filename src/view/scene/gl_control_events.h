@@ -22,7 +22,9 @@ class GlControlEvents {
   // Asked at a right press: whether the host leaves the right drag to the
   // control, which then orients the scene with it.
   virtual bool LeavesRightDrag() { return false; }
-  // Before the frame's camera is applied: the host may place it.
+  // Before the frame's camera is applied, at the control's first frame and
+  // at a frame the control was asked to raise it for: the host may place
+  // the camera.
   virtual void Camera() {}
   // Width and height in framebuffer pixels; the result goes back to the
   // control.

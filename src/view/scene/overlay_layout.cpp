@@ -26,33 +26,86 @@ double FittingPoints(const Text& text, double points, double floor, double room,
   return points;
 }
 
+// The title lines' blanks: the plain one and the no-break space (the volume
+// report's lines hold no other).
+bool IsBlank(char c) { return c == ' ' || c == kNbsp; }
+
+std::size_t FirstInk(const Text& t, std::size_t from) {
+  if (from == Text::npos) return Text::npos;
+  for (std::size_t k = from; k < t.size(); ++k)
+    if (!IsBlank(t[k])) return k;
+  return Text::npos;
+}
+
+std::size_t NextBlank(const Text& t, std::size_t from) {
+  if (from == Text::npos) return Text::npos;
+  for (std::size_t k = from; k < t.size(); ++k)
+    if (IsBlank(t[k])) return k;
+  return Text::npos;
+}
+
+Text TrimBlanksRight(Text t) {
+  while (!t.empty() && IsBlank(t.back())) t.pop_back();
+  return t;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest unit kept with its number ("(m-2)", "W/m\xB2").
+constexpr std::size_t kLongestUnit = 6;
+
+// Whether the blanks at b stand between a number (its last character a
+// digit, or a digit and the point: "901.E+21", "0.") and its unit: a short
+// word that starts with a letter, a sign of its own (\xB5, \xB0) or an
+// opening bracket.
+bool BindsNumberToUnit(const Text& t, std::size_t b) {
+  if (b == 0) return false;
+  const char last = t[b - 1];
+  const bool number = IsDigit(last) || (last == '.' && b >= 2 && IsDigit(t[b - 2]));
+  if (!number) return false;
+  const std::size_t start = FirstInk(t, b);
+  if (start == Text::npos) return false;
+  const auto first = static_cast<unsigned char>(t[start]);
+  const bool unitStart = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '(' ||
+                         (first >= 0x80 && t[start] != kNbsp);
+  const std::size_t end = NextBlank(t, start);
+  const std::size_t length = (end == Text::npos ? t.size() : end) - start;
+  return unitStart && length <= kLongestUnit;
+}
+
 }  // namespace
 
-std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::function<double(const Text&)>& width) {
+std::vector<Text> BreakAtBlanks(const Text& text, double room, double nextRoom,
+                                const std::function<double(const Text&)>& width) {
   std::vector<Text> pieces;
   Text rest = text;
+  double fit = room;
   while (!rest.empty()) {
-    if (width(rest) <= room) {
+    if (width(rest) <= fit) {
       pieces.push_back(rest);
       break;
     }
     // The longest start that ends before a blank and fits (a start of
-    // blanks alone is no piece); the widths grow with the length.
-    const std::size_t firstInk = rest.find_first_not_of(' ');
-    std::size_t cut = Text::npos;
-    for (std::size_t b = rest.find(' ', firstInk); b != Text::npos; b = rest.find(' ', b + 1)) {
-      if (width(RTrim(rest.substr(0, b))) > room) break;
-      cut = b;
+    // blanks alone is no piece); the widths grow with the length. A break
+    // between a number and its unit is taken only when no other fits.
+    const std::size_t firstInk = FirstInk(rest, 0);
+    if (firstInk == Text::npos) break;
+    std::size_t cut = Text::npos, bound = Text::npos;
+    for (std::size_t b = NextBlank(rest, firstInk); b != Text::npos; b = NextBlank(rest, FirstInk(rest, b))) {
+      if (width(rest.substr(0, b)) > fit) break;
+      (BindsNumberToUnit(rest, b) ? bound : cut) = b;
     }
+    if (cut == Text::npos) cut = bound;
     if (cut == Text::npos) {
       // The first word alone is too wide: as many of its characters as fit,
       // at least one.
       cut = 1;
-      while (cut < rest.size() && width(rest.substr(0, cut + 1)) <= room) ++cut;
+      while (cut < rest.size() && width(rest.substr(0, cut + 1)) <= fit) ++cut;
     }
-    pieces.push_back(RTrim(rest.substr(0, cut)));
-    const std::size_t next = rest.find_first_not_of(' ', cut);
+    pieces.push_back(TrimBlanksRight(rest.substr(0, cut)));
+    const std::size_t next = FirstInk(rest, cut);
     rest = next == Text::npos ? Text() : rest.substr(next);
+    fit = nextRoom;
   }
   return pieces;
 }
@@ -71,17 +124,26 @@ std::vector<ShownOverlayItem> LayOutOverlay(const std::vector<OverlayItem>& over
     }
     double size = points;
     std::vector<Text> pieces{item.text};
+    Long indent = 0;
     const double room = frameWidth - static_cast<double>(item.x1) - 1;
     if (frameWidth > 0 && measure.width(item.text, size) > room) {
       size = FittingPoints(item.text, size, std::min(points, smallestPoints), room, measure);
-      if (measure.width(item.text, size) > room)
-        pieces = BreakAtBlanks(item.text, room, [&](const Text& t) { return measure.width(t, size); });
+      if (measure.width(item.text, size) > room) {
+        // The further lines start where the line's text starts (a blank in
+        // at least): at the frame's very edge a glyph's overhang is cut.
+        const std::size_t ink = FirstInk(item.text, 0);
+        const Text lead = ink == 0 || ink == Text::npos ? Text(" ") : item.text.substr(0, ink);
+        indent = static_cast<Long>(std::ceil(measure.width(lead, size)));
+        pieces = BreakAtBlanks(item.text, room, room - static_cast<double>(indent),
+                               [&](const Text& t) { return measure.width(t, size); });
+      }
     }
     // A line keeps its own row unless the lines above it came down to it.
     double top = std::max(static_cast<double>(item.y1), titleBottom);
     for (const Text& piece : pieces) {
       ShownOverlayItem s{item, size};
       s.item.text = piece;
+      if (&piece != &pieces.front()) s.item.x1 = s.item.x2 = item.x1 + indent;
       s.item.y1 = s.item.y2 = static_cast<Long>(std::ceil(top));
       shown.push_back(s);
       top = static_cast<double>(s.item.y1) + measure.lineHeight(size);

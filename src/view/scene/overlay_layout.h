@@ -2,8 +2,9 @@
 // Where the overlay's texts are shown once their fonts can be measured: a
 // title line too wide for the frame in a smaller font, never below the
 // smallest text the window shows, and broken at blanks onto further lines
-// when it still does not fit; the colour legend below the last title line.
-// The painter measures; the rules stay free of the toolkit.
+// when it still does not fit (the further lines start where the line's text
+// starts, clear of the frame's edge); the colour legend below the last
+// title line. The painter measures; the rules stay free of the toolkit.
 #include <functional>
 #include <vector>
 
@@ -34,8 +35,16 @@ struct ShownOverlayItem {
 std::vector<ShownOverlayItem> LayOutOverlay(const std::vector<OverlayItem>& overlay, double frameWidth,
                                             double smallestPoints, const OverlayMeasure& measure);
 
-// The text in pieces that each fit room, broken at blanks (the blank
-// dropped); a word wider than room alone is broken between its characters.
-std::vector<Text> BreakAtBlanks(const Text& text, double room, const std::function<double(const Text&)>& width);
+// The text in pieces that each fit room (the first) or nextRoom (the
+// others), broken at blanks, plain or no-break (the blanks at a break
+// dropped). A number and the short word after it (its unit: "m\xB2",
+// "deg", "(m-2)", "\xB5m/h") stay together unless no other break fits; a
+// word wider than the room alone is broken between its characters.
+std::vector<Text> BreakAtBlanks(const Text& text, double room, double nextRoom,
+                                const std::function<double(const Text&)>& width);
+inline std::vector<Text> BreakAtBlanks(const Text& text, double room,
+                                       const std::function<double(const Text&)>& width) {
+  return BreakAtBlanks(text, room, room, width);
+}
 
 }  // namespace qel::view

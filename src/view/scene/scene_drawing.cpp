@@ -67,6 +67,8 @@ void ClassGl::Draw() {
     glx_.ExtentMode = 1;
     glx_.ExtentFlagB = true;
     opt_.PlotRefreshStep = 2;
+    // The next frame's camera event places the new data's first camera.
+    glx_.AskCameraEvent();
     FirstResetDone = 1;
     opt_.SceneState = 1;
   }

@@ -2,7 +2,8 @@
 // under the pointer before the press reaches its host, so a press in the
 // select mode over a named object starts a drag that leaves the camera
 // alone; in the program the trackball follows the drag and keeps the view's
-// size, and the pick finds the model under the pointer.
+// size, and the pick finds the model under the pointer; every double click
+// switches the automatic rotation.
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
@@ -49,6 +50,15 @@ void RightDrag(QWidget* w, QPointF from, QPointF to) {
   SendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::RightButton);
   SendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
   SendMouse(w, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+}
+
+// A double click as the windowing system hands it over: press, release,
+// the double click, release.
+void DoubleClick(QWidget* w, QPointF at) {
+  SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  SendMouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 class MarkHost : public view::ViewHostPort {
@@ -200,6 +210,33 @@ TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFind
   const auto stopped = eye();
   TurnFor(300);
   EXPECT_EQ(eye(), stopped);
+
+  // Every double click switches the rotation, frames drawn between them or
+  // not: on, off, frames, on again, and a right drag leaves the model
+  // turning after its release.
+  const auto frames = [view] {
+    view->repaint();
+    view->repaint();
+    TurnFor(100);
+  };
+  struct Click {
+    const char* what;
+    bool framesBefore;
+    bool runningAfter;
+  };
+  const Click clicks[] = {{"on", true, true}, {"off", false, false}, {"on again", true, true},
+                          {"off again", true, false}, {"on once more", true, true}};
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.what);
+    if (c.framesBefore) frames();
+    DoubleClick(view, middle);
+    EXPECT_EQ(glx.Animation.Running, c.runningAfter);
+  }
+  frames();
+  RightDrag(view, middle, middle + QPointF(40, 0));
+  EXPECT_TRUE(glx.turning());
+  const auto turned = eye();
+  EXPECT_TRUE(TurnUntil([&] { return eye() != turned; }, 5));
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
 }
 

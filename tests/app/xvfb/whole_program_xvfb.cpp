@@ -348,10 +348,8 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   const int still = paints.count;
   Turn(1500);
   EXPECT_EQ(paints.count, still);  // and nothing more while nothing changes
-  // The frame's camera event marked the control "Done one time": the next
-  // press only clears the mark, the one after starts the clock again.
-  click("stop");
-  EXPECT_FALSE(program.viewHost().glControl().Animation.Running);
+  // The frames drawn while the clock stood left the switch's mark alone:
+  // the next press starts the clock again.
   click("stop");
   ASSERT_TRUE(program.viewHost().glControl().Animation.Running);
   const double scale = program.viewHost().viewOptions().ColorScaleMode;

@@ -72,8 +72,47 @@ TEST(GlControl, DrawsAFrameThroughItsEventsWithTheShorterSideShowingTheExtents) 
   // (150, 75).
   EXPECT_EQ(context.pixel(150, 75), (Pixel{255, 255, 0, 255}));
   EXPECT_EQ(context.pixel(100, 75), (Pixel{0, 0, 0, 255}));
+  // InitGL once only, and the camera event at the first frame only: it is
+  // raised again at the frame after one asks for it.
   control.paintGL();
-  EXPECT_EQ(recorder.events.size(), 9u);  // InitGL once only
+  EXPECT_EQ(recorder.events.size(), 8u);
+  EXPECT_EQ(recorder.events.back(), "DrawGDI");
+  control.AskCameraEvent();
+  control.paintGL();
+  control.paintGL();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"Reshape 200x100", "Init", "InitGL", "Camera", "Draw",
+                                                       "DrawGDI", "Draw", "DrawGDI", "Camera", "Draw", "DrawGDI",
+                                                       "Draw", "DrawGDI"}));
+}
+
+// A turn a right drag left ends at the first frame drawn with the clock
+// stopped, however the clock came to stop: started again, the clock finds
+// the scene standing.
+TEST(GlControl, AFrameWithTheClockStoppedEndsTheTurnARightDragLeft) {
+  SharedGlContext(200, 100);
+  struct DragHost : Recorder {
+    bool LeavesRightDrag() override { return true; }
+  } host;
+  GlControl control(&host);
+  host.control = &control;
+  double seconds = 10;
+  control.Clock = [&seconds] { return seconds; };
+  control.resizeGL(200, 100);
+  control.Animation.Running = true;
+  control.paintGL();
+  control.mouseDown(2, 0, 80, 50, seconds);
+  control.mouseMove(2, 0, 120, 50, seconds + 0.04);
+  control.mouseUp(2, 0, 120, 50, seconds + 0.04);
+  ASSERT_TRUE(control.turning());
+  control.Animation.Running = false;  // stopped without its update
+  seconds += 0.1;
+  control.paintGL();
+  control.Animation.Running = true;
+  EXPECT_FALSE(control.turning());
+  const Point3f eye = control.Camera.position();
+  seconds += 0.1;
+  control.paintGL();
+  EXPECT_EQ(control.Camera.position(), eye);
 }
 
 TEST(GlControl, TheSceneExtentSetsTheOrthographicExtentsAroundIt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,98 @@ TEST(OverlayLayout, BreaksAtBlanksIntoPiecesThatFit) {
       {"ab ", 2, {"ab"}},
   };
   for (const Case& c : cases) EXPECT_EQ(BreakAtBlanks(c.text, c.room, chars), c.pieces) << c.text << " " << c.room;
+}
+
+// A text's words: what stands between blanks, plain or no-break.
+std::vector<Text> WordsOf(const Text& t) {
+  std::vector<Text> words;
+  Text word;
+  for (char c : t) {
+    if (c == ' ' || c == '\xA0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// As the volume report writes its text: every blank a no-break space.
+Text NoBreak(Text t) {
+  std::replace(t.begin(), t.end(), ' ', '\xA0');
+  return t;
+}
+
+// The title lines of the demo's density plot with its volume report (the
+// view's own first line ahead of the report's, in plain blanks), and of a
+// sputtering plot with its rate in micrometres an hour, broken in frames
+// from wide to narrow: every number and every unit whole, a unit on the
+// line of its number, each piece within the frame, the further pieces of a
+// line where its text starts.
+TEST(OverlayLayout, TheVolumeReportBreaksBetweenWholeNumbersAtEveryWidth) {
+  const Text indent(10, ' ');
+  const Text density[3] = {
+      "   QelOmbix  M  Density (m-3) Scale  0.  ->  188.E+12  " +
+          NoBreak(" Average #PlumeColumn = 69.36E+12 @  27.95 m\xB2"),
+      NoBreak(indent + " Average in the volume, max min    K1(rd.Hz) =  176.5E+06 245.0E+06 145.3E+06 K2(rd.Hz3) = "
+                       " 901.E+21 1.808E+24 537.6E+21"),
+      NoBreak(indent + " Phase shift for Freq=10GHz  1.011 deg  (max  1.404 deg ).              Average  "
+                       "integral(density.dl)  208.1E+12 (m-2)"),
+  };
+  const Text sputtering[3] = {
+      "   QelOmbix  M  Sputtering (m/s) Scale  0.  ->  20.54E-12    (Average/Rotations  R  1.21E-12 to  20.5E-12 "
+      "i.e.  74. \xB5m/h )  Process: With shadow",
+      "", ""};
+  const std::vector<Text> units = {"m\xB2", "deg", "(m-2)", "\xB5m/h"};
+  struct Case {
+    const Text* lines;
+    double frameWidth;
+    std::size_t pieces;  // title pieces shown, the empty lines counted
+  };
+  const Case cases[] = {
+      {density, 900, 3},    {density, 440, 5},    {density, 400, 5},    {density, 300, 6},
+      {density, 240, 7},    {density, 200, 8},    {density, 160, 11},   {sputtering, 900, 3},
+      {sputtering, 300, 4}, {sputtering, 200, 5}, {sputtering, 160, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0].substr(17, 10) + " in " + std::to_string(static_cast<int>(c.frameWidth)));
+    const std::vector<OverlayItem> overlay = Overlay(c.lines[0], c.lines[1], c.lines[2]);
+    const std::vector<ShownOverlayItem> shown = LayOutOverlay(overlay, c.frameWidth, kSmallest, kMeasure);
+    std::vector<ShownOverlayItem> titles;
+    for (const ShownOverlayItem& s : shown)
+      if (s.item.role == OverlayItem::Role::TitleLine) titles.push_back(s);
+    EXPECT_EQ(titles.size(), c.pieces);
+    std::vector<Text> words, shownWords;
+    for (int k = 0; k < 3; ++k)
+      for (const Text& w : WordsOf(c.lines[k])) words.push_back(w);
+    // A line's first piece stands at the frame's edge, its further pieces
+    // where its text starts (a blank in at least), from their first ink,
+    // none from a unit.
+    int line = -1;
+    Long lineIndent = 0;
+    for (const ShownOverlayItem& p : titles) {
+      const Text& text = p.item.text;
+      if (p.item.x1 == 0) {
+        ASSERT_LT(++line, 3);
+        EXPECT_EQ(text.empty(), c.lines[line].empty());
+        const std::size_t ink = std::min(text.find_first_not_of(" \xA0"), text.size());
+        lineIndent = static_cast<Long>(std::ceil(kMeasure.width(ink == 0 ? " " : text.substr(0, ink), p.points)));
+      } else {
+        EXPECT_EQ(p.item.x1, lineIndent) << text;
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.front(), ' ') << text;
+        EXPECT_NE(text.front(), '\xA0') << text;
+        EXPECT_EQ(std::count(units.begin(), units.end(), WordsOf(text).front()), 0) << text;
+      }
+      EXPECT_LE(static_cast<double>(p.item.x1) + kMeasure.width(text, p.points), c.frameWidth - 1) << text;
+      for (const Text& w : WordsOf(text)) shownWords.push_back(w);
+    }
+    EXPECT_EQ(line, 2);
+    // No word cut: the words shown are the lines' words, in order.
+    EXPECT_EQ(shownWords, words);
+  }
 }
 
 }  // namespace

@@ -271,6 +271,9 @@ TEST_F(SceneReset, TheFramePreparesNewDataOnceAndTakesTheRawExtentAfterALaterRun
     frame([&] { gl.Draw(); });
     EXPECT_EQ(opt.SceneState, 1);
     EXPECT_EQ(opt.PlotRefreshStep, f.refreshStepAfter);
+    // A frame that prepared new data asks the control for the next frame's
+    // camera event.
+    EXPECT_EQ(glx.cameraEventAsked(), f.newRows);
     EXPECT_NEAR(opt.SceneExtent, 250, 1e-4);
     EXPECT_NEAR(gl.RRMAXAXES, f.extent, 1e-4);
     EXPECT_NEAR(glx.extent(), f.extent, 1e-4);
