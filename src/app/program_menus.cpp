@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -15,7 +14,6 @@
 #include "app/menu_wiring.h"
 #include "app/program.h"
 #include "engine/driver/engine.h"
-#include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
 #include "view/qt_edge/windows_1252.h"
@@ -30,40 +28,23 @@ constexpr int kInteractiveBox = 7;
 void Program::ConnectMenus() {
   ui::MainWindow& w = *window_;
   MenuHooks& h = menus_.hooks;
-  h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
-  h.workDir = [this] { return run_.shared().WorkDir; };
+  h.workbookPath = [this] { return run_.linkOutputs().WorkbookPath; };
+  h.workDir = [this] { return run_.linkShared().WorkDir; };
   // The link names the trace file at its first read; it lies in the
   // working directory before that too.
   h.traceResultsFile = [this] {
-    return run_.outputs().TraceResultsFile.empty() ? WithSeparator(run_.shared().WorkDir) + "QelTraceResults.txt"
-                                                   : run_.outputs().TraceResultsFile;
+    const LinkOutputs& out = run_.linkOutputs();
+    return out.TraceResultsFile.empty() ? WithSeparator(run_.linkShared().WorkDir) + "QelTraceResults.txt"
+                                        : out.TraceResultsFile;
   };
   h.executablePath = [] { return qt_edge::FromQt(QCoreApplication::applicationFilePath()); };
   h.versionDigits = [this] { return start_.startUp.VersionDigits; };
-  h.saveBmp = [this](const Text& name, const Text& folder) {
-    Text n = name, d = folder;
-    view_.images().SaveBMP(n, d);
-  };
+  h.saveBmp = [this](const Text& name, const Text& folder) { view_.SaveBMP(name, folder); };
   // The movie: its state, its dialog.
-  h.movieRecording = [this] { return view_.images().Movie.MovieRecording != 0; };
-  h.stopMovie = [this] {
-    ui::MovieState& m = view_.images().Movie;
-    m.MovieFrame = m.MovieStartTime = m.MovieRecording = 0;
-  };
-  h.setMovieNames = [this](const Text& base, const Text& folder) { view_.images().Movie.MovieNames = {base, folder}; };
-  h.showMovieDialog = [this] { view_.images().ShowMovieDialog(); };
-  view_.viewHooks.movieRecording = [this] { return view_.images().Movie.MovieRecording; };
-  view_.viewHooks.setMovieRecording = [this](double recording) { view_.images().Movie.MovieRecording = recording; };
-  view_.viewHooks.movieCounters = [this] {
-    const ui::MovieState& m = view_.images().Movie;
-    return MovieCounters{m.MovieFrame, m.MovieFrames, m.MovieInterval};
-  };
-  view_.viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
-    QLineEdit* edit = box == MovieBox::Text3 ? view_.images().frmVideo().Text3 : view_.images().frmVideo().Text2;
-    edit->setText(qt_edge::ToQt(texts.text));
-    edit->setToolTip(qt_edge::ToQt(texts.tip));
-    edit->setAlignment(Qt::AlignLeft);
-  };
+  h.movieRecording = [this] { return view_.MovieRecording(); };
+  h.stopMovie = [this] { view_.StopMovie(); };
+  h.setMovieNames = [this](const Text& base, const Text& folder) { view_.SetMovieNames(base, folder); };
+  h.showMovieDialog = [this] { view_.ShowMovieDialog(); };
   // The file manager opens the folder as a local-file address: no command
   // line is built from the path. Without the desktop's opener nothing is
   // tried (the toolkit would only write a line on the standard error).
@@ -92,7 +73,7 @@ void Program::ConnectMenus() {
   };
   u.clearColourButtonMark = [this] {
     plots_.state.command7Mark.clear();
-    view_.state().plotVectorsNb = 0;
+    view_.ClearVectorCount();
   };
   u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(plotControls(), button, shift); };
   u.unloadChooser = [this] { chooser_->Unload(); };
@@ -101,7 +82,11 @@ void Program::ConnectMenus() {
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
   u.watchExcel = [this] { run_.WatchExcelFromMenu(); };
-  u.forgetRotPrimFirstVertex = [this] { run_.engine().ForgetRotPrimFirstVertex(); };
+  u.askUpdate = [this] {
+    run_.AskUpdate();
+    view_.SetUpdateRequested(1);
+  };
+  u.forgetRotPrimFirstVertex = [this] { run_.ForgetRotPrimFirstVertex(); };
 
   // The menu table: a row per command, and only the items with a row can
   // be chosen; the others are shown disabled.
@@ -149,8 +134,7 @@ void Program::UpdateExcelFromMenu() {
     run_.ShowRunRefused();
     return;
   }
-  UpdateExcelState s{display_, view_.options(), run_.watch(), run_.outputs()};
-  menus_.mnuUpdateExcel_Click(s);
+  menus_.mnuUpdateExcel_Click(display_);
 }
 
 }  // namespace qel::app

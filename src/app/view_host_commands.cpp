@@ -36,8 +36,8 @@ void ViewHost::Toolbar1_ButtonClick(const Text& key) {
   qel::app::Toolbar1_ButtonClick(key, keys_, viewCommands_, ViewCommands());
 }
 
-// What the dispatcher reaches: the view object, the bars, and the hooks of
-// the start-up's directory set-up, the menus and the movie.
+// What the dispatcher reaches: the view object, the bars, the movie's flag,
+// and the hooks of the start-up's directory set-up and the menus.
 ViewCommandActions ViewHost::ViewCommands() {
   ViewCommandActions act;
   act.editState = [this](Long mode) { gl_->EditState(mode); };
@@ -50,8 +50,8 @@ ViewCommandActions ViewHost::ViewCommands() {
   act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
   act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
   act.movieFramesCommand = viewHooks.movieFramesCommand;
-  act.movieRecording = viewHooks.movieRecording;
-  act.setMovieRecording = viewHooks.setMovieRecording;
+  act.movieRecording = [this] { return images_->Movie.MovieRecording; };
+  act.setMovieRecording = [this](double recording) { images_->Movie.MovieRecording = recording; };
   return act;
 }
 
@@ -63,6 +63,8 @@ bool ViewHost::mnuVGrids_Click() {
 }
 
 void ViewHost::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
+
+void ViewHost::RestoreToolbarLayout() { window_->toolbar()->RestoreLayout(settings_, gl_->appTitle()); }
 
 void ViewHost::SaveToolbarLayout() {
   window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
