@@ -1,8 +1,8 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
 // presentation frame and menus, and the full re-read (its guarded workbook
-// watch is the run cycle's); then the menu table, the one
-// place that gives an item its command and so lets it be chosen.
+// watch is the run cycle's); then the bar's commands, which the menu table
+// gives to their items (the one place that lets an item be chosen).
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/menu_wiring.h"
+#include "app/menu_table.h"
 #include "app/program.h"
 #include "engine/driver/engine.h"
 #include "ui/options_panel.h"
@@ -88,38 +88,36 @@ void Program::ConnectMenus() {
   };
   u.forgetRotPrimFirstVertex = [this] { run_.ForgetRotPrimFirstVertex(); };
 
-  // The menu table: a row per command, and only the items with a row can
-  // be chosen; the others are shown disabled.
+  // The bar's commands; the menu table (menu_table.h) gives each to its
+  // item, and only the items with a row can be chosen; the others are shown
+  // disabled.
   const ui::MainMenus& m = w.menus();
   QAction* interactive = m.mnuOinteractive;
   QAction* grids = m.mnuVGrids;
-  const MenuRow rows[] = {
-      {"mnuFOpen", [this] { run_.OpenWorkbookFromWindow(); }},
-      {"mnuFSave", [this] { menus_.mnuFSave_Click(); }},
-      {"mnuFSaveAs", [this] { menus_.mnuFSaveAs_Click(); }},
-      {"mnuFMovieSaveAs", [this] { menus_.mnuFMovieSaveAs_Click(); }},
-      {"mnuFRunPowerPoint", [this] { menus_.mnuFRunPowerPoint_Click(); }},
-      {"mnuFOptions", [this] { menus_.mnuFOptions_Click(); }},
-      {"mnuFExit", [] { QCoreApplication::quit(); }},
-      // The item's check mark follows the "Interactive" box, whose click
-      // sets it: the mark Qt flips by itself is put back first.
-      {"mnuOinteractive",
-       [this, interactive] {
-         interactive->setChecked(!interactive->isChecked());
-         menus_.mnuOinteractive_Click();
-       }},
-      {"mnuVGrids",
-       [this, grids] {
-         const QSignalBlocker quiet(grids);
-         grids->setChecked(view_.mnuVGrids_Click());
-       }},
-      {"mnuVReset", [this] { view_.mnuVReset_Click(); }},
-      {"mnuHContents", [this] { menus_.mnuHContents_Click(); }},
-      {"mnuHAbout", [this] { menus_.mnuHAbout_Click(); }},
-      {"mnuOpenFolder", [this] { menus_.mnuOpenFolder_Click(); }},
-      {"mnuUpdateExcel", [this] { UpdateExcelFromMenu(); }},
+  MenuBarCommands c;
+  c.mnuFOpen = [this] { run_.OpenWorkbookFromWindow(); };
+  c.mnuFSave = [this] { menus_.mnuFSave_Click(); };
+  c.mnuFSaveAs = [this] { menus_.mnuFSaveAs_Click(); };
+  c.mnuFMovieSaveAs = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  c.mnuFRunPowerPoint = [this] { menus_.mnuFRunPowerPoint_Click(); };
+  c.mnuFOptions = [this] { menus_.mnuFOptions_Click(); };
+  c.mnuFExit = [] { QCoreApplication::quit(); };
+  // The item's check mark follows the "Interactive" box, whose click sets
+  // it: the mark Qt flips by itself is put back first.
+  c.mnuOinteractive = [this, interactive] {
+    interactive->setChecked(!interactive->isChecked());
+    menus_.mnuOinteractive_Click();
   };
-  WireMenuBar(*w.menuBar(), w, rows);
+  c.mnuVGrids = [this, grids] {
+    const QSignalBlocker quiet(grids);
+    grids->setChecked(view_.mnuVGrids_Click());
+  };
+  c.mnuVReset = [this] { view_.mnuVReset_Click(); };
+  c.mnuHContents = [this] { menus_.mnuHContents_Click(); };
+  c.mnuHAbout = [this] { menus_.mnuHAbout_Click(); };
+  c.mnuOpenFolder = [this] { menus_.mnuOpenFolder_Click(); };
+  c.mnuUpdateExcel = [this] { UpdateExcelFromMenu(); };
+  WireMenuBar(*w.menuBar(), w, MenuTable(c));
   // The toolbar's image and movie buttons run the File menu's commands.
   view_.viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
   view_.viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
