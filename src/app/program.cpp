@@ -46,9 +46,7 @@ Program::Program(SettingsStore& settings, Text commandLine, Unattended unattende
     : settings_(settings),
       start_{std::move(commandLine), std::move(unattended), {}, {}, {}},
       run_(settings_, port_, library_, start_.unattended, display_, RunHooks()),
-      view_(settings_, port_, library_, display_) {
-  ConnectViewHooks();
-}
+      view_(settings_, port_, library_, display_, ViewHooks()) {}
 
 Program::~Program() = default;
 
@@ -86,13 +84,19 @@ RunCycleHooks Program::RunHooks() {
   return h;
 }
 
-void Program::ConnectViewHooks() {
-  ViewCommandHooks& h = view_.viewHooks;
+ViewCommandHooks Program::ViewHooks() {
+  ViewCommandHooks h;
   h.optionsVisible = [this] { return options_->Visible(); };
   h.closeOptions = [this] { options_->Close(); };
   h.initSettingsDirectory = [this] { InitWorkDir(); };
   h.workDir = [this] { return start_.startUp.WorkDir; };
   h.workbookPath = [this] { return run_.linkOutputs().WorkbookPath; };
+  // The panel's image folder once the panel is made (before it, none).
+  h.imageFolderBox = [this] { return options_ ? options_->panel().TextBox(ui::OptionText::Text6) : Text(); };
+  // The toolbar's image and movie buttons run the File menu's commands.
+  h.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
+  h.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  return h;
 }
 
 // The update timer's ticks beside the view's share: the run's, and the
@@ -153,7 +157,6 @@ void Program::FormLoad() {
   options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
                                                       std::move(hooks));
   options_->AtLoad();
-  view_.viewHooks.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
 
   // 5: the caption.
   const int year = QDate::currentDate().year();

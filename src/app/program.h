@@ -84,7 +84,7 @@ class Program {
 
   // The hooks through which the run cycle and the view host reach the rest.
   RunCycleHooks RunHooks();
-  void ConnectViewHooks();
+  ViewCommandHooks ViewHooks();
   UpdateTimerHooks TimerRunHooks();
   void InitWorkDir();
   void PlotControlsInit();

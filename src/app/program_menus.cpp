@@ -118,9 +118,6 @@ void Program::ConnectMenus() {
   c.mnuOpenFolder = [this] { menus_.mnuOpenFolder_Click(); };
   c.mnuUpdateExcel = [this] { UpdateExcelFromMenu(); };
   WireMenuBar(*w.menuBar(), w, MenuTable(c));
-  // The toolbar's image and movie buttons run the File menu's commands.
-  view_.viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
-  view_.viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
   w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(qt_edge::FromQt(text)); };
   w.presentationFrame()->onClose = [this] { menus_.Command5_Click(); };
 }

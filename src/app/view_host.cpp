@@ -13,8 +13,12 @@
 namespace qel::app {
 
 ViewHost::ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library,
-                   const view::DisplayChoice& display)
-    : settings_(settings), port_(port), library_(library), viewOpt_{.display = &display} {}
+                   const view::DisplayChoice& display, ViewCommandHooks hooks)
+    : settings_(settings),
+      port_(port),
+      library_(library),
+      hooks_(std::move(hooks)),
+      viewOpt_{.display = &display} {}
 
 ViewHost::~ViewHost() {
   if (glWidget_ != nullptr) glWidget_->makeCurrent();

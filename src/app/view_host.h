@@ -4,7 +4,7 @@
 // trackball, the images and the movie, the frame pacing, the update timer,
 // the replay bars' handlers, the view commands and the form's keys. The
 // control raises its events here; what the view needs of the rest of the
-// program comes through viewHooks.
+// program comes through the hooks it is made with.
 #include <QElapsedTimer>
 #include <memory>
 
@@ -37,7 +37,8 @@ struct ProgramProbe;
 
 class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
  public:
-  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const view::DisplayChoice& display);
+  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const view::DisplayChoice& display,
+           ViewCommandHooks hooks);
   // The view object releases its GL objects while the control still lives.
   ~ViewHost() override;
   ViewHost(const ViewHost&) = delete;
@@ -86,7 +87,6 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   void SetImageSpotTooltip();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
   void Form_KeyUp();
-  ViewCommandHooks viewHooks;
 
   // The hand-over the engine's runs fill.
   view::ViewDataHandOver& handOver() { return handOver_; }
@@ -127,6 +127,7 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   ui::QtUserPort& port_;
   LibraryState& library_;
   ui::MainWindow* window_ = nullptr;
+  ViewCommandHooks hooks_;
 
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};

@@ -14,8 +14,8 @@ void ViewHost::Form_KeyUp() { qel::app::Form_KeyUp(keys_); }
 
 void ViewHost::Form_KeyDown(Integer& KeyCode, Integer Shift) {
   FormKeyActions act;
-  act.optionsVisible = viewHooks.optionsVisible;
-  act.closeOptions = viewHooks.closeOptions;
+  act.optionsVisible = hooks_.optionsVisible;
+  act.closeOptions = hooks_.closeOptions;
   act.toolbarEmptyKey = [this] {
     Text key;
     Toolbar1MYButtonClick(key);
@@ -42,14 +42,14 @@ ViewCommandActions ViewHost::ViewCommands() {
   ViewCommandActions act;
   act.editState = [this](Long mode) { gl_->EditState(mode); };
   act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
-  act.initSettingsDirectory = viewHooks.initSettingsDirectory;
+  act.initSettingsDirectory = hooks_.initSettingsDirectory;
   act.animationToggle = [this] { DblClick(); };
   act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
   act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
   act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
   act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
-  act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
-  act.movieFramesCommand = viewHooks.movieFramesCommand;
+  act.saveImageWithTimeStamp = hooks_.saveImageWithTimeStamp;
+  act.movieFramesCommand = hooks_.movieFramesCommand;
   act.movieRecording = [this] { return images_->Movie.MovieRecording; };
   act.setMovieRecording = [this](double recording) { images_->Movie.MovieRecording = recording; };
   return act;
@@ -72,8 +72,8 @@ void ViewHost::SaveToolbarLayout() {
 }
 
 void ViewHost::SetImageSpotTooltip() {
-  const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
-  const Text workbook = viewHooks.workbookPath ? viewHooks.workbookPath() : Text();
+  const Text folder = hooks_.imageFolderBox ? hooks_.imageFolderBox() : Text();
+  const Text workbook = hooks_.workbookPath ? hooks_.workbookPath() : Text();
   window_->toolbar()->button("imagespot")->setToolTip(qt_edge::ToQt(ImageSpotTooltip(folder, workbook)));
 }
 

@@ -18,7 +18,7 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   images_ = std::make_unique<ViewImages>(ViewImages::Parts{
       *gl_, glWidget_,
       [this] {
-        const Text dir = viewHooks.workDir ? viewHooks.workDir() : Text();
+        const Text dir = hooks_.workDir ? hooks_.workDir() : Text();
         return dir.empty() ? qt_edge::FromQt(QDir::currentPath()) : dir;
       },
       MonotonicSeconds, port_, LocaleDecimalMark(port_), window_});

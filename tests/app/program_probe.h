@@ -33,7 +33,7 @@ struct ProgramProbe {
   static const ViewCommandState& viewCommands(const Program& p) { return p.view_.viewCommands_; }
   static Text realIsoMark(const Program& p) { return p.view_.realIsoMark(); }
   static ViewImages& images(Program& p) { return *p.view_.images_; }
-  static ViewCommandHooks& viewHooks(Program& p) { return p.view_.viewHooks; }
+  static ViewCommandHooks& viewHooks(Program& p) { return p.view_.hooks_; }
   static bool mnuVGrids_Click(Program& p) { return p.view_.mnuVGrids_Click(); }
 };
 
