@@ -13,7 +13,6 @@
 
 #include "app/menu_table.h"
 #include "app/program.h"
-#include "engine/driver/engine.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
 #include "view/qt_edge/windows_1252.h"
