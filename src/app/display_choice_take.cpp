@@ -14,4 +14,10 @@ void TakeDisplayChoice(view::DisplayChoice& choice, RunRequest& request, std::op
   if (logScale) request.logScale = *logScale;
 }
 
+void TakeDisplayChoice(view::DisplayChoice& choice, Engine& engine) {
+  RunRequest taken = engine.request();
+  TakeDisplayChoice(choice, taken);
+  engine.SetDisplayModes(taken.dataMode, taken.logScale);
+}
+
 }  // namespace qel::app

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/run_request.h"
+#include "engine/driver/engine.h"
 #include "view/scene/display_choice.h"
 
 namespace qel::app {
@@ -19,5 +20,8 @@ namespace qel::app {
 // button steps: a run going on sees the person's setting at once.
 void TakeDisplayChoice(view::DisplayChoice& choice, RunRequest& request,
                        std::optional<double> readLogScale = std::nullopt);
+// The same for the request the engine keeps, which takes only the data mode
+// and the log scale.
+void TakeDisplayChoice(view::DisplayChoice& choice, Engine& engine);
 
 }  // namespace qel::app

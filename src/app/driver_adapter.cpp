@@ -4,9 +4,9 @@
 
 namespace qel {
 
-void DriverAdapter::TakeReadOptions() {
+RunRequest DriverAdapter::ReadRequest() {
   const RunOptions& o = link_.options;
-  RunRequest& req = engine_.request();
+  RunRequest req = engine_.request();
   req.keywordCellText = link_.KeywordCellText;
   req.modelName = link_.ModelName;
   req.databaseName = link_.DatabaseName;
@@ -28,16 +28,17 @@ void DriverAdapter::TakeReadOptions() {
   req.traceResultsFile = link_.TraceResultsFile;
   req.mainKeyword = shared_.MainKeyword;
   req.databaseKeyword = shared_.DatabaseKeyword;
+  // The Update command's mark lasts until the link's run ends: the
+  // sputtering pass shows its truncation boxes again after an Update.
+  req.updateRequested = link_.UpdateRequested;
+  return req;
 }
 
 void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& ModelLineCount,
                                       VbArray<Text, 2>& DatabaseTable, Variant& DbRowCount,
                                       VbArray<Text, 1>& DatabaseLines, VbArray<Variant, 1>& OptionValues,
                                       Text& OptionLineText) {
-  TakeReadOptions();
-  // The Update command's mark lasts until the link's run ends: the
-  // sputtering pass shows its truncation boxes again after an Update.
-  engine_.request().updateRequested = link_.UpdateRequested;
+  engine_.SetRequest(ReadRequest());
   Long L = CLng(ModelLineCount.toDouble());
   RunArguments a{ModelTable,    L, DatabaseTable, CLng(DbRowCount.toDouble()), DatabaseLines, OptionValues,
                  OptionLineText};
@@ -46,7 +47,7 @@ void DriverAdapter::aSpaceApplication(VbArray<Text, 2>& ModelTable, Variant& Mod
 }
 
 void DriverAdapter::Replot(double plot, LinkTables& lastRead) {
-  app::TakeDisplayChoice(display_, engine_.request());
+  app::TakeDisplayChoice(display_, engine_);
   const Long L = CLng(lastRead.ModelLineCount.toDouble());
   engine_.Replot(plot, L);
   // The count goes back as a whole number, as after a full run.

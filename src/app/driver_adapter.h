@@ -29,7 +29,9 @@ class DriverAdapter : public ComputationDriver {
   void Replot(double plot, LinkTables& lastRead) override;
 
  private:
-  void TakeReadOptions();
+  // The request of a full run: the read's options and names, and whether an
+  // Update asked for the run.
+  RunRequest ReadRequest();
 
   Engine& engine_;
   const LinkOutputs& link_;

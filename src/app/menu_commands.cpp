@@ -199,17 +199,17 @@ void MenuCommands::Command4_Click(const Text& commandLine) {
 
 void MenuCommands::Command5_Click() { Call(hooks.hidePresentationFrame); }
 
-void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
+void MenuCommands::mnuUpdateExcel_Click(view::DisplayChoice& display) {
   UpdateExcelHooks& h = update;
   // 1. A read of the workbook, not a re-plot.
-  s.display.dropReplot();
+  display.dropReplot();
   // 2. The vectors a Ctrl press on the colour-scale button added go again.
   if (h.colourButtonMark && h.colourButtonMark() == kCheckPlotVectorsMark && h.colourButtonMouseDown)
     h.colourButtonMouseDown(1, 2);
   // 3. The chooser is made anew at its next use.
   Call(h.unloadChooser);
   // 4.
-  s.display.setRectoVersoMode(1);
+  display.setRectoVersoMode(1);
   if (h.showStatus) {
     h.showStatus(Text());
     h.showStatus(kRectoVersoDotsText);
@@ -218,11 +218,8 @@ void MenuCommands::mnuUpdateExcel_Click(UpdateExcelState& s) {
   if (h.statusBarMouseDown) h.statusBarMouseDown(1, 4);
   // 6.
   if (h.optionsMenuEnabled && h.optionsMenuEnabled()) Call(h.disableOptionsMenus);
-  // 7. Seeds that make the watch see a change.
-  SeedWatch(s.watch);
-  // 8.
-  s.out.UpdateRequested = 1;
-  s.view.UpdateRequested = 1;
+  // 7. Seeds that make the watch see a change; 8. the update pending.
+  Call(h.askUpdate);
   Call(h.forgetRotPrimFirstVertex);
   // 9.
   Call(h.clearColourButtonMark);

@@ -10,8 +10,7 @@
 
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
-#include "view/scene/view_options.h"
-#include "workbook/link_state.h"
+#include "view/scene/display_choice.h"
 
 namespace qel::app {
 
@@ -92,16 +91,11 @@ struct UpdateExcelHooks {
   std::function<double()> interactive;          // the option Interactive
   std::function<void()> clearInteractiveBox;    // switches the interactive mode off
   std::function<void()> watchExcel;
+  // The update asked for: the workbook watch seeded to see a change, the
+  // update pending in the link's outputs and in the view.
+  std::function<void()> askUpdate;
   // The run's record forgets where the rotating primitive's rows began.
   std::function<void()> forgetRotPrimFirstVertex;
-};
-
-// The program state the full re-read sets.
-struct UpdateExcelState {
-  view::DisplayChoice& display;
-  view::ViewOptions& view;
-  WatchExcelState& watch;
-  LinkOutputs& out;
 };
 
 class MenuCommands {
@@ -123,8 +117,9 @@ class MenuCommands {
   // The presentation frame's buttons.
   void Command4_Click(const Text& commandLine);
   void Command5_Click();
-  // The full re-read of the workbook.
-  void mnuUpdateExcel_Click(UpdateExcelState& s);
+  // The full re-read of the workbook, which asks for a read (no re-plot)
+  // and the recto/verso dots in the person's display choice.
+  void mnuUpdateExcel_Click(view::DisplayChoice& display);
 
   // The folder images go to now.
   Text imageFolder() const;

@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "app/display_choice_take.h"
 #include "app/plot_controls.h"
 
 namespace qel::app {
@@ -125,7 +124,7 @@ void Command8_Click(PlotControlContext& cx) {
   cx.display.setDataMode(r.to);
   // A run going on (the button works through its event pump) hands over
   // the data as the button now asks.
-  TakeDisplayChoice(cx.display, cx.request);
+  cx.takeDisplayChoice();
   cx.controls.setAutoRotationTip(r.tip);
   cx.controls.setSpeedBarValue(10);
   cx.controls.setSpeedBarValue(r.speed);

@@ -69,9 +69,11 @@ struct PlotControlContext {
   // The chooser's remembered plots (the chooser loaded to give them); none
   // while the hook is empty or gives none.
   std::function<ui::PlotMemory*()> memories;
-  // The run's request: the model's name, and the data mode, which a run
-  // going on takes as the data-mode button steps.
-  RunRequest& request;
+  // The run's request (the model's name), and its taking of the display
+  // choice: the data mode, which a run going on takes as the data-mode
+  // button steps, and what the chooser set.
+  const RunRequest& request;
+  std::function<void()> takeDisplayChoice;
   // The person's display choice: the re-plot these controls ask for, the
   // plot shown, the data mode and the recto/verso mode they set.
   view::DisplayChoice& display;

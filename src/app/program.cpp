@@ -3,7 +3,6 @@
 // unattended run saves.
 #include "app/program.h"
 
-#include "app/display_choice_take.h"
 #include "app/plot_chooser_host.h"
 #include "app/run_shown.h"
 
@@ -46,10 +45,8 @@ Text CommandLineOf(int argc, char** argv) {
 Program::Program(SettingsStore& settings, Text commandLine, Unattended unattended)
     : settings_(settings),
       start_{std::move(commandLine), std::move(unattended), {}, {}, {}},
-      run_(settings_, port_, start_.unattended, display_, RunHooks()),
-      view_(settings_, port_, run_.library(), display_) {
-  ConnectViewHooks();
-}
+      run_(settings_, port_, library_, start_.unattended, display_, RunHooks()),
+      view_(settings_, port_, library_, display_, ViewHooks()) {}
 
 Program::~Program() = default;
 
@@ -71,7 +68,7 @@ void Program::Main() {
 // default), for the start-up and the link.
 void Program::InitWorkDir() {
   InitSettingsDirectory(settings_, qt_edge::FromQt(QDir::currentPath()), start_.startUp);
-  run_.shared().WorkDir = start_.startUp.WorkDir;
+  run_.SetWorkDir(start_.startUp.WorkDir);
 }
 
 RunCycleHooks Program::RunHooks() {
@@ -79,7 +76,7 @@ RunCycleHooks Program::RunHooks() {
   h.keywordBoxText = [this] { return options_->KeywordText(); };
   h.demoButtonMark = [this] { return plots_.state.command6Mark; };
   h.afterRun = [this] { view_.AfterRun(plots_.state); };
-  h.setUpdateRequested = [this](double pending) { view_.options().UpdateRequested = pending; };
+  h.setUpdateRequested = [this](double pending) { view_.SetUpdateRequested(pending); };
   h.endProcess = [this] {
     exitCode_ = 0;
     QCoreApplication::exit(exitCode_);
@@ -87,13 +84,19 @@ RunCycleHooks Program::RunHooks() {
   return h;
 }
 
-void Program::ConnectViewHooks() {
-  ViewCommandHooks& h = view_.viewHooks;
+ViewCommandHooks Program::ViewHooks() {
+  ViewCommandHooks h;
   h.optionsVisible = [this] { return options_->Visible(); };
   h.closeOptions = [this] { options_->Close(); };
   h.initSettingsDirectory = [this] { InitWorkDir(); };
   h.workDir = [this] { return start_.startUp.WorkDir; };
-  h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
+  h.workbookPath = [this] { return run_.linkOutputs().WorkbookPath; };
+  // The panel's image folder once the panel is made (before it, none).
+  h.imageFolderBox = [this] { return options_ ? options_->panel().TextBox(ui::OptionText::Text6) : Text(); };
+  // The toolbar's image and movie buttons run the File menu's commands.
+  h.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
+  h.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  return h;
 }
 
 // The update timer's ticks beside the view's share: the run's, and the
@@ -105,7 +108,7 @@ UpdateTimerHooks Program::TimerRunHooks() {
 }
 
 void Program::FormLoad() {
-  window_ = std::make_unique<ui::MainWindow>(port_, run_.library());
+  window_ = std::make_unique<ui::MainWindow>(port_, library_);
   ui::MainWindow& w = *window_;
   port_.setParent(&w);
   port_.onStatus = [&w](const QString& t) { w.showStatus(t); };
@@ -123,13 +126,12 @@ void Program::FormLoad() {
   w.toolbar()->onChange = [this] { view_.SaveToolbarLayout(); };
   w.toolbar()->onDblClick = [this] { view_.SaveToolbarLayout(); };
   run_.MakeEngine(w, view_.handOver());
-  Engine& engine = run_.engine();
-  chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, run_.library()}, &w);
-  chooser_->host = PlotChooserHostOf(display_, engine, run_.outputs(), w);
+  chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
+  chooser_->host = PlotChooserHostOf(display_, run_.engine(), run_.linkOutputs(), w);
   w.onChoosePlot = [this](const Text& caption) {
     const PlotChoice choice = AnswerPlotChoice(start_.unattended, *chooser_, caption);
     // The run going on takes what the person set in the chooser.
-    TakeDisplayChoice(display_, run_.engine().request());
+    run_.TakeDisplayChoice();
     return choice;
   };
 
@@ -137,7 +139,7 @@ void Program::FormLoad() {
   // the working directory.
   ReadCommandLine(start_.commandLine, start_.AppStart, start_.FirstArg);
   InitWorkDir();
-  run_.shared().FileArgFlag = start_.AppStart.FileArgFlag;
+  run_.SetFileArgFlag(start_.AppStart.FileArgFlag);
 
   // 4: the options panel's design-time state read and kept as the factory
   // copy.
@@ -155,7 +157,6 @@ void Program::FormLoad() {
   options_ = std::make_unique<OptionsPanelController>(new ui::OptionsPanel(&w), settings_, decimal, useSettings_,
                                                       std::move(hooks));
   options_->AtLoad();
-  view_.viewHooks.imageFolderBox = [this] { return options_->panel().TextBox(ui::OptionText::Text6); };
 
   // 5: the caption.
   const int year = QDate::currentDate().year();
@@ -191,10 +192,10 @@ void Program::FormLoad() {
 
 void Program::PlotControlsInit() {
   plots_.port = std::make_unique<WindowPlotControls>(*window_);
-  Engine& engine = run_.engine();
+  const Engine& engine = run_.engine();
   plots_.context = std::make_unique<PlotControlContext>(PlotControlContext{
-      *plots_.port, [this] { return &chooser_->memory(); }, engine.request(), display_, engine.record(),
-      view_.options(), view_.state(), plots_.state,
+      *plots_.port, [this] { return &chooser_->memory(); }, engine.request(), [this] { run_.TakeDisplayChoice(); },
+      display_, engine.record(), view_.options(), view_.state(), plots_.state,
       [this] { return chooser_->ShowModal(); },
       [this] { RequestRun(); }, [this] { return run_.busy(); }});
   ConnectPlotControls(*window_, *plots_.context);
@@ -206,7 +207,7 @@ void Program::PlotControlsInit() {
 void Program::FormActivate() {
   if (!activated_) {
     view_.SetImageSpotTooltip();
-    window_->toolbar()->RestoreLayout(settings_, view_.classGl().appTitle());
+    view_.RestoreToolbarLayout();
     activated_ = true;
     RequestRun();
     if (!start_.unattended.screenshot.isEmpty()) {

@@ -23,6 +23,10 @@
 
 namespace qel::app {
 
+namespace test {
+struct ProgramProbe;
+}
+
 // How the process was started: its command line and what it says, what an
 // unattended run asks for, and the start-up's values.
 struct ProgramStart {
@@ -56,10 +60,6 @@ class Program {
   void FormActivate();
   bool RequestRun() { return run_.RequestRun(); }
 
-  RunCycle& runCycle() { return run_; }
-  const RunCycle& runCycle() const { return run_; }
-  ViewHost& viewHost() { return view_; }
-  const ViewHost& viewHost() const { return view_; }
   ui::MainWindow& window() { return *window_; }
   // The plot chooser: shown by the runs and the status-bar re-plot, its
   // memories read and marked by the re-plot, unloaded by "&UpdateExcel".
@@ -79,9 +79,12 @@ class Program {
   MenuCommands& menuCommands() { return menus_; }
 
  private:
+  // The tests reach the run cycle and the view host.
+  friend struct test::ProgramProbe;
+
   // The hooks through which the run cycle and the view host reach the rest.
   RunCycleHooks RunHooks();
-  void ConnectViewHooks();
+  ViewCommandHooks ViewHooks();
   UpdateTimerHooks TimerRunHooks();
   void InitWorkDir();
   void PlotControlsInit();
@@ -99,12 +102,15 @@ class Program {
   PlotControls plots_;
   ui::QtUserPort port_;
   MenuCommands menus_{port_};
+  // The numerics' library of the process: the link's and the engine's, and
+  // the texts of the window, the chooser and the view.
+  LibraryState library_;
   // The person's choice of plot, data mode, log scale and recto/verso
   // mode, which the view reads and every run's request takes.
   view::DisplayChoice display_;
   RunCycle run_;
-  // Made after the run cycle's library, which the window's and the chooser's
-  // texts use, and released before it.
+  // Made after the library, which the window's and the chooser's texts use,
+  // and released before it.
   std::unique_ptr<ui::MainWindow> window_;
   std::unique_ptr<ui::PlotChooser> chooser_;
   // Released first: the view's GL objects go while the window's control

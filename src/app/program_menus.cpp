@@ -1,21 +1,18 @@
 // The menu bar's commands connected to the program: what they read of the
 // link and the start-up, the view's image writer, the desktop, the window's
 // presentation frame and menus, and the full re-read (its guarded workbook
-// watch is the run cycle's); then the menu table, the one
-// place that gives an item its command and so lets it be chosen.
+// watch is the run cycle's); then the bar's commands, which the menu table
+// gives to their items (the one place that lets an item be chosen).
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "app/menu_wiring.h"
+#include "app/menu_table.h"
 #include "app/program.h"
-#include "engine/driver/engine.h"
-#include "ui/movie_dialog.h"
 #include "ui/options_panel.h"
 #include "ui/presentation_frame.h"
 #include "view/qt_edge/windows_1252.h"
@@ -30,40 +27,23 @@ constexpr int kInteractiveBox = 7;
 void Program::ConnectMenus() {
   ui::MainWindow& w = *window_;
   MenuHooks& h = menus_.hooks;
-  h.workbookPath = [this] { return run_.outputs().WorkbookPath; };
-  h.workDir = [this] { return run_.shared().WorkDir; };
+  h.workbookPath = [this] { return run_.linkOutputs().WorkbookPath; };
+  h.workDir = [this] { return run_.linkShared().WorkDir; };
   // The link names the trace file at its first read; it lies in the
   // working directory before that too.
   h.traceResultsFile = [this] {
-    return run_.outputs().TraceResultsFile.empty() ? WithSeparator(run_.shared().WorkDir) + "QelTraceResults.txt"
-                                                   : run_.outputs().TraceResultsFile;
+    const LinkOutputs& out = run_.linkOutputs();
+    return out.TraceResultsFile.empty() ? WithSeparator(run_.linkShared().WorkDir) + "QelTraceResults.txt"
+                                        : out.TraceResultsFile;
   };
   h.executablePath = [] { return qt_edge::FromQt(QCoreApplication::applicationFilePath()); };
   h.versionDigits = [this] { return start_.startUp.VersionDigits; };
-  h.saveBmp = [this](const Text& name, const Text& folder) {
-    Text n = name, d = folder;
-    view_.images().SaveBMP(n, d);
-  };
+  h.saveBmp = [this](const Text& name, const Text& folder) { view_.SaveBMP(name, folder); };
   // The movie: its state, its dialog.
-  h.movieRecording = [this] { return view_.images().Movie.MovieRecording != 0; };
-  h.stopMovie = [this] {
-    ui::MovieState& m = view_.images().Movie;
-    m.MovieFrame = m.MovieStartTime = m.MovieRecording = 0;
-  };
-  h.setMovieNames = [this](const Text& base, const Text& folder) { view_.images().Movie.MovieNames = {base, folder}; };
-  h.showMovieDialog = [this] { view_.images().ShowMovieDialog(); };
-  view_.viewHooks.movieRecording = [this] { return view_.images().Movie.MovieRecording; };
-  view_.viewHooks.setMovieRecording = [this](double recording) { view_.images().Movie.MovieRecording = recording; };
-  view_.viewHooks.movieCounters = [this] {
-    const ui::MovieState& m = view_.images().Movie;
-    return MovieCounters{m.MovieFrame, m.MovieFrames, m.MovieInterval};
-  };
-  view_.viewHooks.writeMovieDialogBox = [this](MovieBox box, const BoxTexts& texts) {
-    QLineEdit* edit = box == MovieBox::Text3 ? view_.images().frmVideo().Text3 : view_.images().frmVideo().Text2;
-    edit->setText(qt_edge::ToQt(texts.text));
-    edit->setToolTip(qt_edge::ToQt(texts.tip));
-    edit->setAlignment(Qt::AlignLeft);
-  };
+  h.movieRecording = [this] { return view_.MovieRecording(); };
+  h.stopMovie = [this] { view_.StopMovie(); };
+  h.setMovieNames = [this](const Text& base, const Text& folder) { view_.SetMovieNames(base, folder); };
+  h.showMovieDialog = [this] { view_.ShowMovieDialog(); };
   // The file manager opens the folder as a local-file address: no command
   // line is built from the path. Without the desktop's opener nothing is
   // tried (the toolkit would only write a line on the standard error).
@@ -92,7 +72,7 @@ void Program::ConnectMenus() {
   };
   u.clearColourButtonMark = [this] {
     plots_.state.command7Mark.clear();
-    view_.state().plotVectorsNb = 0;
+    view_.ClearVectorCount();
   };
   u.statusBarMouseDown = [this](Integer button, Integer shift) { StatusBar1_MouseDown(plotControls(), button, shift); };
   u.unloadChooser = [this] { chooser_->Unload(); };
@@ -101,43 +81,42 @@ void Program::ConnectMenus() {
   u.disableOptionsMenus = [&w] { w.menus().setOptionsEnabled(false); };
   u.interactive = [this] { return useSettings_.Opt.Interactive; };
   u.watchExcel = [this] { run_.WatchExcelFromMenu(); };
-  u.forgetRotPrimFirstVertex = [this] { run_.engine().ForgetRotPrimFirstVertex(); };
+  u.askUpdate = [this] {
+    run_.AskUpdate();
+    view_.SetUpdateRequested(1);
+  };
+  u.forgetRotPrimFirstVertex = [this] { run_.ForgetRotPrimFirstVertex(); };
 
-  // The menu table: a row per command, and only the items with a row can
-  // be chosen; the others are shown disabled.
+  // The bar's commands; the menu table (menu_table.h) gives each to its
+  // item, and only the items with a row can be chosen; the others are shown
+  // disabled.
   const ui::MainMenus& m = w.menus();
   QAction* interactive = m.mnuOinteractive;
   QAction* grids = m.mnuVGrids;
-  const MenuRow rows[] = {
-      {"mnuFOpen", [this] { run_.OpenWorkbookFromWindow(); }},
-      {"mnuFSave", [this] { menus_.mnuFSave_Click(); }},
-      {"mnuFSaveAs", [this] { menus_.mnuFSaveAs_Click(); }},
-      {"mnuFMovieSaveAs", [this] { menus_.mnuFMovieSaveAs_Click(); }},
-      {"mnuFRunPowerPoint", [this] { menus_.mnuFRunPowerPoint_Click(); }},
-      {"mnuFOptions", [this] { menus_.mnuFOptions_Click(); }},
-      {"mnuFExit", [] { QCoreApplication::quit(); }},
-      // The item's check mark follows the "Interactive" box, whose click
-      // sets it: the mark Qt flips by itself is put back first.
-      {"mnuOinteractive",
-       [this, interactive] {
-         interactive->setChecked(!interactive->isChecked());
-         menus_.mnuOinteractive_Click();
-       }},
-      {"mnuVGrids",
-       [this, grids] {
-         const QSignalBlocker quiet(grids);
-         grids->setChecked(view_.mnuVGrids_Click());
-       }},
-      {"mnuVReset", [this] { view_.mnuVReset_Click(); }},
-      {"mnuHContents", [this] { menus_.mnuHContents_Click(); }},
-      {"mnuHAbout", [this] { menus_.mnuHAbout_Click(); }},
-      {"mnuOpenFolder", [this] { menus_.mnuOpenFolder_Click(); }},
-      {"mnuUpdateExcel", [this] { UpdateExcelFromMenu(); }},
+  MenuBarCommands c;
+  c.mnuFOpen = [this] { run_.OpenWorkbookFromWindow(); };
+  c.mnuFSave = [this] { menus_.mnuFSave_Click(); };
+  c.mnuFSaveAs = [this] { menus_.mnuFSaveAs_Click(); };
+  c.mnuFMovieSaveAs = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  c.mnuFRunPowerPoint = [this] { menus_.mnuFRunPowerPoint_Click(); };
+  c.mnuFOptions = [this] { menus_.mnuFOptions_Click(); };
+  c.mnuFExit = [] { QCoreApplication::quit(); };
+  // The item's check mark follows the "Interactive" box, whose click sets
+  // it: the mark Qt flips by itself is put back first.
+  c.mnuOinteractive = [this, interactive] {
+    interactive->setChecked(!interactive->isChecked());
+    menus_.mnuOinteractive_Click();
   };
-  WireMenuBar(*w.menuBar(), w, rows);
-  // The toolbar's image and movie buttons run the File menu's commands.
-  view_.viewHooks.saveImageWithTimeStamp = [this] { menus_.mnuFSaveAs_Click(); };
-  view_.viewHooks.movieFramesCommand = [this] { menus_.mnuFMovieSaveAs_Click(); };
+  c.mnuVGrids = [this, grids] {
+    const QSignalBlocker quiet(grids);
+    grids->setChecked(view_.mnuVGrids_Click());
+  };
+  c.mnuVReset = [this] { view_.mnuVReset_Click(); };
+  c.mnuHContents = [this] { menus_.mnuHContents_Click(); };
+  c.mnuHAbout = [this] { menus_.mnuHAbout_Click(); };
+  c.mnuOpenFolder = [this] { menus_.mnuOpenFolder_Click(); };
+  c.mnuUpdateExcel = [this] { UpdateExcelFromMenu(); };
+  WireMenuBar(*w.menuBar(), w, MenuTable(c));
   w.presentationFrame()->onCopy = [this](const QString& text) { menus_.Command4_Click(qt_edge::FromQt(text)); };
   w.presentationFrame()->onClose = [this] { menus_.Command5_Click(); };
 }
@@ -149,8 +128,7 @@ void Program::UpdateExcelFromMenu() {
     run_.ShowRunRefused();
     return;
   }
-  UpdateExcelState s{display_, view_.options(), run_.watch(), run_.outputs()};
-  menus_.mnuUpdateExcel_Click(s);
+  menus_.mnuUpdateExcel_Click(display_);
 }
 
 }  // namespace qel::app

@@ -10,6 +10,7 @@
 
 #include "app/background_read.h"
 #include "app/command_line.h"
+#include "app/display_choice_take.h"
 #include "app/driver_adapter.h"
 #include "app/recent_specs.h"
 #include "engine/driver/engine.h"
@@ -18,9 +19,14 @@
 
 namespace qel::app {
 
-RunCycle::RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, view::DisplayChoice& display,
-                   RunCycleHooks hooks)
-    : settings_(settings), port_(port), unattended_(unattended), display_(display), hooks_(std::move(hooks)) {}
+RunCycle::RunCycle(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const Unattended& unattended,
+                   view::DisplayChoice& display, RunCycleHooks hooks)
+    : settings_(settings),
+      port_(port),
+      library_(library),
+      unattended_(unattended),
+      display_(display),
+      hooks_(std::move(hooks)) {}
 
 RunCycle::~RunCycle() = default;
 
@@ -128,6 +134,15 @@ void RunCycle::WatchExcelFromTimer() {
     if (out_.RunEndTime != endBefore) hooks_.afterRun();
   });
 }
+
+void RunCycle::AskUpdate() {
+  SeedWatch(watch_);
+  out_.UpdateRequested = 1;
+}
+
+void RunCycle::ForgetRotPrimFirstVertex() { engine_->ForgetRotPrimFirstVertex(); }
+
+void RunCycle::TakeDisplayChoice() { app::TakeDisplayChoice(display_, *engine_); }
 
 // The watch re-reads the workbook when it sees a change; the read clears
 // the pending update, which then tells the view that new data came.

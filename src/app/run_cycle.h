@@ -31,6 +31,10 @@ class Engine;
 
 namespace qel::app {
 
+namespace test {
+struct ProgramProbe;
+}
+
 // What the run reaches beyond the link: the options panel's keyword box,
 // the "Run Demo" button's mark ("demo" once pressed), the view that takes
 // the data of a run (and the pending update the Update command's watch
@@ -44,8 +48,10 @@ struct RunCycleHooks {
 
 class RunCycle : public LinkHost {
  public:
-  RunCycle(SettingsStore& settings, ui::QtUserPort& port, const Unattended& unattended, view::DisplayChoice& display,
-           RunCycleHooks hooks);
+  // library: the numerics' library of the process, which the link and the
+  // engine use.
+  RunCycle(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const Unattended& unattended,
+           view::DisplayChoice& display, RunCycleHooks hooks);
   ~RunCycle() override;
   RunCycle(const RunCycle&) = delete;
   RunCycle& operator=(const RunCycle&) = delete;
@@ -63,8 +69,19 @@ class RunCycle : public LinkHost {
   // The status bar's answer to a request refused under the run's flag: a
   // run going on, or the wait for a workbook.
   void ShowRunRefused();
-  // The Update command's workbook watch.
+  // The Update command: its ask (the watch seeded to see a change, the
+  // update pending in the link's outputs), its forgetting of where the
+  // rotating primitive's rows began, and its workbook watch.
+  void AskUpdate();
+  void ForgetRotPrimFirstVertex();
   void WatchExcelFromMenu();
+  // The request of the run going on (or the next) takes what the person
+  // set in the chooser and the plot controls.
+  void TakeDisplayChoice();
+  // The start-up's: the working directory the link works in, and launch
+  // mode.
+  void SetWorkDir(const Text& dir) { shared_.WorkDir = dir; }
+  void SetFileArgFlag(int flag) { shared_.FileArgFlag = flag; }
   // The run's share of the update timer's ticks: whether a run has ended,
   // the link's state, and the timer's workbook watch.
   UpdateTimerHooks TimerHooks();
@@ -76,19 +93,10 @@ class RunCycle : public LinkHost {
   void Combo1_InitList();
   void Combo1_DblClick(const QString& text);
 
-  // How a workbook file is read (by default LoadWorkbookFile); the read
-  // runs off the GUI thread whichever it is.
-  void setWorkbookFileReader(StoppableFileReader reader) { fileReader_ = std::move(reader); }
-
   bool busy() const { return run_.busy(); }
-  LibraryState& library() { return library_; }
-  Engine& engine() { return *engine_; }
   const Engine& engine() const { return *engine_; }
-  LinkShared& shared() { return shared_; }
   const LinkShared& linkShared() const { return shared_; }
-  LinkOutputs& outputs() { return out_; }
   const LinkOutputs& linkOutputs() const { return out_; }
-  WatchExcelState& watch() { return watch_; }
 
   // LinkHost.
   Text KeywordBoxText() override;
@@ -103,6 +111,9 @@ class RunCycle : public LinkHost {
   std::filesystem::path TakeChosenWorkbook() override;
 
  private:
+  // The tests replace the file reader.
+  friend struct test::ProgramProbe;
+
   // One read, re-plot or watch of the link under the run's flag; Abort (or
   // launch mode) ends the process. False when a run was going on already.
   bool RunLink(const std::function<void(LinkContext&)>& step);
@@ -115,6 +126,7 @@ class RunCycle : public LinkHost {
 
   SettingsStore& settings_;
   ui::QtUserPort& port_;
+  LibraryState& library_;
   const Unattended& unattended_;
   view::DisplayChoice& display_;
   RunCycleHooks hooks_;
@@ -124,10 +136,11 @@ class RunCycle : public LinkHost {
   // The range prompt is up (the read waits), and the file chosen meanwhile.
   bool specWaiting_ = false;
   std::filesystem::path chosenWorkbook_;
-  LibraryState library_;
   WorkbookLayer layer_{settings_, port_};
   // The first read, started once the window is made.
   EarlyRead earlyRead_;
+  // How a workbook file is read (LoadWorkbookFile); the read runs off the
+  // GUI thread whichever it is.
   StoppableFileReader fileReader_ = [](const std::filesystem::path& file, const ReadStop& stop) {
     WorkbookReadControl control;
     control.stop = &stop;

@@ -3,7 +3,6 @@
 // verso display modes after a press with Ctrl.
 #include <array>
 
-#include "app/display_choice_take.h"
 #include "app/plot_controls.h"
 #include "app/run_in_progress.h"
 #include "engine/core/plot_kind.h"
@@ -32,7 +31,7 @@ void Ask(PlotControlContext& cx, double plot) {
 double ShowChooser(PlotControlContext& cx) {
   if (!cx.showChooser) return plotkind::kNoPlot;
   const double plot = cx.showChooser();
-  TakeDisplayChoice(cx.display, cx.request);
+  cx.takeDisplayChoice();
   return plot;
 }
 

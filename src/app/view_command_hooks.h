@@ -1,11 +1,10 @@
 #pragma once
 // What the view host's commands, keys and images need of the rest of the
-// program (the menus, the movie, the options panel, the start-up's folder,
-// the workbook): the host calls each when it is set and does without it
+// program (the menus, the options panel, the start-up's folder, the
+// workbook): the host calls each when it is set and does without it
 // otherwise.
 #include <functional>
 
-#include "app/movie_texts.h"
 #include "numerics/vb_types.h"
 
 namespace qel::app {
@@ -16,11 +15,6 @@ struct ViewCommandHooks {
   // File, "&MovieFrames" (the key "movieframes"): prepares a movie or
   // stops the one recording.
   std::function<void()> movieFramesCommand;
-  // The movie's recording flag, its counters, and the movie dialog's boxes.
-  std::function<double()> movieRecording;
-  std::function<void(double)> setMovieRecording;
-  std::function<MovieCounters()> movieCounters;
-  std::function<void(MovieBox, const BoxTexts&)> writeMovieDialogBox;
   // The options panel's image folder box, whether the panel shows and its
   // closing button (Enter closes it); the working directory (where pictures
   // go by default) and its set-up, which the zoom steps run again; the

@@ -1,6 +1,7 @@
 // The view host made and released, and the GL control's events: the view
 // object's, with the trackball's share of the size and the mouse, the movie
-// texts of a drawn frame and the camera of the first frame.
+// texts of a drawn frame (its counters and dialog the host's own movie) and
+// the camera of the first frame.
 #include "app/view_host.h"
 
 #include <QLineEdit>
@@ -12,8 +13,12 @@
 namespace qel::app {
 
 ViewHost::ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library,
-                   const view::DisplayChoice& display)
-    : settings_(settings), port_(port), library_(library), viewOpt_{.display = &display} {}
+                   const view::DisplayChoice& display, ViewCommandHooks hooks)
+    : settings_(settings),
+      port_(port),
+      library_(library),
+      hooks_(std::move(hooks)),
+      viewOpt_{.display = &display} {}
 
 ViewHost::~ViewHost() {
   if (glWidget_ != nullptr) glWidget_->makeCurrent();
@@ -30,8 +35,17 @@ bool ViewHost::Reshape(Long width, Long height) {
 
 void ViewHost::Draw() {
   MovieTextActions act;
-  act.counters = viewHooks.movieCounters;
-  act.writeDialogBox = viewHooks.writeMovieDialogBox;
+  act.counters = [this] {
+    const ui::MovieState& m = images_->Movie;
+    return MovieCounters{m.MovieFrame, m.MovieFrames, m.MovieInterval};
+  };
+  act.writeDialogBox = [this](MovieBox which, const BoxTexts& texts) {
+    ui::MovieDialog& video = images_->frmVideo();
+    QLineEdit* edit = which == MovieBox::Text3 ? video.Text3 : video.Text2;
+    edit->setText(qt_edge::ToQt(texts.text));
+    edit->setToolTip(qt_edge::ToQt(texts.tip));
+    edit->setAlignment(Qt::AlignLeft);
+  };
   act.decimalMark = port_.localeSeparators().decimal;
   ui::ReplayBars& b = *window_->replayBars();
   const auto box = [&b](MovieBox which) { return which == MovieBox::Text3 ? b.Text3 : b.Text2; };

@@ -4,7 +4,7 @@
 // trackball, the images and the movie, the frame pacing, the update timer,
 // the replay bars' handlers, the view commands and the form's keys. The
 // control raises its events here; what the view needs of the rest of the
-// program comes through viewHooks.
+// program comes through the hooks it is made with.
 #include <QElapsedTimer>
 #include <memory>
 
@@ -31,9 +31,14 @@
 
 namespace qel::app {
 
+namespace test {
+struct ProgramProbe;
+}
+
 class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
  public:
-  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const view::DisplayChoice& display);
+  ViewHost(SettingsStore& settings, ui::QtUserPort& port, LibraryState& library, const view::DisplayChoice& display,
+           ViewCommandHooks hooks);
   // The view object releases its GL objects while the control still lives.
   ~ViewHost() override;
   ViewHost(const ViewHost&) = delete;
@@ -53,8 +58,22 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   void setSatAxisOption(bool shown);
   // A run ended with new data: the next frame prepares the scene.
   void AfterRun(PlotControlState& plots);
+  // The update pending (the Update command's ask, then what its watch
+  // leaves), which the view reads as new data coming.
+  void SetUpdateRequested(double pending) { viewOpt_.UpdateRequested = pending; }
+  // The colour-scale button's vectors gone from the line table's count.
+  void ClearVectorCount() { viewState_.plotVectorsNb = 0; }
   // How far the view shows the last run.
   ReplayProgress replayProgress() const;
+
+  // The images and the movie, for the menus: the whole view saved as folder
+  // and name, whether a movie records, its stop (counters and flag to 0),
+  // the base name and folder of its frames, and its dialog.
+  void SaveBMP(const Text& name, const Text& folder);
+  bool MovieRecording() const;
+  void StopMovie();
+  void SetMovieNames(const Text& base, const Text& folder);
+  void ShowMovieDialog();
 
   // The view commands: the toolbar's dispatcher (an empty key from the
   // form's key handler), a toolbar button, the View menu's Grid and Reset,
@@ -63,25 +82,20 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   void Toolbar1_ButtonClick(const Text& key);
   bool mnuVGrids_Click();
   void mnuVReset_Click();
+  void RestoreToolbarLayout();
   void SaveToolbarLayout();
   void SetImageSpotTooltip();
   void Form_KeyDown(Integer& KeyCode, Integer Shift);
   void Form_KeyUp();
-  ViewCommandHooks viewHooks;
 
+  // The hand-over the engine's runs fill.
   view::ViewDataHandOver& handOver() { return handOver_; }
+  // What the plot controls step: the view's colour modes and scene state,
+  // and its line table.
   view::ViewOptions& options() { return viewOpt_; }
   view::ViewState& state() { return viewState_; }
   // The GL widget; null in launch mode.
   view::GlControlWidget* glWidget() const { return glWidget_; }
-  const view::ViewOptions& viewOptions() const { return viewOpt_; }
-  const view::GlControl& glControl() const { return glx_; }
-  const view::ClassGl& classGl() const { return *gl_; }
-  const view::VirtualTrackball& trackball() const { return trackball_; }
-  const view::ViewState& viewState() const { return viewState_; }
-  const FormKeyState& formKeys() const { return keys_; }
-  const ViewCommandState& viewCommands() const { return viewCommands_; }
-  ViewImages& images() { return *images_; }
 
   // ViewHostPort.
   Text realIsoMark() const override { return realIso_; }
@@ -104,12 +118,16 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   void Pick(const std::vector<Long>& buffer) override;
 
  private:
+  // The tests look into the view's state.
+  friend struct test::ProgramProbe;
+
   ViewCommandActions ViewCommands();
 
   SettingsStore& settings_;
   ui::QtUserPort& port_;
   LibraryState& library_;
   ui::MainWindow* window_ = nullptr;
+  ViewCommandHooks hooks_;
 
   view::ViewState viewState_;
   view::ViewDataHandOver handOver_{viewState_};

@@ -14,8 +14,8 @@ void ViewHost::Form_KeyUp() { qel::app::Form_KeyUp(keys_); }
 
 void ViewHost::Form_KeyDown(Integer& KeyCode, Integer Shift) {
   FormKeyActions act;
-  act.optionsVisible = viewHooks.optionsVisible;
-  act.closeOptions = viewHooks.closeOptions;
+  act.optionsVisible = hooks_.optionsVisible;
+  act.closeOptions = hooks_.closeOptions;
   act.toolbarEmptyKey = [this] {
     Text key;
     Toolbar1MYButtonClick(key);
@@ -36,22 +36,22 @@ void ViewHost::Toolbar1_ButtonClick(const Text& key) {
   qel::app::Toolbar1_ButtonClick(key, keys_, viewCommands_, ViewCommands());
 }
 
-// What the dispatcher reaches: the view object, the bars, and the hooks of
-// the start-up's directory set-up, the menus and the movie.
+// What the dispatcher reaches: the view object, the bars, the movie's flag,
+// and the hooks of the start-up's directory set-up and the menus.
 ViewCommandActions ViewHost::ViewCommands() {
   ViewCommandActions act;
   act.editState = [this](Long mode) { gl_->EditState(mode); };
   act.cameraSet = [this](const Text& mode, double vertical, double chosen) { gl_->CameraSet(mode, vertical, chosen); };
-  act.initSettingsDirectory = viewHooks.initSettingsDirectory;
+  act.initSettingsDirectory = hooks_.initSettingsDirectory;
   act.animationToggle = [this] { DblClick(); };
   act.changeCurrIndexI = [this](double& index, double& previous) { gl_->ChangeCURRINDEXI(index, previous); };
   act.setRedrawState = [this](double state) { gl_->setRedrawState(state); };
   act.setRedrawText = [this](const Text& text) { window_->replayBars()->Text3->setText(qt_edge::ToQt(text)); };
   act.redrawBarChange = [this] { HScroll1_Change(*bars_); };
-  act.saveImageWithTimeStamp = viewHooks.saveImageWithTimeStamp;
-  act.movieFramesCommand = viewHooks.movieFramesCommand;
-  act.movieRecording = viewHooks.movieRecording;
-  act.setMovieRecording = viewHooks.setMovieRecording;
+  act.saveImageWithTimeStamp = hooks_.saveImageWithTimeStamp;
+  act.movieFramesCommand = hooks_.movieFramesCommand;
+  act.movieRecording = [this] { return images_->Movie.MovieRecording; };
+  act.setMovieRecording = [this](double recording) { images_->Movie.MovieRecording = recording; };
   return act;
 }
 
@@ -64,14 +64,16 @@ bool ViewHost::mnuVGrids_Click() {
 
 void ViewHost::mnuVReset_Click() { qel::app::mnuVReset_Click(glx_); }
 
+void ViewHost::RestoreToolbarLayout() { window_->toolbar()->RestoreLayout(settings_, gl_->appTitle()); }
+
 void ViewHost::SaveToolbarLayout() {
   window_->toolbar()->SaveLayout(settings_, gl_->appTitle());
   SetImageSpotTooltip();
 }
 
 void ViewHost::SetImageSpotTooltip() {
-  const Text folder = viewHooks.imageFolderBox ? viewHooks.imageFolderBox() : Text();
-  const Text workbook = viewHooks.workbookPath ? viewHooks.workbookPath() : Text();
+  const Text folder = hooks_.imageFolderBox ? hooks_.imageFolderBox() : Text();
+  const Text workbook = hooks_.workbookPath ? hooks_.workbookPath() : Text();
   window_->toolbar()->button("imagespot")->setToolTip(qt_edge::ToQt(ImageSpotTooltip(folder, workbook)));
 }
 

@@ -1,6 +1,7 @@
 // The view host's update timer and images: the timer's hooks on the view
-// object and the movie beside the run's, and the frames the view is asked
-// for when what it shows has changed.
+// object and the movie beside the run's, the frames the view is asked for
+// when what it shows has changed, and the images and movie the menus ask
+// for.
 #include <QDir>
 
 #include "app/view_host.h"
@@ -17,7 +18,7 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   images_ = std::make_unique<ViewImages>(ViewImages::Parts{
       *gl_, glWidget_,
       [this] {
-        const Text dir = viewHooks.workDir ? viewHooks.workDir() : Text();
+        const Text dir = hooks_.workDir ? hooks_.workDir() : Text();
         return dir.empty() ? qt_edge::FromQt(QDir::currentPath()) : dir;
       },
       MonotonicSeconds, port_, LocaleDecimalMark(port_), window_});
@@ -32,5 +33,21 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
   timer_->start();
 }
+
+void ViewHost::SaveBMP(const Text& name, const Text& folder) {
+  Text n = name, d = folder;
+  images_->SaveBMP(n, d);
+}
+
+bool ViewHost::MovieRecording() const { return images_->Movie.MovieRecording != 0; }
+
+void ViewHost::StopMovie() {
+  ui::MovieState& m = images_->Movie;
+  m.MovieFrame = m.MovieStartTime = m.MovieRecording = 0;
+}
+
+void ViewHost::SetMovieNames(const Text& base, const Text& folder) { images_->Movie.MovieNames = {base, folder}; }
+
+void ViewHost::ShowMovieDialog() { images_->ShowMovieDialog(); }
 
 }  // namespace qel::app

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D view saved as bitmap files: single images (the menus' commands)
-// and movie frames, with the movie's state and its dialog. The program owns
-// one; the menus and the toolbar call SaveBMP, start and stop a movie
-// through Movie and ShowMovieDialog, and the draw event reads the counters.
+// and movie frames, with the movie's state and its dialog. The view host
+// owns one; the menus (through the host's calls) and the toolbar call
+// SaveBMP, start and stop a movie through Movie and ShowMovieDialog, and the
+// draw event reads the counters.
 #include <QPointer>
 #include <functional>
 #include <memory>

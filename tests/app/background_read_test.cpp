@@ -16,6 +16,7 @@
 
 #include "app/demo_copy.h"
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/qt_app.h"
@@ -41,7 +42,7 @@ TEST(ProgramRead, TheWorkbookIsReadOffTheGuiThreadWhileTheWindowAnswers) {
   std::atomic<bool> reading{false};
   int reads = 0;
   std::thread::id readThread;
-  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     readThread = std::this_thread::get_id();
     reading = true;

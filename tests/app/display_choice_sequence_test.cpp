@@ -83,9 +83,8 @@ struct DisplayRig {
     StatusBar1_MouseDown(cx, 1, shift);
   }
   void UpdateExcel() {
-    UpdateExcelState s{display, view, watch, out};
     menus.update.unloadChooser = [this] { chooserLoaded = false; };
-    menus.mnuUpdateExcel_Click(s);
+    menus.mnuUpdateExcel_Click(display);
   }
   // The activation re-plots while a re-plot is asked for.
   void Activate() {
@@ -97,7 +96,7 @@ struct DisplayRig {
   void SetLogScale(double v) { host().SetLogScale(v); }
   void SetDataMode(double v) { host().SetDataMode(v); }
   void SetPlotShown(double v) { host().SetIndexPlotShown(v); }
-  void ChooserClosed() { TakeDisplayChoice(display, engine.request); }
+  void ChooserClosed() { TakeDisplayChoice(display, engine.engine); }
   ui::PlotChooserHost& host() {
     if (!window) {
       window = std::make_unique<ui::MainWindow>(engine.port, engine.library);
@@ -122,7 +121,6 @@ struct DisplayRig {
   FakeMemories memories;
   PlotControlState state;
   MenuCommands menus{engine.port};
-  WatchExcelState watch;
   LinkOutputs out;
   std::unique_ptr<ui::MainWindow> window;
   ui::PlotChooserHost chooserHost;
@@ -137,6 +135,7 @@ struct DisplayRig {
                           return &plotMemory;
                         },
                         engine.request,
+                        [this] { TakeDisplayChoice(display, engine.engine); },
                         display,
                         engine.engine.record(),
                         view,

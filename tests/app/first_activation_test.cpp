@@ -13,6 +13,7 @@
 
 #include "app/demo_copy.h"
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/qt_app.h"
@@ -62,7 +63,7 @@ TEST_P(FirstActivation, ClearsTheDemoMarkAndReplotsAPlotStillSet) {
 
   EXPECT_EQ(controls.state.command6Mark, "");
   EXPECT_EQ(controls.record.indexPlotComputed, 13);
-  EXPECT_NE(program.viewHost().viewState().dataTitle.find(c.titleAfter), Text::npos) << program.viewHost().viewState().dataTitle;
+  EXPECT_NE(app::test::ProgramProbe::viewState(program).dataTitle.find(c.titleAfter), Text::npos) << app::test::ProgramProbe::viewState(program).dataTitle;
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
 }
 

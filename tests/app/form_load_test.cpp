@@ -17,6 +17,7 @@
 #include <QSurfaceFormat>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/qt_app.h"
 
 namespace qel::app {
@@ -44,16 +45,16 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EXPECT_EQ(program.startUp().WorkDir, QDir::currentPath().toStdString());
   EXPECT_EQ(settings.GetSetting("SettingsDirs", "directory", "none"), QDir::currentPath().toStdString());
   // The keyword box keeps its text in capitals, and so does the setting.
-  EXPECT_EQ(program.runCycle().KeywordBoxText(), "QELDATA");
+  EXPECT_EQ(app::test::ProgramProbe::KeywordBoxText(program), "QELDATA");
   EXPECT_EQ(settings.GetSetting("Use", "Setstr12.00", ""), "QELDATA");
-  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLineAxis, 1.5);
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[15], 255);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ThicknessLineAxis, 1.5);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[15], 255);
   // The options not stored read 0 once some are stored.
-  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ThicknessLinePlot, 0);
   // The satellite's own setting is taken first, then the stored option
   // array's entry (missing, so 0) is written into the box, whose click
   // keeps it as the setting.
-  EXPECT_EQ(program.viewHost().viewOptions().Satellite, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Satellite, 0);
   EXPECT_EQ(settings.GetSetting("Use", "Setstr14.00", ""), "0");
   const QString caption = program.window().windowTitle();
   EXPECT_TRUE(caption.startsWith("QelOmbix ")) << caption.toStdString();
@@ -69,11 +70,11 @@ TEST(FormLoad, LaunchModeHidesTheFourMenus) {
   Program program(settings, "presentation.txt", Unattended{});
   program.FormLoad();
   EXPECT_EQ(program.appStart().FileArgFlag, 1);
-  EXPECT_EQ(program.runCycle().KeywordBoxText(), "MAX");
+  EXPECT_EQ(app::test::ProgramProbe::KeywordBoxText(program), "MAX");
   // No stored options: the options panel's design-time values.
-  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[17], 70);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ThicknessLinePlot, 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[17], 70);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().rectoVersoMode(), 1);
   EXPECT_EQ(VisibleMenus(program.window()), (std::vector<QString>{"&OptionsInteractive", "&Folder", "&UpdateExcel"}));
 }
 
@@ -107,11 +108,11 @@ TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
   QComboBox* list = program.window().specList();
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->itemText(0), "=MAX(A2:C60)");
-  EXPECT_EQ(program.runCycle().linkShared().UserSpecFlag, 0);
+  EXPECT_EQ(app::test::ProgramProbe::linkShared(program).UserSpecFlag, 0);
   list->setEditText("=MAX(D1:D5)");
   program.window().onSpecAccepted(list->currentText());
-  EXPECT_EQ(program.runCycle().linkShared().UserSpec, "=MAX(D1:D5)");
-  EXPECT_EQ(program.runCycle().linkShared().UserSpecFlag, 1);
+  EXPECT_EQ(app::test::ProgramProbe::linkShared(program).UserSpec, "=MAX(D1:D5)");
+  EXPECT_EQ(app::test::ProgramProbe::linkShared(program).UserSpecFlag, 1);
   EXPECT_EQ(settings.GetSetting("Use", "SpecsMax00.00", ""), "=MAX(D1:D5)");
   // The first slot was empty: the others stay where they are.
   EXPECT_EQ(settings.GetSetting("Use", "SpecsMax02.00", ""), "=MAX(A2:C60)");
@@ -119,7 +120,7 @@ TEST(SpecificationList, FilledAtLoadAndAcceptedIntoTheLink) {
   list->setEditText("");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(list->lineEdit(), &enter);
-  EXPECT_EQ(program.runCycle().linkShared().UserSpec, "");
+  EXPECT_EQ(app::test::ProgramProbe::linkShared(program).UserSpec, "");
 }
 
 // Every way of accepting a text remembers it: the list keeps the 21 most
@@ -148,7 +149,7 @@ TEST(SpecificationList, AcceptedSpecificationsFillTheTwentyOneSlotsMostRecentFir
   for (int i = 1; i <= 23; ++i) accept(QString("=MAX(A1:A%1)").arg(i), i % 3);
   accept("=MAX(A1:A10)", 0);
   accept("", 1);
-  EXPECT_EQ(program.runCycle().linkShared().UserSpec, "");
+  EXPECT_EQ(app::test::ProgramProbe::linkShared(program).UserSpec, "");
   program.window().onSpecFocus();
   QStringList expected{"=MAX(A1:A10)"};
   for (int i = 23; i >= 3; --i)
@@ -168,8 +169,8 @@ TEST(FormActivate, LaunchModeEndsBeforeTheWorkbookIsRead) {
   Program program(settings, "presentation.txt", Unattended{});
   program.FormLoad();
   program.FormActivate();
-  EXPECT_GT(program.runCycle().linkOutputs().RunDoneTime, 0);
-  EXPECT_EQ(program.runCycle().linkOutputs().ModelName, "");
+  EXPECT_GT(app::test::ProgramProbe::linkOutputs(program).RunDoneTime, 0);
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).ModelName, "");
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_TRUE(program.port().warnings().isEmpty());
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/menu_commands.h"
-#include "engine/driver/run_record.h"
 #include "numerics/format_pattern.h"
 #include "support/scripted_port.h"
 
@@ -261,7 +260,6 @@ TEST_F(Presentation, AMissingTraceFileStillShowsTheFrameAndIsLogged) {
 // The full re-read: every hook records its call with the state the earlier
 // steps must have set by then.
 TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
-  const Text k19(19, 'k'), o18(18, 'o');
   const struct {
     const char* name;
     Text mark;
@@ -274,14 +272,14 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
        true,
        1,
        {"mark?", "Command7 1 2 plot 0", "unload chooser", "status ''", "status 'Recto&Verso dots' recto 1",
-        "StatusBar1 1 4 recto 1", "menus enabled?", "disable menus", "clear mark seeds 1 update 1 vertex 0",
-        "interactive?", "clear Check1(7)", "watch seeds 1 update 1 plot 0"}},
+        "StatusBar1 1 4 recto 1", "menus enabled?", "disable menus", "ask update", "forget vertex", "clear mark",
+        "interactive?", "clear Check1(7)", "watch plot 0"}},
       {"plain, interactive off, menus already disabled",
        "",
        false,
        0,
        {"mark?", "unload chooser", "status ''", "status 'Recto&Verso dots' recto 1", "StatusBar1 1 4 recto 1",
-        "menus enabled?", "clear mark seeds 1 update 1 vertex 0", "interactive?", "watch seeds 1 update 1 plot 0"}},
+        "menus enabled?", "ask update", "forget vertex", "clear mark", "interactive?", "watch plot 0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,17 +287,8 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
     MenuCommands m(port);
     view::DisplayChoice display;
     display.askReplot(19);
-    RunRecord record;
-    record.rotPrimFirstVertex = 40;
-    view::ViewOptions view{.display = &display};
     display.setRectoVersoMode(3);
-    WatchExcelState watch;
-    LinkOutputs out;
-    UpdateExcelState s{display, view, watch, out};
     std::vector<Text> calls;
-    auto seeds = [&] {
-      return std::to_string(watch.LastActiveFormula == k19 && watch.PendingFormula == o18 && watch.WatchState == 1);
-    };
     auto num = [](double v) { return std::to_string(static_cast<int>(v)); };
     UpdateExcelHooks& u = m.update;
     u.colourButtonMark = [&] {
@@ -321,21 +310,16 @@ TEST(MenuUpdateExcel, ElevenStepsInTheirOrder) {
       return c.menuEnabled;
     };
     u.disableOptionsMenus = [&] { calls.push_back("disable menus"); };
-    u.clearColourButtonMark = [&] {
-      calls.push_back("clear mark seeds " + seeds() + " update " + num(out.UpdateRequested) + " vertex " +
-                      num(record.rotPrimFirstVertex));
-    };
+    u.clearColourButtonMark = [&] { calls.push_back("clear mark"); };
     u.interactive = [&] {
       calls.push_back("interactive?");
       return c.interactive;
     };
     u.clearInteractiveBox = [&] { calls.push_back("clear Check1(7)"); };
-    u.forgetRotPrimFirstVertex = [&] { record.rotPrimFirstVertex = 0; };
-    u.watchExcel = [&] {
-      calls.push_back("watch seeds " + seeds() + " update " + num(out.UpdateRequested * view.UpdateRequested) +
-                      " plot " + num(display.replot().value_or(0)));
-    };
-    m.mnuUpdateExcel_Click(s);
+    u.askUpdate = [&] { calls.push_back("ask update"); };
+    u.forgetRotPrimFirstVertex = [&] { calls.push_back("forget vertex"); };
+    u.watchExcel = [&] { calls.push_back("watch plot " + num(display.replot().value_or(0))); };
+    m.mnuUpdateExcel_Click(display);
     EXPECT_EQ(calls, c.expected);
   }
 }

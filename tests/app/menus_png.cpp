@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/qt_settings_store.h"
 #include "ui/warning_window.h"
 #include "numerics/warning_log.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
       [&] { ShootScreen("menu-help.png"); closeMenus(); },
       [&] {
         PetiteErreur(program.port(), "_Image not saved: cannot create /nowhere/ImageSaved.bmp.part: No such file");
-        PetiteErreur(program.port(), "_ Folder to open: " + program.runCycle().linkOutputs().WorkbookPath);
+        PetiteErreur(program.port(), "_ Folder to open: " + app::test::ProgramProbe::linkOutputs(program).WorkbookPath);
       },
       [&] { ShootScreen("warnings-memo.png"); },
       [&] {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/plot_chooser.h"
 #include "ui/qt_app.h"
 
@@ -38,8 +39,8 @@ TEST(OptionsInTheWindow, EnterClosesTheShownPanelAfterReadingItAndDoesNothingEls
   PressEnter(panel.Text4[2]);
   EXPECT_TRUE(panel.isHidden());
   EXPECT_EQ(program.displayOptions().ThicknessLineAxis, 4);
-  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLineAxis, 4);
-  EXPECT_EQ(program.viewHost().formKeys().LastKeyCode, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ThicknessLineAxis, 4);
+  EXPECT_EQ(app::test::ProgramProbe::formKeys(program).LastKeyCode, 0);
 }
 
 TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
@@ -49,24 +50,24 @@ TEST(OptionsInTheWindow, FactorySettingsRestoreTheDisplayOptionsOnly) {
   settings.SaveSetting("Use", "Set27.00", "90");  // the background's green
   Program program(settings, "", Unattended{});
   program.FormLoad();
-  EXPECT_EQ(program.viewHost().viewOptions().NoPlotAxis, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[16], 90);
-  const double runDone = program.runCycle().linkOutputs().RunDoneTime;
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).NoPlotAxis, 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[16], 90);
+  const double runDone = app::test::ProgramProbe::linkOutputs(program).RunDoneTime;
   // A special-features directive typed in the plot chooser goes too.
   program.plotChooser().dialog().Text1()->setText("G");
   ASSERT_FALSE(program.plotChooser().directive().empty());
   program.options().Show();
   program.options().panel().Command3->click();
-  EXPECT_EQ(program.viewHost().viewOptions().NoPlotAxis, 0);
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[16], 20);
-  EXPECT_EQ(program.viewHost().viewOptions().ThicknessLinePlot, 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).NoPlotAxis, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[16], 20);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ThicknessLinePlot, 1);
   // The run's state stays: the display mode set at load, the run's times.
-  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
-  EXPECT_EQ(program.runCycle().linkOutputs().RunDoneTime, runDone);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().rectoVersoMode(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).RunDoneTime, runDone);
   EXPECT_FALSE(program.options().panel().isHidden());
   // The option array itself is not written.
   EXPECT_EQ(settings.GetSetting("Use", "Set03.00", ""), "1");
-  EXPECT_EQ(program.runCycle().KeywordBoxText(), "MAX");
+  EXPECT_EQ(app::test::ProgramProbe::KeywordBoxText(program), "MAX");
   EXPECT_EQ(program.plotChooser().directive(), "");
 }
 

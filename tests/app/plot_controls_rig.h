@@ -71,6 +71,7 @@ struct PlotControlsRig {
   PlotControlContext cx{controls,
                         [this] { return &plotMemory; },
                         request,
+                        [this] { TakeDisplayChoice(display, request); },
                         display,
                         record,
                         view,

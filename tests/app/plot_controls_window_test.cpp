@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/plot_button_row.h"
 #include "ui/qt_app.h"
 #include "ui/replay_bars.h"
@@ -53,12 +54,12 @@ TEST(PlotControlsWindow, PressOpensTheChooserAndAutoRotationMovesTheSpeedBar) {
     }
   }
   EXPECT_EQ(speeds, (std::vector<int>{0, 0, 9}));
-  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().dataMode(), 0);
   EXPECT_EQ(w.replayBars()->Text2->text(), "Redraw speed 512");
   EXPECT_EQ(b.Command8->toolTip(), "Mean data only");
 
   b.Command9->click();
-  EXPECT_EQ(program.viewHost().viewOptions().SceneState, 2);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).SceneState, 2);
   b.Command6->click();
   EXPECT_EQ(program.plotControls().state.command6Mark, "demo");
 }

@@ -26,6 +26,7 @@
 #include "app/demo_copy.h"
 #include "app/menu_commands.h"
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/main_menus.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_chooser_dialog.h"
@@ -47,11 +48,12 @@ TEST(ProgramMenus, UpdateExcelBeforeTheLinkWasConnectedOnlySetsItsMarks) {
   ASSERT_TRUE(w.menus().optionsEnabled());
   w.menus().mnuUpdateExcel->trigger();
   EXPECT_EQ(w.statusText(), "Recto&Verso dots");
-  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().rectoVersoMode(), 1);
   EXPECT_FALSE(w.menus().optionsEnabled());
   // The watch found no link: no read, the update stays asked for.
-  EXPECT_EQ(program.runCycle().linkOutputs().ModelName, "");
-  EXPECT_EQ(program.runCycle().linkOutputs().UpdateRequested, 1);
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).ModelName, "");
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).UpdateRequested, 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).UpdateRequested, 1);
   EXPECT_TRUE(program.port().warnings().isEmpty());
 }
 
@@ -80,9 +82,9 @@ TEST(ProgramMenus, UpdateExcelAfterAReadReadsTheWorkbookAgainThroughTheChooser) 
   program.window().menus().mnuUpdateExcel->trigger();
   unsetenv("QELOMBIX_WORKBOOK");
   EXPECT_EQ(chooserShown, 2);
-  EXPECT_EQ(program.runCycle().linkOutputs().UpdateRequested, 0);
-  EXPECT_EQ(program.viewHost().viewOptions().UpdateRequested, 0);
-  EXPECT_EQ(program.viewHost().viewOptions().EngineRunFlag, 1);
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).UpdateRequested, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).UpdateRequested, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).EngineRunFlag, 1);
   EXPECT_TRUE(program.window().statusText().endsWith("Click here to re-Plot"));
   EXPECT_TRUE(program.port().warnings().isEmpty()) << program.port().warnings().join('\n').toStdString();
   std::filesystem::remove_all(folder);

@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/plot_button_row.h"
 #include "ui/replay_bars.h"
 #include <QStatusBar>
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     }
     if (demo && shots == 1) {
       // The demo's run has ended: the view has had a few frames.
-      if (program.runCycle().linkOutputs().RunEndTime == 0 || ++afterRun < 3) return;
+      if (app::test::ProgramProbe::linkOutputs(program).RunEndTime == 0 || ++afterRun < 3) return;
       const QString path = folder + "/run-demo-after.png";
       const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
       std::printf("%s %s, status \"%s\"\n", saved ? "wrote" : "cannot write", path.toLocal8Bit().constData(),

@@ -19,6 +19,7 @@
 
 #include "app/menu_commands.h"
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "app/run_in_progress.h"
 #include "ui/main_menus.h"
 #include "ui/plot_button_row.h"
@@ -75,7 +76,7 @@ TEST(ProgramRangeWait, RunDemoWithNoWorkbookReadsTheDemoAndTheRunEndsWithResultF
       // The window's focus goes to the list (when it is shown).
       QWidget* focus = p.program.window().focusWidget();
       listFocused = focus == p.program.window().specList() || p.program.window().specList()->isAncestorOf(focus);
-      flagWhileWaiting = p.program.runCycle().linkShared().UserSpecFlag;
+      flagWhileWaiting = app::test::ProgramProbe::linkShared(p.program).UserSpecFlag;
       secondRunRefused = !p.program.RequestRun();
       p.row().Command6->click();
       pressed = true;

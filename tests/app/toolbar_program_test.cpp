@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/qt_app.h"
 #include "ui/replay_bars.h"
 #include "ui/toolbar.h"
@@ -83,67 +84,70 @@ TEST(ToolbarProgram, KeysKeptByTheWindowAndPassedOn) {
     QApplication::sendEvent(sink, &e);
     if (p.reachesControl) passed << p.key;
     EXPECT_EQ(sink->keys, passed);
-    EXPECT_EQ(f.program.viewHost().realIsoMark(), p.realIso);
-    EXPECT_EQ(f.program.viewHost().viewCommands().AxisChoice, p.axis);
+    EXPECT_EQ(app::test::ProgramProbe::realIsoMark(f.program), p.realIso);
+    EXPECT_EQ(app::test::ProgramProbe::viewCommands(f.program).AxisChoice, p.axis);
     // The dispatcher took the key over and put the pan mode back.
-    EXPECT_EQ(f.program.viewHost().formKeys().LastKeyCode, 0);
-    EXPECT_EQ(f.program.viewHost().formKeys().LastShift, 0);
-    EXPECT_EQ(f.program.viewHost().classGl().EditState(), 8);
+    EXPECT_EQ(app::test::ProgramProbe::formKeys(f.program).LastKeyCode, 0);
+    EXPECT_EQ(app::test::ProgramProbe::formKeys(f.program).LastShift, 0);
+    EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 8);
   }
 }
 
 TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
   Loaded f;
   f.click("zoom");
-  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 6);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 6);
   // The zoom steps act once, then the directory set-up runs again.
   f.settings.SaveSetting("SettingsDirs", "directory", "C:\\");
   f.click("zminus");
-  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 6);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 6);
   EXPECT_EQ(f.settings.GetSetting("SettingsDirs", "directory", ""), QDir::currentPath().toStdString());
   f.click("select");
   f.click("lightback");
-  EXPECT_EQ(f.program.viewHost().classGl().EditState(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 1);
 
   // "stop" switches the animation as the double click does.
-  EXPECT_EQ(f.program.viewHost().glControl().Tag, "Animate");
+  EXPECT_EQ(app::test::ProgramProbe::glControl(f.program).Tag, "Animate");
   f.click("stop");
-  EXPECT_EQ(f.program.viewHost().glControl().Tag, "");
-  EXPECT_FALSE(f.program.viewHost().glControl().Animation.Running);
+  EXPECT_EQ(app::test::ProgramProbe::glControl(f.program).Tag, "");
+  EXPECT_FALSE(app::test::ProgramProbe::glControl(f.program).Animation.Running);
   f.click("stop");
-  EXPECT_EQ(f.program.viewHost().glControl().Tag, "Animate");
+  EXPECT_EQ(app::test::ProgramProbe::glControl(f.program).Tag, "Animate");
 
   // Freeze: the replay held at its last index (0 with no data), then
   // taken up again through the Redraw bar.
   ui::ReplayBars& bars = *f.program.window().replayBars();
   f.click("frozenstart");
   EXPECT_EQ(bars.Text3->text(), "Redraw Start 0");
-  EXPECT_EQ(f.program.viewHost().classGl().redrawState(), 1);
-  EXPECT_EQ(f.program.viewHost().viewCommands().RedrawFrozen, 1);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).redrawState(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewCommands(f.program).RedrawFrozen, 1);
   f.click("frozenstart");
-  EXPECT_EQ(f.program.viewHost().viewCommands().RedrawFrozen, 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewCommands(f.program).RedrawFrozen, 0);
   EXPECT_EQ(bars.Text3->text(), "Redraw  1000");
   EXPECT_EQ(bars.HScroll2->value(), 0);
   EXPECT_EQ(bars.Text2->text(), "Redraw speed 1");
 
   // The View menu's Grid, twice.
-  EXPECT_TRUE(f.program.viewHost().mnuVGrids_Click());
-  EXPECT_TRUE(f.program.viewHost().classGl().Grids());
-  EXPECT_FALSE(f.program.viewHost().mnuVGrids_Click());
-  EXPECT_FALSE(f.program.viewHost().classGl().Grids());
+  EXPECT_TRUE(app::test::ProgramProbe::mnuVGrids_Click(f.program));
+  EXPECT_TRUE(app::test::ProgramProbe::classGl(f.program).Grids());
+  EXPECT_FALSE(app::test::ProgramProbe::mnuVGrids_Click(f.program));
+  EXPECT_FALSE(app::test::ProgramProbe::classGl(f.program).Grids());
 
-  // The image and movie buttons reach the menu commands through the hooks.
+  // The image and movie buttons reach the menu commands through the hooks;
+  // the movie button switches the view host's own movie flag (no event
+  // runs between the two presses: no frame is saved).
   int images = 0, movies = 0;
-  double recording = 0;
-  f.program.viewHost().viewHooks.saveImageWithTimeStamp = [&] { ++images; };
-  f.program.viewHost().viewHooks.movieFramesCommand = [&] { ++movies; };
-  f.program.viewHost().viewHooks.movieRecording = [&] { return recording; };
-  f.program.viewHost().viewHooks.setMovieRecording = [&](double r) { recording = r; };
+  app::test::ProgramProbe::viewHooks(f.program).saveImageWithTimeStamp = [&] { ++images; };
+  app::test::ProgramProbe::viewHooks(f.program).movieFramesCommand = [&] { ++movies; };
+  const ui::MovieState& movie = app::test::ProgramProbe::images(f.program).Movie;
   f.click("imagespot");
   f.click("movieframes");
   EXPECT_EQ(images, 1);
   EXPECT_EQ(movies, 1);
-  EXPECT_EQ(recording, 1);
+  EXPECT_EQ(movie.MovieRecording, 1);
+  f.click("movieframes");
+  EXPECT_EQ(movies, 2);
+  EXPECT_EQ(movie.MovieRecording, 0);
 }
 
 TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
@@ -153,7 +157,7 @@ TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
   f.settings.SaveSetting("5/ToolBars", "UserQelOmbix",
                          "area=left;order=pan,select,zoom,zminus,zplus,lightback,stop,frozenstart,ombixxyz,"
                          "ombixxy,imagespot,movieframes");
-  f.program.viewHost().viewHooks.imageFolderBox = [] { return Text("/data/pictures/"); };
+  app::test::ProgramProbe::viewHooks(f.program).imageFolderBox = [] { return Text("/data/pictures/"); };
   EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::TopToolBarArea);
   f.program.FormActivate();
   EXPECT_EQ(f.program.window().toolBarArea(&f.bar()), Qt::LeftToolBarArea);
@@ -164,7 +168,7 @@ TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {
   // The person moves a button: the layout is saved and the tip set again
   // (the box emptied meanwhile: the workbook's folder, none in launch
   // mode).
-  f.program.viewHost().viewHooks.imageFolderBox = [] { return Text(); };
+  app::test::ProgramProbe::viewHooks(f.program).imageFolderBox = [] { return Text(); };
   f.bar().moveButton("pan", 1);
   Settle();
   EXPECT_EQ(f.settings.GetSetting("5/ToolBars", "UserQelOmbix", "").substr(0, 27), "area=left;order=select,pan,");

@@ -4,6 +4,8 @@
 // own values, the run's request and the result files) kept inside, the
 // ports it reaches the person through, given when it is made, the run and
 // the re-plot.
+#include <utility>
+
 #include "engine/core/run_request.h"
 #include "engine/database/database_state.h"
 #include "engine/driver/driver_services.h"
@@ -38,10 +40,17 @@ class Engine {
   // only quantity plot is handed to the view.
   void Replot(double plot, Long primCount);
 
-  // What the person's side asks of the next run (it alone writes it), and
-  // what the runs leave for it.
-  RunRequest& request() { return request_; }
+  // What the person's side asks of the next run, and what the runs leave
+  // for it.
   const RunRequest& request() const { return request_; }
+  // The person's side alone writes the request: the whole of it before a
+  // full run, and the data mode and the log scale at any time (a run going
+  // on, which holds the request, reads them at once).
+  void SetRequest(RunRequest next) { request_ = std::move(next); }
+  void SetDisplayModes(double dataMode, double logScale) {
+    request_.dataMode = dataMode;
+    request_.logScale = logScale;
+  }
   const RunRecord& record() const { return process_.record; }
   // What the plot chooser lists: the model's materials (element 0 the
   // count) and the names of the quantities, as the last run left them.

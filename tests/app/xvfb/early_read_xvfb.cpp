@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "workbook/workbook_file.h"
 #include "xvfb_program.h"
 
@@ -21,7 +22,7 @@ TEST(StartUnderXvfb, TheWorkbookIsReadWhileTheWindowIsMadeAndOnlyOnce) {
   // while no event has been handled yet.
   std::atomic<int> reads{0};
   std::atomic<bool> entered{false}, release{false};
-  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     entered = true;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "xvfb_program.h"
 
 namespace qel::app::xvfb {
@@ -30,9 +31,9 @@ TEST(MovieFramesUnderXvfb, AMovieOfThreeFramesWritesThreeBitmapsOfTheViewsSize) 
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 120));
   // The replay moves on by itself from the first point row (512 rows a
   // step after a run) to the last.
-  ASSERT_TRUE(TurnUntil([&] { return program.viewHost().classGl().PlotIndexHigh > 512; }, 30));
+  ASSERT_TRUE(TurnUntil([&] { return app::test::ProgramProbe::classGl(program).PlotIndexHigh > 512; }, 30));
 
-  ViewImages& images = program.viewHost().images();
+  ViewImages& images = app::test::ProgramProbe::images(program);
   images.Movie.MovieNames = {"frame", folder.path.string()};
   ui::MovieDialog& dialog = images.frmVideo();
   dialog.HScroll1->setValue(3);
@@ -46,7 +47,7 @@ TEST(MovieFramesUnderXvfb, AMovieOfThreeFramesWritesThreeBitmapsOfTheViewsSize) 
   EXPECT_EQ(images.Movie.MovieFrame, 1);
   ASSERT_TRUE(TurnUntil([&] { return images.Movie.MovieFrame == 0; }, 60));
 
-  const Long W = program.viewHost().glControl().ViewWidth(), H = program.viewHost().glControl().ViewHeight();
+  const Long W = app::test::ProgramProbe::glControl(program).ViewWidth(), H = app::test::ProgramProbe::glControl(program).ViewHeight();
   ASSERT_GT(W, 100);
   for (int k = 1; k <= 3; ++k) {
     const std::string bmp = ReadFile(folder.path / ("frame" + std::to_string(k) + ".bmp"));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/plot_button_row.h"
 #include "xvfb_program.h"
 
@@ -124,7 +125,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   ASSERT_TRUE(TurnUntil([&] { return !program.plotControls().runGoingOn(); }, 60));
   EXPECT_TRUE(pressed);
   EXPECT_FALSE(program.window().plotButtons()->OpenWorkbook->isVisible());
-  EXPECT_EQ(program.runCycle().linkOutputs().WorkbookPath, first.parent_path().string() + "/");
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).WorkbookPath, first.parent_path().string() + "/");
   EXPECT_EQ(settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), first.string());
 
   // File > Open… after the run: the next file, read and run at once.
@@ -134,7 +135,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
       << "dialogs shown " << dialogs << ", boxes: "
       << (unexpected.empty() ? std::string("none") : unexpected.front().toStdString()) << ", status: "
       << program.window().statusText().toStdString() << ", run going on: " << program.plotControls().runGoingOn();
-  EXPECT_EQ(program.runCycle().linkOutputs().WorkbookPath, second.parent_path().string() + "/");
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).WorkbookPath, second.parent_path().string() + "/");
   EXPECT_EQ(settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, ""), second.string());
   EXPECT_EQ(PlotFiles(first.parent_path()), 1);
   ASSERT_EQ(startFolders.size(), 2u);

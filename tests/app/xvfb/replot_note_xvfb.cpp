@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "ui/plot_chooser.h"
 #include "ui/status_bar_panels.h"
 #include "xvfb_program.h"
@@ -62,7 +63,7 @@ TEST(ReplotNoteUnderXvfb, ANoteAboutMissingDataStaysAfterTheReplotAndHelpSpeaksO
   QMouseEvent up(QEvent::MouseButtonRelease, at, status->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                  Qt::ShiftModifier);
   QApplication::sendEvent(status, &up);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 97);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().plotShown(), 97);
   QElapsedTimer t;
   t.start();
   TurnUntil([&] { return t.elapsed() > 1500; }, 10);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "support/scripted_port.h"
 #include "ui/plot_chooser.h"
 #include "ui/toolbar.h"
@@ -171,13 +172,13 @@ TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFind
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(folder.path) >= 1; }, 180));
   auto* view = program.window().findChild<view::GlControlWidget*>();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(TurnUntil([&] { return program.viewHost().glControl().ViewWidth() > 0; }, 20));
+  ASSERT_TRUE(TurnUntil([&] { return app::test::ProgramProbe::glControl(program).ViewWidth() > 0; }, 20));
 
   // The resize kept the view's size for the trackball.
-  const view::VirtualTrackball& ball = program.viewHost().trackball();
-  EXPECT_EQ(ball.GlViewWidth, program.viewHost().glControl().ViewWidth());
-  EXPECT_EQ(ball.GlViewHeight, program.viewHost().glControl().ViewHeight());
-  EXPECT_EQ(program.viewHost().glControl().HitCount(), 0);
+  const view::VirtualTrackball& ball = app::test::ProgramProbe::trackball(program);
+  EXPECT_EQ(ball.GlViewWidth, app::test::ProgramProbe::glControl(program).ViewWidth());
+  EXPECT_EQ(ball.GlViewHeight, app::test::ProgramProbe::glControl(program).ViewHeight());
+  EXPECT_EQ(app::test::ProgramProbe::glControl(program).HitCount(), 0);
 
   const QPointF middle(view->width() / 2.0, view->height() / 2.0);
   LeftDrag(view, middle, middle + QPointF(40, 0));
@@ -188,12 +189,12 @@ TEST(ViewMouseUnderXvfb, TheProgramsTrackballFollowsADragInTheViewAndThePickFind
   EXPECT_FALSE(ball.tracking());
   EXPECT_TRUE(ball.moved());
   // The spacecraft fills the middle of the view: the press's pick hit it.
-  EXPECT_GT(program.viewHost().glControl().HitCount(), 0);
+  EXPECT_GT(app::test::ProgramProbe::glControl(program).HitCount(), 0);
 
   // The select tool's right drag orients the model, which turns on after
   // the release while the automatic rotation is on; "stop", as the double
   // click, ends it.
-  const view::GlControl& glx = program.viewHost().glControl();
+  const view::GlControl& glx = app::test::ProgramProbe::glControl(program);
   const auto eye = [&glx] { return glx.Camera.position(); };
   program.window().toolbar()->button("select")->trigger();
   ASSERT_TRUE(glx.Animation.Running);

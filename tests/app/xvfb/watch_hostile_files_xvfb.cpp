@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "hostile_files.h"
 #include "workbook/workbook_file.h"
 #include "support/sanitizer_heap.h"
@@ -87,7 +88,7 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
   KeepInteractiveMode(program, demo.settings, asked);
   std::atomic<int> reads{0};
   std::atomic<bool> reading{false};
-  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     reading = true;
     struct Done {
@@ -199,7 +200,7 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
     // Memory bounded: the read of a file keeps within 256 MB of what the
     // program held before (and of the sanitizer's quarantine of freed
     // blocks, when its heap is the one in use).
-    EXPECT_LT(peakKiB - startKiB, 256 * 1024 + (test::kSanitizerHeap ? test::kSanitizerQuarantineKiB : 0)) << name;
+    EXPECT_LT(peakKiB - startKiB, 256 * 1024 + (qel::test::kSanitizerHeap ? qel::test::kSanitizerQuarantineKiB : 0)) << name;
     ++current;
     placed = false;
   });

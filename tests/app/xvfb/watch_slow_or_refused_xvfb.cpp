@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "workbook/workbook_file.h"
 #include "xvfb_program.h"
 
@@ -30,7 +31,7 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
   // answered 25 ticks of the test's timer (20 s at most).
   std::atomic<bool> slow{false}, reading{false};
   std::atomic<int> ticks{0}, reads{0};
-  program.runCycle().setWorkbookFileReader([&](const std::filesystem::path& file, const ReadStop&) {
+  app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     if (slow) {
       reading = true;

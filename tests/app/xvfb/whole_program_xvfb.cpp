@@ -20,6 +20,7 @@
 #include <set>
 
 #include "app/program.h"
+#include "app/program_probe.h"
 #include "app/use_settings.h"
 #include "ui/plot_button_row.h"
 #include "ui/plot_chooser.h"
@@ -131,7 +132,7 @@ int BackgroundRed(Program& program) {
 
 std::array<Single, 3> CameraPosition(const Program& program) {
   std::array<Single, 3> p{};
-  program.viewHost().glControl().Camera.GetPosition(p[0], p[1], p[2]);
+  app::test::ProgramProbe::glControl(program).Camera.GetPosition(p[0], p[1], p[2]);
   return p;
 }
 
@@ -158,11 +159,11 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   // The first run, through the chooser; then the replay runs to its end,
   // and nothing more happens by itself.
   ASSERT_TRUE(TurnUntil([&] { return TraceLines(dir) >= 1; }, 180));
-  ASSERT_TRUE(TurnUntil([&] { return program.viewHost().classGl().PlotIndexHigh > 512; }, 30));
+  ASSERT_TRUE(TurnUntil([&] { return app::test::ProgramProbe::classGl(program).PlotIndexHigh > 512; }, 30));
   Turn(1500);
   EXPECT_EQ(TraceLines(dir), 1);
   EXPECT_EQ(modal.choosers, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().plotShown(), 19);
   EXPECT_TRUE(w.statusText().contains("Click here to re-Plot")) << w.statusText().toStdString();
   Shot(program, "after_run");
 
@@ -183,12 +184,12 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
 
   // File, the movie: the dialog, two frames named after the time stamp.
   m.mnuFMovieSaveAs->trigger();
-  ASSERT_TRUE(program.viewHost().images().hasMovieDialog());
-  ui::MovieDialog& video = program.viewHost().images().frmVideo();
+  ASSERT_TRUE(app::test::ProgramProbe::images(program).hasMovieDialog());
+  ui::MovieDialog& video = app::test::ProgramProbe::images(program).frmVideo();
   ASSERT_TRUE(TurnUntil([&] { return video.isVisible(); }, 10));
-  const Text base = program.viewHost().images().Movie.MovieNames[0];
+  const Text base = app::test::ProgramProbe::images(program).Movie.MovieNames[0];
   EXPECT_EQ(base.rfind("Ombix", 0), 0u) << base;
-  EXPECT_EQ(program.viewHost().images().Movie.MovieNames[1], dir.string() + "/");
+  EXPECT_EQ(app::test::ProgramProbe::images(program).Movie.MovieNames[1], dir.string() + "/");
   video.HScroll1->setValue(2);
   video.HScroll2->setValue(0);
   Turn(100);
@@ -196,7 +197,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   if (!qEnvironmentVariable("QEL_INTEG_SHOTS_DIR").isEmpty())
     video.grab().save(qEnvironmentVariable("QEL_INTEG_SHOTS_DIR") + "/movie_dialog_alone.png");
   video.Command1->click();
-  ASSERT_TRUE(TurnUntil([&] { return program.viewHost().images().Movie.MovieFrame == 0; }, 60));
+  ASSERT_TRUE(TurnUntil([&] { return app::test::ProgramProbe::images(program).Movie.MovieFrame == 0; }, 60));
   EXPECT_TRUE(std::filesystem::exists(dir / (base + "1.bmp")));
   EXPECT_TRUE(std::filesystem::exists(dir / (base + "2.bmp")));
   EXPECT_FALSE(std::filesystem::exists(dir / (base + "3.bmp")));
@@ -218,28 +219,28 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   panel.Text5[15]->setText("200");
   panel.Command1->click();
   const Text decimal = program.port().localeSeparators().decimal;
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[15], 200);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[15], 200);
   EXPECT_EQ(settings.GetSetting("Use", UseSetKey(26, decimal), ""), "200");
   EXPECT_NEAR(BackgroundRed(program), 200, 2);
   // A directive typed in the chooser goes with the factory settings.
   program.plotChooser().dialog().Text1()->setText("G");
   ASSERT_FALSE(program.plotChooser().directive().empty());
   panel.Command3->click();
-  EXPECT_EQ(program.viewHost().viewOptions().Colour[15], 10);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).Colour[15], 10);
   EXPECT_NEAR(BackgroundRed(program), 10, 2);
   EXPECT_EQ(program.plotChooser().directive(), "");
-  EXPECT_EQ(program.runCycle().KeywordBoxText(), "MAX");
+  EXPECT_EQ(app::test::ProgramProbe::KeywordBoxText(program), "MAX");
   panel.Check2->click();
   panel.Command2->click();
   EXPECT_FALSE(panel.isVisible());
 
   // View: the grid on and off again, the camera put back.
-  const bool grids = program.viewHost().classGl().Grids();
+  const bool grids = app::test::ProgramProbe::classGl(program).Grids();
   m.mnuVGrids->trigger();
-  EXPECT_NE(program.viewHost().classGl().Grids(), grids);
+  EXPECT_NE(app::test::ProgramProbe::classGl(program).Grids(), grids);
   EXPECT_EQ(m.mnuVGrids->isChecked(), !grids);
   m.mnuVGrids->trigger();
-  EXPECT_EQ(program.viewHost().classGl().Grids(), grids);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(program).Grids(), grids);
   m.mnuVReset->trigger();
   EXPECT_EQ(CameraPosition(program), (std::array<Single, 3>{0, 0, 0}));
   EXPECT_FALSE(m.mnuVCam->isEnabled());
@@ -272,24 +273,24 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   ui::Toolbar& bar = *w.toolbar();
   auto click = [&bar](const char* key) { bar.button(key)->trigger(); };
   click("select");
-  EXPECT_EQ(program.viewHost().classGl().EditState(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(program).EditState(), 1);
   click("zoom");
-  EXPECT_EQ(program.viewHost().classGl().EditState(), 6);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(program).EditState(), 6);
   click("pan");
-  EXPECT_EQ(program.viewHost().classGl().EditState(), 8);
+  EXPECT_EQ(app::test::ProgramProbe::classGl(program).EditState(), 8);
   for (const char* key : {"zminus", "zplus", "lightback"}) {
     click(key);
-    EXPECT_EQ(program.viewHost().classGl().EditState(), 8) << key;
+    EXPECT_EQ(app::test::ProgramProbe::classGl(program).EditState(), 8) << key;
   }
   // The background white, then the options' one again, in the next frame.
   EXPECT_EQ(BackgroundRed(program), 255);
   click("lightback");
   EXPECT_NEAR(BackgroundRed(program), 10, 2);
-  const bool running = program.viewHost().glControl().Animation.Running;
+  const bool running = app::test::ProgramProbe::glControl(program).Animation.Running;
   click("stop");
-  EXPECT_NE(program.viewHost().glControl().Animation.Running, running);
+  EXPECT_NE(app::test::ProgramProbe::glControl(program).Animation.Running, running);
   click("stop");
-  EXPECT_EQ(program.viewHost().glControl().Animation.Running, running);
+  EXPECT_EQ(app::test::ProgramProbe::glControl(program).Animation.Running, running);
   click("frozenstart");
   EXPECT_TRUE(w.replayBars()->Text3->text().startsWith("Redraw Start")) << w.replayBars()->Text3->text().toStdString();
   click("frozenstart");
@@ -304,31 +305,31 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   EXPECT_EQ(FilesStarting(dir, "Ombix", ".bmp").size(), 1u);
   click("movieframes");
   EXPECT_TRUE(video.isVisible());
-  EXPECT_EQ(program.viewHost().images().Movie.MovieRecording, 1);
+  EXPECT_EQ(app::test::ProgramProbe::images(program).Movie.MovieRecording, 1);
   click("movieframes");
-  EXPECT_EQ(program.viewHost().images().Movie.MovieRecording, 0);
-  EXPECT_EQ(program.viewHost().images().Movie.MovieFrame, 0);
+  EXPECT_EQ(app::test::ProgramProbe::images(program).Movie.MovieRecording, 0);
+  EXPECT_EQ(app::test::ProgramProbe::images(program).Movie.MovieFrame, 0);
   video.hide();
 
   // The status bar: a plain press re-plots the remembered plot, with Shift
   // the chooser comes, with Ctrl the panel click that follows steps the
   // recto and verso modes.
   ui::StatusBarPanels* status = w.statusPanels();
-  const double endBefore = program.runCycle().linkOutputs().RunEndTime;
+  const double endBefore = app::test::ProgramProbe::linkOutputs(program).RunEndTime;
   Press(status, Qt::LeftButton, Qt::NoModifier);
   EXPECT_EQ(modal.choosers, 1);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
-  EXPECT_NE(program.runCycle().linkOutputs().RunEndTime, endBefore);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().plotShown(), 19);
+  EXPECT_NE(app::test::ProgramProbe::linkOutputs(program).RunEndTime, endBefore);
   EXPECT_TRUE(w.statusText().endsWith("Click here to re-Plot")) << w.statusText().toStdString();
   modal.plots = {13};
   Press(status, Qt::LeftButton, Qt::ShiftModifier);
   EXPECT_EQ(modal.choosers, 2);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().plotShown(), 13);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().plotShown(), 13);
   Turn(300);
   Shot(program, "after_replot");
-  const double mode = program.viewHost().viewOptions().choice().rectoVersoMode();
+  const double mode = app::test::ProgramProbe::viewOptions(program).choice().rectoVersoMode();
   Press(status, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(program.viewHost().viewOptions().choice().rectoVersoMode(), mode == 4 ? 0 : mode + 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().rectoVersoMode(), mode == 4 ? 0 : mode + 1);
   EXPECT_NE(w.statusText(), "");
   EXPECT_EQ(TraceLines(dir), 1);
 
@@ -339,7 +340,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   auto* glView = w.findChild<view::GlControlWidget*>();
   PaintCounter paints(glView);
   click("stop");
-  ASSERT_FALSE(program.viewHost().glControl().Animation.Running);
+  ASSERT_FALSE(app::test::ProgramProbe::glControl(program).Animation.Running);
   Turn(300);
   const int painted = paints.count;
   Press(buttons.Command7, Qt::LeftButton, Qt::NoModifier);
@@ -351,27 +352,27 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   // The frames drawn while the clock stood left the switch's mark alone:
   // the next press starts the clock again.
   click("stop");
-  ASSERT_TRUE(program.viewHost().glControl().Animation.Running);
-  const double scale = program.viewHost().viewOptions().ColorScaleMode;
+  ASSERT_TRUE(app::test::ProgramProbe::glControl(program).Animation.Running);
+  const double scale = app::test::ProgramProbe::viewOptions(program).ColorScaleMode;
   Press(buttons.Command7, Qt::LeftButton, Qt::NoModifier);
-  EXPECT_EQ(program.viewHost().viewOptions().ColorScaleMode, scale == 6 ? 0 : scale + 1);
-  const double axis = program.viewHost().viewOptions().ColourAxisMode;
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ColorScaleMode, scale == 6 ? 0 : scale + 1);
+  const double axis = app::test::ProgramProbe::viewOptions(program).ColourAxisMode;
   Press(buttons.Command7, Qt::LeftButton, Qt::ShiftModifier);
-  EXPECT_EQ(program.viewHost().viewOptions().ColourAxisMode, axis == 5 ? 0 : axis + 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).ColourAxisMode, axis == 5 ? 0 : axis + 1);
   Press(buttons.Command7, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(program.plotControls().state.command7Mark, "CheckPLOTvectorsNb");
   Press(buttons.Command7, Qt::LeftButton, Qt::ControlModifier);
   EXPECT_EQ(program.plotControls().state.command7Mark, "");
   Press(status, Qt::LeftButton, Qt::NoModifier);  // the next memory
   Press(status, Qt::LeftButton, Qt::NoModifier);
-  ASSERT_EQ(program.viewHost().viewOptions().choice().plotShown(), 19);
+  ASSERT_EQ(app::test::ProgramProbe::viewOptions(program).choice().plotShown(), 19);
   ASSERT_TRUE(buttons.Command8->isVisible());
   buttons.Command8->click();
-  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 1);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().dataMode(), 1);
   EXPECT_EQ(buttons.Command8->toolTip(), "view variable data");
   buttons.Command8->click();
   buttons.Command8->click();
-  EXPECT_EQ(program.viewHost().viewOptions().choice().dataMode(), 0);
+  EXPECT_EQ(app::test::ProgramProbe::viewOptions(program).choice().dataMode(), 0);
   Turn(500);
 
   // The full re-read: the chooser again, a new run.
@@ -380,7 +381,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   m.mnuUpdateExcel->trigger();
   EXPECT_EQ(modal.choosers, choosers + 1);
   EXPECT_EQ(TraceLines(dir), 2);
-  EXPECT_EQ(program.runCycle().linkOutputs().UpdateRequested, 0);
+  EXPECT_EQ(app::test::ProgramProbe::linkOutputs(program).UpdateRequested, 0);
   EXPECT_FALSE(m.mnuOinteractive->isEnabled());
   Turn(1000);
   EXPECT_EQ(TraceLines(dir), 2);

@@ -1,0 +1,40 @@
+#pragma once
+// The tests' look into the program's two owners: the run cycle's link
+// state and its file reader, the view host's view object, control, options,
+// keys and images. The owners keep these to themselves; this probe is
+// their only friend.
+#include <utility>
+
+#include "app/program.h"
+
+namespace qel::app::test {
+
+struct ProgramProbe {
+  static RunCycle& runCycle(Program& p) { return p.run_; }
+  static ViewHost& viewHost(Program& p) { return p.view_; }
+
+  // The run cycle's.
+  static const LinkOutputs& linkOutputs(const Program& p) { return p.run_.linkOutputs(); }
+  static const LinkShared& linkShared(const Program& p) { return p.run_.linkShared(); }
+  static Text KeywordBoxText(Program& p) { return p.run_.KeywordBoxText(); }
+  // How a workbook file is read (a slow or a failing reader); the read runs
+  // off the GUI thread whichever it is.
+  static void setWorkbookFileReader(Program& p, StoppableFileReader reader) {
+    p.run_.fileReader_ = std::move(reader);
+  }
+
+  // The view host's.
+  static const view::ViewOptions& viewOptions(const Program& p) { return p.view_.viewOpt_; }
+  static const view::ViewState& viewState(const Program& p) { return p.view_.viewState_; }
+  static const view::GlControl& glControl(const Program& p) { return p.view_.glx_; }
+  static const view::ClassGl& classGl(const Program& p) { return *p.view_.gl_; }
+  static const view::VirtualTrackball& trackball(const Program& p) { return p.view_.trackball_; }
+  static const FormKeyState& formKeys(const Program& p) { return p.view_.keys_; }
+  static const ViewCommandState& viewCommands(const Program& p) { return p.view_.viewCommands_; }
+  static Text realIsoMark(const Program& p) { return p.view_.realIsoMark(); }
+  static ViewImages& images(Program& p) { return *p.view_.images_; }
+  static ViewCommandHooks& viewHooks(Program& p) { return p.view_.hooks_; }
+  static bool mnuVGrids_Click(Program& p) { return p.view_.mnuVGrids_Click(); }
+};
+
+}  // namespace qel::app::test
