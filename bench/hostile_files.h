@@ -374,4 +374,89 @@ inline void MatrixProducts(const std::filesystem::path& file, std::size_t count,
   });
 }
 
+// ------------------------------------------------ markup whose bytes are names
+
+// One tag repeated in the room.
+inline std::function<void(std::ostream&, std::size_t)> Repeated(const std::string& tag) {
+  return [tag](std::ostream& out, std::size_t room) { Repeat(out, tag, room / tag.size()); };
+}
+
+// `sheets` worksheet parts of about 127 MiB each: the worksheet element
+// opened by `open` (its namespace declarations), then what `tags` writes in
+// the room it is given.
+inline void SheetPartsOfTags(const std::filesystem::path& file, std::size_t sheets, const std::string& open,
+                             const std::function<void(std::ostream&, std::size_t room)>& tags) {
+  auto parts = test::XlsxEntries("");
+  std::string list, rels;
+  std::vector<std::string> names;
+  for (std::size_t k = 1; k <= sheets; ++k) {
+    const std::string n = std::to_string(k);
+    list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet" + n + ".xml\"/>";
+    names.push_back("xl/worksheets/sheet" + n + ".xml");
+    if (k > 1) parts.push_back({names.back(), "", std::nullopt});
+  }
+  parts[2].data = "<workbook " + kXlsxNs +
+                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
+                  "</sheets></workbook>";
+  parts[3].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
+                  "</Relationships>";
+  const std::size_t room = (std::size_t{127} << 20) - open.size() - 64;
+  WriteZip(file, parts, names, [&](std::ostream& out) {
+    out << open;
+    tags(out, room);
+    out << "</worksheet>";
+  });
+}
+
+// Empty elements whose names are some 1 MiB long (within the bound on one
+// piece of markup), each a name of its own.
+inline void LongNames(const std::filesystem::path& file) {
+  const std::string name(kMiB - 64, 'n');
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + ">", [&](std::ostream& out, std::size_t room) {
+    for (std::size_t k = 0; k < room / (name.size() + 16); ++k) out << "<n" << k << name << "/>";
+  });
+}
+
+// Elements of a prefix of 500 KiB and a local name of 500 KiB.
+inline void LongPrefixedNames(const std::filesystem::path& file) {
+  const std::string prefix(500 * 1024, 'p');
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + " xmlns:" + prefix + "=\"urn:x\">",
+                   Repeated("<" + prefix + ":" + std::string(500 * 1024, 'l') + "/>"));
+}
+
+// Elements of a name of 512 KiB, each with its end tag.
+inline void LongEndTags(const std::filesystem::path& file) {
+  const std::string name(512 * 1024 - 16, 'e');
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + ">", Repeated("<" + name + "></" + name + ">"));
+}
+
+// Elements whose one attribute holds 209,000 references.
+inline void ReferencesInAttributes(const std::filesystem::path& file) {
+  std::string tag = "<x a=\"";
+  for (int k = 0; k < 209'000; ++k) tag += "&amp;";
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + ">", Repeated(tag + "\"/>"));
+}
+
+// Empty elements of one name of 1,024 bytes, the longest read.
+inline void NamesAtTheBound(const std::filesystem::path& file) {
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + ">", Repeated("<" + std::string(1024, 'n') + "/>"));
+}
+
+// Empty elements each of a short name of its own.
+inline void DistinctNames(const std::filesystem::path& file) {
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + ">", [](std::ostream& out, std::size_t room) {
+    for (std::size_t k = 0; k < room / 16; ++k) out << "<n" << k << "/>";
+  });
+}
+
+// Short elements in a namespace whose name is some 1 MiB long: the parser
+// joins it to each one's local name.
+inline void LongNamespace(const std::filesystem::path& file) {
+  SheetPartsOfTags(file, 4, "<worksheet " + kXlsxNs + " xmlns:p=\"" + std::string(kMiB - 256, 'u') + "\">",
+                   Repeated("<p:x/>"));
+}
+
 }  // namespace qel::hostile

@@ -14,7 +14,12 @@
 // return: 10,000 references to one text of 32,767 characters (.xlsx, and
 // .ods as one repeated row), 9,990 references to a text doubled nine times
 // (16.8 MB), and matrix products (1,000 of a column of 1,000 by a row of
-// 1,023, one of a column of 100,000).
+// 1,023, one of a column of 100,000). Then markup whose bytes are names:
+// four sheet parts each of elements of names of 1 MiB, of a prefix and a
+// local name of 500 KiB, of names of 512 KiB with their end tags, of
+// 209,000 references in an attribute, of names of 1,024 bytes (the longest
+// read), of short names each of its own, and of short names in a namespace
+// of 1 MiB.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -258,6 +263,32 @@ void BM_MatrixProducts(benchmark::State& state) {
                              [&](const auto& f) { MatrixProducts(f, count, rows); }));
 }
 
+// Markup whose bytes are names: names of 1 MiB, a prefix and a local name of
+// 500 KiB each, end tags of 512 KiB names, 209,000 references in one
+// attribute of each element, names of 1,024 bytes, short names each of its
+// own, a namespace of 1 MiB joined to short names.
+void BM_LongNames(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_names.xlsx", [](const auto& f) { LongNames(f); }));
+}
+void BM_LongPrefixedNames(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_prefixed_names.xlsx", [](const auto& f) { LongPrefixedNames(f); }));
+}
+void BM_LongEndTags(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_end_tags.xlsx", [](const auto& f) { LongEndTags(f); }));
+}
+void BM_ReferencesInAttributes(benchmark::State& state) {
+  ReadHostile(state, Hostile("attribute_references.xlsx", [](const auto& f) { ReferencesInAttributes(f); }));
+}
+void BM_NamesAtTheBound(benchmark::State& state) {
+  ReadHostile(state, Hostile("names_at_the_bound.xlsx", [](const auto& f) { NamesAtTheBound(f); }));
+}
+void BM_DistinctNames(benchmark::State& state) {
+  ReadHostile(state, Hostile("distinct_names.xlsx", [](const auto& f) { DistinctNames(f); }));
+}
+void BM_LongNamespace(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_namespace.xlsx", [](const auto& f) { LongNamespace(f); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -283,6 +314,14 @@ BENCHMARK(BM_ResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RepeatedResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublingThenReferences)->Arg(10)->Arg(100)->Arg(9'990)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixProducts)->Args({1'000, 1'000})->Args({1, 100'000})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_LongNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongPrefixedNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongEndTags)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferencesInAttributes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NamesAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistinctNames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongNamespace)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

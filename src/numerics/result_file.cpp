@@ -1,5 +1,6 @@
 #include "numerics/result_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,6 +140,14 @@ std::error_code ResultFileSystem::create(const fs::path& p, std::ofstream& out) 
   return out.is_open() ? std::error_code() : LastError();
 }
 
+std::error_code ResultFileSystem::createNew(const fs::path& p) {
+  errno = 0;
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return LastError();
+  ::close(fd);
+  return {};
+}
+
 std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
   std::error_code ec;
   const fs::file_time_type t = fs::last_write_time(p, ec);
@@ -207,6 +216,25 @@ ResultFileOutput::~ResultFileOutput() { finish(true); }
 
 bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   close();
+  return start(fileName, askWhenInUse);
+}
+
+bool ResultFileOutput::openTaken(const Text& fileName, bool askWhenInUse) {
+  close();
+  taken_ = true;
+  const bool opened = start(fileName, askWhenInUse);
+  if (!opened) dropTaken(ResultPath(fileName));
+  return opened;
+}
+
+void ResultFileOutput::dropTaken(const fs::path& path) {
+  if (!taken_) return;
+  taken_ = false;
+  std::error_code ec;
+  if (!path.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) files_.remove(path);
+}
+
+bool ResultFileOutput::start(const Text& fileName, bool askWhenInUse) {
   if (fileName.empty()) return false;  // no file named, none written
   const fs::path path = ResultPath(fileName);
   const fs::path temp = TemporaryPath(path);
@@ -217,6 +245,7 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   // A read-only folder or file is not a file held elsewhere: closing it
   // would not help. (The rename at the close would replace a read-only file.)
   if (files_.writeAccess(path) != WriteAccess::Writable) {
+    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, std::make_error_code(std::errc::permission_denied));
     return false;
   }
@@ -234,6 +263,7 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
     if (out_.is_open()) out_.close();
     std::error_code ignored;
     fs::remove(temp, ignored);
+    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, ec);
     return false;
   }
@@ -313,8 +343,12 @@ bool ResultFileOutput::finish(bool toLog) {
   out_.close();
   if (!ec && out_.fail()) ec = LastError();
   if (!ec) ec = files_.rename(temp_, path_);
-  if (!ec) return true;
+  if (!ec) {
+    taken_ = false;
+    return true;
+  }
   files_.remove(temp_);
+  dropTaken(path_);
   if (toLog)
     port_.prependWarning(ResultFileFailureText(files_, name_, ec));
   else

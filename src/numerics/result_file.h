@@ -40,6 +40,9 @@ class ResultFileSystem {
   virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
   // Creates p empty (truncating it) and opens it for writing.
   virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
+  // Creates p empty only where no file of that name stands, in one step
+  // (file_exists when one does), and closes it.
+  virtual std::error_code createNew(const std::filesystem::path& p);
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
   virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
@@ -97,6 +100,10 @@ class ResultFileOutput {
   // second try; without it a held file is simply not written. An empty name
   // writes nothing and says nothing.
   bool open(const Text& fileName, bool askWhenInUse = true);
+  // The same for a file whose name the run took (TakeResultName): the empty
+  // file that stands there is the run's own, removed when the file cannot
+  // be written.
+  bool openTaken(const Text& fileName, bool askWhenInUse = true);
   // Bytes that cannot be written (no space left) end the writing; close()
   // tells it.
   void write(const Text& bytes);
@@ -113,6 +120,10 @@ class ResultFileOutput {
 
  private:
   bool finish(bool toLog);
+  // open() without closing first.
+  bool start(const Text& fileName, bool askWhenInUse);
+  // The taken name's empty file goes before the failure is told.
+  void dropTaken(const std::filesystem::path& path);
   void writeNow(const Text& bytes);
   // Hands the gathered block to a thread of its own, once the one before is written.
   void sendBlock();
@@ -128,6 +139,7 @@ class ResultFileOutput {
   std::filesystem::path temp_;
   std::error_code writeError_;
   std::ofstream out_;
+  bool taken_ = false;  // the name was taken by this run
   bool background_ = false;
   Text block_;                  // gathered for the next background write
   Text flying_;                 // the block being written

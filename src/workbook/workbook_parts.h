@@ -57,6 +57,53 @@ inline constexpr std::uint64_t kMaxElements = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMaxAttributes = std::uint64_t{1} << 23;
 inline constexpr std::uint64_t kMaxMarkupPieces = std::uint64_t{1} << 24;
 inline constexpr std::size_t kMaxElementAttributes = 1024;
+// The parser reads, hashes and compares a name byte by byte (some 5 ns a
+// byte), and expands each reference in an attribute value as it does one in
+// a text: the bytes of names as the file writes them (prefix and local name)
+// of every start tag, end tag, attribute and namespace declaration, over the
+// parts of an archive; each reference in an attribute value is a piece of
+// markup. The spreadsheet programs write some 20 (.xlsx) to 120 (.ods)
+// bytes of names a cell.
+inline constexpr std::uint64_t kMaxNameBytes = std::uint64_t{1} << 27;
+// The parser also joins each element's and attribute's namespace to its
+// local name, and hashes that of an attribute (some 2 ns a byte): the bytes
+// of namespaces so joined. The spreadsheet programs' namespaces are some 50
+// bytes, five or six of them joined a cell.
+inline constexpr std::uint64_t kMaxJoinedNamespaceBytes = std::uint64_t{1} << 29;
+
+// One name longer than this (prefix and local name as written), or more
+// different names than this in one part, is no workbook part's: the parser
+// keeps every name it met in a part, and one new to it costs some
+// microseconds. The spreadsheet programs write names of a few dozen bytes,
+// a few hundred different ones in a part.
+inline constexpr std::size_t kMaxNameLength = 1024;
+inline constexpr std::size_t kMaxPartNames = 4096;
+
+// What the parser met in the parts of one archive parsed so far; each count
+// refuses the archive (BadWorkbook) once it goes beyond its budget.
+class MarkupCount {
+ public:
+  // An element with its attributes (namespace declarations among them).
+  void element(std::uint64_t itsAttributes);
+  // Lines and references of texts, references in attribute values,
+  // comments, processing instructions, CDATA sections.
+  void pieces(std::uint64_t n);
+  // Bytes of names as written, and of namespaces joined to names.
+  void names(std::uint64_t bytes, std::uint64_t joinedNamespaceBytes);
+
+  std::uint64_t elements() const { return elements_; }
+  std::uint64_t attributes() const { return attributes_; }
+  std::uint64_t pieces() const { return pieces_; }
+  std::uint64_t nameBytes() const { return nameBytes_; }
+  std::uint64_t joinedNamespaceBytes() const { return joinedNamespaceBytes_; }
+
+ private:
+  std::uint64_t elements_ = 0;
+  std::uint64_t attributes_ = 0;
+  std::uint64_t pieces_ = 0;
+  std::uint64_t nameBytes_ = 0;
+  std::uint64_t joinedNamespaceBytes_ = 0;
+};
 
 // Refuses a sheet beyond kMaxSheetCount, or a name beyond kMaxSheetName; `sheets`
 // is the count before this one.
@@ -115,6 +162,8 @@ class ZipPackage {
   void parse(const std::string& part, XmlHandler& handler) const;
   // The bytes of the parts parsed so far, as unpacked.
   std::uint64_t unpackedBytes() const;
+  // The markup met in the parts parsed so far.
+  const MarkupCount& markup() const;
   // A part parsed looks at the stop between its pieces (StopRequested).
   void stopOn(const ReadStop* stop);
 

@@ -15,14 +15,39 @@
 namespace qel::wbfile {
 namespace {
 
-// Expat joins a qualified name as namespace, this character, local name.
+// Expat joins a qualified name as namespace, this character, local name,
+// and (for a name written with a prefix) this character and the prefix.
 constexpr char kNsSeparator = '\x01';
 
+// A name as expat gives it: namespace, local name, prefix (each empty when
+// the name has none).
+struct JoinedName {
+  std::string_view ns, local, prefix;
+};
+JoinedName SplitJoined(const char* name) {
+  std::string_view s(name);
+  JoinedName n;
+  std::size_t at = s.find(kNsSeparator);
+  if (at == std::string_view::npos) {
+    n.local = s;
+    return n;
+  }
+  n.ns = s.substr(0, at);
+  s.remove_prefix(at + 1);
+  at = s.find(kNsSeparator);
+  n.local = s.substr(0, at);
+  if (at != std::string_view::npos) n.prefix = s.substr(at + 1);
+  return n;
+}
+
 XmlName SplitName(const char* name) {
-  const std::string_view s(name);
-  const std::size_t at = s.find(kNsSeparator);
-  if (at == std::string_view::npos) return {std::string_view(), s};
-  return {s.substr(0, at), s.substr(at + 1)};
+  const JoinedName n = SplitJoined(name);
+  return {n.ns, n.local};
+}
+
+// The bytes of the name as the file writes it: "prefix:local" or "local".
+std::uint64_t WrittenBytes(const JoinedName& n) {
+  return n.local.size() + (n.prefix.empty() ? 0 : n.prefix.size() + 1);
 }
 
 std::string MiB(std::uint64_t bytes) { return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MiB"; }
@@ -37,26 +62,6 @@ struct ParserFree {
   void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
 };
 
-// What the parser met in the parts read so far, against the bounds on them.
-struct MarkupCount {
-  std::uint64_t elements = 0;
-  std::uint64_t attributes = 0;
-  std::uint64_t pieces = 0;
-
-  static void Beyond(std::uint64_t bound, const std::string& what) {
-    throw BadWorkbook("its parts hold more than " + std::to_string(bound) + " " + what +
-                      " together, more than this program reads");
-  }
-  void element(std::size_t itsAttributes) {
-    if (++elements > kMaxElements) Beyond(kMaxElements, "elements");
-    attributes += itsAttributes;
-    if (attributes > kMaxAttributes) Beyond(kMaxAttributes, "attributes");
-  }
-  void piece() {
-    if (++pieces > kMaxMarkupPieces) Beyond(kMaxMarkupPieces, "pieces of text and markup (lines, references, comments)");
-  }
-};
-
 // The parse of one part: the handler's exceptions cannot cross expat's C
 // frames, so they are kept here and raised again once the parser stopped.
 struct ParseRun {
@@ -64,10 +69,34 @@ struct ParseRun {
   XmlHandler& handler;
   const std::string& part;
   MarkupCount& count;
-  std::exception_ptr failure;
+  std::exception_ptr failure{};
   bool doctype = false;
   std::size_t depth = 0;
   std::size_t declarations = 0;  // of namespaces, by the element about to start
+  // The different names met in the part: "local" or "local\x01prefix" (the
+  // tail of expat's name), "xmlns:prefix" for a declaration.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names{};
+
+  // Refuses a name beyond the bound on one, or on the part's different ones;
+  // written is its length as written.
+  void checkName(std::string_view key, std::uint64_t written) {
+    if (written > kMaxNameLength)
+      throw BadWorkbook("the part " + part + " holds a name of more than " + std::to_string(kMaxNameLength) +
+                        " bytes, longer than any workbook writes");
+    if (names.find(key) != names.end()) return;
+    if (names.size() >= kMaxPartNames)
+      throw BadWorkbook("the part " + part + " holds more than " + std::to_string(kMaxPartNames) +
+                        " different names, more than any workbook writes");
+    names.emplace(key);
+  }
+  // The same for a name as expat gives it.
+  void checkName(const char* joined, const JoinedName& n) {
+    checkName(n.ns.empty() ? std::string_view(joined) : std::string_view(joined + n.ns.size() + 1), WrittenBytes(n));
+  }
 
   template <class F>
   void guarded(F f) {
@@ -83,39 +112,72 @@ struct ParseRun {
     auto* run = static_cast<ParseRun*>(self);
     run->guarded([&] {
       std::size_t attributes = std::exchange(run->declarations, 0);
-      for (const XML_Char** a = atts; *a != nullptr; a += 2) ++attributes;
+      const JoinedName element = SplitJoined(name);
+      run->checkName(name, element);
+      std::uint64_t nameBytes = WrittenBytes(element);
+      std::uint64_t joined = element.ns.size();
+      for (const XML_Char** a = atts; *a != nullptr; a += 2) {
+        ++attributes;
+        const JoinedName attribute = SplitJoined(*a);
+        run->checkName(*a, attribute);
+        nameBytes += WrittenBytes(attribute);
+        joined += attribute.ns.size();
+      }
       if (attributes > kMaxElementAttributes)
         throw BadWorkbook("the part " + run->part + " holds an element with more than " +
                           std::to_string(kMaxElementAttributes) + " attributes, more than any workbook writes");
       run->count.element(attributes);
+      run->count.names(nameBytes, joined);
+      run->count.pieces(run->referencesInTag());
       // The parser keeps every open element: a bound on them bounds its memory.
       if (++run->depth > kMaxXmlDepth)
         throw BadWorkbook("the part " + run->part + " nests its elements more than " + std::to_string(kMaxXmlDepth) +
                           " levels deep");
-      run->handler.start(SplitName(name), XmlAttributes(atts));
+      run->handler.start({element.ns, element.local}, XmlAttributes(atts));
     });
   }
   static void OnEnd(void* self, const XML_Char* name) {
     auto* run = static_cast<ParseRun*>(self);
     run->guarded([&] {
+      // The end of an empty-element tag ("<x/>") has no bytes of its own.
+      const JoinedName element = SplitJoined(name);
+      if (XML_GetCurrentByteCount(run->parser) > 0) run->count.names(WrittenBytes(element), 0);
       --run->depth;
-      run->handler.end(SplitName(name));
+      run->handler.end({element.ns, element.local});
     });
   }
   static void OnText(void* self, const XML_Char* s, int len) {
     auto* run = static_cast<ParseRun*>(self);
     run->guarded([&] {
-      run->count.piece();
+      run->count.pieces(1);
       run->handler.text(std::string_view(s, static_cast<std::size_t>(len)));
     });
   }
   // Markup no reader uses, counted only.
   static void OnPiece(void* self) {
     auto* run = static_cast<ParseRun*>(self);
-    run->guarded([&] { run->count.piece(); });
+    run->guarded([&] { run->count.pieces(1); });
   }
-  static void OnNamespace(void* self, const XML_Char*, const XML_Char*) {
-    ++static_cast<ParseRun*>(self)->declarations;
+  // A declaration is an attribute "xmlns" or "xmlns:prefix" of the element
+  // about to start.
+  static void OnNamespace(void* self, const XML_Char* prefix, const XML_Char*) {
+    auto* run = static_cast<ParseRun*>(self);
+    run->guarded([&] {
+      ++run->declarations;
+      const std::string name = prefix != nullptr ? "xmlns:" + std::string(prefix) : "xmlns";
+      run->checkName(name, name.size());
+      run->count.names(name.size(), 0);
+    });
+  }
+  // The references in the attribute values of the start tag being reported
+  // (where alone a start tag holds "&"), from its bytes as the parser holds
+  // them.
+  std::uint64_t referencesInTag() const {
+    int offset = 0, size = 0;
+    const char* input = XML_GetInputContext(parser, &offset, &size);
+    const int bytes = XML_GetCurrentByteCount(parser);
+    if (input == nullptr || bytes <= 0 || offset < 0 || bytes > size - offset) return 0;
+    return static_cast<std::uint64_t>(std::count(input + offset, input + offset + bytes, '&'));
   }
   static void OnComment(void* self, const XML_Char*) { OnPiece(self); }
   static void OnInstruction(void* self, const XML_Char*, const XML_Char*) { OnPiece(self); }
@@ -127,7 +189,32 @@ struct ParseRun {
   }
 };
 
+[[noreturn]] void Beyond(std::uint64_t bound, const std::string& what) {
+  throw BadWorkbook("its parts hold more than " + std::to_string(bound) + " " + what +
+                    " together, more than this program reads");
+}
+
 }  // namespace
+
+void MarkupCount::element(std::uint64_t itsAttributes) {
+  if (++elements_ > kMaxElements) Beyond(kMaxElements, "elements");
+  attributes_ += itsAttributes;
+  if (attributes_ > kMaxAttributes) Beyond(kMaxAttributes, "attributes");
+}
+
+void MarkupCount::pieces(std::uint64_t n) {
+  pieces_ += n;
+  if (pieces_ > kMaxMarkupPieces)
+    Beyond(kMaxMarkupPieces, "pieces of text and markup (lines, references, comments)");
+}
+
+void MarkupCount::names(std::uint64_t bytes, std::uint64_t joinedNamespaceBytes) {
+  nameBytes_ += bytes;
+  if (nameBytes_ > kMaxNameBytes) Beyond(kMaxNameBytes, "bytes of element and attribute names");
+  joinedNamespaceBytes_ += joinedNamespaceBytes;
+  if (joinedNamespaceBytes_ > kMaxJoinedNamespaceBytes)
+    Beyond(kMaxJoinedNamespaceBytes, "bytes of namespaces joined to element and attribute names");
+}
 
 const char* XmlAttributes::get(std::string_view local) const {
   for (const char** a = atts_; a != nullptr && a[0] != nullptr; a += 2)
@@ -262,6 +349,8 @@ ZipPackage ZipPackage::FromBytes(const void* data, std::size_t size, const std::
 
 std::uint64_t ZipPackage::unpackedBytes() const { return impl_->unpacked; }
 
+const MarkupCount& ZipPackage::markup() const { return impl_->markup; }
+
 void ZipPackage::stopOn(const ReadStop* stop) { impl_->stop = stop; }
 
 bool ZipPackage::has(const std::string& part) const {
@@ -294,7 +383,9 @@ void ZipPackage::parse(const std::string& part, XmlHandler& handler) const {
 
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
   if (parser == nullptr) throw std::bad_alloc();
-  ParseRun run{parser.get(), handler, part, impl_->markup, nullptr};
+  // The prefixes too, so that every byte of a name as written is counted.
+  XML_SetReturnNSTriplet(parser.get(), XML_TRUE);
+  ParseRun run{.parser = parser.get(), .handler = handler, .part = part, .count = impl_->markup};
   XML_SetUserData(parser.get(), &run);
   XML_SetElementHandler(parser.get(), &ParseRun::OnStart, &ParseRun::OnEnd);
   XML_SetCharacterDataHandler(parser.get(), &ParseRun::OnText);

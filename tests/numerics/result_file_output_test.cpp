@@ -155,6 +155,48 @@ TEST_F(ResultFileOutputTest, FullDiskKeepsTheEarlierFileAndSaysSo) {
   }
 }
 
+// A file whose name the run took stands there empty until it is written:
+// when it cannot be written (the disk fills, the folder refuses the new
+// file) the empty file goes too, and the box tells of no earlier content.
+TEST_F(ResultFileOutputTest, ATakenNameThatCannotBeWrittenLeavesNoEmptyFile) {
+  struct Case {
+    const char* what;
+    std::error_code refusal;
+    Text reason;
+  };
+  const Case cases[] = {
+      {"full disk", {}, "no space is left on the disk"},
+      {"no room to create", std::make_error_code(std::errc::no_space_on_device), "no space is left on the disk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(name);
+    ScriptedPort port;
+    port.answer(MsgAnswer::OK);
+    FullDisk files;
+    files.refusal = c.refusal;
+    ASSERT_FALSE(files.createNew(name));
+    ResultFileOutput file(port, state, &files);
+    if (file.openTaken(name)) {
+      file.write("0123456789");
+      EXPECT_FALSE(file.close());
+    }
+    EXPECT_TRUE(listing().empty());
+    expectOneFailureBox(port, failure(c.reason, false));
+  }
+  // Written whole, the file replaces its empty one.
+  fs::remove(name);
+  ScriptedPort port;
+  ResultFileSystem files;
+  ASSERT_FALSE(files.createNew(name));
+  ResultFileOutput file(port, state, &files);
+  ASSERT_TRUE(file.openTaken(name));
+  file.write("0123456789");
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(contents(), "0123456789");
+  EXPECT_TRUE(port.prompts.empty());
+}
+
 // Blocks written in the background while the next ones are made: the file
 // holds the bytes in the order written, whether the writing stays in the
 // background to the close or comes back to the caller half-way, and a file

@@ -384,6 +384,8 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
     stamp = MakeRunStamp(s.port.now());
     ResultFilesContext ctx = ResultContext(s, a);
     FormPlotFileNames(ctx, stamp);
+    // A silent run writes no result file.
+    if (s.request.silent != 1) TakePlotFileName(ctx);
   });
   policy.step(40, [&] {
     RunState::ResultWork& w = run.results;

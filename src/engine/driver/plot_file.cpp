@@ -12,13 +12,16 @@
 #include "engine/driver/trace_file.h"
 #include "numerics/number_format.h"
 #include "numerics/result_file.h"
+#include "numerics/result_name.h"
 
 namespace qel {
 
 void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
   const RotationTables& rot = ctx.run.rotation;
+  auto& r = ctx.run.results;
+  r.autoTableFileName = TakeResultName(ctx.env.port, ctx.files, r.autoTableFileName);
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
-  file.open(ctx.run.results.autoTableFileName, false);
+  file.openTaken(r.autoTableFileName, false);
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::AutoTable, stamp);
   out.line(Text());
@@ -79,7 +82,10 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
 
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
   r.lastErrNumber = 0;
-  file.open(r.currentFileName);
+  if (r.plotFileTaken)
+    file.openTaken(r.currentFileName);
+  else
+    file.open(r.currentFileName);
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::Standard, stamp);
 

@@ -1,10 +1,12 @@
 #include "engine/driver/run_stamp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "numerics/number_format.h"
 #include "numerics/number_picture.h"
+#include "numerics/result_name.h"
 #include "numerics/vb_text.h"
 
 namespace qel {
@@ -67,6 +69,14 @@ void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp) {
   r.currentFileName = PlotFileName(ctx.workbookPath, model, ctx.run.indexPlotArg, stamp);
   r.plotFileLabel = r.currentFileName.substr(ctx.workbookPath.size());
   r.autoTableFileName = AutoTableFileName(ctx.workbookPath, model, stamp);
+  r.plotFileTaken = false;
+}
+
+void TakePlotFileName(ResultFilesContext& ctx) {
+  auto& r = ctx.run.results;
+  r.currentFileName = TakeResultName(ctx.env.port, ctx.files, r.currentFileName);
+  r.plotFileLabel = r.currentFileName.substr(std::min(ctx.workbookPath.size(), r.currentFileName.size()));
+  r.plotFileTaken = true;
 }
 
 }  // namespace qel

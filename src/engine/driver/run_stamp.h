@@ -30,4 +30,8 @@ Text ForcesAndMomentsFileName(const Text& workbookPath);
 // plotFileLabel and autoTableFileName of the run from the stamp.
 void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp);
 
+// Takes the plot file's name formed (TakeResultName) before the run names
+// it anywhere: currentFileName and plotFileLabel become the name taken.
+void TakePlotFileName(ResultFilesContext& ctx);
+
 }  // namespace qel

@@ -89,6 +89,7 @@ struct RunState {
     Text nbspChar;
     Text runDateText, runTimeText;
     Text currentFileName, plotFileLabel, autoTableFileName, dumpFileName;
+    bool plotFileTaken = false;  // the plot file's name taken (TakePlotFileName)
     Long lastErrNumber = 0;
     double processSeconds = 0;
     Variant prevSpectrumAngle;

@@ -3,6 +3,7 @@
 #include "engine/core/cell_fields.h"
 #include "engine/driver/summary_statistics.h"
 #include "engine/driver/trace_file.h"
+#include "numerics/result_name.h"
 
 namespace qel {
 
@@ -13,9 +14,10 @@ void SpectrumFile::open(const RunStamp& stamp) {
   auto& r = ctx_.run.results;
   r.runDateText = stamp.dateText;
   r.runTimeText = stamp.timeText;
-  r.currentFileName = SpectrumFileName(ctx_.workbookPath, ctx_.request.modelName, stamp);
+  r.currentFileName =
+      TakeResultName(ctx_.env.port, ctx_.files, SpectrumFileName(ctx_.workbookPath, ctx_.request.modelName, stamp));
   r.lastErrNumber = 0;
-  file_.open(r.currentFileName);
+  file_.openTaken(r.currentFileName);
   WriteTraceHeader(ctx_, sink_, TraceHeaderForm::Standard, stamp);
 }
 

@@ -11,8 +11,8 @@ class SpectrumFile {
  public:
   explicit SpectrumFile(ResultFilesContext& ctx);
 
-  // Forms the name from the stamp (into currentFileName), opens the file
-  // and writes the trace header.
+  // Forms the name from the stamp and takes it (TakeResultName) into
+  // currentFileName, opens the file and writes the trace header.
   void open(const RunStamp& stamp);
   // "SPECTRUM for angle" and the summary table of quantity 19 of this step.
   void step(double angle);

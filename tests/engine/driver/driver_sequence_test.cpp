@@ -5,15 +5,22 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/driver/driver_rig.h"
+#include "numerics/result_lines.h"
 #include "numerics/vb_error.h"
 #include "support/expect_bounds.h"
 
 namespace qel::test {
 namespace {
+
+Text ReadResultFile(const Text& name) {
+  std::ifstream in(ResultPath(name), std::ios::binary);
+  return Text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void ExpectNoPrompt(const ScriptedPort& port) {
   for (const auto& p : port.prompts) ADD_FAILURE() << FromCp1252(p.title) << ": " << FromCp1252(p.prompt);
@@ -208,6 +215,32 @@ TEST(DriverSequence, StatusTextNamesThePlotFileAndTheDuration) {
       << status;
   EXPECT_EQ(status.substr(status.find("ProcessDuration:")), "ProcessDuration:2.5 ") << status;
   EXPECT_EQ(rig.run.results.processSeconds, 2.5);
+}
+
+// Two runs of one model and plot ending in the same second: the second
+// takes the plot file's name with a number, leaves the first run's file as
+// it was, and its status text (which the trace line carries) and the file's
+// own header name the file it wrote.
+TEST(DriverSequence, APlotFileNameAlreadyTakenGetsTheNextNumber) {
+  DriverRig rig;
+  rig.window.choose(13).choose(13);
+  rig.Run();
+  const Text first = rig.run.results.currentFileName;
+  const Text firstLabel = rig.run.results.plotFileLabel;
+  const Text firstBytes = ReadResultFile(first);
+  ASSERT_FALSE(firstBytes.empty());
+  rig.Run();
+  const Text second = rig.run.results.currentFileName;
+  ASSERT_EQ(firstLabel.substr(firstLabel.size() - 5), "_.xls");
+  EXPECT_EQ(rig.run.results.plotFileLabel, firstLabel.substr(0, firstLabel.size() - 5) + "-2_.xls");
+  EXPECT_EQ(second, first.substr(0, first.size() - firstLabel.size()) + rig.run.results.plotFileLabel);
+  EXPECT_EQ(ReadResultFile(first), firstBytes);
+  EXPECT_NE(ReadResultFile(second).find(Replace("This ouput filename " + second, " ", "\xA0")), Text::npos);
+  ASSERT_EQ(rig.view.statusTexts.size(), 2u);
+  EXPECT_EQ(rig.view.statusTexts[1].rfind(
+                " OutputFiles: " + Replace(rig.run.results.plotFileLabel, " ", "\xA0") + "  ProcessDuration:", 0),
+            0u)
+      << rig.view.statusTexts[1];
 }
 
 TEST(DriverSequence, MarkedPrimitivesListedAfreshAtEveryRun) {
