@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CalcHelperFails,
     ::testing::Values(
         HelperCase{"crash", "crash", nullptr, 10, 30'000, 0, "crashed (signal SIGABRT)"},
-        HelperCase{"hang", "hang", nullptr, 10, 500, 0, "took longer than its limit of 0.5 s and was ended"},
+        HelperCase{"hang", "hang", nullptr, 10, 500, 0,
+                   "did no work for its limit of 0.5 s (used no processor time, passed no byte) and was ended"},
         HelperCase{"spin", "spin", nullptr, 1, 30'000, 0, "reached its limit of 1 s of processor time"},
         HelperCase{"allocate", "allocate", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
         HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, 30'000, 0,
