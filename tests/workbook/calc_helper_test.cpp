@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "support/sanitizer_heap.h"
+#include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/workbook_file.h"
 
@@ -143,6 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "did no work for its limit of 0.5 s (used no processor time, passed no byte) and was ended"},
         HelperCase{"spin", "spin", nullptr, 1, 30'000, 0, "reached its limit of 1 s of processor time"},
         HelperCase{"allocate", "allocate", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        // The limits as set, not some multiple: a quarter more memory than
+        // the limit, then an answer; a sleep of 3 s past a limit of 1 s
+        // (sleeping takes no processor time, whatever the machine's load),
+        // then an answer.
+        HelperCase{"exceed", "exceed", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        HelperCase{"sleep", "sleep", nullptr, 10, 1'000, 0,
+                   "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
         HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, 30'000, 0,
                    "is missing"},
         // Not our helper: it answers nothing readable.
@@ -151,17 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
 // A helper that answers something not of ours and goes on is ended at once,
-// not left to the wall-clock limit.
+// not left to its own end: after a pause it would leave a file.
 TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   const auto script = dir / "babbling-helper";
-  WriteBytes(script, "#!/bin/sh\nprintf 'QELC this is no answer of ours'\nexec sleep 30\n");
+  const auto pidFile = dir / "babbling.pid", after = dir / "after";
+  WriteBytes(script, "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nprintf 'QELC this is no answer of ours'\n"
+                     "sleep 1\ntouch '" + after.string() + "'\nexec sleep 30\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   WorkbookReadControl control;
   control.calc.helper = script;
   const WorkbookModel m = LoadWorkbookFile(file, control);
-  // Left to the wall-clock limit, it would be told as one that took longer.
+  // The helper is ended (reaped) when the read returns: it never leaves its file.
+  const std::string pid = [&] {
+    std::ifstream in(pidFile);
+    std::string text;
+    in >> text;
+    return text;
+  }();
+  ASSERT_FALSE(pid.empty());
+  EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the helper " << pid << " outlived the read";
+  EXPECT_FALSE(std::filesystem::exists(after)) << "the helper went on after its answer";
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
                                " answered with no readable result");
@@ -293,6 +313,8 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
 // A stop requested while the helper runs (here it hangs) ends the read at
 // once, the helper with it; one requested before ends it at its first part.
 TEST(CalcHelper, AStoppedReadEndsAtOnce) {
+  // A helper waited for without being ended would hang the read for ever.
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the stopped read waits for a helper nobody ended");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   HelperFault hang("hang");
