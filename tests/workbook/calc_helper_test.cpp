@@ -310,25 +310,44 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
                                "first cell C1 of sheet S) are not calculated and read #VALUE!");
 }
 
-// A stop requested while the helper runs (here it hangs) ends the read at
-// once, the helper with it; one requested before ends it at its first part.
+// A stop requested while the helper runs ends the read at once, the helper
+// with it, whether the read waits for its answer (it hangs) or for it to
+// take the cells (it answered which cells its formula reaches and reads no
+// more: a megabyte of texts fills the socket); one requested before ends
+// the read at its first part.
 TEST(CalcHelper, AStoppedReadEndsAtOnce) {
   // A helper waited for without being ended would hang the read for ever.
   const test::Watchdog watchdog(std::chrono::seconds(60), "the stopped read waits for a helper nobody ended");
   TempFolder dir;
-  const auto file = SmallWorkbook(dir);
-  HelperFault hang("hang");
+  const auto texts = dir / "texts.xlsx";
+  std::string rows = "<sheetData>" + Row(1, "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(1000, 'x') +
+                                                "</t></is></c>" + Formula("C1", "COUNTA(A1:A1000)"));
+  for (std::size_t r = 2; r <= 1000; ++r)
+    rows += Row(r, "<c r=\"" + Ref("A", r) + "\" t=\"inlineStr\"><is><t>" + std::string(1000, 'x') + "</t></is></c>");
+  WriteBytes(texts, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+  struct Case {
+    const char* fault;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {{"hang", SmallWorkbook(dir)}, {"deaf", texts}};
+  for (const Case& c : cases) {
+    HelperFault fault(c.fault);
+    ReadStop stop;
+    WorkbookReadControl control;
+    control.stop = &stop;
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      stop.request();
+    });
+    // A stop the read missed would leave it to the helper's wall-clock limit,
+    // after which it goes on with the saved values and throws nothing.
+    EXPECT_THROW(LoadWorkbookFile(c.file, control), ReadStopped) << c.fault;
+    stopper.join();
+  }
   ReadStop stop;
+  stop.request();
   WorkbookReadControl control;
   control.stop = &stop;
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop.request();
-  });
-  // A stop the read missed would leave it to the helper's wall-clock limit,
-  // after which it goes on with the saved values and throws nothing.
-  EXPECT_THROW(LoadWorkbookFile(file, control), ReadStopped);
-  stopper.join();
   for (const char* name : {"early.xlsx", "early.csv"}) {
     WriteBytes(dir / name, std::string(name).ends_with(".csv") ? "1,2\n" : ZipBytes(XlsxEntries("<sheetData/>")));
     try {

@@ -104,7 +104,8 @@ double ProcessorSeconds() {
 // helper crash, hang, spin or allocate without end once it has its limits;
 // or do something and then answer: allocate a quarter more than its limit
 // ("exceed"), sleep 3 s ("sleep"), calculate for 1.5 s of processor time
-// ("calculate"). QELOMBIX_CALC_PID_FILE names a file it writes its process
+// ("calculate"); or answer whole and never end ("linger"); or answer the
+// reach and read no cell ("deaf"). QELOMBIX_CALC_PID_FILE names a file it writes its process
 // id to first.
 void Misbehave(unsigned long memoryMiB) {
   if (const char* pidFile = std::getenv("QELOMBIX_CALC_PID_FILE")) {
@@ -166,6 +167,9 @@ int Converse() {
   request.reset();
   qel::calc::Calculation calculation(q);
   if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::kCalcExitBadInput;
+  // For the tests: the reach answered, and no cell read.
+  if (Fault() == "deaf")
+    for (;;) pause();
   std::size_t cells = 0;
   for (;;) {
     const std::optional<std::string> piece = ReadMessage(wb::CalcMessage::Cells, wb::kMaxCalcPieceBytes);
