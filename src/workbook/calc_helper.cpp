@@ -175,7 +175,8 @@ struct Spawned {
 // library's spawn runs nothing of the program between the clone and the
 // exec. Every other descriptor is closed in the child; signals start with
 // their defaults, unblocked; it leads a process group of its own, which
-// the program ends whole.
+// the program ends whole. Its parent-death signal comes when the thread
+// that started it ends: that thread waits here until the helper is reaped.
 Spawned Spawn(const std::filesystem::path& helper, int childEnd, const CalcHelperSettings& settings) {
   const std::string memory = std::to_string(settings.memoryBytes >> 20);
   const std::string cpu = std::to_string(settings.cpuSeconds);
