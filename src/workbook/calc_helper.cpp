@@ -1,12 +1,10 @@
 #include "workbook/calc_helper.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/helper_process.h"
 #include "workbook/readable_file.h"
 #include "workbook/workbook_parts.h"
 
@@ -39,131 +38,6 @@ std::string Seconds(std::chrono::milliseconds t) {
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(t.count()) / 1000);
   return text;
 }
-
-// A file descriptor closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-// The helper's process group (its id is the helper's): the helper's own
-// end seen at once, whatever its children do with the socket, and the
-// whole group ended on every way out, the helper reaped.
-class HelperGroup {
- public:
-  explicit HelperGroup(pid_t pid) : pid_(pid), pidfd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
-  HelperGroup(const HelperGroup&) = delete;
-  HelperGroup& operator=(const HelperGroup&) = delete;
-  ~HelperGroup() { end(); }
-  pid_t id() const { return pid_; }
-  // Readable once the helper ended; none on an older system (then the
-  // waits look every 20 ms).
-  int endFd() const { return pidfd_.get(); }
-
-  // Whether the helper ended. The group is ended while the ended helper
-  // still holds the group's id, so that the id cannot be another's yet.
-  bool ended() {
-    if (status_) return true;
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid_)
-      return false;
-    end();
-    return true;
-  }
-  // Its status, once ended.
-  int status() const { return status_.value_or(0); }
-
-  // Ends the group and reaps the helper.
-  void end() {
-    if (status_) return;
-    ::kill(-pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    status_ = status;
-  }
-
- private:
-  pid_t pid_;
-  Fd pidfd_;
-  std::optional<int> status_;
-};
-
-// The processor time (clock ticks) the processes of a group have used,
-// with that of their children they reaped; 0 where /proc cannot be read.
-std::uint64_t GroupTicks(pid_t group) {
-  std::uint64_t ticks = 0;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return 0;
-  while (const dirent* e = ::readdir(proc)) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    char path[300];
-    std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    char text[1024];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) continue;
-    text[n] = '\0';
-    // After the name (in parentheses, which it may hold itself): the state,
-    // then from the parent's id on, fields 4 to 17 (the group 5, the times
-    // 14 to 17).
-    const char* p = std::strrchr(text, ')');
-    if (p == nullptr || p[1] == '\0' || p[2] == '\0') continue;
-    p += 3;
-    std::uint64_t field[18] = {};
-    for (int k = 4; k <= 17; ++k) {
-      char* after = nullptr;
-      field[k] = std::strtoull(p, &after, 10);
-      if (after == p) break;
-      p = after;
-    }
-    if (static_cast<pid_t>(field[5]) == group) ticks += field[14] + field[15] + field[16] + field[17];
-  }
-  ::closedir(proc);
-  return ticks;
-}
-
-// Whether the helper makes progress: the wall-clock limit runs only while
-// it uses no processor time and passes no byte, so that a helper that
-// calculates on a busy machine is bounded by its processor time alone.
-class ProgressWatch {
- public:
-  ProgressWatch(pid_t group, std::chrono::milliseconds limit)
-      : group_(group), limit_(limit), every_(std::min<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(250))) {}
-  // Counting starts afresh (a wait begins, a byte passed).
-  void moved() { last_ = std::chrono::steady_clock::now(); }
-  bool stalled() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - sampled_ >= every_ || now - last_ >= limit_) {
-      sampled_ = now;
-      const std::uint64_t ticks = GroupTicks(group_);
-      if (ticks != ticks_) {
-        ticks_ = ticks;
-        last_ = now;
-      }
-    }
-    return now - last_ >= limit_;
-  }
-
- private:
-  pid_t group_;
-  std::chrono::milliseconds limit_, every_;
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now(), sampled_{};
-  std::uint64_t ticks_ = 0;
-};
 
 struct Spawned {
   pid_t pid = -1;
@@ -404,7 +278,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
     outcome.fault = "cannot be started (" + wbfile::SystemWords(errno) + ")";
     return outcome;
   }
-  Fd ours(ends[0]), theirs(ends[1]);
+  OwnedFd ours(ends[0]), theirs(ends[1]);
   const Spawned spawned = Spawn(helper, theirs.get(), settings);
   theirs.reset();
   if (spawned.pid < 0) {
