@@ -30,8 +30,14 @@ constexpr std::size_t kResultBytes = 1;
 // An error's name as the sheet shows it ("#DIV/0!") is short.
 constexpr std::size_t kMaxErrorText = 64;
 
+// Writes the fields after room for the header, which finish() fills in:
+// the message is made in one string, never copied whole.
 class Writer {
  public:
+  explicit Writer(std::size_t fields = 0) {
+    out_.reserve(kCalcHeaderBytes + fields);
+    out_.assign(kCalcHeaderBytes, '\0');
+  }
   template <class T>
   void put(T v) {
     char b[sizeof(T)];
@@ -43,15 +49,14 @@ class Writer {
     out_.append(s);
   }
   void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
-  // The header before the fields.
   std::string finish(CalcMessage kind) && {
-    std::string message(kMark, sizeof kMark);
-    message += static_cast<char>(kind);
     const std::uint32_t version = kCalcProtocolVersion;
-    const std::uint64_t length = out_.size();
-    message.append(reinterpret_cast<const char*>(&version), sizeof version);
-    message.append(reinterpret_cast<const char*>(&length), sizeof length);
-    return message + out_;
+    const std::uint64_t length = out_.size() - kCalcHeaderBytes;
+    std::memcpy(out_.data(), kMark, sizeof kMark);
+    out_[3] = static_cast<char>(kind);
+    std::memcpy(out_.data() + 4, &version, sizeof version);
+    std::memcpy(out_.data() + 8, &length, sizeof length);
+    return std::move(out_);
   }
 
  private:
@@ -234,7 +239,9 @@ CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request) 
 }
 
 std::string EncodeCalcCells(const std::vector<CalcValueCell>& piece) {
-  Writer w;
+  std::size_t fields = 4;
+  for (const CalcValueCell& c : piece) fields += kValueBytes + c.text.size();
+  Writer w(fields);
   w.count(piece.size());
   for (const CalcValueCell& c : piece) {
     w.put(c.sheet);
