@@ -1,19 +1,30 @@
-// Feeds arbitrary bytes to the reader of the calculation helper's requests
-// (the helper's only input): anything but a request of ours must end in its
-// one refusal, never in a crash, a hang or an allocation the bytes chose. A
-// request read is written again and must read back the same.
+// Feeds arbitrary bytes to the readers of the calculation helper's input (a
+// request, then pieces of cells): anything but a message of ours must end
+// in its one refusal, never in a crash, a hang or an allocation the bytes
+// chose. A message read is written again and must read back the same. The
+// first byte chooses the reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "calc_contract/calc_protocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
-    const qel::wbfile::CalcRequest request = qel::wbfile::DecodeCalcRequest(bytes);
-    if (qel::wbfile::EncodeCalcRequest(request) != bytes) std::abort();
+    if (data[0] % 2 == 0) {
+      const qel::wbfile::CalcRequest request = qel::wbfile::DecodeCalcRequest(bytes);
+      if (qel::wbfile::EncodeCalcRequest(request) != bytes) std::abort();
+    } else {
+      qel::wbfile::CalcRequest request;
+      request.columns = 1024;
+      request.sheetNames = {"S", "T"};
+      const std::vector<qel::wbfile::CalcValueCell> piece = qel::wbfile::DecodeCalcCells(bytes, request);
+      if (qel::wbfile::EncodeCalcCells(piece) != bytes) std::abort();
+    }
   } catch (const qel::wbfile::CalcProtocolError&) {
   }
   return 0;

@@ -9,6 +9,7 @@
 #include <ixion/formula_name_resolver.hpp>
 #include <ixion/formula_result.hpp>
 #include <ixion/model_context.hpp>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,7 +62,9 @@ void OnLargeStack(F&& f) {
 }
 
 
-class Model {
+}  // namespace
+
+class Calculation::Model {
  public:
   explicit Model(const CalcRequest& q) : q_(q), cxt_(ixion::rc_size_t{kSheetRows, q.columns}) {
     for (std::size_t i = 0; i < q.sheetNames.size(); ++i) {
@@ -119,6 +122,48 @@ class Model {
     }
   }
 
+  // The rectangles the references of the formulas within their bounds
+  // reach: the same formulas the calculation admits, checked the same way.
+  CalcReach reach() {
+    CalcReach r;
+    PendingFormulaBounds bounds(q_.sheetNames.size(), cxt_.get_sheet_size().column);
+    for (const CalcFormulaCell& p : q_.pending) {
+      const auto moved = written_.find({p.sheet, p.row, p.column});
+      const std::string& text = moved != written_.end() ? moved->second : p.formula;
+      if (text.empty() || bounds.checkText(text.size())) continue;
+      const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
+      try {
+        const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, text);
+        if (bounds.checkTokens(tokens, cell)) continue;
+        for (const auto& token : tokens) addReach(*token, cell, r.rectangles);
+      } catch (const std::exception&) {
+      }
+    }
+    Merge(r.rectangles);
+    if (r.rectangles.size() > kMaxCalcRectangles) {
+      r.rectangles.clear();
+      r.everyCell = true;
+    }
+    return r;
+  }
+
+  void take(const std::vector<CalcValueCell>& piece) {
+    for (const CalcValueCell& c : piece) {
+      const ixion::abs_address_t p = at(c.sheet, c.row, c.column);
+      switch (c.kind) {
+        case CalcValueKind::Number:
+          cxt_.set_numeric_cell(p, c.number);
+          break;
+        case CalcValueKind::Boolean:
+          cxt_.set_boolean_cell(p, c.number != 0);
+          break;
+        case CalcValueKind::Text:
+          cxt_.set_string_cell(p, c.text);
+          break;
+      }
+    }
+  }
+
   void calculatePending(CalcResponse& a) {
     a.results.assign(q_.pending.size(), CalcResult{});
     if (q_.pending.empty()) return;
@@ -135,22 +180,62 @@ class Model {
  private:
   using Place = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;
 
-  void calculate(CalcResponse& a) {
-    // Every other cell stands with its value, saved results included.
-    for (const CalcValueCell& c : q_.values) {
-      const ixion::abs_address_t p = at(c.sheet, c.row, c.column);
-      switch (c.kind) {
-        case CalcValueKind::Number:
-          cxt_.set_numeric_cell(p, c.number);
-          break;
-        case CalcValueKind::Boolean:
-          cxt_.set_boolean_cell(p, c.number != 0);
-          break;
-        case CalcValueKind::Text:
-          cxt_.set_string_cell(p, c.text);
-          break;
-      }
+  // The cells a reference reaches from `at`, within the model's sheets,
+  // rows and columns, as PendingFormulaBounds::reach counts them.
+  void addReach(const ixion::formula_token& token, const ixion::abs_address_t& from,
+                std::vector<CalcRectangle>& into) const {
+    const auto sheets = static_cast<std::int64_t>(q_.sheetNames.size());
+    const std::int64_t columns = cxt_.get_sheet_size().column;
+    ixion::abs_range_t a;
+    bool allRows = false, allColumns = false;
+    if (token.get_opcode() == ixion::fop_single_ref) {
+      a = ixion::abs_range_t(token.get_single_ref().to_abs(from));
+    } else if (token.get_opcode() == ixion::fop_range_ref) {
+      const ixion::range_t r = token.get_range_ref();
+      a = r.to_abs(from);
+      allRows = r.all_rows();
+      allColumns = r.all_columns();
+    } else {
+      return;  // a table's reach is beyond the bound: never admitted
     }
+    auto span = [](std::int64_t first, std::int64_t last, std::int64_t whole) {
+      return std::pair{std::clamp<std::int64_t>(std::min(first, last), 0, whole - 1),
+                       std::clamp<std::int64_t>(std::max(first, last), 0, whole - 1)};
+    };
+    const auto [s0, s1] = span(a.first.sheet, a.last.sheet, sheets);
+    const auto [r0, r1] = allRows ? std::pair<std::int64_t, std::int64_t>{0, kSheetRows - 1}
+                                  : span(a.first.row, a.last.row, kSheetRows);
+    const auto [c0, c1] = allColumns ? std::pair<std::int64_t, std::int64_t>{0, columns - 1}
+                                     : span(a.first.column, a.last.column, columns);
+    into.push_back({static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), static_cast<std::int32_t>(r0 + 1),
+                    static_cast<std::int32_t>(r1 + 1), static_cast<std::int32_t>(c0 + 1),
+                    static_cast<std::int32_t>(c1 + 1)});
+  }
+
+  // The same rectangle once, and those of the same sheets and columns
+  // whose rows meet as one (a sum of a column's cells one by one).
+  static void Merge(std::vector<CalcRectangle>& rs) {
+    auto key = [](const CalcRectangle& c) {
+      return std::tuple(c.firstSheet, c.lastSheet, c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
+    };
+    std::sort(rs.begin(), rs.end(), [&](const CalcRectangle& x, const CalcRectangle& y) { return key(x) < key(y); });
+    std::size_t kept = 0;
+    for (const CalcRectangle& c : rs) {
+      if (kept > 0) {
+        CalcRectangle& last = rs[kept - 1];
+        if (last.firstSheet == c.firstSheet && last.lastSheet == c.lastSheet && last.firstColumn == c.firstColumn &&
+            last.lastColumn == c.lastColumn && c.firstRow <= last.lastRow + 1) {
+          last.lastRow = std::max(last.lastRow, c.lastRow);
+          continue;
+        }
+      }
+      rs[kept++] = c;
+    }
+    rs.resize(kept);
+  }
+
+  void calculate(CalcResponse& a) {
+    // Every other cell stands with its value (take), saved results included.
     ixion::abs_range_set_t dirty;
     PendingFormulaBounds bounds(q_.sheetNames.size(), cxt_.get_sheet_size().column);
     std::vector<bool> calculated(q_.pending.size(), false);
@@ -299,14 +384,25 @@ class Model {
   std::map<Place, std::string> written_;  // the followers' formulas moved to them
 };
 
-}  // namespace
+Calculation::Calculation(const CalcRequest& request) : model_(std::make_unique<Model>(request)) {
+  model_->writeShared(answer_);
+}
 
-CalcResponse Calculate(const CalcRequest& request) {
-  CalcResponse a;
-  Model model(request);
-  model.writeShared(a);
-  model.calculatePending(a);
-  return a;
+Calculation::~Calculation() = default;
+
+CalcReach Calculation::reach() { return model_->reach(); }
+
+void Calculation::take(const std::vector<CalcValueCell>& piece) { model_->take(piece); }
+
+CalcResponse Calculation::finish() {
+  model_->calculatePending(answer_);
+  return std::move(answer_);
+}
+
+CalcResponse Calculate(const CalcRequest& request, const std::vector<CalcValueCell>& cells) {
+  Calculation c(request);
+  c.take(cells);
+  return c.finish();
 }
 
 }  // namespace qel::calc

@@ -4,10 +4,36 @@
 // to their followers, then the formulas saved without a result, each
 // checked against the bounds before it runs and its result text counted
 // against the request's budget as it is calculated.
+#include <memory>
+#include <vector>
+
 #include "calc_contract/calc_protocol.h"
 
 namespace qel::calc {
 
-wbfile::CalcResponse Calculate(const wbfile::CalcRequest& request);
+// One request's calculation, in the order the messages come: the
+// followers' formulas written and the reach found from the formulas alone,
+// then the cells of the reach taken piece by piece, then the results.
+class Calculation {
+ public:
+  explicit Calculation(const wbfile::CalcRequest& request);
+  ~Calculation();
+  Calculation(const Calculation&) = delete;
+  Calculation& operator=(const Calculation&) = delete;
+
+  // The cells that the formulas within their bounds can reach.
+  wbfile::CalcReach reach();
+  // Cells standing with their values (saved results included).
+  void take(const std::vector<wbfile::CalcValueCell>& piece);
+  wbfile::CalcResponse finish();
+
+ private:
+  class Model;
+  std::unique_ptr<Model> model_;
+  wbfile::CalcResponse answer_;
+};
+
+// The whole calculation of a request whose cells are all at hand.
+wbfile::CalcResponse Calculate(const wbfile::CalcRequest& request, const std::vector<wbfile::CalcValueCell>& cells);
 
 }  // namespace qel::calc

@@ -12,7 +12,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the fields are written as the machine holds them");
 
-constexpr char kMark[4] = {'Q', 'E', 'L', 'C'};
+// "QEL" and the message's kind.
+constexpr char kMark[3] = {'Q', 'E', 'L'};
 // A cell's text, a formula or a result: what a cell holds, in UTF-8, with
 // room to spare (kMaxCollectedText is what a reader collects of a cell).
 constexpr std::size_t kMaxField = kMaxCollectedText;
@@ -24,12 +25,19 @@ constexpr std::size_t kMaxWarningBytes = std::size_t{1} << 16;
 constexpr std::size_t kValueBytes = 4 + 4 + 4 + 1 + 8 + 4;
 constexpr std::size_t kFormulaBytes = 4 + 4 + 4 + 4;
 constexpr std::size_t kFollowerBytes = 4 + 4 + 4;
+constexpr std::size_t kRectangleBytes = 6 * 4;
 constexpr std::size_t kResultBytes = 1;
 // An error's name as the sheet shows it ("#DIV/0!") is short.
 constexpr std::size_t kMaxErrorText = 64;
 
+// Writes the fields after room for the header, which finish() fills in:
+// the message is made in one string, never copied whole.
 class Writer {
  public:
+  explicit Writer(std::size_t fields = 0) {
+    out_.reserve(kCalcHeaderBytes + fields);
+    out_.assign(kCalcHeaderBytes, '\0');
+  }
   template <class T>
   void put(T v) {
     char b[sizeof(T)];
@@ -41,14 +49,14 @@ class Writer {
     out_.append(s);
   }
   void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
-  // The header before the fields.
-  std::string finish() && {
-    std::string message(kMark, sizeof kMark);
+  std::string finish(CalcMessage kind) && {
     const std::uint32_t version = kCalcProtocolVersion;
-    const std::uint64_t length = out_.size();
-    message.append(reinterpret_cast<const char*>(&version), sizeof version);
-    message.append(reinterpret_cast<const char*>(&length), sizeof length);
-    return message + out_;
+    const std::uint64_t length = out_.size() - kCalcHeaderBytes;
+    std::memcpy(out_.data(), kMark, sizeof kMark);
+    out_[3] = static_cast<char>(kind);
+    std::memcpy(out_.data() + 4, &version, sizeof version);
+    std::memcpy(out_.data() + 8, &length, sizeof length);
+    return std::move(out_);
   }
 
  private:
@@ -57,9 +65,9 @@ class Writer {
 
 class Reader {
  public:
-  explicit Reader(std::string_view message) {
+  Reader(std::string_view message, CalcMessage kind) {
     if (message.size() < kCalcHeaderBytes) fail("cut short");
-    const std::uint64_t length = DecodeCalcHeader(message.substr(0, kCalcHeaderBytes));
+    const std::uint64_t length = DecodeCalcHeader(message.substr(0, kCalcHeaderBytes), kind);
     rest_ = message.substr(kCalcHeaderBytes);
     if (rest_.size() != length) fail("of another length than its header says");
   }
@@ -133,9 +141,10 @@ std::vector<CalcFormulaCell> GetFormulas(Reader& r, std::size_t most, std::uint3
 
 }  // namespace
 
-std::uint64_t DecodeCalcHeader(std::string_view header) {
+std::uint64_t DecodeCalcHeader(std::string_view header, CalcMessage kind) {
   if (header.size() != kCalcHeaderBytes || std::memcmp(header.data(), kMark, sizeof kMark) != 0)
     Reader::fail("is not one of the calculation helper's");
+  if (header[3] != static_cast<char>(kind)) Reader::fail("is of another kind than the one awaited");
   std::uint32_t version;
   std::uint64_t length;
   std::memcpy(&version, header.data() + 4, sizeof version);
@@ -152,15 +161,6 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
   w.put(q.columns);
   w.count(q.sheetNames.size());
   for (const std::string& name : q.sheetNames) w.text(name);
-  w.count(q.values.size());
-  for (const CalcValueCell& c : q.values) {
-    w.put(c.sheet);
-    w.put(c.row);
-    w.put(c.column);
-    w.put(static_cast<std::uint8_t>(c.kind));
-    w.put(c.number);
-    w.text(c.text);
-  }
   PutFormulas(w, q.pending);
   PutFormulas(w, q.masters);
   w.count(q.followers.size());
@@ -169,11 +169,11 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
     w.put(f.row);
     w.put(f.column);
   }
-  return std::move(w).finish();
+  return std::move(w).finish(CalcMessage::Request);
 }
 
 CalcRequest DecodeCalcRequest(std::string_view message) {
-  Reader r(message);
+  Reader r(message, CalcMessage::Request);
   CalcRequest q;
   q.resultTextBudget = r.get<std::uint64_t>();
   q.sharedTextBudget = r.get<std::uint64_t>();
@@ -182,17 +182,6 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
   if (q.sheetNames.empty()) Reader::fail("names no sheet");
   for (std::string& name : q.sheetNames) name = r.text(kMaxSheetNameBytes);
   const auto sheets = static_cast<std::uint32_t>(q.sheetNames.size());
-  q.values.resize(r.count(kMaxCells, kValueBytes));
-  for (CalcValueCell& c : q.values) {
-    c.sheet = r.index(sheets);
-    c.row = r.row();
-    c.column = r.column();
-    const auto kind = r.get<std::uint8_t>();
-    if (kind < 1 || kind > 3) Reader::fail("holds a cell of no known kind");
-    c.kind = static_cast<CalcValueKind>(kind);
-    c.number = r.finite();
-    c.text = r.text(kMaxField);
-  }
   q.pending = GetFormulas(r, kMaxCalculatedFormulas, sheets);
   q.masters = GetFormulas(r, kMaxCells, sheets);
   q.followers.resize(r.count(kMaxCells, kFollowerBytes));
@@ -203,6 +192,84 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
   }
   r.end();
   return q;
+}
+
+std::string EncodeCalcReach(const CalcReach& reach) {
+  Writer w;
+  w.put(static_cast<std::uint8_t>(reach.everyCell ? 1 : 0));
+  w.count(reach.rectangles.size());
+  for (const CalcRectangle& c : reach.rectangles) {
+    w.put(c.firstSheet);
+    w.put(c.lastSheet);
+    w.put(c.firstRow);
+    w.put(c.lastRow);
+    w.put(c.firstColumn);
+    w.put(c.lastColumn);
+  }
+  return std::move(w).finish(CalcMessage::Reach);
+}
+
+std::uint64_t CalcReachBound() { return kCalcHeaderBytes + 1 + 4 + kMaxCalcRectangles * kRectangleBytes; }
+
+CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request) {
+  Reader r(message, CalcMessage::Reach);
+  CalcReach reach;
+  const auto every = r.get<std::uint8_t>();
+  if (every > 1) Reader::fail("holds a reach of no known kind");
+  reach.everyCell = every == 1;
+  reach.rectangles.resize(r.count(kMaxCalcRectangles, kRectangleBytes));
+  const auto sheets = static_cast<std::uint32_t>(request.sheetNames.size());
+  std::uint64_t cells = 0;
+  for (CalcRectangle& c : reach.rectangles) {
+    c.firstSheet = r.index(sheets);
+    c.lastSheet = r.index(sheets);
+    c.firstRow = r.row();
+    c.lastRow = r.row();
+    c.firstColumn = r.within(1, request.columns);
+    c.lastColumn = r.within(1, request.columns);
+    if (c.firstSheet > c.lastSheet || c.firstRow > c.lastRow || c.firstColumn > c.lastColumn)
+      Reader::fail("holds a rectangle whose corners are reversed");
+    // Each term is below 2^45: no sum of 2^16 of them wraps.
+    cells += std::uint64_t{c.lastSheet - c.firstSheet + 1} * static_cast<std::uint64_t>(c.lastRow - c.firstRow + 1) *
+             static_cast<std::uint64_t>(c.lastColumn - c.firstColumn + 1);
+  }
+  if (cells > kMaxReachedCells) Reader::fail("reaches more cells than the formulas may");
+  r.end();
+  return reach;
+}
+
+std::string EncodeCalcCells(const std::vector<CalcValueCell>& piece) {
+  std::size_t fields = 4;
+  for (const CalcValueCell& c : piece) fields += kValueBytes + c.text.size();
+  Writer w(fields);
+  w.count(piece.size());
+  for (const CalcValueCell& c : piece) {
+    w.put(c.sheet);
+    w.put(c.row);
+    w.put(c.column);
+    w.put(static_cast<std::uint8_t>(c.kind));
+    w.put(c.number);
+    w.text(c.text);
+  }
+  return std::move(w).finish(CalcMessage::Cells);
+}
+
+std::vector<CalcValueCell> DecodeCalcCells(std::string_view message, const CalcRequest& request) {
+  Reader r(message, CalcMessage::Cells);
+  std::vector<CalcValueCell> piece(r.count(kMaxCells, kValueBytes));
+  const auto sheets = static_cast<std::uint32_t>(request.sheetNames.size());
+  for (CalcValueCell& c : piece) {
+    c.sheet = r.index(sheets);
+    c.row = r.row();
+    c.column = r.within(1, request.columns);
+    const auto kind = r.get<std::uint8_t>();
+    if (kind < 1 || kind > 3) Reader::fail("holds a cell of no known kind");
+    c.kind = static_cast<CalcValueKind>(kind);
+    c.number = r.finite();
+    c.text = r.text(kMaxField);
+  }
+  r.end();
+  return piece;
 }
 
 std::string EncodeCalcResponse(const CalcResponse& a) {
@@ -218,7 +285,7 @@ std::string EncodeCalcResponse(const CalcResponse& a) {
   w.put(a.sharedLeftOut);
   w.count(a.warnings.size());
   for (const std::string& warning : a.warnings) w.text(warning);
-  return std::move(w).finish();
+  return std::move(w).finish(CalcMessage::Response);
 }
 
 std::uint64_t CalcResponseBound(const CalcRequest& q) {
@@ -230,7 +297,7 @@ std::uint64_t CalcResponseBound(const CalcRequest& q) {
 }
 
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request) {
-  Reader r(message);
+  Reader r(message, CalcMessage::Response);
   CalcResponse a;
   a.results.resize(r.count(request.pending.size(), kResultBytes));
   if (a.results.size() != request.pending.size()) Reader::fail("answers another count of formulas");

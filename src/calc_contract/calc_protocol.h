@@ -1,11 +1,17 @@
 #pragma once
 // What the program and its calculation helper (qelombix-calc) say to each
-// other over the helper's standard input and output: the cells and the
-// formulas saved without a result one way, their results and the warnings
-// back. A message is a header (a mark, the version, the length of what
-// follows) and fields of fixed width or counted length; the reader checks
-// every count and length against what is left and against the workbook's
-// own bounds before it allocates, and refuses anything else.
+// other over the helper's standard input and output, in four steps: the
+// program sends the formulas (the request, without any cell's value); the
+// helper answers with the rectangles of cells that those it will calculate
+// can reach; the program sends the cells standing with a value inside them,
+// in pieces, and an empty piece at the end; the helper answers with the
+// results and the warnings. So the program never holds the workbook's cells
+// twice, and sends only what the calculation reads.
+//
+// A message is a header (a mark that names its kind, the version, the
+// length of what follows) and fields of fixed width or counted length; the
+// reader checks every count and length against what is left and against
+// the workbook's own bounds before it allocates, and refuses anything else.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -20,12 +26,22 @@ class CalcProtocolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::uint32_t kCalcProtocolVersion = 1;
+inline constexpr std::uint32_t kCalcProtocolVersion = 2;
 // The mark, the version and the length of the fields.
 inline constexpr std::size_t kCalcHeaderBytes = 16;
+
+// The four messages, in the order they pass.
+enum class CalcMessage : char { Request = 'Q', Reach = 'R', Cells = 'V', Response = 'A' };
 // No message is longer: the workbook's texts (64 MiB, up to three bytes a
 // character in UTF-8) and a million cells of some 30 bytes each.
 inline constexpr std::uint64_t kMaxCalcMessageBytes = std::uint64_t{320} << 20;
+// A piece of cells is at most this long: the program fills one to a
+// quarter of it, and one cell's text (up to kMaxCollectedText) fits beyond.
+inline constexpr std::uint64_t kMaxCalcPieceBytes = std::uint64_t{1} << 20;
+inline constexpr std::size_t kCalcPieceFill = std::size_t{1} << 18;
+// The rectangles the helper answers with. Beyond them it asks for every
+// cell: a formula of thousands of scattered references is rare.
+inline constexpr std::size_t kMaxCalcRectangles = std::size_t{1} << 16;
 
 enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3 };
 
@@ -50,6 +66,8 @@ struct CalcFollowerCell {
   std::int32_t row, column;
 };
 
+// The formulas and what the helper needs to read them; the cells with a
+// value follow in pieces (std::vector<CalcValueCell>).
 struct CalcRequest {
   // The bytes of result texts the calculation may make, all cells together.
   std::uint64_t resultTextBudget = 0;
@@ -57,10 +75,24 @@ struct CalcRequest {
   std::uint64_t sharedTextBudget = 0;
   std::int32_t columns = 0;  // the columns the model spans
   std::vector<std::string> sheetNames;
-  std::vector<CalcValueCell> values;
   std::vector<CalcFormulaCell> pending;
   std::vector<CalcFormulaCell> masters;
   std::vector<CalcFollowerCell> followers;
+};
+
+// Cells from the first to the last sheet, row and column (from 1) that the
+// formulas to be calculated can reach.
+struct CalcRectangle {
+  std::uint32_t firstSheet, lastSheet;
+  std::int32_t firstRow, lastRow, firstColumn, lastColumn;
+  friend bool operator==(const CalcRectangle&, const CalcRectangle&) = default;
+};
+// What the helper asks for: the cells within the rectangles, or (beyond
+// kMaxCalcRectangles of them) every cell. The rectangles together span no
+// more cells than the formulas' references may reach (kMaxReachedCells).
+struct CalcReach {
+  bool everyCell = false;
+  std::vector<CalcRectangle> rectangles;
 };
 
 enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3 };
@@ -84,16 +116,25 @@ struct CalcResponse {
 
 // Whole messages, header included.
 std::string EncodeCalcRequest(const CalcRequest& request);
+std::string EncodeCalcReach(const CalcReach& reach);
+std::string EncodeCalcCells(const std::vector<CalcValueCell>& piece);
 std::string EncodeCalcResponse(const CalcResponse& response);
-// Reads the header: the length of the fields that follow it; throws when
-// the mark or version is not ours or the length is beyond the bound.
-std::uint64_t DecodeCalcHeader(std::string_view header);
+// Reads the header of a message of that kind: the length of the fields
+// that follow it; throws when the mark, kind or version is not ours or the
+// length is beyond the bound.
+std::uint64_t DecodeCalcHeader(std::string_view header, CalcMessage kind);
+// The longest reach the helper may answer with, header included.
+std::uint64_t CalcReachBound();
 // The longest answer the request can have, header included: the reader of
 // the answer allocates for it no more than this.
 std::uint64_t CalcResponseBound(const CalcRequest& request);
 // Read a whole message; throw CalcProtocolError on any fault. A response
 // is checked against the request it answers.
 CalcRequest DecodeCalcRequest(std::string_view message);
+// The reach's rectangles lie within the request's sheets and columns.
+CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request);
+// A piece of cells on the request's sheets; empty at the end.
+std::vector<CalcValueCell> DecodeCalcCells(std::string_view message, const CalcRequest& request);
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request);
 
 }  // namespace qel::wbfile

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/helper_process.h"
 #include "workbook/readable_file.h"
 #include "workbook/workbook_parts.h"
 
@@ -37,65 +39,6 @@ std::string Seconds(std::chrono::milliseconds t) {
   return text;
 }
 
-// A file descriptor closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-// The helper's process: ended and reaped when it goes, whatever happened.
-class Child {
- public:
-  explicit Child(pid_t pid) : pid_(pid) {}
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  ~Child() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      wait();
-    }
-  }
-  void kill() { ::kill(pid_, SIGKILL); }
-  // The status once it ended; waits for it.
-  int wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return status;
-  }
-  // The status once it ended, if it ends before the deadline; a stop
-  // requested meanwhile throws (and the destructor ends it).
-  std::optional<int> waitUntil(std::chrono::steady_clock::time_point deadline, const ReadStop* stop) {
-    for (;;) {
-      int status = 0;
-      const pid_t got = ::waitpid(pid_, &status, WNOHANG);
-      if (got == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      if (got < 0 && errno != EINTR) return std::nullopt;
-      wbfile::CheckStop(stop);
-      if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-      ::usleep(2000);
-    }
-  }
-
- private:
-  pid_t pid_;
-};
-
 struct Spawned {
   pid_t pid = -1;
   std::string fault;
@@ -105,12 +48,16 @@ struct Spawned {
 // and output. posix_spawn, not fork: the program has threads, and the C
 // library's spawn runs nothing of the program between the clone and the
 // exec. Every other descriptor is closed in the child; signals start with
-// their defaults, unblocked.
+// their defaults, unblocked; it leads a process group of its own, which
+// the program ends whole. Its parent-death signal comes when the thread
+// that started it ends: that thread waits here until the helper is reaped.
 Spawned Spawn(const std::filesystem::path& helper, int childEnd, const CalcHelperSettings& settings) {
   const std::string memory = std::to_string(settings.memoryBytes >> 20);
   const std::string cpu = std::to_string(settings.cpuSeconds);
+  const std::string parent = std::to_string(::getpid());
   std::string program = helper.string();
-  char* argv[] = {program.data(), const_cast<char*>(memory.c_str()), const_cast<char*>(cpu.c_str()), nullptr};
+  char* argv[] = {program.data(), const_cast<char*>(memory.c_str()), const_cast<char*>(cpu.c_str()),
+                  const_cast<char*>(parent.c_str()), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -123,7 +70,8 @@ Spawned Spawn(const std::filesystem::path& helper, int childEnd, const CalcHelpe
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   Spawned s;
   const int error = posix_spawn(&s.pid, program.c_str(), &actions, &attr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -157,6 +105,146 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
   return "ended without an answer";
 }
 
+// One run's messages over the socket. Every wait looks at the stop, the
+// helper's own end and its progress; a way that fails leaves why, for
+// outcome().
+class Conversation {
+ public:
+  Conversation(int socket, HelperGroup& group, const CalcHelperSettings& settings, const ReadStop* stop)
+      : socket_(socket), group_(group), settings_(settings), stop_(stop), watch_(group.id(), settings.wallClock) {}
+
+  // Sends the whole message; false when the helper stopped reading.
+  bool send(std::string_view bytes) {
+    watch_.moved();
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        watch_.moved();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!await(POLLOUT)) return false;
+        continue;
+      }
+      return closed();  // it closed its end: its status tells why
+    }
+    return true;
+  }
+
+  // One whole message of that kind, of at most `most` bytes with its
+  // header; none when the helper gave none.
+  std::optional<std::string> receive(wbfile::CalcMessage kind, std::uint64_t most) {
+    watch_.moved();
+    std::string in;
+    std::uint64_t expected = wbfile::kCalcHeaderBytes;  // the header, then the whole message
+    bool header = false;
+    bool lastLook = false;  // the helper ended: what it left in the socket is read, no more
+    for (;;) {
+      const ssize_t n = ::recv(socket_, piece_.data(),
+                               static_cast<std::size_t>(std::min<std::uint64_t>(piece_.size(), expected - in.size())),
+                               MSG_DONTWAIT);
+      if (n > 0) {
+        watch_.moved();
+        in.append(piece_.data(), static_cast<std::size_t>(n));
+        if (!header && in.size() == wbfile::kCalcHeaderBytes) {
+          header = true;
+          try {
+            expected += wbfile::DecodeCalcHeader(in, kind);
+          } catch (const wbfile::CalcProtocolError&) {
+            return failed(Why::Unreadable);
+          }
+          if (expected > most) return failed(Why::Unreadable);
+          in.reserve(static_cast<std::size_t>(expected));  // held once, without the slack of doublings
+        }
+        if (in.size() == expected) return in;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {  // it closed its end
+        closed();
+        return std::nullopt;
+      }
+      if (lastLook) return failed(Why::Ended);
+      if (!await(POLLIN)) {
+        if (why_ != Why::Ended) return std::nullopt;
+        lastLook = true;
+      }
+    }
+  }
+
+  // The outcome of a conversation that failed.
+  CalcOutcome outcome(CalcOutcome o) const {
+    switch (why_) {
+      case Why::Stalled:
+        o.fault = "did no work for its limit of " + Seconds(settings_.wallClock) +
+                  " (used no processor time, passed no byte) and was ended";
+        break;
+      case Why::Unreadable:
+        o.fault = "answered with no readable result";
+        break;
+      case Why::Ended: {
+        const int status = group_.status();
+        o.fault = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "answered with no readable result"
+                                                                 : EndedBy(status, settings_);
+        break;
+      }
+    }
+    return o;
+  }
+  CalcOutcome unreadable(CalcOutcome o, const char* what) const {
+    o.fault = std::string("answered with no readable result (") + what + ")";
+    return o;
+  }
+
+ private:
+  enum class Why { Ended, Stalled, Unreadable };
+
+  std::nullopt_t failed(Why why) {
+    why_ = why;
+    return std::nullopt;
+  }
+  // The helper closed its end: its own end is awaited (a child may hold on).
+  bool closed() {
+    while (await(0)) {
+    }
+    return false;
+  }
+  // Waits until the socket is ready for `events`: false when the helper
+  // ended or did no work for the limit (why_ says which). Throws when a
+  // stop is requested; the group is ended on the way out.
+  bool await(short events) {
+    for (;;) {
+      wbfile::CheckStop(stop_);
+      if (group_.ended()) {
+        why_ = Why::Ended;
+        return false;
+      }
+      if (watch_.stalled()) {
+        why_ = Why::Stalled;
+        return false;
+      }
+      // A short wait, so that a stop requested is seen within it. Without
+      // events only the helper's end is awaited (a closed socket is always
+      // ready).
+      pollfd p[2] = {{socket_, events, 0}, {group_.endFd(), POLLIN, 0}};
+      pollfd* first = events != 0 ? p : p + 1;
+      const nfds_t count = (events != 0 ? 1 : 0) + (group_.endFd() >= 0 ? 1 : 0);
+      const int ready = ::poll(first, count, 20);
+      if (ready > 0 && events != 0 && (p[0].revents & (events | POLLHUP | POLLERR)) != 0) return true;
+    }
+  }
+
+  int socket_;
+  HelperGroup& group_;
+  const CalcHelperSettings& settings_;
+  const ReadStop* stop_;
+  ProgressWatch watch_;
+  Why why_ = Why::Ended;
+  std::array<char, 1 << 16> piece_{};
+};
+
 }  // namespace
 
 std::filesystem::path ExecutableFolder() {
@@ -176,7 +264,7 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
           notBeside + kCalcHelperEnvironmentVariable + " names " + named + ", which is no program"};
 }
 
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request,
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
                           const CalcHelperSettings& settings, const ReadStop* stop) {
   CalcOutcome outcome;
   if (!Runnable(helper)) {
@@ -190,90 +278,53 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
     outcome.fault = "cannot be started (" + wbfile::SystemWords(errno) + ")";
     return outcome;
   }
-  Fd ours(ends[0]), theirs(ends[1]);
+  OwnedFd ours(ends[0]), theirs(ends[1]);
   const Spawned spawned = Spawn(helper, theirs.get(), settings);
   theirs.reset();
   if (spawned.pid < 0) {
     outcome.fault = spawned.fault;
     return outcome;
   }
-  Child child(spawned.pid);
-  ::fcntl(ours.get(), F_SETFL, ::fcntl(ours.get(), F_GETFL) | O_NONBLOCK);
+  HelperGroup group(spawned.pid);
+  Conversation talk(ours.get(), group, settings, stop);
 
   std::string out = wbfile::EncodeCalcRequest(request);
-  // Only the counts and budgets are wanted further, to read the answer.
-  std::vector<wbfile::CalcValueCell>().swap(request.values);
+  // Only the counts, budgets and sheets are wanted further, to read the answers.
   for (wbfile::CalcFormulaCell& f : request.pending) std::string().swap(f.formula);
   for (wbfile::CalcFormulaCell& f : request.masters) std::string().swap(f.formula);
-  const std::uint64_t answerBound = wbfile::CalcResponseBound(request);
-  std::size_t sent = 0;
-  std::string in;
-  std::uint64_t expected = 0;  // the whole answer, once its header is in
-  bool unreadable = false;
-  const auto deadline = std::chrono::steady_clock::now() + settings.wallClock;
-  std::vector<char> piece(1 << 16);
-  const std::string timedOut = "took longer than its limit of " + Seconds(settings.wallClock) + " and was ended";
+  const bool sent = talk.send(out);
+  std::string().swap(out);
+  if (!sent) return talk.outcome(std::move(outcome));
+  const std::optional<std::string> reachMessage = talk.receive(wbfile::CalcMessage::Reach, wbfile::CalcReachBound());
+  if (!reachMessage) return talk.outcome(std::move(outcome));
+  wbfile::CalcReach reach;
+  try {
+    reach = wbfile::DecodeCalcReach(*reachMessage, request);
+  } catch (const wbfile::CalcProtocolError& e) {
+    return talk.unreadable(std::move(outcome), e.what());
+  }
+  cells.select(reach, stop);
+  std::vector<wbfile::CalcRectangle>().swap(reach.rectangles);
+  std::vector<wbfile::CalcValueCell> piece;
   for (;;) {
-    wbfile::CheckStop(stop);  // the child is ended on the way out
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      outcome.fault = timedOut;
-      return outcome;
-    }
-    // A short wait, so that a stop requested is seen within it.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-    pollfd p{ours.get(), static_cast<short>(POLLIN | (sent < out.size() ? POLLOUT : 0)), 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 20)));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    if ((p.revents & POLLOUT) != 0 && sent < out.size()) {
-      const ssize_t n = ::send(ours.get(), out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (n > 0) sent += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN && errno != EINTR) sent = out.size();  // it went: its status tells why
-      if (sent == out.size()) std::string().swap(out);
-    }
-    if ((p.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t n = ::recv(ours.get(), piece.data(), piece.size(), 0);
-      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // it closed its end
-      if (n > 0) in.append(piece.data(), static_cast<std::size_t>(n));
-      try {
-        if (expected == 0 && in.size() >= wbfile::kCalcHeaderBytes) {
-          expected = wbfile::kCalcHeaderBytes +
-                     wbfile::DecodeCalcHeader(std::string_view(in).substr(0, wbfile::kCalcHeaderBytes));
-          unreadable = expected > answerBound;
-          if (!unreadable) in.reserve(expected);  // the answer held once, without the slack of doublings
-        }
-      } catch (const wbfile::CalcProtocolError&) {
-        unreadable = true;
-      }
-      unreadable = unreadable || (expected != 0 && in.size() > expected);
-      if (unreadable || (expected != 0 && in.size() == expected)) break;
-    }
+    piece.clear();
+    cells.next(piece);
+    wbfile::CheckStop(stop);
+    if (!talk.send(wbfile::EncodeCalcCells(piece))) return talk.outcome(std::move(outcome));
+    outcome.cellsSent += piece.size();
+    if (piece.empty()) break;
   }
-  if (unreadable) {  // no answer of ours: nothing it says further is read
-    child.kill();
-    child.wait();
-    outcome.fault = "answered with no readable result";
-    return outcome;
+  std::vector<wbfile::CalcValueCell>().swap(piece);
+  std::optional<std::string> answer =
+      talk.receive(wbfile::CalcMessage::Response, wbfile::CalcResponseBound(request));
+  if (!answer) return talk.outcome(std::move(outcome));
+  // A whole answer of ours is taken, whatever the helper does after it:
+  // the group is ended as this returns.
+  try {
+    outcome.response = wbfile::DecodeCalcResponse(*answer, request);
+  } catch (const wbfile::CalcProtocolError& e) {
+    return talk.unreadable(std::move(outcome), e.what());
   }
-  const std::optional<int> ended = child.waitUntil(deadline, stop);
-  if (!ended) {
-    outcome.fault = timedOut;
-    return outcome;
-  }
-  const int status = *ended;
-  const bool cleanExit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (cleanExit && expected != 0 && in.size() == expected) {
-    try {
-      outcome.response = wbfile::DecodeCalcResponse(in, request);
-      std::string().swap(in);
-      return outcome;
-    } catch (const wbfile::CalcProtocolError& e) {
-      outcome.fault = std::string("answered with no readable result (") + e.what() + ")";
-      return outcome;
-    }
-  }
-  outcome.fault = cleanExit ? "answered with no readable result" : EndedBy(status, settings);
   return outcome;
 }
 

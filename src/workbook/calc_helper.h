@@ -3,9 +3,11 @@
 // calculated by a program of ours, qelombix-calc, in a process of its own,
 // so that what the calculation library does with a hostile formula cannot
 // take the program down. The helper limits its own memory and processor
-// time as it starts (the numbers given on its command line); the program
-// keeps a limit of wall-clock time and ends it at that limit or when the
-// read is stopped.
+// time as it starts (the numbers given on its command line) and ends with
+// the program. It runs in a process group of its own, and the whole group
+// is ended on every way out: when the helper used no processor time and
+// passed no byte for the wall-clock limit, when the read is stopped, when
+// it answered (whether or not it then ends by itself) and when it ended.
 //
 // Every program that reads workbooks finds the helper in one way: beside
 // its own executable, else at the path the environment variable
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
@@ -37,12 +40,26 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder = Execu
 struct CalcOutcome {
   std::optional<wbfile::CalcResponse> response;
   std::string fault;
+  std::uint64_t cellsSent = 0;  // the cells with a value the helper was sent
+};
+
+// The cells standing with a value, for the helper: those within the reach
+// it asks for, piece by piece.
+class CalcCellSource {
+ public:
+  virtual ~CalcCellSource() = default;
+  // Picks the cells within the reach; looks at the stop as it goes.
+  virtual void select(const wbfile::CalcReach& reach, const ReadStop* stop) = 0;
+  // Fills `piece` (empty) with the next cells picked, up to about
+  // wbfile::kCalcPieceFill bytes of their texts; leaves it empty at the end.
+  virtual void next(std::vector<wbfile::CalcValueCell>& piece) = 0;
 };
 
 // Runs the helper on the request within the settings' limits; the
-// request's texts are let go once they are sent. A stop requested ends the
-// helper at once and throws wbfile::StopRequested.
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request,
+// request's texts are let go once they are sent, and the cells go to it
+// piece by piece. A stop requested ends the helper at once and throws
+// wbfile::StopRequested.
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
                           const CalcHelperSettings& settings, const ReadStop* stop);
 
 }  // namespace qel

@@ -1,8 +1,8 @@
 // Formulas that need a spreadsheet model: those saved without a result are
 // calculated, and a shared formula's text is written for each of its cells.
 // Both are the calculation helper's work (calc_helper.h): this side sends it
-// the cells and formulas and stores what it answers, or says why it could
-// not.
+// the formulas and the cells they reach (calc_request.h) and stores what it
+// answers, or says why it could not.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -12,20 +12,12 @@
 #include "calc_contract/calc_protocol.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
+#include "workbook/calc_request.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
 
 namespace {
-
-// The columns the model spans: those the cells use, and at least the first
-// 1,024 that formulas commonly name; each costs every sheet a column store.
-Long ModelColumns(const WorkbookModel& model) {
-  Long columns = 1024;
-  for (const SheetModel& sheet : model.sheets)
-    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
-  return columns;
-}
 
 // A formula not calculated reads "#VALUE!".
 void ReadsValueError(CellContent& cell) {
@@ -39,65 +31,6 @@ void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pend
     auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
     if (it != model.sheets[p.sheet].cells.end()) ReadsValueError(it->second);
   }
-}
-
-// What the helper is sent; followerCells receives the cell of each
-// follower sent, in order.
-CalcRequest RequestOf(WorkbookModel& model, const std::vector<PendingFormula>& pending,
-                      const std::vector<SharedFormulas>& shared, std::vector<CellContent*>& followerCells) {
-  CalcRequest q;
-  q.columns = ModelColumns(model);
-  q.sharedTextBudget = kMaxSharedFormulaText;
-  std::uint64_t textBytes = 0;
-  for (std::size_t s = 0; s < model.sheets.size(); ++s) {
-    q.sheetNames.push_back(FromCp1252(model.sheets[s].name));
-    for (const auto& [place, cell] : model.sheets[s].cells) {
-      textBytes += cell.text.size() + cell.formula.size();
-      CalcValueKind kind;
-      switch (cell.kind) {
-        case CellKind::Number:
-          kind = CalcValueKind::Number;
-          break;
-        case CellKind::Boolean:
-          kind = CalcValueKind::Boolean;
-          break;
-        case CellKind::Text:
-          kind = CalcValueKind::Text;
-          break;
-        default:
-          continue;
-      }
-      q.values.push_back({static_cast<std::uint32_t>(s), place.first, place.second, kind, cell.number,
-                          kind == CalcValueKind::Text ? FromCp1252(cell.text) : std::string()});
-    }
-  }
-  // The results' texts take what is left of the workbook's text bound, up
-  // to their own.
-  q.resultTextBudget =
-      std::min<std::uint64_t>(kMaxResultTextBytes, kMaxTextBytes - std::min<std::uint64_t>(textBytes, kMaxTextBytes));
-  for (const PendingFormula& p : pending) {
-    const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
-    q.pending.push_back({static_cast<std::uint32_t>(p.sheet), p.row, p.column,
-                         cell != nullptr && cell->formula.size() >= 2 ? FromCp1252(cell->formula.substr(1))
-                                                                      : std::string()});
-  }
-  for (const SharedFormulas& s : shared) {
-    std::map<std::string, std::uint32_t> masterIndex;
-    for (const SharedFollower& f : s.followers) {
-      const auto master = s.masters.find(f.si);
-      if (master == s.masters.end()) continue;
-      auto cell = model.sheets[s.sheet].cells.find({f.row, f.column});
-      if (cell == model.sheets[s.sheet].cells.end()) continue;
-      const auto [index, first] = masterIndex.try_emplace(f.si, static_cast<std::uint32_t>(q.masters.size()));
-      if (first) {
-        const SharedMaster& m = master->second;
-        q.masters.push_back({static_cast<std::uint32_t>(s.sheet), m.row, m.column, m.formula});
-      }
-      q.followers.push_back({index->second, f.row, f.column});
-      followerCells.push_back(&cell->second);
-    }
-  }
-  return q;
 }
 
 std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
@@ -137,7 +70,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     return;
   }
   std::vector<CellContent*> followerCells;
-  CalcRequest request = RequestOf(model, pending, shared, followerCells);
+  CalcRequest request = CalcRequestOf(model, pending, shared, followerCells);
   const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
   if (pendingSent == 0 && followersSent == 0) return;
 
@@ -148,7 +81,8 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     outcome.fault = found.missing;
   } else {
     helper = found.path->string();
-    outcome = RunCalcHelper(*found.path, std::move(request), settings, stop);
+    ModelCalcCells cells(model);
+    outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
   }
   if (!outcome.response) {
     NotCalculated(model, pending);

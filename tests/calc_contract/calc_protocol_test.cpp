@@ -1,7 +1,8 @@
-// The messages between the program and its calculation helper: a request
-// and an answer read back as written, and a message that is not one of
-// ours (cut, lengthened, counts or places beyond what it holds) refused
-// with one error before anything is allocated for it.
+// The messages between the program and its calculation helper: a request,
+// a reach, a piece of cells and an answer read back as written, and a
+// message that is not one of ours (cut, lengthened, of another kind, counts
+// or places beyond what it holds) refused with one error before anything
+// is allocated for it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,15 +15,18 @@
 namespace qel::wbfile {
 namespace {
 
+std::vector<CalcValueCell> SamplePiece() {
+  return {{0, 1, 1, CalcValueKind::Number, 2.5, ""},
+          {1, 3, 2, CalcValueKind::Text, 0, "texte"},
+          {1, 4, 2, CalcValueKind::Boolean, 1, ""}};
+}
+
 CalcRequest Sample() {
   CalcRequest q;
   q.resultTextBudget = 1000;
   q.sharedTextBudget = 2000;
   q.columns = 1024;
   q.sheetNames = {"S", "Données"};
-  q.values = {{0, 1, 1, CalcValueKind::Number, 2.5, ""},
-              {1, 3, 2, CalcValueKind::Text, 0, "texte"},
-              {1, 4, 2, CalcValueKind::Boolean, 1, ""}};
   q.pending = {{0, 1, 2, "A1*2"}, {1, 5, 5, ""}};
   q.masters = {{0, 2, 1, "A1+1"}};
   q.followers = {{0, 3, 1}, {0, 4, 1}};
@@ -35,10 +39,22 @@ TEST(CalcProtocol, ARequestAndItsAnswerReadBackAsWritten) {
   const CalcRequest back = DecodeCalcRequest(bytes);
   EXPECT_EQ(EncodeCalcRequest(back), bytes);
   EXPECT_EQ(back.sheetNames, q.sheetNames);
-  ASSERT_EQ(back.values.size(), 3u);
-  EXPECT_EQ(back.values[1].text, "texte");
   EXPECT_EQ(back.pending[0].formula, "A1*2");
   EXPECT_EQ(back.followers[1].row, 4);
+
+  const std::vector<CalcValueCell> piece = SamplePiece();
+  const std::string pieceBytes = EncodeCalcCells(piece);
+  const std::vector<CalcValueCell> pieceBack = DecodeCalcCells(pieceBytes, q);
+  EXPECT_EQ(EncodeCalcCells(pieceBack), pieceBytes);
+  ASSERT_EQ(pieceBack.size(), 3u);
+  EXPECT_EQ(pieceBack[1].text, "texte");
+  EXPECT_TRUE(DecodeCalcCells(EncodeCalcCells({}), q).empty());
+
+  CalcReach reach;
+  reach.rectangles = {{0, 1, 1, 10, 2, 3}, {1, 1, 5, 5, 1, 1024}};
+  const CalcReach reachBack = DecodeCalcReach(EncodeCalcReach(reach), q);
+  EXPECT_FALSE(reachBack.everyCell);
+  EXPECT_EQ(reachBack.rectangles, reach.rectangles);
 
   CalcResponse a;
   a.results = {{CalcResultKind::Number, 5, ""}, {CalcResultKind::Text, 0, "abc"}};
@@ -53,26 +69,37 @@ TEST(CalcProtocol, ARequestAndItsAnswerReadBackAsWritten) {
   EXPECT_EQ(answer.warnings, a.warnings);
 }
 
-// The bytes of the sample request changed at an offset into its fields.
-std::string Changed(std::size_t at, const void* value, std::size_t size) {
-  std::string bytes = EncodeCalcRequest(Sample());
-  std::memcpy(bytes.data() + kCalcHeaderBytes + at, value, size);
+// The bytes of a message changed at an offset into its fields.
+std::string Changed(std::string bytes, std::size_t at, const void* value, std::size_t size) {
+  bytes.replace(kCalcHeaderBytes + at, size, static_cast<const char*>(value), size);
   return bytes;
+}
+std::string Changed(std::size_t at, const void* value, std::size_t size) {
+  return Changed(EncodeCalcRequest(Sample()), at, value, size);
 }
 
 TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
   const std::string good = EncodeCalcRequest(Sample());
+  const std::string piece = EncodeCalcCells(SamplePiece());
+  CalcReach sampleReach;
+  sampleReach.rectangles = {{0, 1, 1, 10, 2, 3}};
+  const std::string reach = EncodeCalcReach(sampleReach);
   const std::uint32_t huge = 0xFFFFFFF0u;
   const std::int32_t zero = 0;
-  const std::int32_t beyondColumns = 16385;
+  const std::int32_t beyondColumns = 1025;  // the request's model spans 1,024
+  const std::int32_t five = 5, wholeSheet = 1048576;
   const double nan = std::nan("");
-  const std::uint32_t two = 2;
-  // The fields' offsets: budgets 0 and 8, columns 16, sheet count 20, the
+  const std::uint32_t one = 1, two = 2;
+  // The request's offsets: budgets 0 and 8, columns 16, sheet count 20, the
   // first name's length 24 ("S"), the second's 29 ("Données", 8 bytes),
-  // the value count 41, the first value from 45: its sheet, row 49, column
-  // 53, kind 57, number 58.
+  // the pending count 41. A piece's: its count 0, the first cell from 4:
+  // its sheet, row 8, column 12, kind 16, number 17. A reach's: every cell
+  // 0, the count 1, the first rectangle from 5: its sheets, rows 13 and 17,
+  // columns 21 and 25.
+  enum Kind { Request, Cells, Reach };
   struct Case {
     const char* name;
+    Kind kind;
     std::string bytes;
     const char* error;
   };
@@ -85,26 +112,46 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
   const std::uint64_t beyond = kMaxCalcMessageBytes + 1;
   std::memcpy(declaredHuge.data() + 8, &beyond, sizeof beyond);
   const Case cases[] = {
-      {"empty", "", "the message cut short"},
-      {"cut", good.substr(0, good.size() - 1), "the message of another length than its header says"},
-      {"longer", longer, "the message of another length than its header says"},
-      {"length", wrongLength, "the message of another length than its header says"},
-      {"mark", "XELC" + good.substr(4), "the message is not one of the calculation helper's"},
-      {"version", otherVersion, "the message is of version 9"},
-      {"declared beyond the bound", declaredHuge, "the message is longer than any workbook needs"},
-      {"column count", Changed(16, &zero, 4), "the message holds a place outside the sheet"},
-      {"sheet count", Changed(20, &huge, 4), "the message counts more records than it may hold"},
-      {"name length", Changed(24, &huge, 4), "the message holds a text longer than it may be"},
-      {"value count", Changed(41, &huge, 4), "the message counts more records than it may hold"},
-      {"sheet index", Changed(45, &two, 4), "the message refers to a record it does not hold"},
-      {"row", Changed(49, &zero, 4), "the message holds a place outside the sheet"},
-      {"column", Changed(53, &beyondColumns, 4), "the message holds a place outside the sheet"},
-      {"kind", Changed(57, "\x07", 1), "the message holds a cell of no known kind"},
-      {"number", Changed(58, &nan, 8), "the message holds a number that is not finite"},
+      {"empty", Request, "", "the message cut short"},
+      {"cut", Request, good.substr(0, good.size() - 1), "the message of another length than its header says"},
+      {"longer", Request, longer, "the message of another length than its header says"},
+      {"length", Request, wrongLength, "the message of another length than its header says"},
+      {"mark", Request, "XELQ" + good.substr(4), "the message is not one of the calculation helper's"},
+      {"kind", Request, piece, "the message is of another kind than the one awaited"},
+      {"version", Request, otherVersion, "the message is of version 9"},
+      {"declared beyond the bound", Request, declaredHuge, "the message is longer than any workbook needs"},
+      {"column count", Request, Changed(16, &zero, 4), "the message holds a place outside the sheet"},
+      {"sheet count", Request, Changed(20, &huge, 4), "the message counts more records than it may hold"},
+      {"name length", Request, Changed(24, &huge, 4), "the message holds a text longer than it may be"},
+      {"pending count", Request, Changed(41, &huge, 4), "the message counts more records than it may hold"},
+      {"cell count", Cells, Changed(piece, 0, &huge, 4), "the message counts more records than it may hold"},
+      {"sheet index", Cells, Changed(piece, 4, &two, 4), "the message refers to a record it does not hold"},
+      {"row", Cells, Changed(piece, 8, &zero, 4), "the message holds a place outside the sheet"},
+      {"column", Cells, Changed(piece, 12, &beyondColumns, 4), "the message holds a place outside the sheet"},
+      {"cell kind", Cells, Changed(piece, 16, "\x07", 1), "the message holds a cell of no known kind"},
+      {"number", Cells, Changed(piece, 17, &nan, 8), "the message holds a number that is not finite"},
+      {"reach kind", Reach, Changed(reach, 0, "\x02", 1), "the message holds a reach of no known kind"},
+      {"rectangle count", Reach, Changed(reach, 1, &huge, 4), "the message counts more records than it may hold"},
+      {"rectangle sheet", Reach, Changed(reach, 9, &two, 4), "the message refers to a record it does not hold"},
+      {"rectangle column", Reach, Changed(reach, 25, &beyondColumns, 4), "the message holds a place outside the sheet"},
+      {"rows reversed", Reach, Changed(Changed(reach, 13, &five, 4), 17, &two, 4),
+       "the message holds a rectangle whose corners are reversed"},
+      {"beyond the reach bound", Reach, Changed(Changed(reach, 9, &one, 4), 17, &wholeSheet, 4),
+       "the message reaches more cells than the formulas may"},
   };
   for (const Case& c : cases) {
     try {
-      DecodeCalcRequest(c.bytes);
+      switch (c.kind) {
+        case Request:
+          DecodeCalcRequest(c.bytes);
+          break;
+        case Cells:
+          DecodeCalcCells(c.bytes, Sample());
+          break;
+        case Reach:
+          DecodeCalcReach(c.bytes, Sample());
+          break;
+      }
       ADD_FAILURE() << c.name << " was read";
     } catch (const CalcProtocolError& e) {
       EXPECT_STREQ(e.what(), c.error) << c.name;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "support/sanitizer_heap.h"
+#include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/workbook_file.h"
 
@@ -139,9 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CalcHelperFails,
     ::testing::Values(
         HelperCase{"crash", "crash", nullptr, 10, 30'000, 0, "crashed (signal SIGABRT)"},
-        HelperCase{"hang", "hang", nullptr, 10, 500, 0, "took longer than its limit of 0.5 s and was ended"},
+        HelperCase{"hang", "hang", nullptr, 10, 500, 0,
+                   "did no work for its limit of 0.5 s (used no processor time, passed no byte) and was ended"},
         HelperCase{"spin", "spin", nullptr, 1, 30'000, 0, "reached its limit of 1 s of processor time"},
         HelperCase{"allocate", "allocate", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        // The limits as set, not some multiple: a quarter more memory than
+        // the limit, then an answer; a sleep of 3 s past a limit of 1 s
+        // (sleeping takes no processor time, whatever the machine's load),
+        // then an answer.
+        HelperCase{"exceed", "exceed", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        HelperCase{"sleep", "sleep", nullptr, 10, 1'000, 0,
+                   "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
         HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, 30'000, 0,
                    "is missing"},
         // Not our helper: it answers nothing readable.
@@ -150,17 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
 // A helper that answers something not of ours and goes on is ended at once,
-// not left to the wall-clock limit.
+// not left to its own end: after a pause it would leave a file.
 TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   const auto script = dir / "babbling-helper";
-  WriteBytes(script, "#!/bin/sh\nprintf 'QELC this is no answer of ours'\nexec sleep 30\n");
+  const auto pidFile = dir / "babbling.pid", after = dir / "after";
+  WriteBytes(script, "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\nprintf 'QELC this is no answer of ours'\n"
+                     "sleep 1\ntouch '" + after.string() + "'\nexec sleep 30\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   WorkbookReadControl control;
   control.calc.helper = script;
   const WorkbookModel m = LoadWorkbookFile(file, control);
-  // Left to the wall-clock limit, it would be told as one that took longer.
+  // The helper is ended (reaped) when the read returns: it never leaves its file.
+  const std::string pid = [&] {
+    std::ifstream in(pidFile);
+    std::string text;
+    in >> text;
+    return text;
+  }();
+  ASSERT_FALSE(pid.empty());
+  EXPECT_FALSE(std::filesystem::exists("/proc/" + pid)) << "the helper " << pid << " outlived the read";
+  EXPECT_FALSE(std::filesystem::exists(after)) << "the helper went on after its answer";
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + script.string() +
                                " answered with no readable result");
@@ -289,23 +310,44 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
                                "first cell C1 of sheet S) are not calculated and read #VALUE!");
 }
 
-// A stop requested while the helper runs (here it hangs) ends the read at
-// once, the helper with it; one requested before ends it at its first part.
+// A stop requested while the helper runs ends the read at once, the helper
+// with it, whether the read waits for its answer (it hangs) or for it to
+// take the cells (it answered which cells its formula reaches and reads no
+// more: a megabyte of texts fills the socket); one requested before ends
+// the read at its first part.
 TEST(CalcHelper, AStoppedReadEndsAtOnce) {
+  // A helper waited for without being ended would hang the read for ever.
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the stopped read waits for a helper nobody ended");
   TempFolder dir;
-  const auto file = SmallWorkbook(dir);
-  HelperFault hang("hang");
+  const auto texts = dir / "texts.xlsx";
+  std::string rows = "<sheetData>" + Row(1, "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(1000, 'x') +
+                                                "</t></is></c>" + Formula("C1", "COUNTA(A1:A1000)"));
+  for (std::size_t r = 2; r <= 1000; ++r)
+    rows += Row(r, "<c r=\"" + Ref("A", r) + "\" t=\"inlineStr\"><is><t>" + std::string(1000, 'x') + "</t></is></c>");
+  WriteBytes(texts, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+  struct Case {
+    const char* fault;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {{"hang", SmallWorkbook(dir)}, {"deaf", texts}};
+  for (const Case& c : cases) {
+    HelperFault fault(c.fault);
+    ReadStop stop;
+    WorkbookReadControl control;
+    control.stop = &stop;
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      stop.request();
+    });
+    // A stop the read missed would leave it to the helper's wall-clock limit,
+    // after which it goes on with the saved values and throws nothing.
+    EXPECT_THROW(LoadWorkbookFile(c.file, control), ReadStopped) << c.fault;
+    stopper.join();
+  }
   ReadStop stop;
+  stop.request();
   WorkbookReadControl control;
   control.stop = &stop;
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop.request();
-  });
-  // A stop the read missed would leave it to the helper's wall-clock limit,
-  // after which it goes on with the saved values and throws nothing.
-  EXPECT_THROW(LoadWorkbookFile(file, control), ReadStopped);
-  stopper.join();
   for (const char* name : {"early.xlsx", "early.csv"}) {
     WriteBytes(dir / name, std::string(name).ends_with(".csv") ? "1,2\n" : ZipBytes(XlsxEntries("<sheetData/>")));
     try {

@@ -11,6 +11,7 @@
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
 #include "read_failure.h"
+#include "watchdog.h"
 
 namespace qel {
 namespace {
@@ -26,6 +27,8 @@ const char* const kFormats[] = {".xlsx", ".ods", ".csv"};
 
 // These fail for the superuser too.
 TEST(UnopenableFiles, EachSaysWhyInTheSystemsWords) {
+  // A named pipe opened as if it were a file waits for a writer for ever.
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the read of a named pipe waits for a writer");
   TempFolder dir;
   WriteBytes(dir / "plain", "Qeldata,1\n");
   for (const char* ext : kFormats) {

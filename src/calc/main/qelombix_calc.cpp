@@ -1,13 +1,18 @@
 // qelombix-calc: the program's calculation helper (the program's side: workbook/calc_helper.h).
-// Usage: qelombix-calc <memory MiB> <processor seconds>; a request on the
-// standard input, the answer on the standard output. It limits its own
-// memory and processor time before it reads anything, so that a formula the
-// calculation library takes too far ends here and not in the program.
+// Usage: qelombix-calc <memory MiB> <processor seconds> <program's process id>;
+// the program's messages on the standard input, the answers on the standard
+// output (calc_protocol.h). It limits its own memory and processor time
+// before it reads anything, so that a formula the calculation library takes
+// too far ends here and not in the program, and it ends with its program.
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <new>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc_contract/calc_bounds.h"
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 
@@ -32,6 +38,14 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+
+// The helper is killed when the program ends, however it ends (killed,
+// out of memory, crashed): nobody would read its answer. A program that
+// ended before the signal was asked for is seen in the parent's id.
+bool TiedToProgram(unsigned long program) {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+  return static_cast<unsigned long>(getppid()) == program;
+}
 
 bool Number(const char* text, unsigned long& value) {
   const std::string_view s(text);
@@ -74,12 +88,34 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-// For the tests of the program's side only: QELOMBIX_CALC_FAULT makes the
-// helper crash, hang, spin or allocate without end once it has its limits.
-void Misbehave() {
+std::string_view Fault() {
   const char* fault = std::getenv("QELOMBIX_CALC_FAULT");
-  if (fault == nullptr) return;
-  const std::string_view f(fault);
+  return fault != nullptr ? fault : "";
+}
+
+// Processor time spent by this process.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// For the tests of the program's side only: QELOMBIX_CALC_FAULT makes the
+// helper crash, hang, spin or allocate without end once it has its limits;
+// or do something and then answer: allocate a quarter more than its limit
+// ("exceed"), sleep 3 s ("sleep"), calculate for 1.5 s of processor time
+// ("calculate"); or answer whole and never end ("linger"); or answer the
+// reach and read no cell ("deaf"). QELOMBIX_CALC_PID_FILE names a file it writes its process
+// id to first.
+void Misbehave(unsigned long memoryMiB) {
+  if (const char* pidFile = std::getenv("QELOMBIX_CALC_PID_FILE")) {
+    if (FILE* f = std::fopen(pidFile, "w")) {
+      std::fprintf(f, "%ld\n", static_cast<long>(getpid()));
+      std::fclose(f);
+    }
+  }
+  const std::string_view f = Fault();
+  if (f.empty()) return;
   if (f == "crash") std::abort();
   if (f == "hang")
     for (;;) pause();
@@ -96,27 +132,76 @@ void Misbehave() {
       kept.push_back(block);
     }
   }
+  if (f == "exceed") {
+    const std::size_t bytes = (std::size_t{memoryMiB} << 20) / 4 * 5;
+    volatile char* block = new char[bytes];
+    for (std::size_t i = 0; i < bytes; i += 4096) block[i] = 1;
+    delete[] block;
+  }
+  if (f == "sleep") sleep(3);
+  if (f == "calculate") {
+    volatile unsigned long n = 0;
+    const double until = ProcessorSeconds() + 1.5;
+    while (ProcessorSeconds() < until)
+      for (int k = 0; k < 100000; ++k) n = n + 1;
+  }
+}
+
+namespace wb = qel::wbfile;
+
+// One message of that kind, read whole, at most `most` bytes after its header.
+std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most) {
+  std::string message;
+  if (!ReadExactly(message, wb::kCalcHeaderBytes)) return std::nullopt;
+  const std::uint64_t length = wb::DecodeCalcHeader(message, kind);
+  if (length > most) return std::nullopt;
+  if (!ReadExactly(message, static_cast<std::size_t>(length))) return std::nullopt;
+  return message;
+}
+
+// The conversation of calc_protocol.h.
+int Converse() {
+  std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
+  if (!request) return qel::kCalcExitBadInput;
+  const wb::CalcRequest q = wb::DecodeCalcRequest(*request);
+  request.reset();
+  qel::calc::Calculation calculation(q);
+  if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::kCalcExitBadInput;
+  // For the tests: the reach answered, and no cell read.
+  if (Fault() == "deaf")
+    for (;;) pause();
+  std::size_t cells = 0;
+  for (;;) {
+    const std::optional<std::string> piece = ReadMessage(wb::CalcMessage::Cells, wb::kMaxCalcPieceBytes);
+    if (!piece) return qel::kCalcExitBadInput;
+    const std::vector<wb::CalcValueCell> values = wb::DecodeCalcCells(*piece, q);
+    if (values.empty()) break;
+    cells += values.size();
+    if (cells > wb::kMaxCells) return qel::kCalcExitBadInput;
+    calculation.take(values);
+  }
+  const std::string answer = wb::EncodeCalcResponse(calculation.finish());
+  if (!WriteAll(answer)) return qel::kCalcExitBadInput;
+  // For the tests: an answer complete, and then no end.
+  if (Fault() == "linger")
+    for (;;) pause();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned long memoryMiB = 0, cpuSeconds = 0;
-  if (argc != 3 || !Number(argv[1], memoryMiB) || !Number(argv[2], cpuSeconds)) return qel::kCalcExitUsage;
+  unsigned long memoryMiB = 0, cpuSeconds = 0, program = 0;
+  if (argc != 4 || !Number(argv[1], memoryMiB) || !Number(argv[2], cpuSeconds) || !Number(argv[3], program))
+    return qel::kCalcExitUsage;
+  if (!TiedToProgram(program)) return qel::kCalcExitUsage;
   Limit(memoryMiB, cpuSeconds);
   // Memory refused at the limit ends the helper with its own code, wherever
   // the library asked for it (also where it would swallow the exception).
   std::set_new_handler([] { _exit(qel::kCalcExitMemory); });
   try {
-    Misbehave();
-    std::string message;
-    if (!ReadExactly(message, qel::wbfile::kCalcHeaderBytes)) return qel::kCalcExitBadInput;
-    const std::uint64_t length = qel::wbfile::DecodeCalcHeader(message);
-    if (!ReadExactly(message, static_cast<std::size_t>(length))) return qel::kCalcExitBadInput;
-    const qel::wbfile::CalcRequest request = qel::wbfile::DecodeCalcRequest(message);
-    std::string().swap(message);
-    const std::string answer = qel::wbfile::EncodeCalcResponse(qel::calc::Calculate(request));
-    return WriteAll(answer) ? 0 : qel::kCalcExitBadInput;
+    Misbehave(memoryMiB);
+    return Converse();
   } catch (const qel::wbfile::CalcProtocolError&) {
     return qel::kCalcExitBadInput;
   }

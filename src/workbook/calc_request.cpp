@@ -1,0 +1,154 @@
+#include "workbook/calc_request.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "numerics/vb_text.h"
+
+namespace qel::wbfile {
+
+namespace {
+
+// The columns the model spans: those the cells use, and at least the first
+// 1,024 that formulas commonly name; each costs every sheet a column store.
+Long ModelColumns(const WorkbookModel& model) {
+  Long columns = 1024;
+  for (const SheetModel& sheet : model.sheets)
+    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
+  return columns;
+}
+
+// A cell with a value the calculation reads, or none.
+std::optional<CalcValueCell> ValueOf(std::uint32_t sheet, Long row, Long column, const CellContent& cell) {
+  CalcValueKind kind;
+  switch (cell.kind) {
+    case CellKind::Number:
+      kind = CalcValueKind::Number;
+      break;
+    case CellKind::Boolean:
+      kind = CalcValueKind::Boolean;
+      break;
+    case CellKind::Text:
+      kind = CalcValueKind::Text;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return CalcValueCell{sheet, row, column, kind, cell.number,
+                       kind == CalcValueKind::Text ? FromCp1252(cell.text) : std::string()};
+}
+
+// How often the picking of cells looks at the stop.
+constexpr std::size_t kCellsBetweenLooks = std::size_t{1} << 16;
+
+}  // namespace
+
+CalcRequest CalcRequestOf(WorkbookModel& model, const std::vector<PendingFormula>& pending,
+                          const std::vector<SharedFormulas>& shared, std::vector<CellContent*>& followerCells) {
+  CalcRequest q;
+  q.columns = ModelColumns(model);
+  q.sharedTextBudget = kMaxSharedFormulaText;
+  std::uint64_t textBytes = 0;
+  for (const SheetModel& sheet : model.sheets) {
+    q.sheetNames.push_back(FromCp1252(sheet.name));
+    for (const auto& [place, cell] : sheet.cells) textBytes += cell.text.size() + cell.formula.size();
+  }
+  // The results' texts take what is left of the workbook's text bound, up
+  // to their own.
+  q.resultTextBudget =
+      std::min<std::uint64_t>(kMaxResultTextBytes, kMaxTextBytes - std::min<std::uint64_t>(textBytes, kMaxTextBytes));
+  for (const PendingFormula& p : pending) {
+    const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
+    q.pending.push_back({static_cast<std::uint32_t>(p.sheet), p.row, p.column,
+                         cell != nullptr && cell->formula.size() >= 2 ? FromCp1252(cell->formula.substr(1))
+                                                                      : std::string()});
+  }
+  for (const SharedFormulas& s : shared) {
+    std::map<std::string, std::uint32_t> masterIndex;
+    for (const SharedFollower& f : s.followers) {
+      const auto master = s.masters.find(f.si);
+      if (master == s.masters.end()) continue;
+      auto cell = model.sheets[s.sheet].cells.find({f.row, f.column});
+      if (cell == model.sheets[s.sheet].cells.end()) continue;
+      const auto [index, first] = masterIndex.try_emplace(f.si, static_cast<std::uint32_t>(q.masters.size()));
+      if (first) {
+        const SharedMaster& m = master->second;
+        q.masters.push_back({static_cast<std::uint32_t>(s.sheet), m.row, m.column, m.formula});
+      }
+      q.followers.push_back({index->second, f.row, f.column});
+      followerCells.push_back(&cell->second);
+    }
+  }
+  return q;
+}
+
+void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
+  everyCell_ = reach.everyCell;
+  picked_.clear();
+  nextPicked_ = 0;
+  if (everyCell_) return;
+  // The rectangles together span at most kMaxReachedCells cells: so many
+  // places at most, and each cell once however many rectangles hold it.
+  std::size_t looked = 0;
+  for (const CalcRectangle& r : reach.rectangles) {
+    for (std::uint32_t s = r.firstSheet; s <= r.lastSheet && s < model_.sheets.size(); ++s) {
+      const auto& cells = model_.sheets[s].cells;
+      auto it = cells.lower_bound({r.firstRow, r.firstColumn});
+      while (it != cells.end() && it->first.first <= r.lastRow) {
+        if (++looked % kCellsBetweenLooks == 0) CheckStop(stop);
+        const auto [row, column] = it->first;
+        if (column < r.firstColumn) {
+          it = cells.lower_bound({row, r.firstColumn});
+        } else if (column > r.lastColumn) {
+          it = cells.lower_bound({row + 1, r.firstColumn});  // on to the next row that holds a cell
+        } else {
+          picked_.emplace_back(s, row, column);
+          ++it;
+        }
+      }
+    }
+  }
+  std::sort(picked_.begin(), picked_.end());
+  picked_.erase(std::unique(picked_.begin(), picked_.end()), picked_.end());
+}
+
+const CellContent* ModelCalcCells::advance(Place& at) {
+  if (!everyCell_) {
+    if (nextPicked_ == picked_.size()) return nullptr;
+    at = picked_[nextPicked_++];
+    const auto [s, row, column] = at;
+    return model_.sheets[s].find(row, column);
+  }
+  for (;;) {
+    if (sheet_ >= model_.sheets.size()) return nullptr;
+    const auto& cells = model_.sheets[sheet_].cells;
+    if (!started_) {
+      cell_ = cells.begin();
+      started_ = true;
+    }
+    if (cell_ == cells.end()) {
+      ++sheet_;
+      started_ = false;
+      continue;
+    }
+    at = {static_cast<std::uint32_t>(sheet_), cell_->first.first, cell_->first.second};
+    return &(cell_++)->second;
+  }
+}
+
+void ModelCalcCells::next(std::vector<CalcValueCell>& piece) {
+  std::size_t bytes = 0;
+  Place at;
+  while (bytes < kCalcPieceFill) {
+    const CellContent* cell = advance(at);
+    if (cell == nullptr) return;
+    const auto [s, row, column] = at;
+    std::optional<CalcValueCell> value = ValueOf(s, row, column, *cell);
+    if (!value) continue;
+    bytes += 32 + value->text.size();
+    piece.push_back(std::move(*value));
+  }
+}
+
+}  // namespace qel::wbfile

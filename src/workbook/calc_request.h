@@ -1,0 +1,45 @@
+#pragma once
+// What the calculation helper is sent of a workbook model: the formulas
+// (the request), then of the cells standing with a value only those within
+// what the formulas reach, converted to UTF-8 one piece at a time, so that
+// the model's cells are never held a second time whole.
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "calc_contract/calc_protocol.h"
+#include "workbook/calc_helper.h"
+#include "workbook/sheet_model.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel::wbfile {
+
+// The request for the pending formulas and the shared formulas' followers;
+// followerCells receives the cell of each follower sent, in order.
+CalcRequest CalcRequestOf(WorkbookModel& model, const std::vector<PendingFormula>& pending,
+                          const std::vector<SharedFormulas>& shared, std::vector<CellContent*>& followerCells);
+
+// The model's cells with a value, for the helper.
+class ModelCalcCells : public CalcCellSource {
+ public:
+  explicit ModelCalcCells(const WorkbookModel& model) : model_(model) {}
+  void select(const CalcReach& reach, const ReadStop* stop) override;
+  void next(std::vector<CalcValueCell>& piece) override;
+
+ private:
+  using Place = std::tuple<std::uint32_t, Long, Long>;  // sheet, row, column
+  // The next cell with a value, if any is left.
+  const CellContent* advance(Place& at);
+
+  const WorkbookModel& model_;
+  bool everyCell_ = false;
+  std::vector<Place> picked_;  // sorted, each once; or every cell
+  std::size_t nextPicked_ = 0;
+  // Every cell: the sheet and the next cell of it.
+  std::size_t sheet_ = 0;
+  std::map<std::pair<Long, Long>, CellContent>::const_iterator cell_;
+  bool started_ = false;
+};
+
+}  // namespace qel::wbfile

@@ -1,0 +1,83 @@
+#pragma once
+// The calculation helper's process as the program holds it: its socket's
+// descriptor, its process group (its end seen at once, the whole group
+// ended and the helper reaped on every way out) and the watch on its
+// progress (the processor time its group uses).
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace qel {
+
+// A file descriptor closed when it goes.
+class OwnedFd {
+ public:
+  explicit OwnedFd(int fd = -1) : fd_(fd) {}
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  ~OwnedFd() { reset(); }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// The helper's process group (its id is the helper's): the helper's own
+// end seen at once, whatever its children do with the socket, and the
+// whole group ended on every way out, the helper reaped.
+class HelperGroup {
+ public:
+  explicit HelperGroup(pid_t pid);
+  HelperGroup(const HelperGroup&) = delete;
+  HelperGroup& operator=(const HelperGroup&) = delete;
+  ~HelperGroup() { end(); }
+  pid_t id() const { return pid_; }
+  // Readable once the helper ended; none on an older system (then the
+  // waits look every 20 ms).
+  int endFd() const { return pidfd_.get(); }
+
+  // Whether the helper ended. The group is ended while the ended helper
+  // still holds the group's id, so that the id cannot be another's yet.
+  bool ended();
+  // Its status, once ended.
+  int status() const { return status_.value_or(0); }
+
+  // Ends the group and reaps the helper.
+  void end();
+
+ private:
+  pid_t pid_;
+  OwnedFd pidfd_;
+  std::optional<int> status_;
+};
+
+// The processor time (clock ticks) the processes of a group have used,
+// with that of their children they reaped; 0 where /proc cannot be read.
+std::uint64_t GroupTicks(pid_t group);
+
+// Whether the helper makes progress: the wall-clock limit runs only while
+// it uses no processor time and passes no byte, so that a helper that
+// calculates on a busy machine is bounded by its processor time alone.
+class ProgressWatch {
+ public:
+  ProgressWatch(pid_t group, std::chrono::milliseconds limit);
+  // Counting starts afresh (a wait begins, a byte passed).
+  void moved() { last_ = std::chrono::steady_clock::now(); }
+  // Whether it did nothing for the limit, up to now.
+  bool stalled();
+
+ private:
+  pid_t group_;
+  std::chrono::milliseconds limit_, every_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now(), sampled_{};
+  std::uint64_t ticks_ = 0;
+};
+
+}  // namespace qel

@@ -1,0 +1,232 @@
+// The calculation helper's life: it ends with its program, its children end
+// with it, its own end is seen at once, an answer it gave whole is taken
+// however it then ends, the wall-clock limit ends only a helper that does
+// no work, and it is sent only the cells its formulas reach.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "active_sheet_cells.h"
+#include "fixture_workbook.h"
+#include "fixture_zip.h"
+#include "watchdog.h"
+#include "workbook/calc_helper.h"
+#include "workbook/calc_request.h"
+#include "workbook/workbook_file.h"
+
+namespace qel {
+namespace {
+
+using test::TempFolder;
+using test::ValueAt;
+using test::Watchdog;
+using test::WriteBytes;
+using test::XlsxEntries;
+using test::ZipBytes;
+
+// Deadlines that only a hang reaches.
+constexpr auto kHang = std::chrono::seconds(20);
+
+// Sets an environment variable while it lives.
+class Variable {
+ public:
+  Variable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
+  ~Variable() { unsetenv(name_); }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+
+ private:
+  const char* name_;
+};
+
+// A process ended (reaped, or dead and not yet reaped by whoever took it).
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' || text[close + 2] == 'X';
+}
+// Whether the process is gone before the deadline.
+bool GoneWithin(pid_t pid, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!Gone(pid)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+// The process id a file holds, once it holds one; 0 at the deadline.
+pid_t PidIn(const std::filesystem::path& file, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    std::ifstream in(file);
+    long pid = 0;
+    if (in >> pid && pid > 0) return static_cast<pid_t>(pid);
+    if (std::chrono::steady_clock::now() >= end) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+// Ends a process a failed test left behind.
+void EndIfLeft(pid_t pid) {
+  if (pid > 0 && !Gone(pid)) ::kill(pid, SIGKILL);
+}
+
+std::filesystem::path Script(const TempFolder& dir, const std::string& name, const std::string& body) {
+  const auto script = dir / name;
+  WriteBytes(script, "#!/bin/sh\n" + body);
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  return script;
+}
+
+// A1 = 2 saved, C1 = A1+1 saved without a result.
+std::filesystem::path SmallWorkbook(const TempFolder& dir) {
+  const auto file = dir / "small.xlsx";
+  WriteBytes(file, ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c>"
+                                        "<c r=\"C1\"><f>A1+1</f></c></row></sheetData>")));
+  return file;
+}
+
+std::string AllWarnings(const WorkbookModel& m) {
+  std::string all;
+  for (const std::string& w : m.warnings) all += w + "\n";
+  return all;
+}
+
+// No cell at all, for a helper that never gets so far.
+class NoCells : public CalcCellSource {
+ public:
+  void select(const wbfile::CalcReach&, const ReadStop*) override {}
+  void next(std::vector<wbfile::CalcValueCell>&) override {}
+};
+
+TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
+  TempFolder dir;
+  const auto pidFile = dir / "helper.pid";
+  const Variable fault("QELOMBIX_CALC_FAULT", "hang");
+  const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
+  const std::filesystem::path helper = *FindCalcHelper().path;
+  // The program: it runs the helper, with no limit of time it could reach.
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    wbfile::CalcRequest request;
+    request.columns = 1024;
+    request.sheetNames = {"S"};
+    request.pending = {{0, 1, 1, "1+1"}};
+    CalcHelperSettings settings;
+    settings.wallClock = std::chrono::hours(1);
+    NoCells cells;
+    RunCalcHelper(helper, request, cells, settings, nullptr);
+    std::_Exit(0);
+  }
+  const pid_t helperPid = PidIn(pidFile, kHang);
+  ::kill(program, SIGKILL);
+  ::waitpid(program, nullptr, 0);
+  ASSERT_NE(helperPid, 0) << "the helper never started";
+  EXPECT_TRUE(GoneWithin(helperPid, kHang)) << "the helper " << helperPid << " still runs " << kHang.count()
+                                            << " s after its program was killed";
+  EndIfLeft(helperPid);
+}
+
+// The helper ends at once (code 7) and leaves a child that holds the
+// socket: the read ends with the helper's own end, and the child with it.
+TEST(CalcHelperLife, AHelperThatEndsIsSeenAtOnceAndItsChildEndsWithIt) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto childFile = dir / "child.pid";
+  const auto script = Script(dir, "leaving-helper", "sleep 300 &\necho $! > '" + childFile.string() + "'\nexit 7\n");
+  WorkbookReadControl control;
+  control.calc.helper = script;
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  const pid_t child = PidIn(childFile, kHang);
+  ASSERT_NE(child, 0);
+  EXPECT_TRUE(GoneWithin(child, kHang)) << "the helper's child " << child << " outlived the read";
+  EndIfLeft(child);
+  EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+  // Missed, the helper's end would be told as the wall-clock limit's.
+  EXPECT_TRUE(m.warnings[0].ends_with(script.string() + " ended with code 7 without an answer")) << m.warnings[0];
+}
+
+// Each helper answers, after some work or before an end that does not
+// come; the read takes its answer.
+TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItWorks) {
+  struct Case {
+    const char* fault;
+    int wallMs;
+    const char* why;
+  };
+  const Case cases[] = {
+      // Answers whole, then waits for ever.
+      {"linger", 10'000, "an answer given whole is taken without the helper's end"},
+      // Spends 1.5 s of processor time before it answers: more than the
+      // wall-clock limit, which ends only a helper that does no work (on a
+      // busy machine a second holds processor time enough for the watch).
+      {"calculate", 1'000, "a helper that works is not ended by the wall clock"},
+  };
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  for (const Case& c : cases) {
+    const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
+    WorkbookReadControl control;
+    control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
+    const WorkbookModel m = LoadWorkbookFile(file, control);
+    EXPECT_EQ(ValueAt(m, 1, 3), "3") << c.fault << ": " << c.why;
+    EXPECT_TRUE(m.warnings.empty()) << c.fault << ": " << AllWarnings(m);
+  }
+}
+
+// The helper is sent the cells with a value that its formula reaches, each
+// once, whatever else the workbook holds.
+TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
+  // 100 rows of 100 numbers (row r, column c holds r), a text in row 101,
+  // and on a second sheet one number; the formula stands apart, in GR300.
+  WorkbookModel model;
+  model.sheets.resize(2);
+  model.sheets[0].name = "S";
+  model.sheets[1].name = "T";
+  for (Long r = 1; r <= 100; ++r)
+    for (Long c = 1; c <= 100; ++c) model.sheets[0].put(r, c, {CellKind::Number, static_cast<double>(r), "", ""});
+  model.sheets[0].put(101, 1, {CellKind::Text, 0, "text", ""});
+  model.sheets[1].put(1, 1, {CellKind::Number, 7, "", ""});
+  struct Case {
+    const char* formula;
+    std::uint64_t cellsSent;
+    double result;
+  };
+  const Case cases[] = {
+      {"A1+B2", 2, 3},
+      {"SUM(A1:A100)", 100, 5050},
+      {"SUM(A:A)", 101, 5050},              // the text too
+      {"SUM(A1:B2)+A1+SUM(B1:B2)", 4, 10},  // each cell once
+      {"SUM(CV100:CW101)", 1, 100},
+      {"T!A1*2", 1, 14},
+      {"1+1", 0, 2},
+  };
+  const std::filesystem::path helper = *FindCalcHelper().path;
+  for (const Case& c : cases) {
+    WorkbookModel m = model;
+    m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
+    std::vector<CellContent*> followers;
+    wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
+    wbfile::ModelCalcCells cells(m);
+    const CalcOutcome outcome = RunCalcHelper(helper, std::move(request), cells, CalcHelperSettings{}, nullptr);
+    ASSERT_TRUE(outcome.response) << c.formula << ": " << outcome.fault;
+    EXPECT_EQ(outcome.cellsSent, c.cellsSent) << c.formula;
+    ASSERT_EQ(outcome.response->results.size(), 1u);
+    EXPECT_EQ(outcome.response->results[0].number, c.result) << c.formula;
+  }
+}
+
+}  // namespace
+}  // namespace qel
