@@ -17,10 +17,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
+#include "workbook/calc_cell_source.h"
 #include "workbook/read_stop.h"
 
 namespace qel {
@@ -41,18 +41,6 @@ struct CalcOutcome {
   std::optional<wbfile::CalcResponse> response;
   std::string fault;
   std::uint64_t cellsSent = 0;  // the cells with a value the helper was sent
-};
-
-// The cells standing with a value, for the helper: those within the reach
-// it asks for, piece by piece.
-class CalcCellSource {
- public:
-  virtual ~CalcCellSource() = default;
-  // Picks the cells within the reach; looks at the stop as it goes.
-  virtual void select(const wbfile::CalcReach& reach, const ReadStop* stop) = 0;
-  // Fills `piece` (empty) with the next cells picked, up to about
-  // wbfile::kCalcPieceFill bytes of their texts; leaves it empty at the end.
-  virtual void next(std::vector<wbfile::CalcValueCell>& piece) = 0;
 };
 
 // Runs the helper on the request within the settings' limits; the

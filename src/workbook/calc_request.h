@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc_contract/calc_protocol.h"
-#include "workbook/calc_helper.h"
+#include "workbook/calc_cell_source.h"
 #include "workbook/sheet_model.h"
 #include "workbook/workbook_parts.h"
 
