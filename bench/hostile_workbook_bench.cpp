@@ -14,7 +14,10 @@
 // return: 10,000 references to one text of 32,767 characters (.xlsx, and
 // .ods as one repeated row), 9,990 references to a text doubled nine times
 // (16.8 MB), and matrix products (1,000 of a column of 1,000 by a row of
-// 1,023, one of a column of 100,000).
+// 1,023, one of a column of 100,000). Last the cells and texts held once:
+// one cell of 63 characters repeated over 1,023 rows of 1,024 columns (the
+// bounds on cells and texts), and 2,047 shared texts of 32,767 characters;
+// each with and without a formula saved without a result.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -258,6 +261,22 @@ void BM_MatrixProducts(benchmark::State& state) {
                              [&](const auto& f) { MatrixProducts(f, count, rows); }));
 }
 
+// Repeated cells and shared texts at the bounds on cells and texts: range 0
+// picks the character ("€", else "e"), range 1 a pending formula.
+void BM_RepeatedTextCells(benchmark::State& state) {
+  const bool euro = state.range(0) != 0, pending = state.range(1) != 0;
+  const std::string name =
+      std::string("repeated_") + (euro ? "euro" : "ascii") + (pending ? "_formula" : "") + ".ods";
+  ReadHostile(state, Hostile(name, [&](const auto& f) {
+                RepeatedTextCells(f, euro ? "\xE2\x82\xAC" : "e", 63, pending);
+              }));
+}
+void BM_SharedLongTexts(benchmark::State& state) {
+  const bool pending = state.range(0) != 0;
+  ReadHostile(state, Hostile(std::string("shared_texts") + (pending ? "_formula" : "") + ".xlsx",
+                             [&](const auto& f) { SharedLongTexts(f, 2047, pending); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -283,6 +302,15 @@ BENCHMARK(BM_ResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RepeatedResultsOfOneLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublingThenReferences)->Arg(10)->Arg(100)->Arg(9'990)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixProducts)->Args({1'000, 1'000})->Args({1, 100'000})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RepeatedTextCells)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedLongTexts)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel
