@@ -75,11 +75,12 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   if (lookIn != kLookInFormulas || lookAt != kLookAtPart) throw ApplicationRefusedError();
   const Text sought = UCase(what);
   auto holds = [&](const CellContent& cell) { return InStr(UCase(CellFormulaText(cell)), sought) > 0; };
-  const auto start = sheet.cells.upper_bound({afterRow_, afterColumn_});
+  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.first.first, c.first.second); };
+  const auto start = sheet.cells.after(afterRow_, afterColumn_);
   for (auto it = start; it != sheet.cells.end(); ++it)
-    if (holds(it->second)) return ExcelCell(book_, decimalMark_, it->first.first, it->first.second);
+    if (holds((*it).second)) return found(*it);
   for (auto it = sheet.cells.begin(); it != start; ++it)
-    if (holds(it->second)) return ExcelCell(book_, decimalMark_, it->first.first, it->first.second);
+    if (holds((*it).second)) return found(*it);
   return ExcelCell();
 }
 
