@@ -17,11 +17,15 @@ bool Same(const CellContent& a, const CellContent& b) {
 
 std::size_t CellPool::HashOf(const CellContent& c) {
   const std::hash<std::string_view> h;
-  std::size_t v = h(c.text);
+  std::uint64_t v = h(c.text);
   v = v * 0x9E3779B97F4A7C15ull + h(c.formula);
   v = v * 0x9E3779B97F4A7C15ull + std::bit_cast<std::uint64_t>(c.number);
-  v = v * 0x9E3779B97F4A7C15ull + static_cast<std::size_t>(c.kind);
-  return v ^ (v >> 29);
+  v = v * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(c.kind);
+  // Every bit into the low ones the table looks at: the numbers of a sheet
+  // (whole ones above all) differ only in their high bits.
+  v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+  v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<std::size_t>(v ^ (v >> 31));
 }
 
 void CellPool::grow() {

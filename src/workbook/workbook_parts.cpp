@@ -140,7 +140,12 @@ std::optional<CellBudget::Held> CellBudget::hold(SheetModel& sheet, Long row, Lo
   const bool cut = content.text.size() > kMaxCellText;
   if (cut) content.text.resize(kMaxCellText);
   const std::size_t textBytes = content.text.size() + content.formula.size();
-  return Held{sheet.cells.pool().intern(std::move(content)), textBytes, cut};
+  const std::size_t before = sheet.cells.pool().size();
+  const CellPool::Id id = sheet.cells.pool().intern(std::move(content));
+  // A cell written over and over, each time anew, keeps every content it
+  // was given: they count as cells.
+  if (sheet.cells.pool().size() != before && ++contents_ > kMaxCells) tooManyCells();
+  return Held{id, textBytes, cut};
 }
 
 void CellBudget::addHeld(SheetModel& sheet, Long row, Long column, const Held& held) {

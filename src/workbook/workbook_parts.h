@@ -157,7 +157,8 @@ class CellBudget {
   [[noreturn]] static void tooManyCells();
   const ReadStop* stop_;
   std::size_t sinceLook_ = 0;
-  std::size_t used_ = 0;  // never beyond kMaxCells
+  std::size_t used_ = 0;      // never beyond kMaxCells
+  std::size_t contents_ = 0;  // held in the sheets' pools; nor these
   std::size_t textBytes_ = 0;
   std::size_t cut_ = 0;
   std::string firstCut_;

@@ -137,6 +137,30 @@ TEST(HeldCells, SheetsOnOnePartEachHoldTheContentsOnce) {
   }
 }
 
+// One cell written again and again, each time with a new number, would
+// keep every number in its sheet's pool: beyond the bound on cells, the
+// read is refused. The file reads the last number written.
+TEST(HeldCells, OneCellWrittenAnewBeyondTheBoundOnCellsIsRefused) {
+  std::string data = "<sheetData><row r=\"1\">";
+  for (int k = 0; k < 1000; ++k) data += "<c r=\"A1\"><v>" + std::to_string(k) + "</v></c>";
+  const std::string bytes = ZipBytes(XlsxEntries(data + "</row></sheetData>"));
+  const WorkbookModel m = LoadWorkbookBytes(bytes.data(), bytes.size(), "anew.xlsx");
+  EXPECT_EQ(ValueAt(m, 1, 1), "999");
+  EXPECT_EQ(m.sheets[0].cells.size(), 1u);
+
+  wbfile::CellBudget budget;
+  SheetModel sheet;
+  CellContent number;
+  number.kind = CellKind::Number;
+  for (std::size_t k = 0; k < wbfile::kMaxCells; ++k) {
+    number.number = static_cast<double>(k);
+    budget.add(sheet, 1, 1, number);
+  }
+  number.number = -1;
+  EXPECT_THROW(budget.add(sheet, 1, 1, number), wbfile::BadWorkbook);
+  EXPECT_EQ(sheet.cells.size(), 1u);
+}
+
 // Placed in any order, replaced and removed, the cells walk in row-major
 // order as a map of them would; a put of what a cell holds adds no content.
 TEST(HeldCells, CellsKeepRowMajorOrderWhateverTheOrderOfPlacing) {
