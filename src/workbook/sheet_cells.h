@@ -68,7 +68,7 @@ class SheetCells {
   const CellPool& pool() const { return pool_; }
 
  private:
-  static constexpr std::size_t kRun = 1024;
+  static constexpr std::size_t kRun = 256;
   // The run that holds the place or would: the first whose last place is
   // not before it (runs_.end() past every run).
   std::vector<std::vector<Placed>>::const_iterator runOf(Place key) const;
