@@ -459,4 +459,43 @@ inline void LongNamespace(const std::filesystem::path& file) {
                    Repeated("<p:x/>"));
 }
 
+// ------------------------------------------ repeated cells and shared texts
+
+// One row of 1,024 repeated cells each holding `each` times the character
+// (UTF-8) given, the row repeated 1,023 times: 1,047,552 cells and 64 MiB of
+// text at the bounds on both, in a few hundred bytes. A1 above them a
+// formula on A2 saved without a result when `pending`.
+inline void RepeatedTextCells(const std::filesystem::path& file, const std::string& character, std::size_t each,
+                              bool pending) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\">";
+    if (pending) out << "<table:table-row><table:table-cell table:formula=\"of:=LEN([.A2])\"/></table:table-row>";
+    out << "<table:table-row table:number-rows-repeated=\"1023\"><table:table-cell office:value-type=\"string\" "
+           "table:number-columns-repeated=\"1024\"><text:p>";
+    Repeat(out, character, each);
+    out << "</text:p></table:table-cell></table:table-row></table:table>";
+  });
+}
+
+// `count` shared texts of 32,767 times "\xC3\xBF" (one byte each in engine
+// text: 64 MiB together), cell A<k> showing the k-th; B1 a formula on A1
+// saved without a result when `pending`.
+inline void SharedLongTexts(const std::filesystem::path& file, std::size_t count, bool pending) {
+  std::string rows = "<sheetData>";
+  for (std::size_t r = 1; r <= count; ++r) {
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>" +
+            std::to_string(r - 1) + "</v></c>";
+    if (r == 1 && pending) rows += "<c r=\"B1\"><f>LEN(A1)</f></c>";
+    rows += "</row>";
+  }
+  WriteZip(file, test::XlsxEntries(rows + "</sheetData>", "<si/>"), "xl/sharedStrings.xml", [&](std::ostream& out) {
+    out << "<sst " << kXlsxNs << ">";
+    std::string item = "<si><t>";
+    for (int k = 0; k < 32767; ++k) item += "\xC3\xBF";
+    item += "</t></si>";
+    Repeat(out, item, count);
+    out << "</sst>";
+  });
+}
+
 }  // namespace qel::hostile

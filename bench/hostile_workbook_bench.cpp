@@ -20,6 +20,11 @@
 // 209,000 references in an attribute, of names of 1,024 bytes (the longest
 // read), of short names each of its own, and of short names in a namespace
 // of 1 MiB.
+
+// 1,023, one of a column of 100,000). Last the cells and texts held once:
+// one cell of 63 characters repeated over 1,023 rows of 1,024 columns (the
+// bounds on cells and texts), and 2,047 shared texts of 32,767 characters;
+// each with and without a formula saved without a result.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -289,6 +294,22 @@ void BM_LongNamespace(benchmark::State& state) {
   ReadHostile(state, Hostile("long_namespace.xlsx", [](const auto& f) { LongNamespace(f); }));
 }
 
+// Repeated cells and shared texts at the bounds on cells and texts: range 0
+// picks the character ("€", else "e"), range 1 a pending formula.
+void BM_RepeatedTextCells(benchmark::State& state) {
+  const bool euro = state.range(0) != 0, pending = state.range(1) != 0;
+  const std::string name =
+      std::string("repeated_") + (euro ? "euro" : "ascii") + (pending ? "_formula" : "") + ".ods";
+  ReadHostile(state, Hostile(name, [&](const auto& f) {
+                RepeatedTextCells(f, euro ? "\xE2\x82\xAC" : "e", 63, pending);
+              }));
+}
+void BM_SharedLongTexts(benchmark::State& state) {
+  const bool pending = state.range(0) != 0;
+  ReadHostile(state, Hostile(std::string("shared_texts") + (pending ? "_formula" : "") + ".xlsx",
+                             [&](const auto& f) { SharedLongTexts(f, 2047, pending); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -322,6 +343,15 @@ BENCHMARK(BM_ReferencesInAttributes)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_NamesAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DistinctNames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamespace)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RepeatedTextCells)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedLongTexts)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

@@ -19,7 +19,7 @@ namespace qel::wbfile {
 // The stored cells of a workbook (repeated cells counted one by one), and
 // the bytes of their texts and formulas together (the formula model may
 // hold a second copy of them). A model workbook holds a few thousand cells;
-// each stored one costs some 125 bytes.
+// each stored one costs 12 bytes, and each distinct content once.
 inline constexpr std::size_t kMaxCells = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 // Of those, at most this much the results of formulas calculated on

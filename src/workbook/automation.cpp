@@ -1,5 +1,7 @@
 #include "workbook/automation.h"
 
+#include <vector>
+
 #include "numerics/vb_text.h"
 #include "workbook/cell_text.h"
 
@@ -74,12 +76,19 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   const SheetModel& sheet = ActiveSheet(book_);
   if (lookIn != kLookInFormulas || lookAt != kLookAtPart) throw ApplicationRefusedError();
   const Text sought = UCase(what);
-  auto holds = [&](const CellContent& cell) { return InStr(UCase(CellFormulaText(cell)), sought) > 0; };
-  const auto start = sheet.cells.upper_bound({afterRow_, afterColumn_});
+  // Each content is looked at once, however many cells repeat it.
+  std::vector<signed char> holding(sheet.cells.pool().size(), -1);
+  auto holds = [&](const SheetCells::Iterator& it) {
+    signed char& h = holding[it.content()];
+    if (h < 0) h = InStr(UCase(CellFormulaText((*it).second)), sought) > 0 ? 1 : 0;
+    return h == 1;
+  };
+  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.first.first, c.first.second); };
+  const auto start = sheet.cells.after(afterRow_, afterColumn_);
   for (auto it = start; it != sheet.cells.end(); ++it)
-    if (holds(it->second)) return ExcelCell(book_, decimalMark_, it->first.first, it->first.second);
+    if (holds(it)) return found(*it);
   for (auto it = sheet.cells.begin(); it != start; ++it)
-    if (holds(it->second)) return ExcelCell(book_, decimalMark_, it->first.first, it->first.second);
+    if (holds(it)) return found(*it);
   return ExcelCell();
 }
 

@@ -44,8 +44,8 @@ constexpr std::size_t kCellsBetweenLooks = std::size_t{1} << 16;
 
 }  // namespace
 
-CalcRequest CalcRequestOf(WorkbookModel& model, const std::vector<PendingFormula>& pending,
-                          const std::vector<SharedFormulas>& shared, std::vector<CellContent*>& followerCells) {
+CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
+                          const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells) {
   CalcRequest q;
   q.columns = ModelColumns(model);
   q.sharedTextBudget = kMaxSharedFormulaText;
@@ -69,15 +69,14 @@ CalcRequest CalcRequestOf(WorkbookModel& model, const std::vector<PendingFormula
     for (const SharedFollower& f : s.followers) {
       const auto master = s.masters.find(f.si);
       if (master == s.masters.end()) continue;
-      auto cell = model.sheets[s.sheet].cells.find({f.row, f.column});
-      if (cell == model.sheets[s.sheet].cells.end()) continue;
+      if (model.sheets[s.sheet].find(f.row, f.column) == nullptr) continue;
       const auto [index, first] = masterIndex.try_emplace(f.si, static_cast<std::uint32_t>(q.masters.size()));
       if (first) {
         const SharedMaster& m = master->second;
         q.masters.push_back({static_cast<std::uint32_t>(s.sheet), m.row, m.column, m.formula});
       }
       q.followers.push_back({index->second, f.row, f.column});
-      followerCells.push_back(&cell->second);
+      followerCells.push_back({s.sheet, f.row, f.column});
     }
   }
   return q;
@@ -93,15 +92,17 @@ void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
   std::size_t looked = 0;
   for (const CalcRectangle& r : reach.rectangles) {
     for (std::uint32_t s = r.firstSheet; s <= r.lastSheet && s < model_.sheets.size(); ++s) {
-      const auto& cells = model_.sheets[s].cells;
-      auto it = cells.lower_bound({r.firstRow, r.firstColumn});
-      while (it != cells.end() && it->first.first <= r.lastRow) {
+      const SheetCells& cells = model_.sheets[s].cells;
+      // The first cell at or after (row, column).
+      auto from = [&cells](Long row, Long column) { return cells.after(row, column - 1); };
+      auto it = from(r.firstRow, r.firstColumn);
+      while (it != cells.end() && (*it).first.first <= r.lastRow) {
         if (++looked % kCellsBetweenLooks == 0) CheckStop(stop);
-        const auto [row, column] = it->first;
+        const auto [row, column] = (*it).first;
         if (column < r.firstColumn) {
-          it = cells.lower_bound({row, r.firstColumn});
+          it = from(row, r.firstColumn);
         } else if (column > r.lastColumn) {
-          it = cells.lower_bound({row + 1, r.firstColumn});  // on to the next row that holds a cell
+          it = from(row + 1, r.firstColumn);  // on to the next row that holds a cell
         } else {
           picked_.emplace_back(s, row, column);
           ++it;
@@ -122,18 +123,17 @@ const CellContent* ModelCalcCells::advance(Place& at) {
   }
   for (;;) {
     if (sheet_ >= model_.sheets.size()) return nullptr;
-    const auto& cells = model_.sheets[sheet_].cells;
-    if (!started_) {
-      cell_ = cells.begin();
-      started_ = true;
-    }
-    if (cell_ == cells.end()) {
+    const SheetCells& cells = model_.sheets[sheet_].cells;
+    if (!cell_) cell_ = cells.begin();
+    if (*cell_ == cells.end()) {
       ++sheet_;
-      started_ = false;
+      cell_.reset();
       continue;
     }
-    at = {static_cast<std::uint32_t>(sheet_), cell_->first.first, cell_->first.second};
-    return &(cell_++)->second;
+    const auto [place, content] = **cell_;
+    ++*cell_;
+    at = {static_cast<std::uint32_t>(sheet_), place.first, place.second};
+    return &content;  // the pool keeps each content at its address
   }
 }
 

@@ -5,6 +5,7 @@
 // the model's cells are never held a second time whole.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -16,9 +17,9 @@
 namespace qel::wbfile {
 
 // The request for the pending formulas and the shared formulas' followers;
-// followerCells receives the cell of each follower sent, in order.
-CalcRequest CalcRequestOf(WorkbookModel& model, const std::vector<PendingFormula>& pending,
-                          const std::vector<SharedFormulas>& shared, std::vector<CellContent*>& followerCells);
+// followerCells receives the place of each follower sent, in order.
+CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
+                          const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells);
 
 // The model's cells with a value, for the helper.
 class ModelCalcCells : public CalcCellSource {
@@ -38,8 +39,7 @@ class ModelCalcCells : public CalcCellSource {
   std::size_t nextPicked_ = 0;
   // Every cell: the sheet and the next cell of it.
   std::size_t sheet_ = 0;
-  std::map<std::pair<Long, Long>, CellContent>::const_iterator cell_;
-  bool started_ = false;
+  std::optional<SheetCells::Iterator> cell_;  // none until the sheet is begun
 };
 
 }  // namespace qel::wbfile

@@ -38,7 +38,8 @@ CellContent FieldContent(const std::string& field) {
 
 }  // namespace
 
-CsvReader::CsvReader(WorkbookModel& model) : model_(model), sheet_(model.sheets.emplace_back()) {}
+CsvReader::CsvReader(WorkbookModel& model, const ReadStop* stop)
+    : model_(model), sheet_(model.sheets.emplace_back()), budget_(stop) {}
 
 void CsvReader::put() {
   if (row_ > kSheetRows) {

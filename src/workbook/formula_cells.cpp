@@ -5,6 +5,7 @@
 // answers, or says why it could not.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,17 +21,18 @@ namespace qel::wbfile {
 namespace {
 
 // A formula not calculated reads "#VALUE!".
-void ReadsValueError(CellContent& cell) {
+void ReadsValueError(SheetModel& sheet, Long row, Long column) {
+  const CellContent* held = sheet.find(row, column);
+  if (held == nullptr) return;
+  CellContent cell = *held;
   cell.kind = CellKind::Error;
   cell.text = "#VALUE!";
+  sheet.put(row, column, std::move(cell));
 }
 
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
 void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
-  for (const PendingFormula& p : pending) {
-    auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-    if (it != model.sheets[p.sheet].cells.end()) ReadsValueError(it->second);
-  }
+  for (const PendingFormula& p : pending) ReadsValueError(model.sheets[p.sheet], p.row, p.column);
 }
 
 std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
@@ -52,9 +54,19 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   std::vector<PendingFormula> pending = pendingFormulas.list();
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
-    for (SheetModel& sheet : model.sheets)
-      for (auto& [place, cell] : sheet.cells)
-        if (cell.kind == CellKind::Empty && !cell.formula.empty()) ReadsValueError(cell);
+    // Cells repeating one content take one content of the error.
+    for (SheetModel& sheet : model.sheets) {
+      std::vector<std::optional<CellPool::Id>> error(sheet.cells.pool().size());
+      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;
+      for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+        const auto& [place, cell] = *it;
+        if (cell.kind != CellKind::Empty || cell.formula.empty()) continue;
+        std::optional<CellPool::Id>& to = error[it.content()];
+        if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
+        changed.emplace_back(place, *to);
+      }
+      for (const auto& [place, id] : changed) sheet.cells.place(place.first, place.second, id);
+    }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
                              std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
@@ -69,7 +81,9 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     }
     return;
   }
-  std::vector<CellContent*> followerCells;
+  // Nothing to send: no cell need be read for it.
+  if (pending.empty() && shared.empty()) return;
+  std::vector<PendingFormula> followerCells;
   CalcRequest request = CalcRequestOf(model, pending, shared, followerCells);
   const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
   if (pendingSent == 0 && followersSent == 0) return;
@@ -90,8 +104,13 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     return;
   }
   CalcResponse& a = *outcome.response;
-  for (std::size_t k = 0; k < followerCells.size(); ++k)
-    if (!a.followerFormulas[k].empty()) followerCells[k]->formula = "=" + ToCp1252(a.followerFormulas[k]);
+  for (std::size_t k = 0; k < followerCells.size(); ++k) {
+    if (a.followerFormulas[k].empty()) continue;
+    const PendingFormula& f = followerCells[k];
+    CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
+    cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
+    model.sheets[f.sheet].put(f.row, f.column, std::move(cell));
+  }
   if (a.sharedLeftOut > 0)
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
                              " cells of shared formulas are not written out: their formulas are longer than " +
@@ -99,9 +118,9 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
                              WholeMiB(kMaxSharedFormulaText));
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
-    auto it = model.sheets[p.sheet].cells.find({p.row, p.column});
-    if (it == model.sheets[p.sheet].cells.end()) continue;
-    CellContent& cell = it->second;
+    const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
+    if (held == nullptr) continue;
+    CellContent cell = *held;
     CalcResult& r = a.results[k];
     switch (r.kind) {
       case CalcResultKind::Number:
@@ -117,10 +136,12 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         cell.text = ToCp1252(r.text);
         break;
       case CalcResultKind::NotCalculated:
-        ReadsValueError(cell);
+        cell.kind = CellKind::Error;
+        cell.text = "#VALUE!";
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
+    model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
   }
   model.warnings.insert(model.warnings.end(), a.warnings.begin(), a.warnings.end());
 }

@@ -146,11 +146,13 @@ class ContentHandler final : public XmlHandler {
     text_.append(std::min(count, kMaxCollectedText - text_.size()), ' ');
   }
 
-  // A cell of the row being read, once for all its repetitions.
+  // A cell of the row being read, once for all its repetitions: its
+  // content is held in the sheet's pool once, as it is first stored.
   struct StoredCell {
     long long column, repeat;
     CellContent content;
     bool pending;
+    std::optional<CellBudget::Held> held;
   };
 
   void beginCell(const XmlAttributes& atts) {
@@ -268,24 +270,28 @@ class ContentHandler final : public XmlHandler {
     const bool pending = !cell.formula.empty() && !hasResult;
 
     if (cell.kind != CellKind::Empty || !cell.formula.empty())
-      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending});
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt});
     column_ += columnRepeat_;
   }
 
-  // A row's cells, once per repetition: repeated empty rows cost nothing.
-  // The cells to be stored are checked against the workbook's budget first,
-  // so that a few bytes repeating one cell millions of times are refused
+  // A row's cells, once per repetition: repeated empty rows cost nothing,
+  // and each cell's content is held once for all its repetitions. The
+  // cells to be stored are checked against the workbook's budget first, so
+  // that a few bytes repeating one cell millions of times are refused
   // before any is stored.
   void endRow() {
     if (!rowCells_.empty()) {
       budget_.checkRoom(cellsStored());
       const std::size_t sheet = model_.sheets.size() - 1;
+      SheetModel& into = model_.sheets[sheet];
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
-        for (const StoredCell& c : rowCells_) {
+        for (StoredCell& c : rowCells_) {
+          if (!c.held) c.held = budget_.hold(into, row, static_cast<Long>(c.column), std::move(c.content));
+          if (!c.held) continue;
           for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
             const Long column = static_cast<Long>(c.column + k);
-            budget_.add(model_.sheets[sheet], row, column, c.content);
+            budget_.addHeld(into, row, column, *c.held);
             if (c.pending) pending_.add(sheet, row, column);
           }
         }
@@ -458,8 +464,8 @@ std::string OdfFormulaToA1(std::string_view f) {
   return out;
 }
 
-void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending) {
-  CellBudget budget;
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending, const ReadStop* stop) {
+  CellBudget budget(stop);
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
   budget.warnCut(model);

@@ -4,34 +4,26 @@
 // came from is never written.
 #include <cstddef>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "calc_contract/calc_bounds.h"
 #include "numerics/vb_types.h"
+#include "workbook/cell_content.h"
+#include "workbook/sheet_cells.h"
 
 namespace qel {
-
-enum class CellKind { Empty, Number, Text, Boolean, Error };
-
-struct CellContent {
-  CellKind kind = CellKind::Empty;
-  double number = 0;  // Number; Boolean 1 (true) or 0
-  Text text;          // Text; Error: the error's name as the sheet shows it ("#DIV/0!")
-  Text formula;       // "=" and the formula (A1 notation) for a formula cell, else ""
-};
 
 struct SheetModel {
   Text name;
   // Row-major order, rows and columns from 1: the order in which Find walks.
-  std::map<std::pair<Long, Long>, CellContent> cells;
+  SheetCells cells;
   Long activeRow = 1;
   Long activeColumn = 1;
 
-  // Nothing for an empty cell.
-  const CellContent* find(Long row, Long column) const;
+  // Nothing for an empty cell; the content stays where it is while the
+  // sheet lives.
+  const CellContent* find(Long row, Long column) const { return cells.find(row, column); }
   // Stores the content; an empty content without formula removes the cell.
   void put(Long row, Long column, CellContent content);
 };

@@ -34,9 +34,9 @@ void ReadZipped(wbfile::ZipPackage zip, FileFormat format, WorkbookModel& model,
   wbfile::PendingFormulas pending;
   std::vector<wbfile::SharedFormulas> shared;
   if (format == FileFormat::Xlsx)
-    wbfile::ReadXlsx(zip, model, pending, shared);
+    wbfile::ReadXlsx(zip, model, pending, shared, control.stop);
   else
-    wbfile::ReadOds(zip, model, pending);
+    wbfile::ReadOds(zip, model, pending, control.stop);
   wbfile::CalculateFormulas(model, pending, shared, control.calc, control.stop);
 }
 
@@ -64,7 +64,7 @@ WorkbookModel LoadWorkbookFile(const std::filesystem::path& file, const Workbook
       // held to the same bound.
       auto tooBig = [] { return wbfile::BadWorkbook("it is bigger than this program reads"); };
       if (in.size() > wbfile::kMaxPartBytes) throw tooBig();
-      wbfile::CsvReader reader(model);
+      wbfile::CsvReader reader(model, control.stop);
       std::vector<char> piece(1 << 20);
       std::uint64_t total = 0;
       while (const std::size_t got = in.read(piece.data(), piece.size())) {

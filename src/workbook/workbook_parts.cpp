@@ -120,29 +120,48 @@ void CellBudget::checkRoom(std::uint64_t cells) const {
 
 void CellBudget::add(SheetModel& sheet, Long row, Long column, CellContent content) {
   if (row < 1 || column < 1 || row > kSheetRows || column > kSheetColumns) return;
-  if (content.kind == CellKind::Empty && content.formula.empty()) return;
-  // A .csv file's one sheet is named after the file only once it is read.
-  auto where = [&] {
-    return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + FromCp1252(sheet.name));
-  };
+  if (const std::optional<Held> held = hold(sheet, row, column, std::move(content)))
+    addHeld(sheet, row, column, *held);
+}
+
+namespace {
+// A cell named in a message; a .csv file's one sheet is named after the
+// file only once it is read.
+std::string Where(const SheetModel& sheet, Long row, Long column) {
+  return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + FromCp1252(sheet.name));
+}
+}  // namespace
+
+std::optional<CellBudget::Held> CellBudget::hold(SheetModel& sheet, Long row, Long column, CellContent content) {
+  if (content.kind == CellKind::Empty && content.formula.empty()) return std::nullopt;
   if (content.formula.size() > kMaxCellText + 1)
-    throw BadWorkbook(where() + " holds a formula of more than " + std::to_string(kMaxCellText) + " characters");
-  if (content.text.size() > kMaxCellText) {
-    content.text.resize(kMaxCellText);
-    if (cut_++ == 0) firstCut_ = where();
+    throw BadWorkbook(Where(sheet, row, column) + " holds a formula of more than " + std::to_string(kMaxCellText) +
+                      " characters");
+  const bool cut = content.text.size() > kMaxCellText;
+  if (cut) content.text.resize(kMaxCellText);
+  const std::size_t textBytes = content.text.size() + content.formula.size();
+  const std::size_t before = sheet.cells.pool().size();
+  const CellPool::Id id = sheet.cells.pool().intern(std::move(content));
+  // A cell written over and over, each time anew, keeps every content it
+  // was given: they count as cells.
+  if (sheet.cells.pool().size() != before && ++contents_ > kMaxCells) tooManyCells();
+  return Held{id, textBytes, cut};
+}
+
+void CellBudget::addHeld(SheetModel& sheet, Long row, Long column, const Held& held) {
+  if (row < 1 || column < 1 || row > kSheetRows || column > kSheetColumns) return;
+  if (++sinceLook_ == kStopLook) {
+    sinceLook_ = 0;
+    CheckStop(stop_);
   }
+  if (held.cut && cut_++ == 0) firstCut_ = Where(sheet, row, column);
   if (used_ == kMaxCells) tooManyCells();
   ++used_;
-  textBytes_ += content.text.size() + content.formula.size();
+  textBytes_ += held.textBytes;
   if (textBytes_ > kMaxTextBytes)
     throw BadWorkbook("its cells hold more than " + std::to_string(kMaxTextBytes >> 20) +
                       " MiB of text, more than this program reads");
-  const std::pair<Long, Long> key{row, column};
-  if (!sheet.cells.empty() && sheet.cells.rbegin()->first < key) {
-    sheet.cells.emplace_hint(sheet.cells.end(), key, std::move(content));
-  } else {
-    if (!sheet.cells.insert_or_assign(key, std::move(content)).second) --used_;
-  }
+  if (!sheet.cells.place(row, column, held.id)) --used_;
 }
 
 void CellBudget::warnCut(WorkbookModel& model) const {

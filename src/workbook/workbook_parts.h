@@ -176,10 +176,25 @@ class ZipPackage {
 // Cells added as a reader meets them, kept within the sheet limits and the
 // workbook's cell budget. Adding in row-major order costs no search.
 // A text longer than a cell holds is cut to it; a formula that long is no
-// formula of a workbook.
+// formula of a workbook. Equal contents are held once in the sheet's pool.
+// The stop is looked at every kStopLook cells: a read that stores cells
+// repeated a million times from one piece of markup still ends at once.
 class CellBudget {
  public:
+  static constexpr std::size_t kStopLook = 4096;
+  explicit CellBudget(const ReadStop* stop = nullptr) : stop_(stop) {}
   void add(SheetModel& sheet, Long row, Long column, CellContent content);
+  // A content held in the sheet for cells that repeat it, checked as add
+  // checks a cell's (the cell named is the first to hold it); nothing for an
+  // empty content, which no cell stores.
+  struct Held {
+    CellPool::Id id;
+    std::size_t textBytes;
+    bool cut;
+  };
+  std::optional<Held> hold(SheetModel& sheet, Long row, Long column, CellContent content);
+  // One more cell of a held content, counted and bounded as add does.
+  void addHeld(SheetModel& sheet, Long row, Long column, const Held& held);
   // Refuses at once, as add would, that many cells more beyond the limit: a
   // reader checks a block of repeated cells before it expands them. add
   // still counts each cell it stores.
@@ -189,7 +204,10 @@ class CellBudget {
 
  private:
   [[noreturn]] static void tooManyCells();
-  std::size_t used_ = 0;  // never beyond kMaxCells
+  const ReadStop* stop_;
+  std::size_t sinceLook_ = 0;
+  std::size_t used_ = 0;      // never beyond kMaxCells
+  std::size_t contents_ = 0;  // held in the sheets' pools; nor these
   std::size_t textBytes_ = 0;
   std::size_t cut_ = 0;
   std::string firstCut_;
@@ -255,9 +273,11 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, con
 // The readers of the three formats. Texts are turned into engine text here.
 // Formula cells saved without a result are added to pending.
 // The .xlsx reader leaves the shared formulas' texts to CalculateFormulas.
+// Besides the package's look between pieces of markup, the stop is looked
+// at while cells are stored (CellBudget).
 void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending,
-              std::vector<SharedFormulas>& shared);
-void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending);
+              std::vector<SharedFormulas>& shared, const ReadStop* stop = nullptr);
+void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending, const ReadStop* stop = nullptr);
 // An OpenDocument formula ("of:=SUM([.A1:.B2];[Sheet2.C3])") in the A1
 // notation of the workbook's formula texts ("=SUM(A1:B2,Sheet2!C3)").
 std::string OdfFormulaToA1(std::string_view formula);
@@ -265,7 +285,7 @@ std::string OdfFormulaToA1(std::string_view formula);
 // left out to model.warnings.
 class CsvReader {
  public:
-  explicit CsvReader(WorkbookModel& model);
+  explicit CsvReader(WorkbookModel& model, const ReadStop* stop = nullptr);
   void feed(std::string_view piece);
   void finish();
 

@@ -3,8 +3,10 @@
 // the part or absolute), the shared texts and each worksheet's cells.
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -167,9 +169,20 @@ class RichText {
   int phonetic_ = 0;
 };
 
+// A shared text, held once: moved into the pool of the first sheet where a
+// cell shows it without a formula; the sheet's later cells of it take that
+// content, and other sheets and formula cells copy it from there.
+struct SharedText {
+  Text text;                     // until moved into a pool
+  const Text* held = nullptr;    // once moved: the text as the pool holds it
+  bool cut = false;              // the text moved was longer than a cell holds
+  std::size_t sheet = SIZE_MAX;  // the sheet whose plain cells hold `inSheet`
+  CellBudget::Held inSheet{};
+};
+
 class SharedStringsHandler final : public XmlHandler {
  public:
-  std::vector<Text> strings;
+  std::vector<SharedText> strings;
   void start(const XmlName& name, const XmlAttributes&) override {
     if (name.local == "si") {
       inItem_ = true;
@@ -183,7 +196,7 @@ class SharedStringsHandler final : public XmlHandler {
       if (strings.size() == kMaxCells)
         throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
                           " shared texts, more than this program reads");
-      strings.push_back(TextOf(item_.take()));
+      strings.push_back({TextOf(item_.take())});
       inItem_ = false;
     } else if (inItem_) {
       item_.end(name.local);
@@ -202,7 +215,7 @@ class SharedStringsHandler final : public XmlHandler {
 
 class WorksheetHandler final : public XmlHandler {
  public:
-  WorksheetHandler(SheetModel& sheet, std::size_t index, const std::vector<Text>& strings, long dayZero,
+  WorksheetHandler(SheetModel& sheet, std::size_t index, std::vector<SharedText>& strings, long dayZero,
                    CellBudget& budget, PendingFormulas& pending)
       : sheet_(sheet),
         index_(index),
@@ -315,6 +328,7 @@ class WorksheetHandler final : public XmlHandler {
     if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
       bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
     CellContent cell;
+    SharedText* shared = nullptr;
     bool hasResult = true;
     if (type_ == "inlineStr") {
       cell.kind = CellKind::Text;
@@ -327,7 +341,7 @@ class WorksheetHandler final : public XmlHandler {
       if (ec != std::errc() || end != value_.data() + value_.size() || k >= strings_.size())
         bad("refers to a shared text \"" + value_.substr(0, 20) + "\" that the file does not hold");
       cell.kind = CellKind::Text;
-      cell.text = strings_[k];
+      shared = &strings_[k];
     } else if (type_ == "str") {
       cell.kind = CellKind::Text;
       cell.text = TextOf(value_);
@@ -366,7 +380,37 @@ class WorksheetHandler final : public XmlHandler {
     } else if (!hasResult) {
       return;
     }
-    budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell));
+    if (shared != nullptr)
+      addShared(*shared, std::move(cell));
+    else
+      budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell));
+  }
+
+  // A cell showing a shared text: the text moves into the sheet's pool with
+  // the first such cell without a formula, is copied for any other.
+  void addShared(SharedText& s, CellContent cell) {
+    if (cellRow_ < 1 || cellColumn_ < 1 || cellRow_ > kSheetRows || cellColumn_ > kSheetColumns) return;
+    const bool plain = cell.formula.empty();
+    if (plain && s.sheet == index_) {
+      budget_.addHeld(sheet_, cellRow_, cellColumn_, s.inSheet);
+      return;
+    }
+    const bool moving = plain && s.held == nullptr;
+    if (moving)
+      cell.text = std::move(s.text);
+    else
+      cell.text = s.held != nullptr ? *s.held : s.text;
+    CellBudget::Held h = *budget_.hold(sheet_, cellRow_, cellColumn_, std::move(cell));
+    if (moving) {
+      s.held = &sheet_.cells.pool().at(h.id).text;
+      s.cut = h.cut;
+    }
+    if (s.held != nullptr) h.cut = h.cut || s.cut;
+    if (plain) {
+      s.sheet = index_;
+      s.inSheet = h;
+    }
+    budget_.addHeld(sheet_, cellRow_, cellColumn_, h);
   }
 
   void takeActiveCell() {
@@ -383,7 +427,7 @@ class WorksheetHandler final : public XmlHandler {
 
   SheetModel& sheet_;
   std::size_t index_;
-  const std::vector<Text>& strings_;
+  std::vector<SharedText>& strings_;
   long dayZero_;
   CellBudget& budget_;
   PendingFormulas& pending_;
@@ -418,8 +462,13 @@ void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudge
   const SheetModel& source = model.sheets[from];
   SheetModel& sheet = model.sheets[to];
   budget.checkRoom(source.cells.size());
-  for (const auto& [place, cell] : source.cells) {
-    budget.add(sheet, place.first, place.second, cell);
+  // Each content is held once in the copy too.
+  std::vector<std::optional<CellBudget::Held>> held(source.cells.pool().size());
+  for (auto it = source.cells.begin(); it != source.cells.end(); ++it) {
+    const auto& [place, cell] = *it;
+    std::optional<CellBudget::Held>& h = held[it.content()];
+    if (!h) h = budget.hold(sheet, place.first, place.second, cell);
+    if (h) budget.addHeld(sheet, place.first, place.second, *h);
     if (cell.kind == CellKind::Empty && !cell.formula.empty()) pending.add(to, place.first, place.second);
   }
   sheet.activeRow = source.activeRow;
@@ -429,7 +478,7 @@ void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudge
 }  // namespace
 
 void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending,
-              std::vector<SharedFormulas>& shared) {
+              std::vector<SharedFormulas>& shared, const ReadStop* stop) {
   std::string workbookPart = "xl/workbook.xml";
   for (const Relationship& r :
        ReadRels(zip, "", [](std::string_view, std::string_view type) { return EndsWith(type, "/officeDocument"); }))
@@ -445,7 +494,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
   std::unordered_map<std::string_view, const Relationship*> relById;
   for (const Relationship& r : rels) relById[r.id] = &r;  // the last of an id, as before
 
-  std::vector<Text> strings;
+  std::vector<SharedText> strings;
   for (const Relationship& r : rels) {
     // A missing shared-texts part matters only to a cell that refers to it.
     if (!EndsWith(r.type, "/sharedStrings") || !zip.has(ResolveTarget(workbookPart, r.target))) continue;
@@ -464,7 +513,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     model.activeSheet = static_cast<std::size_t>(wb.activeTab);
 
   const long dayZero = wb.date1904 ? DaysFromCivil(1904, 1, 1) : kDayZero;
-  CellBudget budget;
+  CellBudget budget(stop);
   std::unordered_map<std::string, std::size_t> readParts;  // part -> the sheet read from it
   for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
     const auto found = relById.find(wb.sheets[i].rid);

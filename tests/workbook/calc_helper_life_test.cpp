@@ -217,7 +217,7 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
   for (const Case& c : cases) {
     WorkbookModel m = model;
     m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
-    std::vector<CellContent*> followers;
+    std::vector<wbfile::PendingFormula> followers;
     wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
     wbfile::ModelCalcCells cells(m);
     const CalcOutcome outcome = RunCalcHelper(helper, std::move(request), cells, CalcHelperSettings{}, nullptr);

@@ -1,0 +1,268 @@
+// Cells held once: a repeated cell, a shared text or a field written many
+// times is one content of its sheet's pool, however many cells show it, and
+// the cells keep row-major order whatever the order they were placed in. A
+// read that stores cells repeated from one piece of markup looks at its stop
+// while it stores them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "active_sheet_cells.h"
+#include "fixture_workbook.h"
+#include "fixture_zip.h"
+#include "workbook/workbook_file.h"
+#include "workbook/workbook_parts.h"
+
+namespace qel {
+namespace {
+
+using test::OdsEntries;
+using test::Repeated;
+using test::TempFolder;
+using test::ValueAt;
+using test::WriteBytes;
+using test::XlsxEntries;
+using test::ZipBytes;
+
+// One row of `columns` repeated cells of that text, the row repeated.
+std::string RepeatedTextOds(const std::string& text, long rows, long columns) {
+  return ZipBytes(OdsEntries("<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"" +
+                             std::to_string(rows) +
+                             "\"><table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"" +
+                             std::to_string(columns) + "\"><text:p>" + text +
+                             "</text:p></table:table-cell></table:table-row></table:table>"));
+}
+
+// Column A of `rows` rows showing the shared texts in turn.
+std::string SharedTextsXlsx(const std::vector<std::string>& texts, int rows, const std::string& moreCells = "") {
+  std::string data = "<sheetData>";
+  for (int r = 1; r <= rows; ++r)
+    data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>" +
+            std::to_string((r - 1) % static_cast<int>(texts.size())) + "</v></c>" + (r == 1 ? moreCells : "") +
+            "</row>";
+  std::string items;
+  for (const std::string& t : texts) items += "<si><t>" + t + "</t></si>";
+  return ZipBytes(XlsxEntries(data + "</sheetData>", items));
+}
+
+TEST(HeldCells, RepeatedCellsAndSharedTextsAreHeldOnce) {
+  const std::string euros = Repeated("\xE2\x82\xAC", 63);  // one byte each in engine text
+  const std::string longText(40000, 'y');                   // beyond what a cell holds
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::size_t cells;
+    std::size_t contents;      // distinct contents held by the sheet
+    std::uint64_t textBytes;   // of their texts and formulas
+    Long row, column;          // a cell that shows
+    Text value;
+  };
+  const Case cases[] = {
+      // 300 x 1,000 cells of one text of 63 characters.
+      {"euros.ods", RepeatedTextOds(euros, 300, 1000), 300'000, 1, 63, 300, 1000, Text(63, '\x80')},
+      {"ascii.ods", RepeatedTextOds(std::string(63, 'e'), 300, 1000), 300'000, 1, 63, 17, 3, Text(63, 'e')},
+      // 3 shared texts shown 3,000 times; an inline text equal to the
+      // second, and a formula whose saved result is the first.
+      {"shared.xlsx",
+       SharedTextsXlsx({"alpha", "beta", "gamma"}, 3000,
+                       "<c r=\"B1\" t=\"inlineStr\"><is><t>beta</t></is></c><c r=\"C1\" t=\"s\"><f>A1</f><v>0</v></c>"),
+       3002, 4, 5 + 4 + 5 + 5 + 3, 2999, 1, "beta"},
+      // A text beyond what a cell holds is held once, cut.
+      {"long.xlsx", SharedTextsXlsx({longText}, 50), 50, 1, wbfile::kMaxCellText, 50, 1,
+       Text(wbfile::kMaxCellText, 'y')},
+      // The same field on 2,000 lines, and one number in each.
+      {"fields.csv", Repeated("same text,7\n", 2000), 4000, 2, 9, 2000, 1, "same text"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    WriteBytes(dir / c.file, c.bytes);
+    const WorkbookModel m = LoadWorkbookFile(dir / c.file);
+    ASSERT_EQ(m.sheets.size(), 1u) << c.file;
+    const SheetCells& cells = m.sheets[0].cells;
+    EXPECT_EQ(cells.size(), c.cells) << c.file;
+    EXPECT_EQ(cells.pool().size(), c.contents) << c.file;
+    EXPECT_EQ(cells.pool().textBytes(), c.textBytes) << c.file;
+    EXPECT_TRUE(ValueAt(m, c.row, c.column) == c.value) << c.file;
+  }
+}
+
+// Each cell that shows a text cut is counted as cut, however its content is
+// held; the first is named.
+TEST(HeldCells, EachCellOfATextCutCountsInTheWarning) {
+  const std::string longText(40000, 'y');
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"shared.xlsx", SharedTextsXlsx({longText}, 3, "<c r=\"B1\" t=\"s\"><f>A1</f><v>0</v></c>"),
+       "the texts of 4 cells (the first cell A1 of sheet S) are cut to the 32767 characters a cell holds"},
+      {"repeated.ods", RepeatedTextOds(longText, 2, 3),
+       "the texts of 6 cells (the first cell A1 of sheet T) are cut to the 32767 characters a cell holds"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    WriteBytes(dir / c.file, c.bytes);
+    const WorkbookModel m = LoadWorkbookFile(dir / c.file);
+    ASSERT_EQ(m.warnings.size(), 1u) << c.file;
+    EXPECT_EQ(m.warnings[0], "the workbook " + (dir / c.file).string() + ": " + c.warning) << c.file;
+  }
+}
+
+// Sheets naming one part each hold their own copy of its contents, once.
+TEST(HeldCells, SheetsOnOnePartEachHoldTheContentsOnce) {
+  std::vector<test::ZipEntry> e = XlsxEntries(
+      "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\"><v>4</v>"
+      "</c></row></sheetData>",
+      "<si><t>shown twice</t></si>");
+  e[2].data =
+      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+      "<sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"S2\" sheetId=\"2\" r:id=\"rId1\"/></sheets>"
+      "</workbook>";
+  const std::string bytes = ZipBytes(e);
+  const WorkbookModel m = LoadWorkbookBytes(bytes.data(), bytes.size(), "two.xlsx");
+  ASSERT_EQ(m.sheets.size(), 2u);
+  for (const SheetModel& s : m.sheets) {
+    EXPECT_EQ(s.cells.size(), 3u);
+    EXPECT_EQ(s.cells.pool().size(), 2u);
+    ASSERT_NE(s.find(1, 2), nullptr);
+    EXPECT_EQ(s.find(1, 2)->text, "shown twice");
+  }
+}
+
+// One cell written again and again, each time with a new number, would
+// keep every number in its sheet's pool: beyond the bound on cells, the
+// read is refused. The file reads the last number written.
+TEST(HeldCells, OneCellWrittenAnewBeyondTheBoundOnCellsIsRefused) {
+  std::string data = "<sheetData><row r=\"1\">";
+  for (int k = 0; k < 1000; ++k) data += "<c r=\"A1\"><v>" + std::to_string(k) + "</v></c>";
+  const std::string bytes = ZipBytes(XlsxEntries(data + "</row></sheetData>"));
+  const WorkbookModel m = LoadWorkbookBytes(bytes.data(), bytes.size(), "anew.xlsx");
+  EXPECT_EQ(ValueAt(m, 1, 1), "999");
+  EXPECT_EQ(m.sheets[0].cells.size(), 1u);
+
+  wbfile::CellBudget budget;
+  SheetModel sheet;
+  CellContent number;
+  number.kind = CellKind::Number;
+  for (std::size_t k = 0; k < wbfile::kMaxCells; ++k) {
+    number.number = static_cast<double>(k);
+    budget.add(sheet, 1, 1, number);
+  }
+  number.number = -1;
+  EXPECT_THROW(budget.add(sheet, 1, 1, number), wbfile::BadWorkbook);
+  EXPECT_EQ(sheet.cells.size(), 1u);
+}
+
+// Placed in any order, replaced and removed, the cells walk in row-major
+// order as a map of them would; a put of what a cell holds adds no content.
+TEST(HeldCells, CellsKeepRowMajorOrderWhateverTheOrderOfPlacing) {
+  enum class Order { Rising, Falling, Shuffled };
+  for (const Order order : {Order::Rising, Order::Falling, Order::Shuffled}) {
+    std::vector<std::pair<Long, Long>> places;
+    for (Long r = 1; r <= 60; ++r)
+      for (Long c = 1; c <= 70; ++c) places.emplace_back(r * 3, c * 2);
+    if (order == Order::Falling) std::reverse(places.begin(), places.end());
+    std::mt19937 random(7);
+    if (order == Order::Shuffled) std::shuffle(places.begin(), places.end(), random);
+    SheetModel sheet;
+    std::map<std::pair<Long, Long>, double> expected;
+    for (const auto& [r, c] : places) {
+      CellContent number;
+      number.kind = CellKind::Number;
+      number.number = static_cast<double>((r * 7 + c) % 13);
+      sheet.put(r, c, number);
+      expected[{r, c}] = number.number;
+    }
+    // Every tenth replaced, every seventh removed.
+    for (std::size_t k = 0; k < places.size(); k += 10) {
+      CellContent number;
+      number.kind = CellKind::Number;
+      number.number = 100;
+      sheet.put(places[k].first, places[k].second, number);
+      expected[places[k]] = 100;
+    }
+    for (std::size_t k = 0; k < places.size(); k += 7) {
+      sheet.put(places[k].first, places[k].second, CellContent{});
+      expected.erase(places[k]);
+    }
+    const int name = static_cast<int>(order);
+    ASSERT_EQ(sheet.cells.size(), expected.size()) << name;
+    auto want = expected.begin();
+    for (const auto& [place, cell] : sheet.cells) {
+      ASSERT_EQ(place, want->first) << name;
+      EXPECT_EQ(cell.number, want->second) << name;
+      ++want;
+    }
+    EXPECT_EQ(sheet.cells.pool().size(), 14u) << name;  // 13 remainders and 100
+    for (const auto& [at, number] : expected) {
+      ASSERT_NE(sheet.find(at.first, at.second), nullptr) << name;
+      EXPECT_EQ(sheet.find(at.first, at.second)->number, number) << name;
+    }
+    EXPECT_EQ(sheet.find(1, 1), nullptr) << name;
+    // The first cell after a place, whether a cell is there or not.
+    for (const std::pair<Long, Long>& at : {std::pair<Long, Long>{0, 0}, {3, 2}, {4, 1}, {90, 141}, {180, 140}}) {
+      const auto next = expected.upper_bound(at);
+      const auto it = sheet.cells.after(at.first, at.second);
+      if (next == expected.end()) {
+        EXPECT_TRUE(it == sheet.cells.end()) << name;
+      } else {
+        ASSERT_FALSE(it == sheet.cells.end()) << name;
+        EXPECT_EQ((*it).first, next->first) << name;
+      }
+    }
+  }
+}
+
+// A stop requested ends a read inside the repeated cells of one piece of
+// markup: the package is not told of it here, so that only the cells' look
+// can see it, and the read stores no more than one look's worth of cells.
+TEST(HeldCells, AStopEndsTheStoringOfRepeatedCells) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t cells;  // read to its end
+  };
+  const Case cases[] = {
+      {"repeated rows", RepeatedTextOds("x", 100'000, 1), 100'000},
+      {"repeated columns", RepeatedTextOds("x", 1, 16'000), 16'000},
+      {"both", RepeatedTextOds("x", 300, 1'000), 300'000},
+      {"csv", Repeated("1,2,3,4,5,6,7,8,9,10\n", 2'000), 20'000},
+  };
+  for (const Case& c : cases) {
+    ReadStop stop;
+    for (const bool stopped : {false, true}) {
+      if (stopped) stop.request();
+      WorkbookModel m;
+      wbfile::PendingFormulas pending;
+      bool threw = false;
+      try {
+        if (std::string(c.what) == "csv") {
+          wbfile::CsvReader reader(m, &stop);
+          reader.feed(c.bytes);
+          reader.finish();
+        } else {
+          wbfile::ReadOds(wbfile::ZipPackage::FromBytes(c.bytes.data(), c.bytes.size(), ".ods"), m, pending, &stop);
+        }
+      } catch (const wbfile::StopRequested&) {
+        threw = true;
+      }
+      EXPECT_EQ(threw, stopped) << c.what;
+      ASSERT_EQ(m.sheets.size(), 1u) << c.what;
+      if (stopped)
+        EXPECT_LT(m.sheets[0].cells.size(), wbfile::CellBudget::kStopLook) << c.what;
+      else
+        EXPECT_EQ(m.sheets[0].cells.size(), c.cells) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel
