@@ -12,22 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "support/sanitizer_heap.h"
 #include "workbook/calc_helper.h"
 #include "workbook/workbook_file.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
-
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // A cell in row r, column c of the sheet's XML.
 std::string Ref(const std::string& column, std::size_t row) { return column + std::to_string(row); }

@@ -9,22 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::FormulaAt;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // B1 = 2 and B2 = 3, then the formulas saved without results down column A
 // (as XML text: "&amp;" for "&").
