@@ -21,16 +21,18 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// The address, thread and memory sanitizers map terabytes of address space
+// for their shadow memory: under them no address-space limit can be set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kShadowMemory = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kShadowMemory = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kShadowMemory = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kShadowMemory = false;
 #endif
 
 bool Number(const char* text, unsigned long& value) {
@@ -39,11 +41,10 @@ bool Number(const char* text, unsigned long& value) {
   return ec == std::errc() && end == s.data() + s.size() && value > 0;
 }
 
-// The address space (none under the address sanitizer, whose shadow memory
-// alone reserves terabytes of it) and the processor time: SIGXCPU at the
-// soft limit, SIGKILL a second later.
+// The address space (none under a sanitizer's shadow memory) and the
+// processor time: SIGXCPU at the soft limit, SIGKILL a second later.
 void Limit(unsigned long memoryMiB, unsigned long cpuSeconds) {
-  if (!kAddressSanitizer) {
+  if (!kShadowMemory) {
     const rlim_t bytes = static_cast<rlim_t>(memoryMiB) << 20;
     const rlimit as{bytes, bytes};
     setrlimit(RLIMIT_AS, &as);
