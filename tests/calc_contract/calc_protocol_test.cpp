@@ -81,6 +81,11 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
   wrongLength[8] = static_cast<char>(wrongLength[8] + 1);
   std::string otherVersion = good;
   otherVersion[4] = 9;
+  // An older one, not taken for ours either.
+  const std::uint32_t below = kCalcProtocolVersion - 1;
+  std::string olderVersion = good;
+  std::memcpy(olderVersion.data() + 4, &below, sizeof below);
+  const std::string olderError = "the message is of version " + std::to_string(below);
   std::string declaredHuge = good;
   const std::uint64_t beyond = kMaxCalcMessageBytes + 1;
   std::memcpy(declaredHuge.data() + 8, &beyond, sizeof beyond);
@@ -91,6 +96,7 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
       {"length", wrongLength, "the message of another length than its header says"},
       {"mark", "XELC" + good.substr(4), "the message is not one of the calculation helper's"},
       {"version", otherVersion, "the message is of version 9"},
+      {"older version", olderVersion, olderError.c_str()},
       {"declared beyond the bound", declaredHuge, "the message is longer than any workbook needs"},
       {"column count", Changed(16, &zero, 4), "the message holds a place outside the sheet"},
       {"sheet count", Changed(20, &huge, 4), "the message counts more records than it may hold"},

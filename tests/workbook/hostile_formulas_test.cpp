@@ -6,6 +6,7 @@
 // of this kind are measured in bench/hostile_workbook_bench.cpp.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,16 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        "its 91 formulas saved without a result beyond the 2097152 cells their references may reach together (the "
        "first cell A210 of sheet S) are not calculated and read #VALUE!"},
   };
+  // The bounds are the subject, not time: the helper's limits of time are
+  // ones a busy machine cannot reach by accident (the doubling case takes
+  // it seconds of processor time).
+  WorkbookReadControl unhurried;
+  unhurried.calc.cpuSeconds = 300;
+  unhurried.calc.wallClock = std::chrono::minutes(10);
   for (const Case& c : cases) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA(c.formulas))));
-    const WorkbookModel m = LoadWorkbookFile(file);
+    const WorkbookModel m = LoadWorkbookFile(file, unhurried);
     for (const auto& [row, value] : c.values) EXPECT_TRUE(ValueAt(m, row, 1) == value) << c.file << " row " << row;
     // The formula texts stay as saved.
     EXPECT_EQ(FormulaAt(m, 1, 1), "=" + c.formulas[0]) << c.file;
