@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/sanitizer_heap.h"
+#include "unhurried_read.h"
 #include "workbook/calc_helper.h"
 #include "workbook/workbook_file.h"
 #include "workbook_fixtures.h"
@@ -259,7 +260,7 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
   std::string rows = "<sheetData>" + Row(1, LongText() + Formula("B1", "$A$1"));
   for (std::size_t r = 2; r <= kCells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const WorkbookModel m = LoadWorkbookFile(file);
+  const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
   // The budget: 64 MiB less the workbook's own texts and formulas, at most
   // 32 MiB; the cells are calculated in the library's order, not the sheet's.
   const std::uint64_t left =
@@ -289,7 +290,7 @@ TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
     rows += Row(r, b + Formula(Ref("C", r), "$B$9"));
   }
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const WorkbookModel m = LoadWorkbookFile(file);
+  const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
   EXPECT_EQ(ValueAt(m, 9, 2).size(), kCellText << 9);
   // B1..B9 hold 33.5 MB, within the 32 MiB of results; a C cell would take
   // 16.8 MB more.

@@ -6,11 +6,11 @@
 // of this kind are measured in bench/hostile_workbook_bench.cpp.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "workbook/workbook_file.h"
+#include "unhurried_read.h"
 #include "workbook/workbook_parts.h"
 #include "workbook_fixtures.h"
 
@@ -98,12 +98,8 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        "its 91 formulas saved without a result beyond the 2097152 cells their references may reach together (the "
        "first cell A210 of sheet S) are not calculated and read #VALUE!"},
   };
-  // The bounds are the subject, not time: the helper's limits of time are
-  // ones a busy machine cannot reach by accident (the doubling case takes
-  // it seconds of processor time).
-  WorkbookReadControl unhurried;
-  unhurried.calc.cpuSeconds = 300;
-  unhurried.calc.wallClock = std::chrono::minutes(10);
+  // The doubling case takes the helper seconds of processor time.
+  const WorkbookReadControl unhurried = test::UnhurriedRead();
   for (const Case& c : cases) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA(c.formulas))));
@@ -152,7 +148,7 @@ TEST(HostileFormulas, SharedFormulasAreWrittenOutWithinTheirBounds) {
   for (const Case& c : cases) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(c.sheet)));
-    const WorkbookModel m = LoadWorkbookFile(file);
+    const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
     EXPECT_EQ(FormulaAt(m, c.lastWritten, 1), c.moved) << c.file;
     if (c.warning.empty()) {
       EXPECT_TRUE(m.warnings.empty()) << c.file;
