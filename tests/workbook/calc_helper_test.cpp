@@ -124,7 +124,7 @@ class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
 
 TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   const HelperCase& c = GetParam();
-  if (c.memoryMiB != 0 && test::kSanitizerHeap) GTEST_SKIP() << "no memory limit under the address sanitizer";
+  if (c.memoryMiB != 0 && test::kSanitizerShadowMemory) GTEST_SKIP() << "no memory limit under a sanitizer";
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   WorkbookReadControl control;

@@ -19,18 +19,38 @@
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QEL_CALC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEL_CALC_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QEL_CALC_THREAD_OR_MEMORY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QEL_CALC_THREAD_OR_MEMORY_SANITIZER 1
+#endif
+#endif
+
+#if defined(QEL_CALC_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+
+// The leak check runs as the helper exits. The formula library leaks a few
+// bytes for some formulas (32 for an IF whose result is its first branch's
+// text), and the check would end the helper with an error after its
+// complete answer: leaks allocated inside the library are passed over, the
+// helper's own code is still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libixion\n"; }
+#endif
+
 namespace {
 
 // The address, thread and memory sanitizers map terabytes of address space
 // for their shadow memory: under them no address-space limit can be set.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(QEL_CALC_ADDRESS_SANITIZER) || defined(QEL_CALC_THREAD_OR_MEMORY_SANITIZER)
 constexpr bool kShadowMemory = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kShadowMemory = true;
-#else
-constexpr bool kShadowMemory = false;
-#endif
 #else
 constexpr bool kShadowMemory = false;
 #endif
