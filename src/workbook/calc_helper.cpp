@@ -249,19 +249,30 @@ class Conversation {
 
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec || !exe.is_absolute() ? std::filesystem::path() : exe.parent_path();
 }
 
+// Only absolute paths are looked at: a relative one would be resolved
+// against the current folder, where a file of the helper's name may have
+// been planted beside a workbook.
 FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
-  const std::filesystem::path beside = besideFolder / kCalcHelperName;
-  if (Runnable(beside)) return {beside, {}};
-  const std::string notBeside =
-      std::string(kCalcHelperName) + " is missing: not beside the program in " + besideFolder.string() + ", and ";
+  std::string notBeside = std::string(kCalcHelperName) + " is missing: ";
+  if (besideFolder.is_absolute()) {
+    const std::filesystem::path beside = besideFolder / kCalcHelperName;
+    if (Runnable(beside)) return {beside, {}};
+    notBeside += "not beside the program in " + besideFolder.string() + ", and ";
+  } else {
+    notBeside += "the program's own folder cannot be read, and ";
+  }
   const char* named = std::getenv(kCalcHelperEnvironmentVariable);
-  if (named == nullptr || *named == '\0') return {std::nullopt, notBeside + kCalcHelperEnvironmentVariable + " names none"};
-  if (Runnable(named)) return {std::filesystem::path(named), {}};
-  return {std::nullopt,
-          notBeside + kCalcHelperEnvironmentVariable + " names " + named + ", which is no program"};
+  const std::string variable = kCalcHelperEnvironmentVariable;
+  if (named == nullptr || *named == '\0') return {std::nullopt, notBeside + variable + " names none"};
+  const std::filesystem::path path(named);
+  if (!path.is_absolute())
+    return {std::nullopt, notBeside + variable + " names " + named + ", which is no absolute path"};
+  if (Runnable(path)) return {path, {}};
+  return {std::nullopt, notBeside + variable + " names " + named + ", which is no program"};
 }
 
 CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,

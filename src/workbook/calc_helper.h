@@ -10,7 +10,7 @@
 // it answered (whether or not it then ends by itself) and when it ended.
 //
 // Every program that reads workbooks finds the helper in one way: beside
-// its own executable, else at the path the environment variable
+// its own executable, else at the absolute path the environment variable
 // QELOMBIX_CALC names.
 #include <chrono>
 #include <cstdint>
@@ -30,9 +30,12 @@ struct FoundCalcHelper {
   std::optional<std::filesystem::path> path;
   std::string missing;
 };
-// The folder of the running program's executable.
+// The folder of the running program's executable; empty when it cannot be
+// read (no /proc).
 std::filesystem::path ExecutableFolder();
-// Looks beside the executable (in besideFolder), then at the variable.
+// Looks beside the executable (in besideFolder, when it is absolute), then
+// at the variable when it names an absolute path; never in the current
+// folder.
 FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder = ExecutableFolder());
 
 // The helper's answer, or what went wrong: a text that follows "the

@@ -14,6 +14,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/helper_warning.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -143,7 +144,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
     model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
   }
-  model.warnings.insert(model.warnings.end(), a.warnings.begin(), a.warnings.end());
+  for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
 }
 
 }  // namespace qel::wbfile

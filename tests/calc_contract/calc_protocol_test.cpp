@@ -108,6 +108,11 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
   wrongLength[8] = static_cast<char>(wrongLength[8] + 1);
   std::string otherVersion = good;
   otherVersion[4] = 9;
+  // An older one, not taken for ours either.
+  const std::uint32_t below = kCalcProtocolVersion - 1;
+  std::string olderVersion = good;
+  std::memcpy(olderVersion.data() + 4, &below, sizeof below);
+  const std::string olderError = "the message is of version " + std::to_string(below);
   std::string declaredHuge = good;
   const std::uint64_t beyond = kMaxCalcMessageBytes + 1;
   std::memcpy(declaredHuge.data() + 8, &beyond, sizeof beyond);
@@ -119,6 +124,7 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
       {"mark", Request, "XELQ" + good.substr(4), "the message is not one of the calculation helper's"},
       {"kind", Request, piece, "the message is of another kind than the one awaited"},
       {"version", Request, otherVersion, "the message is of version 9"},
+      {"older version", Request, olderVersion, olderError.c_str()},
       {"declared beyond the bound", Request, declaredHuge, "the message is longer than any workbook needs"},
       {"column count", Request, Changed(16, &zero, 4), "the message holds a place outside the sheet"},
       {"sheet count", Request, Changed(20, &huge, 4), "the message counts more records than it may hold"},

@@ -18,6 +18,21 @@ inline constexpr bool kSanitizerHeap = false;
 inline constexpr bool kSanitizerHeap = false;
 #endif
 
+// Whether a sanitizer's shadow memory (the address, thread or memory
+// sanitizer's) takes so much address space that the calculation helper
+// sets no limit on it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizerShadowMemory = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+inline constexpr bool kSanitizerShadowMemory = true;
+#else
+inline constexpr bool kSanitizerShadowMemory = false;
+#endif
+#else
+inline constexpr bool kSanitizerShadowMemory = false;
+#endif
+
 // The sanitizer's default quarantine of freed blocks, in KiB.
 inline constexpr long kSanitizerQuarantineKiB = 256L * 1024;
 

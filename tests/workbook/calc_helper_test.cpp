@@ -13,23 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
+#include "unhurried_read.h"
 #include "workbook/calc_helper.h"
 #include "workbook/workbook_file.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
-
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // A cell in row r, column c of the sheet's XML.
 std::string Ref(const std::string& column, std::size_t row) { return column + std::to_string(row); }
@@ -92,6 +84,21 @@ TEST(CalcHelper, IsFoundBesideTheProgram) {
   const WorkbookModel m = LoadWorkbookFile(SmallWorkbook(TempFolder()));
 }
 
+// An IF whose result is a text, either branch (under the address
+// sanitizer the formula library leaks a few bytes for the first).
+TEST(CalcHelper, AnIfWithATextResultIsCalculated) {
+  TempFolder dir;
+  const auto file = dir / "if.xlsx";
+  WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
+                                        Row(1, Number("A1", 2) + Formula("B1", "IF(A1>0,\"big\",\"small\")") +
+                                                   Formula("C1", "IF(A1&lt;0,\"big\",\"small\")")) +
+                                        "</sheetData>")));
+  const WorkbookModel m = LoadWorkbookFile(file);
+  EXPECT_EQ(ValueAt(m, 1, 2), "big");
+  EXPECT_EQ(ValueAt(m, 1, 3), "small");
+  EXPECT_TRUE(m.warnings.empty()) << AllWarnings(m);
+}
+
 TEST(CalcHelper, CalculatesThePendingFormulasAndKeepsTheSavedResults) {
   TempFolder dir;
   const WorkbookModel m = LoadWorkbookFile(SmallWorkbook(dir));
@@ -111,11 +118,15 @@ struct HelperCase {
   std::string warningEnd;
 };
 
+// A wall-clock limit no busy machine reaches by accident, for the cases
+// whose subject is not time: their helper ends long before it.
+constexpr int kAmpleWallMs = 600'000;
+
 class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
 
 TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   const HelperCase& c = GetParam();
-  if (c.memoryMiB != 0 && test::kSanitizerHeap) GTEST_SKIP() << "no memory limit under the address sanitizer";
+  if (c.memoryMiB != 0 && test::kSanitizerShadowMemory) GTEST_SKIP() << "no memory limit under a sanitizer";
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   WorkbookReadControl control;
@@ -140,23 +151,23 @@ TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CalcHelperFails,
     ::testing::Values(
-        HelperCase{"crash", "crash", nullptr, 10, 30'000, 0, "crashed (signal SIGABRT)"},
+        HelperCase{"crash", "crash", nullptr, 10, kAmpleWallMs, 0, "crashed (signal SIGABRT)"},
         HelperCase{"hang", "hang", nullptr, 10, 500, 0,
                    "did no work for its limit of 0.5 s (used no processor time, passed no byte) and was ended"},
-        HelperCase{"spin", "spin", nullptr, 1, 30'000, 0, "reached its limit of 1 s of processor time"},
-        HelperCase{"allocate", "allocate", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        HelperCase{"spin", "spin", nullptr, 1, kAmpleWallMs, 0, "reached its limit of 1 s of processor time"},
+        HelperCase{"allocate", "allocate", nullptr, 10, kAmpleWallMs, 256, "reached its limit of 256 MiB of memory"},
         // The limits as set, not some multiple: a quarter more memory than
         // the limit, then an answer; a sleep of 3 s past a limit of 1 s
         // (sleeping takes no processor time, whatever the machine's load),
         // then an answer.
-        HelperCase{"exceed", "exceed", nullptr, 10, 30'000, 256, "reached its limit of 256 MiB of memory"},
+        HelperCase{"exceed", "exceed", nullptr, 10, kAmpleWallMs, 256, "reached its limit of 256 MiB of memory"},
         HelperCase{"sleep", "sleep", nullptr, 10, 1'000, 0,
                    "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
-        HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, 30'000, 0,
+        HelperCase{"missing", nullptr, "/nonexistent/qelombix-calc", 10, kAmpleWallMs, 0,
                    "is missing"},
         // Not our helper: it answers nothing readable.
-        HelperCase{"not_ours", nullptr, "/bin/true", 10, 30'000, 0, "answered with no readable result"},
-        HelperCase{"refuses", nullptr, "/bin/false", 10, 30'000, 0, "ended with code 1 without an answer"}),
+        HelperCase{"not_ours", nullptr, "/bin/true", 10, kAmpleWallMs, 0, "answered with no readable result"},
+        HelperCase{"refuses", nullptr, "/bin/false", 10, kAmpleWallMs, 0, "ended with code 1 without an answer"}),
     [](const ::testing::TestParamInfo<HelperCase>& info) { return std::string(info.param.name); });
 
 // A helper that answers something not of ours and goes on is ended at once,
@@ -187,32 +198,74 @@ TEST(CalcHelper, AnAnswerNotOfOursEndsTheHelperAtOnce) {
                                " answered with no readable result");
 }
 
-// Beside the program first, then the variable; what is missing is named.
-TEST(CalcHelper, IsLookedForBesideTheProgramThenAtTheVariable) {
-  TempFolder empty;
+// The current folder, changed for a scope.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(before_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
+// Beside the program first, then the variable when it names an absolute
+// path; what is missing is named. A helper planted in the current folder
+// (beside a workbook the program is started from) is never found, whether
+// the program's folder cannot be read or the variable names it relatively.
+TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
+  TempFolder elsewhere, current;
   const std::filesystem::path helper = *FindCalcHelper().path;
-  struct Look {
+  for (const std::filesystem::path& planted : {current / kCalcHelperName, current / "sub" / kCalcHelperName}) {
+    std::filesystem::create_directories(planted.parent_path());
+    WriteBytes(planted, "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(planted, std::filesystem::perms::owner_all);
+  }
+  const InFolder inCurrent(current.path());
+  struct Folder {
+    const char* name;
+    std::filesystem::path path;
+    std::string missing;  // what is said of it, or empty where the helper is
+  };
+  const Folder folders[] = {
+      {"beside", helper.parent_path(), ""},
+      {"elsewhere", elsewhere.path(), "not beside the program in " + elsewhere.path().string() + ", and "},
+      // ExecutableFolder() without /proc.
+      {"unreadable", std::filesystem::path(), "the program's own folder cannot be read, and "},
+      {"relative", ".", "the program's own folder cannot be read, and "},
+  };
+  struct Variable {
     const char* variable;  // nullptr: unset
-    std::optional<std::filesystem::path> found;
+    bool found;  // the helper at its absolute path
     std::string missing;
   };
-  const std::string notBeside = "qelombix-calc is missing: not beside the program in " + empty.path().string() + ", and ";
-  const Look looks[] = {
-      {nullptr, std::nullopt, notBeside + "QELOMBIX_CALC names none"},
-      {"", std::nullopt, notBeside + "QELOMBIX_CALC names none"},
-      {"/nonexistent/calc", std::nullopt, notBeside + "QELOMBIX_CALC names /nonexistent/calc, which is no program"},
-      {helper.c_str(), helper, ""},
+  const std::string absent = "/nonexistent/qelombix-calc";
+  const Variable variables[] = {
+      {nullptr, false, "QELOMBIX_CALC names none"},
+      {"", false, "QELOMBIX_CALC names none"},
+      {"qelombix-calc", false, "QELOMBIX_CALC names qelombix-calc, which is no absolute path"},
+      {"sub/qelombix-calc", false, "QELOMBIX_CALC names sub/qelombix-calc, which is no absolute path"},
+      {"./qelombix-calc", false, "QELOMBIX_CALC names ./qelombix-calc, which is no absolute path"},
+      {helper.c_str(), true, ""},
+      {absent.c_str(), false, "QELOMBIX_CALC names " + absent + ", which is no program"},
   };
-  for (const Look& l : looks) {
-    if (l.variable != nullptr)
-      setenv(kCalcHelperEnvironmentVariable, l.variable, 1);
-    else
-      unsetenv(kCalcHelperEnvironmentVariable);
-    const FoundCalcHelper found = FindCalcHelper(empty.path());
-    EXPECT_EQ(found.path, l.found) << (l.variable != nullptr ? l.variable : "unset");
-    EXPECT_EQ(found.missing, l.missing);
-    // Beside the program, the variable is not looked at.
-    EXPECT_EQ(FindCalcHelper(helper.parent_path()).path, helper);
+  for (const Folder& f : folders) {
+    for (const Variable& v : variables) {
+      if (v.variable != nullptr)
+        setenv(kCalcHelperEnvironmentVariable, v.variable, 1);
+      else
+        unsetenv(kCalcHelperEnvironmentVariable);
+      const FoundCalcHelper found = FindCalcHelper(f.path);
+      const std::string where = std::string(f.name) + ", variable " + (v.variable != nullptr ? v.variable : "unset");
+      // Beside the program, the variable is not looked at.
+      const bool beside = f.missing.empty();
+      EXPECT_EQ(found.path, beside || v.found ? std::optional(helper) : std::nullopt) << where;
+      EXPECT_EQ(found.missing, beside || v.found ? "" : "qelombix-calc is missing: " + f.missing + v.missing)
+          << where;
+    }
   }
   unsetenv(kCalcHelperEnvironmentVariable);
 }
@@ -228,7 +281,7 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
   std::string rows = "<sheetData>" + Row(1, LongText() + Formula("B1", "$A$1"));
   for (std::size_t r = 2; r <= kCells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const WorkbookModel m = LoadWorkbookFile(file);
+  const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
   // The budget: 64 MiB less the workbook's own texts and formulas, at most
   // 32 MiB; the cells are calculated in the library's order, not the sheet's.
   const std::uint64_t left =
@@ -258,7 +311,7 @@ TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
     rows += Row(r, b + Formula(Ref("C", r), "$B$9"));
   }
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const WorkbookModel m = LoadWorkbookFile(file);
+  const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
   EXPECT_EQ(ValueAt(m, 9, 2).size(), kCellText << 9);
   // B1..B9 hold 33.5 MB, within the 32 MiB of results; a C cell would take
   // 16.8 MB more.
@@ -291,19 +344,24 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
 }
 
 // A formula the library cannot evaluate (a function it names but does not
-// implement) reads #VALUE!, said once; the others are still calculated.
+// implement) reads #VALUE!, said once; the others are still calculated, and
+// those that refer to it find it empty (counted as no value, added as 0).
 TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) {
   TempFolder dir;
   const auto file = dir / "unevaluated.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
                                         Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "ABS(A1)") +
                                                    Formula("D1", "B1*2")) +
-                                        Row(2, Formula("C2", "ABS(A1)")) + "</sheetData>")));
+                                        Row(2, Formula("C2", "ABS(A1)") + Formula("D2", "COUNTA(C1)") +
+                                                   Formula("E2", "C1+5")) +
+                                        "</sheetData>")));
   const WorkbookModel m = LoadWorkbookFile(file);
   EXPECT_EQ(ValueAt(m, 1, 2), "3");
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 1, 4), "6");
   EXPECT_EQ(ValueAt(m, 2, 3), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 2, 4), "0");
+  EXPECT_EQ(ValueAt(m, 2, 5), "5");
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "

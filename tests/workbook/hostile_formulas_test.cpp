@@ -9,22 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "workbook/workbook_file.h"
+#include "unhurried_read.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::FormulaAt;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // B1 = 2 and B2 = 3, then the formulas saved without results down column A
 // (as XML text: "&amp;" for "&").
@@ -105,10 +98,12 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        "its 91 formulas saved without a result beyond the 2097152 cells their references may reach together (the "
        "first cell A210 of sheet S) are not calculated and read #VALUE!"},
   };
+  // The doubling case takes the helper seconds of processor time.
+  const WorkbookReadControl unhurried = test::UnhurriedRead();
   for (const Case& c : cases) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA(c.formulas))));
-    const WorkbookModel m = LoadWorkbookFile(file);
+    const WorkbookModel m = LoadWorkbookFile(file, unhurried);
     for (const auto& [row, value] : c.values) EXPECT_TRUE(ValueAt(m, row, 1) == value) << c.file << " row " << row;
     // The formula texts stay as saved.
     EXPECT_EQ(FormulaAt(m, 1, 1), "=" + c.formulas[0]) << c.file;
@@ -153,7 +148,7 @@ TEST(HostileFormulas, SharedFormulasAreWrittenOutWithinTheirBounds) {
   for (const Case& c : cases) {
     const auto file = dir / c.file;
     WriteBytes(file, ZipBytes(XlsxEntries(c.sheet)));
-    const WorkbookModel m = LoadWorkbookFile(file);
+    const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
     EXPECT_EQ(FormulaAt(m, c.lastWritten, 1), c.moved) << c.file;
     if (c.warning.empty()) {
       EXPECT_TRUE(m.warnings.empty()) << c.file;

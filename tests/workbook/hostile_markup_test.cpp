@@ -11,24 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "read_failure.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::OdsEntries;
 using test::ReadFailure;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // The .xlsx fixture with A1 = 7 and `elements` empty elements of a name no
 // reader knows, half after the sheet's cells, half in the shared texts, and

@@ -9,24 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "read_failure.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::OdsEntries;
 using test::ReadFailure;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 using test::ZipEntry;
 
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

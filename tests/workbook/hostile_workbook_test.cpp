@@ -10,23 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "workbook/cell_text.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::OdsEntries;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // The file read on a thread of 128 KiB of stack.
 WorkbookModel ReadOnSmallStack(const std::filesystem::path& file) {

@@ -25,18 +25,40 @@
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 
-namespace {
-
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#define QEL_CALC_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
+#define QEL_CALC_ADDRESS_SANITIZER 1
 #endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define QEL_CALC_THREAD_OR_MEMORY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QEL_CALC_THREAD_OR_MEMORY_SANITIZER 1
+#endif
+#endif
+
+#if defined(QEL_CALC_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+
+// The leak check runs as the helper exits. The formula library leaks a few
+// bytes for some formulas (32 for an IF whose result is its first branch's
+// text), and the check would end the helper with an error after its
+// complete answer: leaks allocated inside the library are passed over, the
+// helper's own code is still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libixion\n"; }
+#endif
+
+namespace {
+
+// The address, thread and memory sanitizers map terabytes of address space
+// for their shadow memory: under them no address-space limit can be set.
+#if defined(QEL_CALC_ADDRESS_SANITIZER) || defined(QEL_CALC_THREAD_OR_MEMORY_SANITIZER)
+constexpr bool kShadowMemory = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kShadowMemory = false;
 #endif
 
 // The helper is killed when the program ends, however it ends (killed,
@@ -53,11 +75,10 @@ bool Number(const char* text, unsigned long& value) {
   return ec == std::errc() && end == s.data() + s.size() && value > 0;
 }
 
-// The address space (none under the address sanitizer, whose shadow memory
-// alone reserves terabytes of it) and the processor time: SIGXCPU at the
-// soft limit, SIGKILL a second later.
+// The address space (none under a sanitizer's shadow memory) and the
+// processor time: SIGXCPU at the soft limit, SIGKILL a second later.
 void Limit(unsigned long memoryMiB, unsigned long cpuSeconds) {
-  if (!kAddressSanitizer) {
+  if (!kShadowMemory) {
     const rlim_t bytes = static_cast<rlim_t>(memoryMiB) << 20;
     const rlimit as{bytes, bytes};
     setrlimit(RLIMIT_AS, &as);
