@@ -295,9 +295,16 @@ inline void BlankRunsBeyondTheSheet(const std::filesystem::path& file, std::size
   });
 }
 
-// `sheets` worksheet parts of 127 MiB each of an empty element no reader
-// knows: within the bounds on bytes, hundreds of millions of elements.
-inline void UnknownElements(const std::filesystem::path& file, std::size_t sheets) {
+// One tag repeated in the room.
+inline std::function<void(std::ostream&, std::size_t)> Repeated(const std::string& tag) {
+  return [tag](std::ostream& out, std::size_t room) { Repeat(out, tag, room / tag.size()); };
+}
+
+// `sheets` worksheet parts of about 127 MiB each: the worksheet element
+// opened by `open` (its namespace declarations), then what `tags` writes in
+// the room it is given.
+inline void SheetPartsOfTags(const std::filesystem::path& file, std::size_t sheets, const std::string& open,
+                             const std::function<void(std::ostream&, std::size_t room)>& tags) {
   auto parts = test::XlsxEntries("");
   std::string list, rels;
   std::vector<std::string> names;
@@ -315,10 +322,19 @@ inline void UnknownElements(const std::filesystem::path& file, std::size_t sheet
                   "</sheets></workbook>";
   parts[3].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
                   "</Relationships>";
+  const std::size_t room = (std::size_t{127} << 20) - open.size() - 64;
   WriteZip(file, parts, names, [&](std::ostream& out) {
-    out << "<worksheet " << kXlsxNs << ">";
-    Repeat(out, "<x/>", (std::size_t{127} << 20) / 4 - 30);
+    out << open;
+    tags(out, room);
     out << "</worksheet>";
+  });
+}
+
+// `sheets` worksheet parts of 127 MiB each of an empty element no reader
+// knows: within the bounds on bytes, hundreds of millions of elements.
+inline void UnknownElements(const std::filesystem::path& file, std::size_t sheets) {
+  SheetPartsOfTags(file, sheets, "<worksheet " + kXlsxNs + ">", [](std::ostream& out, std::size_t) {
+    Repeat(out, "<x/>", (std::size_t{127} << 20) / 4 - 30);
   });
 }
 
@@ -375,41 +391,6 @@ inline void MatrixProducts(const std::filesystem::path& file, std::size_t count,
 }
 
 // ------------------------------------------------ markup whose bytes are names
-
-// One tag repeated in the room.
-inline std::function<void(std::ostream&, std::size_t)> Repeated(const std::string& tag) {
-  return [tag](std::ostream& out, std::size_t room) { Repeat(out, tag, room / tag.size()); };
-}
-
-// `sheets` worksheet parts of about 127 MiB each: the worksheet element
-// opened by `open` (its namespace declarations), then what `tags` writes in
-// the room it is given.
-inline void SheetPartsOfTags(const std::filesystem::path& file, std::size_t sheets, const std::string& open,
-                             const std::function<void(std::ostream&, std::size_t room)>& tags) {
-  auto parts = test::XlsxEntries("");
-  std::string list, rels;
-  std::vector<std::string> names;
-  for (std::size_t k = 1; k <= sheets; ++k) {
-    const std::string n = std::to_string(k);
-    list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-    rels += "<Relationship Id=\"rId" + n +
-            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-            "Target=\"worksheets/sheet" + n + ".xml\"/>";
-    names.push_back("xl/worksheets/sheet" + n + ".xml");
-    if (k > 1) parts.push_back({names.back(), "", std::nullopt});
-  }
-  parts[2].data = "<workbook " + kXlsxNs +
-                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" + list +
-                  "</sheets></workbook>";
-  parts[3].data = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
-                  "</Relationships>";
-  const std::size_t room = (std::size_t{127} << 20) - open.size() - 64;
-  WriteZip(file, parts, names, [&](std::ostream& out) {
-    out << open;
-    tags(out, room);
-    out << "</worksheet>";
-  });
-}
 
 // Empty elements whose names are some 1 MiB long (within the bound on one
 // piece of markup), each a name of its own.

@@ -12,22 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
 using test::OdsEntries;
-using test::Repeated;
-using test::TempFolder;
-using test::ValueAt;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // One row of `columns` repeated cells of that text, the row repeated.
 std::string RepeatedTextOds(const std::string& text, long rows, long columns) {
