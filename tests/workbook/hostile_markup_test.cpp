@@ -22,6 +22,26 @@ namespace {
 using test::OdsEntries;
 using test::ReadFailure;
 
+// A fixture file, its bytes, and what its read says after "cannot read the
+// workbook <file>: " ("" when it reads, A1 = 7).
+struct Case {
+  const char* file;
+  std::string bytes;
+  std::string message;
+};
+template <std::size_t N>
+void ExpectEachReadsOrIsRefused(const TempFolder& dir, const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    const auto file = dir / c.file;
+    WriteBytes(file, c.bytes);
+    if (c.message.empty()) {
+      EXPECT_EQ(ValueAt(LoadWorkbookFile(file), 1, 1), "7") << c.file;
+      continue;
+    }
+    EXPECT_EQ(ReadFailure(file), "cannot read the workbook " + file.string() + ": " + c.message) << c.file;
+  }
+}
+
 // The .xlsx fixture with A1 = 7 and `elements` empty elements of a name no
 // reader knows, half after the sheet's cells, half in the shared texts, and
 // `lines` line ends in one of them. Besides those it holds 16 elements (the
@@ -64,11 +84,6 @@ TEST(HostileMarkup, ElementsAndPiecesOfMarkupBeyondTheirBudgetAreRefused) {
       "office:value=\"7\"/></table:table-row></table:table>" +
       Repeated("<!---->", 1000) + Repeated("<?a?>", 1000) + Repeated("<![CDATA[]]>", 1000) + "<x>" +
       Repeated("&amp;", 1000) + std::string(static_cast<std::size_t>(kPieces) - 4000 + 1, '\n') + "</x>";
-  struct Case {
-    const char* file;
-    std::string bytes;
-    std::string message;  // after "cannot read the workbook <file>: "; "" when it reads
-  };
   const Case cases[] = {
       {"elements.xlsx", XlsxWith(fits, 0), ""},
       {"more_elements.xlsx", XlsxWith(fits + 1, 0), elements},
@@ -79,15 +94,7 @@ TEST(HostileMarkup, ElementsAndPiecesOfMarkupBeyondTheirBudgetAreRefused) {
       {"references.xlsx", XlsxWithReferences(kPieces - kFixturePieces - 1000, 1000), ""},
       {"more_references.xlsx", XlsxWithReferences(kPieces - kFixturePieces - 1000, 1001), pieces},
   };
-  for (const Case& c : cases) {
-    const auto file = dir / c.file;
-    WriteBytes(file, c.bytes);
-    if (c.message.empty()) {
-      EXPECT_EQ(ValueAt(LoadWorkbookFile(file), 1, 1), "7") << c.file;
-      continue;
-    }
-    EXPECT_EQ(ReadFailure(file), "cannot read the workbook " + file.string() + ": " + c.message) << c.file;
-  }
+  ExpectEachReadsOrIsRefused(dir, cases);
 }
 
 // The markup the readers count in a workbook's parts, read as
@@ -135,11 +142,6 @@ TEST(HostileMarkup, AttributesOfOneElementAndOfTheArchiveWithinTheirBoundsRead) 
     return ZipBytes(XlsxEntries(cells + ElementsOfAttributes(inSheet), shared + ElementsOfAttributes(inShared)));
   };
   const std::uint64_t fits = wbfile::kMaxAttributes - own;
-  struct Case {
-    const char* file;
-    std::string bytes;
-    std::string message;  // after "cannot read the workbook <file>: "; "" when it reads
-  };
   const Case cases[] = {
       {"one_element.xlsx", ZipBytes(XlsxEntries(cells + ElementOfAttributes(1024), shared)), ""},
       {"one_element_more.xlsx", ZipBytes(XlsxEntries(cells + ElementOfAttributes(1025), shared)),
@@ -149,15 +151,7 @@ TEST(HostileMarkup, AttributesOfOneElementAndOfTheArchiveWithinTheirBoundsRead) 
       {"archive_more.xlsx", withAttributes(fits / 2, fits - fits / 2 + 1),
        "its parts hold more than 8388608 attributes together, more than this program reads"},
   };
-  for (const Case& c : cases) {
-    const auto file = dir / c.file;
-    WriteBytes(file, c.bytes);
-    if (c.message.empty()) {
-      EXPECT_EQ(ValueAt(LoadWorkbookFile(file), 1, 1), "7") << c.file;
-      continue;
-    }
-    EXPECT_EQ(ReadFailure(file), "cannot read the workbook " + file.string() + ": " + c.message) << c.file;
-  }
+  ExpectEachReadsOrIsRefused(dir, cases);
 }
 
 // A handler that takes every piece of a part and keeps nothing.
@@ -221,11 +215,6 @@ TEST(HostileMarkup, LongNamesAndManyDifferentNamesAreRefused) {
   };
   const std::string longName =
       "the part xl/worksheets/sheet1.xml holds a name of more than 1024 bytes, longer than any workbook writes";
-  struct Case {
-    const char* file;
-    std::string bytes;
-    std::string message;  // after "cannot read the workbook <file>: "; "" when it reads
-  };
   const Case cases[] = {
       {"element.xlsx", sheet("<" + std::string(1024, 'n') + "/>"), ""},
       {"element_longer.xlsx", sheet("<" + std::string(1025, 'n') + "/>"), longName},
@@ -237,15 +226,7 @@ TEST(HostileMarkup, LongNamesAndManyDifferentNamesAreRefused) {
       {"more_different.xlsx", sheet(different(wbfile::kMaxPartNames - kSheetNames + 1)),
        "the part xl/worksheets/sheet1.xml holds more than 4096 different names, more than any workbook writes"},
   };
-  for (const Case& c : cases) {
-    const auto file = dir / c.file;
-    WriteBytes(file, c.bytes);
-    if (c.message.empty()) {
-      EXPECT_EQ(ValueAt(LoadWorkbookFile(file), 1, 1), "7") << c.file;
-      continue;
-    }
-    EXPECT_EQ(ReadFailure(file), "cannot read the workbook " + file.string() + ": " + c.message) << c.file;
-  }
+  ExpectEachReadsOrIsRefused(dir, cases);
 }
 
 // Each budget holds exactly its amount and refuses a byte more, whatever the
