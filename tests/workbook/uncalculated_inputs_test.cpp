@@ -6,6 +6,7 @@
 // read, leave the read as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +160,31 @@ TEST(UncalculatedInputs, FormulasCalculatedOrOutsideTheInputsLeaveTheReadAsItWas
   EXPECT_TRUE(f.port.prompts.empty());
   ASSERT_EQ(f.driver.calls, 1);
   EXPECT_EQ(f.driver.last.ModelTable(2, 4), "100");
+}
+
+// A read ended so leaves the watch settled: it reads the workbook again
+// once the file is saved anew (mended), not at every look (a box each time).
+TEST(UncalculatedInputs, TheWatchReadsAgainOnlyOnceTheFileIsSavedAnew) {
+  TempFolder dir;
+  const auto file = dir / "case.xlsx";
+  WriteXlsx(file, {CaseSheet(3)});
+  LinkFixture f(file.string());
+  ReadWithPending(f, {{4, 6, "=INDIRECT(\"A1\")"}}, std::nullopt);
+  f.port.answer(MsgAnswer::OK);
+  CommExcel(f.cx);
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+
+  WatchExcel(f.cx);
+  WatchExcel(f.cx);
+  EXPECT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.driver.calls, 0);
+
+  ReadWithPending(f, {}, std::nullopt);
+  WriteXlsx(file, {CaseSheet(3)});
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+  WatchExcel(f.cx);
+  EXPECT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(f.driver.calls, 1);
 }
 
 // Beyond a hundred cells the log counts the rest; the box counts them all.
