@@ -78,6 +78,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
         changed.emplace_back(place, *to);
       }
+      model.uncalculated.reserveMore(changed.size());
       for (const auto& [place, id] : changed) {
         sheet.cells.place(place.first, place.second, id);
         model.uncalculated.note(sheetIndex, place.first, place.second, tooMany);

@@ -16,6 +16,8 @@ class UncalculatedFormulas {
  public:
   // Notes a cell (sheet from 0, row and column from 1) and why (UTF-8).
   void note(std::size_t sheet, Long row, Long column, const std::string& why);
+  // Room for n more notes, held once (a read may note a million).
+  void reserveMore(std::size_t n) { cells_.reserve(cells_.size() + n); }
   // Orders what was noted for the lookups; called once the notes are in.
   void seal();
 
