@@ -21,44 +21,56 @@ namespace qel::wbfile {
 
 namespace {
 
-// A formula not calculated reads "#VALUE!".
-void ReadsValueError(SheetModel& sheet, Long row, Long column) {
-  const CellContent* held = sheet.find(row, column);
+// A formula not calculated reads "#VALUE!", and why is kept for the
+// messages about its cell.
+void ReadsValueError(WorkbookModel& model, const PendingFormula& p, const std::string& why) {
+  SheetModel& sheet = model.sheets[p.sheet];
+  const CellContent* held = sheet.find(p.row, p.column);
   if (held == nullptr) return;
   CellContent cell = *held;
   cell.kind = CellKind::Error;
   cell.text = "#VALUE!";
-  sheet.put(row, column, std::move(cell));
+  sheet.put(p.row, p.column, std::move(cell));
+  model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
-void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
-  for (const PendingFormula& p : pending) ReadsValueError(model.sheets[p.sheet], p.row, p.column);
+void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending, const std::string& why) {
+  for (const PendingFormula& p : pending) ReadsValueError(model, p, why);
 }
 
-std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
-                        const std::string& fault) {
+std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helperFault) {
   std::string what;
   if (pending > 0)
     what = "its " + std::to_string(pending) + " formulas saved without a result are not calculated and read #VALUE!";
   if (followers > 0)
     what += std::string(what.empty() ? "the" : ", and the") + " formula texts of " + std::to_string(followers) +
             " cells of shared formulas are not written out";
-  return what + ": the calculation helper " + helper + (helper.empty() ? "" : " ") + fault;
+  return what + ": " + helperFault;
 }
 
-}  // namespace
+// Why the helper left a formula out: its warnings that say so (it names
+// the first cell of each kind only).
+std::string LeftOutByHelper(const std::vector<std::string>& warnings) {
+  std::string said;
+  for (const std::string& w : warnings)
+    if (w.find("not calculated") != std::string::npos) said += (said.empty() ? "" : "; ") + CheckedHelperWarning(w);
+  return "the calculation helper left it out" + (said.empty() ? std::string() : ", as it says: " + said);
+}
 
-void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
-                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
-                       const ReadStop* stop) {
+void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
+               const CalcHelperSettings& settings, const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
     // Cells repeating one content take one content of the error.
+    const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
+                                " formulas saved without a result, more than the " +
+                                std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
     for (SheetModel& sheet : model.sheets) {
       std::vector<std::optional<CellPool::Id>> error(sheet.cells.pool().size());
       std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;
+      const std::size_t sheetIndex = static_cast<std::size_t>(&sheet - model.sheets.data());
       for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
         const auto& [place, cell] = *it;
         if (cell.kind != CellKind::Empty || cell.formula.empty()) continue;
@@ -66,7 +78,11 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
         changed.emplace_back(place, *to);
       }
-      for (const auto& [place, id] : changed) sheet.cells.place(place.first, place.second, id);
+      model.uncalculated.reserveMore(changed.size());
+      for (const auto& [place, id] : changed) {
+        sheet.cells.place(place.first, place.second, id);
+        model.uncalculated.note(sheetIndex, place.first, place.second, tooMany);
+      }
     }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
@@ -75,10 +91,10 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   }
   if (model.sheets.size() > kMaxCalcSheets) {
     if (!pending.empty()) {
-      NotCalculated(model, pending);
-      model.warnings.push_back(
-          "its formulas saved without a result are not calculated in a workbook of more than " +
-          std::to_string(kMaxCalcSheets) + " sheets");
+      const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
+                              std::to_string(kMaxCalcSheets) + " sheets";
+      NotCalculated(model, pending, why);
+      model.warnings.push_back("its " + why);
     }
     return;
   }
@@ -94,14 +110,17 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   const FoundCalcHelper found = settings.helper ? FoundCalcHelper{settings.helper, {}} : FindCalcHelper();
   if (!found.path) {
     outcome.fault = found.missing;
+    outcome.notRun = true;
   } else {
     helper = found.path->string();
     ModelCalcCells cells(model);
     outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
   }
   if (!outcome.response) {
-    NotCalculated(model, pending);
-    model.warnings.push_back(HelperFault(pendingSent, followersSent, helper, outcome.fault));
+    const std::string why = "the calculation helper " + helper + (helper.empty() ? "" : " ") + outcome.fault;
+    NotCalculated(model, pending, why);
+    model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
+    if (outcome.notRun) model.calcHelperNotRun = model.warnings.back();
     return;
   }
   CalcResponse& a = *outcome.response;
@@ -117,6 +136,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
                              WholeMiB(kMaxSharedFormulaText));
+  std::string leftOut;  // why the helper left formulas out, worked out at the first
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
@@ -139,12 +159,23 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
       case CalcResultKind::NotCalculated:
         cell.kind = CellKind::Error;
         cell.text = "#VALUE!";
+        if (leftOut.empty()) leftOut = LeftOutByHelper(a.warnings);
+        model.uncalculated.note(p.sheet, p.row, p.column, leftOut);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
     model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
   }
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
+}
+
+}  // namespace
+
+void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
+                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
+                       const ReadStop* stop) {
+  Calculate(model, pendingFormulas, shared, settings, stop);
+  model.uncalculated.seal();
 }
 
 }  // namespace qel::wbfile
