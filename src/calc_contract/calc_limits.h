@@ -17,8 +17,9 @@ inline constexpr const char* kCalcHelperEnvironmentVariable = "QELOMBIX_CALC";
 struct CalcHelperSettings {
   // The helper to run; none: found as FindCalcHelper says.
   std::optional<std::filesystem::path> helper;
-  // Its address space (not set under the address sanitizer, whose shadow
-  // memory takes terabytes of it; the time limits still hold there).
+  // Its address space (not set under the address, thread or memory
+  // sanitizer, whose shadow memory takes terabytes of it; the time limits
+  // still hold there).
   std::uint64_t memoryBytes = std::uint64_t{1} << 30;
   // Its processor time: the bound of its work. And the wall-clock time it
   // may go without progress (no processor time used, no byte passed
