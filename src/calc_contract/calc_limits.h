@@ -31,9 +31,12 @@ struct CalcHelperSettings {
 
 // The helper's exit codes besides 0: its input was no request of ours, its
 // memory ran out at the limit, its command line was wrong (or the program
-// that started it had already ended).
+// that started it had already ended), and, only in a build under the
+// address sanitizer, its leak check found a leak of its own before it
+// answered.
 inline constexpr int kCalcExitBadInput = 2;
 inline constexpr int kCalcExitMemory = 3;
 inline constexpr int kCalcExitUsage = 4;
+inline constexpr int kCalcExitLeak = 5;
 
 }  // namespace qel

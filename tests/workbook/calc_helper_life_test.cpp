@@ -1,7 +1,9 @@
 // The calculation helper's life: it ends with its program, its children end
 // with it, its own end is seen at once, an answer it gave whole is taken
 // however it then ends, the wall-clock limit ends only a helper that does
-// no work, and it is sent only the cells its formulas reach.
+// no work, a leak of its own fails its
+// answer under the address sanitizer, the shipped helper misbehaves at no
+// one's asking, and it is sent only the cells its formulas reach.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
+#include "stand_in_helper.h"
+#include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
@@ -27,6 +31,7 @@ namespace qel {
 namespace {
 
 using test::TempFolder;
+using test::StandInHelper;
 using test::ValueAt;
 using test::Watchdog;
 using test::WriteBytes;
@@ -114,7 +119,7 @@ TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
   const auto pidFile = dir / "helper.pid";
   const Variable fault("QELOMBIX_CALC_FAULT", "hang");
   const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
-  const std::filesystem::path helper = *FindCalcHelper().path;
+  const std::filesystem::path helper = StandInHelper();
   // The program: it runs the helper, with no limit of time it could reach.
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
@@ -174,16 +179,63 @@ TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItW
       // busy machine a second holds processor time enough for the watch).
       {"calculate", 1'000, "a helper that works is not ended by the wall clock"},
   };
+  // A helper that lingers is reaped only once its group is killed.
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "the read waits on a helper that answered whole and never ends (linger): its group is "
+                          "not killed after its answer");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   for (const Case& c : cases) {
     const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
     WorkbookReadControl control;
+    control.calc.helper = StandInHelper();
     control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
     const WorkbookModel m = LoadWorkbookFile(file, control);
     EXPECT_EQ(ValueAt(m, 1, 3), "3") << c.fault << ": " << c.why;
     EXPECT_TRUE(m.warnings.empty()) << c.fault << ": " << AllWarnings(m);
   }
+}
+
+// The program ends the helper right after its answer, before the leak check
+// at its exit: the helper checks before it answers. Under the address
+// sanitizer a block the stand-in leaks in its own code ends it without an
+// answer; elsewhere nothing checks, and the answer is taken.
+TEST(CalcHelperLife, ALeakInTheHelpersOwnCodeFailsItsAnswerUnderTheAddressSanitizer) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const Variable fault("QELOMBIX_CALC_FAULT", "leak");
+  WorkbookReadControl control;
+  control.calc.helper = StandInHelper();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  if (test::kSanitizerHeap) {
+    EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+    ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+    EXPECT_TRUE(m.warnings[0].ends_with(" ended with code " + std::to_string(kCalcExitLeak) + " without an answer"))
+        << m.warnings[0];
+  } else {
+    EXPECT_EQ(ValueAt(m, 1, 3), "3");
+    EXPECT_TRUE(m.warnings.empty()) << AllWarnings(m);
+  }
+}
+
+// The misbehaviours are the stand-in's alone: the shipped helper, asked for
+// each, calculates, and writes its process id nowhere.
+TEST(CalcHelperLife, TheShippedHelperMisbehavesAtNoOnesAsking) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto pidFile = dir / "helper.pid";
+  const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
+  std::vector<const char*> faults = {"crash", "hang", "spin", "sleep", "calculate", "leak", "deaf", "linger"};
+  // Without an address-space limit, an allocation without end would take
+  // the machine's memory.
+  if (!test::kSanitizerShadowMemory) faults.insert(faults.end(), {"allocate", "exceed"});
+  for (const char* f : faults) {
+    const Variable fault("QELOMBIX_CALC_FAULT", f);
+    const WorkbookModel m = LoadWorkbookFile(file);
+    EXPECT_EQ(ValueAt(m, 1, 3), "3") << f;
+    EXPECT_TRUE(m.warnings.empty()) << f << ": " << AllWarnings(m);
+  }
+  EXPECT_FALSE(std::filesystem::exists(pidFile));
 }
 
 // The helper is sent the cells with a value that its formula reaches, each
