@@ -1,7 +1,7 @@
 // The calculation helper's life: it ends with its program, its children end
 // with it, its own end is seen at once, an answer it gave whole is taken
 // however it then ends, the wall-clock limit ends only a helper that does
-// no work, a leak of its own fails its
+// no work (also where /proc cannot be read), a leak of its own fails its
 // answer under the address sanitizer, the shipped helper misbehaves at no
 // one's asking, and it is sent only the cells its formulas reach.
 #include <gtest/gtest.h>
@@ -193,6 +193,53 @@ TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItW
     const WorkbookModel m = LoadWorkbookFile(file, control);
     EXPECT_EQ(ValueAt(m, 1, 3), "3") << c.fault << ": " << c.why;
     EXPECT_TRUE(m.warnings.empty()) << c.fault << ": " << AllWarnings(m);
+  }
+}
+
+// A clock that cannot be read, as where /proc is not mounted.
+std::optional<std::uint64_t> Unreadable(pid_t) { return std::nullopt; }
+
+// Where /proc cannot be read, the helper's own processor clock shows that
+// it works, and one that sleeps is still ended; where no clock can be read
+// either, only the bytes are watched, and the warning says no more.
+TEST(CalcHelperLife, WithoutProcTheHelpersOwnClockShowsItsWorkAndTheWarningSaysOnlyWhatWasWatched) {
+  struct Case {
+    const char* fault;
+    bool ownClock;      // the helper's own clock read (the group's never)
+    std::string ended;  // the warning's end; "" where it answers
+  };
+  const Case cases[] = {
+      // 1.5 s of processor time, past the wall-clock limit of 1 s.
+      {"calculate", true, ""},
+      {"sleep", true, "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
+      {"calculate", false, "passed no byte for its limit of 1 s and was ended (its processor time could not be read)"},
+  };
+  // A1 = 2, C1 = A1+1.
+  WorkbookModel model;
+  model.sheets.resize(1);
+  model.sheets[0].name = "S";
+  model.sheets[0].put(1, 1, {CellKind::Number, 2, "", ""});
+  model.sheets[0].put(1, 3, {CellKind::Empty, 0, "", "=A1+1"});
+  for (const Case& c : cases) {
+    const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
+    const std::string what = std::string(c.fault) + (c.ownClock ? ", its own clock read" : ", no clock read");
+    std::vector<wbfile::PendingFormula> followers;
+    wbfile::CalcRequest request = wbfile::CalcRequestOf(model, {{0, 1, 3}}, {}, followers);
+    wbfile::ModelCalcCells cells(model);
+    CalcHelperSettings settings;
+    settings.wallClock = std::chrono::milliseconds(1'000);
+    ProcessorClocks clocks;
+    clocks.group = Unreadable;
+    if (!c.ownClock) clocks.process = Unreadable;
+    const CalcOutcome outcome = RunCalcHelper(StandInHelper(), std::move(request), cells, settings, nullptr, clocks);
+    if (c.ended.empty()) {
+      ASSERT_TRUE(outcome.response) << what << ": " << outcome.fault;
+      ASSERT_EQ(outcome.response->results.size(), 1u) << what;
+      EXPECT_EQ(outcome.response->results[0].number, 3) << what;
+    } else {
+      EXPECT_FALSE(outcome.response) << what;
+      EXPECT_EQ(outcome.fault, c.ended) << what;
+    }
   }
 }
 
