@@ -312,6 +312,12 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
       {"T!A1*2", 1, 14},
       {"1+1", 0, 2},
   };
+  // The cells are picked by searches in the sheet's cells for the first
+  // cell after a place: one that gave back that place would go round for
+  // ever (column CU before CV100:CW101, then again).
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "picking the cells a formula reaches never ends: the search in the sheet's cells for the "
+                          "first cell after a place gives back a cell not after it");
   const std::filesystem::path helper = *FindCalcHelper().path;
   for (const Case& c : cases) {
     WorkbookModel m = model;
