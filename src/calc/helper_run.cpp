@@ -58,7 +58,8 @@ constexpr bool kShadowMemory = false;
 
 // The program ends the helper as soon as it has its answer, before the
 // leak check that runs at exit could: the check runs before the answer is
-// written, and a leak found ends the helper without one.
+// written, and a leak found ends the helper without one (through _exit, so
+// that the check at exit neither tells it again nor changes the code).
 bool LeakFound() {
 #if defined(QEL_CALC_ADDRESS_SANITIZER)
   return __lsan_do_recoverable_leak_check() != 0;
@@ -147,7 +148,7 @@ int Converse(HelperSteps& steps) {
     calculation.take(values);
   }
   const std::string answer = wb::EncodeCalcResponse(calculation.finish());
-  if (LeakFound()) return qel::kCalcExitLeak;
+  if (LeakFound()) _exit(qel::kCalcExitLeak);
   if (!WriteAll(answer)) return qel::kCalcExitBadInput;
   steps.answered();
   return 0;
