@@ -2,7 +2,7 @@
 // The calculation helper's process as the program holds it: its socket's
 // descriptor, its process group (its end seen at once, the whole group
 // ended and the helper reaped on every way out) and the watch on its
-// progress (the processor time its group uses).
+// progress (the processor time its group uses, or the helper itself).
 #include <sys/types.h>
 #include <unistd.h>
 

@@ -243,6 +243,29 @@ TEST(CalcHelperLife, WithoutProcTheHelpersOwnClockShowsItsWorkAndTheWarningSaysO
   }
 }
 
+// The clocks read a process that is there, and nothing (not a time of 0)
+// for one that is gone: an unread clock is never taken for a helper that
+// does no work.
+TEST(CalcHelperLife, TheProcessorClocksReadOnlyProcessesThatAreThere) {
+  const pid_t reaped = ::fork();
+  ASSERT_GE(reaped, 0);
+  if (reaped == 0) std::_Exit(0);
+  ::waitpid(reaped, nullptr, 0);
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> (*clock)(pid_t);
+    pid_t id;
+    bool read;
+  };
+  const Case cases[] = {
+      {"this process's clock", ProcessProcessorTime, ::getpid(), true},
+      {"a reaped process's clock", ProcessProcessorTime, reaped, false},
+      {"this process's group in /proc", GroupProcessorTime, ::getpgrp(), true},
+      {"a group of no process in /proc", GroupProcessorTime, reaped, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clock(c.id).has_value(), c.read) << c.what;
+}
+
 // The program ends the helper right after its answer, before the leak check
 // at its exit: the helper checks before it answers. Under the address
 // sanitizer a block the stand-in leaks in its own code ends it without an
