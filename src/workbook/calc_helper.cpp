@@ -122,8 +122,13 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
 // outcome().
 class Conversation {
  public:
-  Conversation(int socket, HelperGroup& group, const CalcHelperSettings& settings, const ReadStop* stop)
-      : socket_(socket), group_(group), settings_(settings), stop_(stop), watch_(group.id(), settings.wallClock) {}
+  Conversation(int socket, HelperGroup& group, const CalcHelperSettings& settings, const ProcessorClocks& clocks,
+               const ReadStop* stop)
+      : socket_(socket),
+        group_(group),
+        settings_(settings),
+        stop_(stop),
+        watch_(group.id(), settings.wallClock, clocks) {}
 
   // Sends the whole message; false when the helper stopped reading.
   bool send(std::string_view bytes) {
@@ -190,8 +195,11 @@ class Conversation {
   CalcOutcome outcome(CalcOutcome o) const {
     switch (why_) {
       case Why::Stalled:
-        o.fault = "did no work for its limit of " + Seconds(settings_.wallClock) +
-                  " (used no processor time, passed no byte) and was ended";
+        // Only what was watched is said.
+        o.fault = watch_.timed() ? "did no work for its limit of " + Seconds(settings_.wallClock) +
+                                       " (used no processor time, passed no byte) and was ended"
+                                 : "passed no byte for its limit of " + Seconds(settings_.wallClock) +
+                                       " and was ended (its processor time could not be read)";
         break;
       case Why::Unreadable:
         o.fault = "answered with no readable result";
@@ -294,7 +302,7 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
 }
 
 CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
-                          const CalcHelperSettings& settings, const ReadStop* stop) {
+                          const CalcHelperSettings& settings, const ReadStop* stop, const ProcessorClocks& clocks) {
   CalcOutcome outcome;
   // Until it runs, a failure leaves it not run at all.
   outcome.notRun = true;
@@ -319,7 +327,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
   }
   outcome.notRun = false;
   HelperGroup group(spawned.pid);
-  Conversation talk(ours.get(), group, settings, stop);
+  Conversation talk(ours.get(), group, settings, clocks, stop);
 
   std::string out = wbfile::EncodeCalcRequest(request);
   // Only the counts, budgets and sheets are wanted further, to read the answers.

@@ -1,7 +1,9 @@
 // The calculation helper's life: it ends with its program, its children end
 // with it, its own end is seen at once, an answer it gave whole is taken
 // however it then ends, the wall-clock limit ends only a helper that does
-// no work, and it is sent only the cells its formulas reach.
+// no work (also where /proc cannot be read), a leak of its own fails its
+// answer under the address sanitizer, the shipped helper misbehaves at no
+// one's asking, and it is sent only the cells its formulas reach.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
+#include "stand_in_helper.h"
+#include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
@@ -27,6 +31,7 @@ namespace qel {
 namespace {
 
 using test::TempFolder;
+using test::StandInHelper;
 using test::ValueAt;
 using test::Watchdog;
 using test::WriteBytes;
@@ -114,7 +119,7 @@ TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
   const auto pidFile = dir / "helper.pid";
   const Variable fault("QELOMBIX_CALC_FAULT", "hang");
   const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
-  const std::filesystem::path helper = *FindCalcHelper().path;
+  const std::filesystem::path helper = StandInHelper();
   // The program: it runs the helper, with no limit of time it could reach.
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
@@ -174,16 +179,133 @@ TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItW
       // busy machine a second holds processor time enough for the watch).
       {"calculate", 1'000, "a helper that works is not ended by the wall clock"},
   };
+  // A helper that lingers is reaped only once its group is killed.
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "the read waits on a helper that answered whole and never ends (linger): its group is "
+                          "not killed after its answer");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   for (const Case& c : cases) {
     const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
     WorkbookReadControl control;
+    control.calc.helper = StandInHelper();
     control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
     const WorkbookModel m = LoadWorkbookFile(file, control);
     EXPECT_EQ(ValueAt(m, 1, 3), "3") << c.fault << ": " << c.why;
     EXPECT_TRUE(m.warnings.empty()) << c.fault << ": " << AllWarnings(m);
   }
+}
+
+// A clock that cannot be read, as where /proc is not mounted.
+std::optional<std::uint64_t> Unreadable(pid_t) { return std::nullopt; }
+
+// Where /proc cannot be read, the helper's own processor clock shows that
+// it works, and one that sleeps is still ended; where no clock can be read
+// either, only the bytes are watched, and the warning says no more.
+TEST(CalcHelperLife, WithoutProcTheHelpersOwnClockShowsItsWorkAndTheWarningSaysOnlyWhatWasWatched) {
+  struct Case {
+    const char* fault;
+    bool ownClock;      // the helper's own clock read (the group's never)
+    std::string ended;  // the warning's end; "" where it answers
+  };
+  const Case cases[] = {
+      // 1.5 s of processor time, past the wall-clock limit of 1 s.
+      {"calculate", true, ""},
+      {"sleep", true, "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
+      {"calculate", false, "passed no byte for its limit of 1 s and was ended (its processor time could not be read)"},
+  };
+  // A1 = 2, C1 = A1+1.
+  WorkbookModel model;
+  model.sheets.resize(1);
+  model.sheets[0].name = "S";
+  model.sheets[0].put(1, 1, {CellKind::Number, 2, "", ""});
+  model.sheets[0].put(1, 3, {CellKind::Empty, 0, "", "=A1+1"});
+  for (const Case& c : cases) {
+    const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
+    const std::string what = std::string(c.fault) + (c.ownClock ? ", its own clock read" : ", no clock read");
+    std::vector<wbfile::PendingFormula> followers;
+    wbfile::CalcRequest request = wbfile::CalcRequestOf(model, {{0, 1, 3}}, {}, followers);
+    wbfile::ModelCalcCells cells(model);
+    CalcHelperSettings settings;
+    settings.wallClock = std::chrono::milliseconds(1'000);
+    ProcessorClocks clocks;
+    clocks.group = Unreadable;
+    if (!c.ownClock) clocks.process = Unreadable;
+    const CalcOutcome outcome = RunCalcHelper(StandInHelper(), std::move(request), cells, settings, nullptr, clocks);
+    if (c.ended.empty()) {
+      ASSERT_TRUE(outcome.response) << what << ": " << outcome.fault;
+      ASSERT_EQ(outcome.response->results.size(), 1u) << what;
+      EXPECT_EQ(outcome.response->results[0].number, 3) << what;
+    } else {
+      EXPECT_FALSE(outcome.response) << what;
+      EXPECT_EQ(outcome.fault, c.ended) << what;
+    }
+  }
+}
+
+// The clocks read a process that is there, and nothing (not a time of 0)
+// for one that is gone: an unread clock is never taken for a helper that
+// does no work.
+TEST(CalcHelperLife, TheProcessorClocksReadOnlyProcessesThatAreThere) {
+  const pid_t reaped = ::fork();
+  ASSERT_GE(reaped, 0);
+  if (reaped == 0) std::_Exit(0);
+  ::waitpid(reaped, nullptr, 0);
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> (*clock)(pid_t);
+    pid_t id;
+    bool read;
+  };
+  const Case cases[] = {
+      {"this process's clock", ProcessProcessorTime, ::getpid(), true},
+      {"a reaped process's clock", ProcessProcessorTime, reaped, false},
+      {"this process's group in /proc", GroupProcessorTime, ::getpgrp(), true},
+      {"a group of no process in /proc", GroupProcessorTime, reaped, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clock(c.id).has_value(), c.read) << c.what;
+}
+
+// The program ends the helper right after its answer, before the leak check
+// at its exit: the helper checks before it answers. Under the address
+// sanitizer a block the stand-in leaks in its own code ends it without an
+// answer; elsewhere nothing checks, and the answer is taken.
+TEST(CalcHelperLife, ALeakInTheHelpersOwnCodeFailsItsAnswerUnderTheAddressSanitizer) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const Variable fault("QELOMBIX_CALC_FAULT", "leak");
+  WorkbookReadControl control;
+  control.calc.helper = StandInHelper();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  if (test::kSanitizerHeap) {
+    EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+    ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+    EXPECT_TRUE(m.warnings[0].ends_with(" ended with code " + std::to_string(kCalcExitLeak) + " without an answer"))
+        << m.warnings[0];
+  } else {
+    EXPECT_EQ(ValueAt(m, 1, 3), "3");
+    EXPECT_TRUE(m.warnings.empty()) << AllWarnings(m);
+  }
+}
+
+// The misbehaviours are the stand-in's alone: the shipped helper, asked for
+// each, calculates, and writes its process id nowhere.
+TEST(CalcHelperLife, TheShippedHelperMisbehavesAtNoOnesAsking) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto pidFile = dir / "helper.pid";
+  const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
+  std::vector<const char*> faults = {"crash", "hang", "spin", "sleep", "calculate", "leak", "deaf", "linger"};
+  // Without an address-space limit, an allocation without end would take
+  // the machine's memory.
+  if (!test::kSanitizerShadowMemory) faults.insert(faults.end(), {"allocate", "exceed"});
+  for (const char* f : faults) {
+    const Variable fault("QELOMBIX_CALC_FAULT", f);
+    const WorkbookModel m = LoadWorkbookFile(file);
+    EXPECT_EQ(ValueAt(m, 1, 3), "3") << f;
+    EXPECT_TRUE(m.warnings.empty()) << f << ": " << AllWarnings(m);
+  }
+  EXPECT_FALSE(std::filesystem::exists(pidFile));
 }
 
 // The helper is sent the cells with a value that its formula reaches, each
@@ -213,6 +335,12 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
       {"T!A1*2", 1, 14},
       {"1+1", 0, 2},
   };
+  // The cells are picked by searches in the sheet's cells for the first
+  // cell after a place: one that gave back that place would go round for
+  // ever (column CU before CV100:CW101, then again).
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "picking the cells a formula reaches never ends: the search in the sheet's cells for the "
+                          "first cell after a place gives back a cell not after it");
   const std::filesystem::path helper = *FindCalcHelper().path;
   for (const Case& c : cases) {
     WorkbookModel m = model;

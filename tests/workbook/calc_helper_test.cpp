@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "unhurried_read.h"
@@ -46,7 +47,7 @@ std::string AllWarnings(const WorkbookModel& m) {
   return all;
 }
 
-// Sets an environment variable for the helper while it lives.
+// Chooses the stand-in helper's misbehaviour while it lives.
 class HelperFault {
  public:
   explicit HelperFault(const char* fault) { setenv("QELOMBIX_CALC_FAULT", fault, 1); }
@@ -110,7 +111,7 @@ TEST(CalcHelper, CalculatesThePendingFormulasAndKeepsTheSavedResults) {
 // What befalls the helper, and the one warning's end after its path.
 struct HelperCase {
   const char* name;
-  const char* fault;  // QELOMBIX_CALC_FAULT, or nullptr
+  const char* fault;  // the stand-in helper's misbehaviour, or nullptr
   const char* helper;  // another helper than the one found, or nullptr
   int cpuSeconds;
   int wallMs;
@@ -127,10 +128,15 @@ class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
 TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   const HelperCase& c = GetParam();
   if (c.memoryMiB != 0 && test::kSanitizerShadowMemory) GTEST_SKIP() << "no memory limit under a sanitizer";
+  // Each helper here ends or is ended within seconds: a read that waited
+  // on did not watch the helper's end.
+  const test::Watchdog watchdog(std::chrono::seconds(120), std::string("the read of a helper that ends (") + c.name +
+                                                              ") never ended: the helper's end is not watched");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   WorkbookReadControl control;
   if (c.helper != nullptr) control.calc.helper = c.helper;
+  if (c.fault != nullptr) control.calc.helper = test::StandInHelper();
   control.calc.cpuSeconds = c.cpuSeconds;
   control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
   if (c.memoryMiB != 0) control.calc.memoryBytes = c.memoryMiB << 20;
@@ -142,7 +148,7 @@ TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   EXPECT_EQ(ValueAt(m, 1, 2), "6");
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
-  const std::string helper = c.helper != nullptr ? c.helper : FindCalcHelper().path->string();
+  const std::string helper = control.calc.helper.value_or(*FindCalcHelper().path).string();
   // Each end is told by its own cause: a helper whose end was missed would
   // be told as one that took longer than the wall-clock limit.
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + helper + " " + c.warningEnd);
@@ -401,6 +407,7 @@ TEST(CalcHelper, AStoppedReadEndsAtOnce) {
     HelperFault fault(c.fault);
     ReadStop stop;
     WorkbookReadControl control;
+    control.calc.helper = test::StandInHelper();
     control.stop = &stop;
     std::thread stopper([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
