@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -112,18 +113,18 @@ std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
 }
 
 std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) {
-  const fs::path temp = TemporaryPath(p);
-  std::ofstream out;
-  std::error_code ec = create(temp, out);
-  if (!ec) {
-    errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ec = LastError();
-    // The close writes what the stream still buffers: check it too.
-    errno = 0;
-    out.close();
-    if (!ec && out.fail()) ec = LastError();
-  }
+  fs::path temp;
+  DescriptorStream out;
+  std::error_code ec = CreateTemporary(*this, p, temp, out);
+  // A name that stood, or that could not be made, is not ours to remove.
+  if (ec) return ec;
+  errno = 0;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ec = LastError();
+  // The close writes what the stream still buffers: check it too.
+  errno = 0;
+  out.close();
+  if (!ec && out.fail()) ec = LastError();
   // Not the overridable rename: a test that holds the file holds it for the
   // caller's own steps.
   if (!ec) ec = ResultFileSystem::rename(temp, p);
@@ -134,19 +135,14 @@ std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) 
   return ec;
 }
 
-std::error_code ResultFileSystem::create(const fs::path& p, std::ofstream& out) {
-  errno = 0;
-  out.open(p, std::ios::binary | std::ios::trunc);
-  return out.is_open() ? std::error_code() : LastError();
+std::error_code ResultFileSystem::create(const fs::path& p, DescriptorStream& out) {
+  FileDescriptor fd;
+  const std::error_code ec = CreateNewFile(p, fd);
+  if (!ec) out.attach(std::move(fd));
+  return ec;
 }
 
-std::error_code ResultFileSystem::createNew(const fs::path& p) {
-  errno = 0;
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return LastError();
-  ::close(fd);
-  return {};
-}
+std::error_code ResultFileSystem::createNew(const fs::path& p, FileDescriptor& fd) { return CreateNewFile(p, fd); }
 
 std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
   std::error_code ec;
@@ -173,10 +169,14 @@ WriteAccess ResultFileSystem::writeAccess(const fs::path& p) {
 
 bool ResultFileSystem::lock(const fs::path& p, ResultFileLock& lock) { return lock.acquire(p, kResultLockPatience); }
 
-fs::path TemporaryPath(const fs::path& p) {
-  fs::path temp = p;
-  temp += "." + std::to_string(::getpid()) + ".qeltmp";
-  return temp;
+std::error_code CreateTemporary(ResultFileSystem& files, const fs::path& p, fs::path& temp, DescriptorStream& out) {
+  std::error_code ec;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temp = TemporaryPath(p, attempt);
+    ec = files.create(temp, out);
+    if (ec != std::errc::file_exists) return ec;
+  }
+  return ec;
 }
 
 bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileName, ResultFileLock& lock) {
@@ -219,51 +219,58 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   return start(fileName, askWhenInUse);
 }
 
-bool ResultFileOutput::openTaken(const Text& fileName, bool askWhenInUse) {
+bool ResultFileOutput::openTaken(TakenResultName taken, bool askWhenInUse) {
   close();
+  // No file could be made under the name: the writing meets the fault and
+  // tells it.
+  if (!taken.file.valid()) return start(taken.name, askWhenInUse);
+  if (taken.name.empty()) return false;
   taken_ = true;
-  const bool opened = start(fileName, askWhenInUse);
-  if (!opened) dropTaken(ResultPath(fileName));
-  return opened;
+  name_ = taken.name;
+  path_ = ResultPath(taken.name);
+  temp_.clear();
+  writeError_.clear();
+  out_.attach(std::move(taken.file));
+  return true;
 }
 
 void ResultFileOutput::dropTaken(const fs::path& path) {
   if (!taken_) return;
   taken_ = false;
+  // The name is the run's own: whatever stands there now is removed, never
+  // followed (a link goes, its target stays).
   std::error_code ec;
-  if (!path.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) files_.remove(path);
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!path.empty() && !ec && (fs::is_regular_file(status) || fs::is_symlink(status))) files_.remove(path);
 }
 
 bool ResultFileOutput::start(const Text& fileName, bool askWhenInUse) {
   if (fileName.empty()) return false;  // no file named, none written
   const fs::path path = ResultPath(fileName);
-  const fs::path temp = TemporaryPath(path);
-  if (SameFile(path, state_.attachedWorkbook) || SameFile(temp, state_.attachedWorkbook)) {
+  if (SameFile(path, state_.attachedWorkbook) || SameFile(TemporaryPath(path), state_.attachedWorkbook)) {
     RefuseWorkbookAsResultFile(port_, fileName);
     return false;
   }
   // A read-only folder or file is not a file held elsewhere: closing it
   // would not help. (The rename at the close would replace a read-only file.)
   if (files_.writeAccess(path) != WriteAccess::Writable) {
-    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, std::make_error_code(std::errc::permission_denied));
     return false;
   }
-  std::error_code ec = files_.create(temp, out_);
+  fs::path temp;
+  std::error_code ec = CreateTemporary(files_, path, temp, out_);
   if (ec && IsHeldElsewhere(files_, path, ec)) {
     if (!askWhenInUse) return false;
     const MsgAnswer a =
         port_.messageBox("The file " + fileName + " seems to be open. It should be closed now. Then you click on OK.",
                          "File open", MsgButtons::OKCancel, MsgIcon::None);
     if (a != MsgAnswer::OK) return false;
-    ec = files_.create(temp, out_);
+    ec = CreateTemporary(files_, path, temp, out_);
     if (ec && IsHeldElsewhere(files_, path, ec)) return false;
   }
   if (ec) {
+    // Nothing was made: a name that stood is left as it is.
     if (out_.is_open()) out_.close();
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, ec);
     return false;
   }
@@ -342,12 +349,12 @@ bool ResultFileOutput::finish(bool toLog) {
   errno = 0;
   out_.close();
   if (!ec && out_.fail()) ec = LastError();
-  if (!ec) ec = files_.rename(temp_, path_);
+  if (!ec && !temp_.empty()) ec = files_.rename(temp_, path_);
   if (!ec) {
     taken_ = false;
     return true;
   }
-  files_.remove(temp_);
+  if (!temp_.empty()) files_.remove(temp_);
   dropTaken(path_);
   if (toLog)
     port_.prependWarning(ResultFileFailureText(files_, name_, ec));

@@ -251,7 +251,7 @@ TEST_F(ResultFileLockTest, StaleTemporariesAreRemovedAndLiveOnesKept) {
 TEST_F(ResultFileLockTest, TheTemporaryOfAWriterKilledWhileWritingIsRemoved) {
   class KilledWhileWriting : public ResultFileSystem {
    public:
-    std::error_code create(const fs::path& p, std::ofstream& out) override {
+    std::error_code create(const fs::path& p, DescriptorStream& out) override {
       const std::error_code ec = ResultFileSystem::create(p, out);
       out << "partial" << std::flush;
       ::raise(SIGKILL);

@@ -50,11 +50,11 @@ TEST(ResultName, TheNumberGoesBeforeTheEndOfTheName) {
 TEST_F(ResultNameTest, ATakenNameGetsTheNextFreeNumber) {
   ScriptedPort port;
   ResultFileSystem files;
-  EXPECT_EQ(TakeResultName(port, files, name), name);
+  EXPECT_EQ(TakeResultName(port, files, name).name, name);
   EXPECT_TRUE(std::filesystem::exists(ResultPath(name)));
   std::ofstream(ResultPath(name), std::ios::binary) << "first run";
   std::ofstream(ResultPath(NumberedResultName(name, 2)), std::ios::binary) << "second run";
-  EXPECT_EQ(TakeResultName(port, files, name), NumberedResultName(name, 3));
+  EXPECT_EQ(TakeResultName(port, files, name).name, NumberedResultName(name, 3));
   EXPECT_EQ(ReadAll(ResultPath(name)), "first run");
   EXPECT_EQ(ReadAll(ResultPath(NumberedResultName(name, 2))), "second run");
   EXPECT_EQ(ReadAll(ResultPath(NumberedResultName(name, 3))), "");
@@ -72,7 +72,7 @@ TEST_F(ResultNameTest, TakersAtOnceGetDistinctNames) {
       takers.emplace_back([&, k] {
         ScriptedPort port;
         ResultFileSystem files;
-        taken[static_cast<std::size_t>(k)] = TakeResultName(port, files, name);
+        taken[static_cast<std::size_t>(k)] = TakeResultName(port, files, name).name;
       });
   }
   const std::set<Text> names(taken.begin(), taken.end());
@@ -91,7 +91,7 @@ TEST_F(ResultNameTest, AllNamesTakenOrNoFolder) {
   std::ofstream(ResultPath(name)) << "0";
   for (int n = 2; n <= kResultNameTries; ++n) std::ofstream(ResultPath(NumberedResultName(name, n))) << n;
   port.answer(MsgAnswer::OK);
-  EXPECT_EQ(TakeResultName(port, files, name), "");
+  EXPECT_EQ(TakeResultName(port, files, name).name, "");
   ASSERT_EQ(port.prompts.size(), 1u);
   EXPECT_EQ(port.prompts[0].prompt, "The result file " + name +
                                         " could not be written: it and its 99 numbered names are all taken by other "
@@ -100,8 +100,8 @@ TEST_F(ResultNameTest, AllNamesTakenOrNoFolder) {
   EXPECT_EQ(ReadAll(ResultPath(name)), "0");
 
   const Text nowhere = (dir / "missing" / "QelModelplot19 20250317 101112_.xls").string();
-  EXPECT_EQ(TakeResultName(port, files, nowhere), nowhere);
-  EXPECT_EQ(TakeResultName(port, files, ""), "");
+  EXPECT_EQ(TakeResultName(port, files, nowhere).name, nowhere);
+  EXPECT_EQ(TakeResultName(port, files, "").name, "");
   EXPECT_EQ(port.prompts.size(), 1u);
 }
 

@@ -70,11 +70,14 @@ void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp) {
   r.plotFileLabel = r.currentFileName.substr(ctx.workbookPath.size());
   r.autoTableFileName = AutoTableFileName(ctx.workbookPath, model, stamp);
   r.plotFileTaken = false;
+  r.plotFile.close();
 }
 
 void TakePlotFileName(ResultFilesContext& ctx) {
   auto& r = ctx.run.results;
-  r.currentFileName = TakeResultName(ctx.env.port, ctx.files, r.currentFileName);
+  TakenResultName taken = TakeResultName(ctx.env.port, ctx.files, r.currentFileName);
+  r.currentFileName = taken.name;
+  r.plotFile = std::move(taken.file);
   r.plotFileLabel = r.currentFileName.substr(std::min(ctx.workbookPath.size(), r.currentFileName.size()));
   r.plotFileTaken = true;
 }

@@ -33,7 +33,7 @@ class ClockedFiles : public ResultFileSystem {
   std::error_code read(const std::filesystem::path& p, Text& bytes) override {
     return readError ? readError : ResultFileSystem::read(p, bytes);
   }
-  std::error_code create(const std::filesystem::path& p, std::ofstream& out) override {
+  std::error_code create(const std::filesystem::path& p, DescriptorStream& out) override {
     if (!fullAt.empty() && (p == fullAt || p == TemporaryPath(fullAt))) return CreateOnFullDisk(p, out);
     return ResultFileSystem::create(p, out);
   }
