@@ -1,6 +1,7 @@
 #include "numerics/new_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,10 +41,11 @@ std::error_code FileDescriptor::close() {
   return {};
 }
 
-std::error_code CreateNewFile(const fs::path& p, FileDescriptor& fd) {
+std::error_code CreateNewFile(const fs::path& p, FileDescriptor& fd, bool readable) {
   fd.close();
   errno = 0;
-  const int made = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  const int made =
+      ::open(p.c_str(), (readable ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
   if (made < 0) return LastError();
   fd = FileDescriptor(made);
   return {};
@@ -64,6 +66,27 @@ std::error_code WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return {};
+}
+
+bool NameLeadsTo(const fs::path& p, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::lstat(p.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
+std::error_code CopyContent(int from, int to) {
+  std::vector<char> block(std::size_t{1} << 16);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(from, block.data(), block.size(), at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    if (n == 0) return {};
+    if (const std::error_code ec = WriteAll(to, block.data(), static_cast<std::size_t>(n))) return ec;
+    at += n;
+  }
 }
 
 fs::path TemporaryPath(const fs::path& p, int attempt) {

@@ -34,9 +34,17 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-// Makes p, empty and open for writing only, where no name stands:
-// file_exists when anything does (a file, a link even to nowhere, a FIFO).
-std::error_code CreateNewFile(const std::filesystem::path& p, FileDescriptor& fd);
+// Makes p, empty and open for writing (and reading too when asked), where
+// no name stands: file_exists when anything does (a file, a link even to
+// nowhere, a FIFO).
+std::error_code CreateNewFile(const std::filesystem::path& p, FileDescriptor& fd, bool readable = false);
+
+// Whether the name p stands for the file open as fd (a link there does not).
+bool NameLeadsTo(const std::filesystem::path& p, int fd);
+
+// Copies the whole content of the file open as from (read from its start)
+// to the descriptor to.
+std::error_code CopyContent(int from, int to);
 
 // Writes every byte through fd, going on after interrupted or short writes;
 // errno keeps the cause of a failure.
@@ -68,6 +76,7 @@ class DescriptorStream : public std::ostream {
   // still attached is closed first.
   void attach(FileDescriptor fd);
   bool is_open() const { return buffer_.fd.valid(); }
+  int descriptor() const { return buffer_.fd.get(); }
   // Writes what is buffered and closes the descriptor; failbit when either
   // fails, errno then says why.
   void close();

@@ -1,12 +1,13 @@
 #include "numerics/result_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -88,27 +89,30 @@ std::error_code ResultFileSystem::remove(const fs::path& p) {
 
 std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
   bytes.clear();
-  std::error_code ec;
-  if (!fs::exists(p, ec)) return ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
   errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return LastError();
-  // In one block of the size the file has (a byte at a time took a while on
-  // the megabytes of an auto table read back), then whatever follows if the
-  // file grew meanwhile.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0 && in) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  // Opened without waiting, so that a FIFO at the name cannot hold the run;
+  // only a regular file is read.
+  FileDescriptor in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in.valid()) return LastError();
+  struct stat status {};
+  if (::fstat(in.get(), &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return std::make_error_code(std::errc::operation_not_supported);
+  // In blocks of the size the file has (a byte at a time took a while on the
+  // megabytes of an auto table read back), more if the file grew meanwhile.
+  std::size_t have = 0;
+  bytes.resize(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 1) + 1);
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(2 * have);
+    const ssize_t n = ::read(in.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes.clear();
+      return std::make_error_code(std::errc::io_error);
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
   }
-  if (in.bad()) return std::make_error_code(std::errc::io_error);
-  in.clear();
-  if (bytes.empty()) in.seekg(0, std::ios::beg);
-  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::make_error_code(std::errc::io_error);
+  bytes.resize(have);
   return {};
 }
 
@@ -142,7 +146,9 @@ std::error_code ResultFileSystem::create(const fs::path& p, DescriptorStream& ou
   return ec;
 }
 
-std::error_code ResultFileSystem::createNew(const fs::path& p, FileDescriptor& fd) { return CreateNewFile(p, fd); }
+std::error_code ResultFileSystem::createNew(const fs::path& p, FileDescriptor& fd) {
+  return CreateNewFile(p, fd, true);
+}
 
 std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
   std::error_code ec;
@@ -346,6 +352,7 @@ bool ResultFileOutput::finish(bool toLog) {
   }
   if (!out_.is_open()) return true;
   std::error_code ec = writeError_;
+  if (!ec && temp_.empty()) ec = keepUnderItsName();
   errno = 0;
   out_.close();
   if (!ec && out_.fail()) ec = LastError();
@@ -361,6 +368,22 @@ bool ResultFileOutput::finish(bool toLog) {
   else
     ReportResultFileFailure(port_, files_, name_, ec);
   return false;
+}
+
+std::error_code ResultFileOutput::keepUnderItsName() {
+  errno = 0;
+  if (!out_.flush()) return LastError();
+  if (NameLeadsTo(path_, out_.descriptor())) return {};
+  fs::path temp;
+  DescriptorStream copy;
+  std::error_code ec = CreateTemporary(files_, path_, temp, copy);
+  if (ec) return ec;
+  ec = CopyContent(out_.descriptor(), copy.descriptor());
+  errno = 0;
+  copy.close();
+  if (!ec && copy.fail()) ec = LastError();
+  temp_ = temp;  // renamed over the name, or removed, by the close
+  return ec;
 }
 
 ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files)

@@ -41,7 +41,7 @@ class ResultFileSystem {
   // Creates p empty only where no name stands (file_exists when anything
   // does: nothing there is opened) and writes out through it.
   virtual std::error_code create(const std::filesystem::path& p, DescriptorStream& out);
-  // The same, the file left to fd.
+  // The same, the file left to fd, open for reading too.
   virtual std::error_code createNew(const std::filesystem::path& p, FileDescriptor& fd);
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
@@ -131,6 +131,10 @@ class ResultFileOutput {
   bool finish(bool toLog);
   // open() without closing first.
   bool start(const Text& fileName, bool askWhenInUse);
+  // A file written in place whose name now leads elsewhere (something was
+  // put in its place meanwhile) is copied to a temporary that the close
+  // renames over the name: the result stays a file of its own.
+  std::error_code keepUnderItsName();
   // The taken name's file goes before the failure is told.
   void dropTaken(const std::filesystem::path& path);
   void writeNow(const Text& bytes);
