@@ -185,6 +185,26 @@ std::error_code CreateTemporary(ResultFileSystem& files, const fs::path& p, fs::
   return ec;
 }
 
+TakenResultName& TakenResultName::operator=(TakenResultName&& other) noexcept {
+  if (this != &other) {
+    giveUp();
+    name = std::move(other.name);
+    file = std::move(other.file);
+  }
+  return *this;
+}
+
+void TakenResultName::giveUp() {
+  if (!file.valid()) return;
+  struct stat status {};
+  const fs::path path = ResultPath(name);
+  if (::fstat(file.get(), &status) == 0 && status.st_size == 0 && NameLeadsTo(path, file.get())) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  file.close();
+}
+
 bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileName, ResultFileLock& lock) {
   const fs::path path = ResultPath(fileName);
   while (!files.lock(path, lock)) {

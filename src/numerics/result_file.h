@@ -62,10 +62,25 @@ std::error_code CreateTemporary(ResultFileSystem& files, const std::filesystem::
 
 // A name the run took for its result file (TakeResultName) and the
 // descriptor that made the file there, empty. No descriptor when no file
-// could be made (the writing then says why).
-struct TakenResultName {
+// could be made (the writing then says why). A name given up without being
+// written (its descriptor never handed to a writer: the run ended or turned
+// elsewhere before its files) takes its file along while it is still empty
+// and still under the name.
+class TakenResultName {
+ public:
+  TakenResultName() = default;
+  TakenResultName(Text takenName, FileDescriptor madeFile) : name(std::move(takenName)), file(std::move(madeFile)) {}
+  ~TakenResultName() { giveUp(); }
+  TakenResultName(TakenResultName&&) noexcept = default;
+  TakenResultName& operator=(TakenResultName&& other) noexcept;
+  TakenResultName(const TakenResultName&) = delete;
+  TakenResultName& operator=(const TakenResultName&) = delete;
+
   Text name;
   FileDescriptor file;
+
+ private:
+  void giveUp();
 };
 
 // Takes the lock of the newest-first result file fileName for its

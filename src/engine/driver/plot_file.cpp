@@ -84,7 +84,7 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
   r.lastErrNumber = 0;
   if (r.plotFileTaken)
-    file.openTaken({r.currentFileName, std::move(r.plotFile)});
+    file.openTaken(std::move(r.plotFile));
   else
     file.open(r.currentFileName);
   OutputSink out(file);

@@ -21,7 +21,7 @@
 #include "engine/driver/run_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
-#include "numerics/new_file.h"
+#include "numerics/result_file.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
@@ -91,7 +91,7 @@ struct RunState {
     Text runDateText, runTimeText;
     Text currentFileName, plotFileLabel, autoTableFileName, dumpFileName;
     bool plotFileTaken = false;  // the plot file's name taken (TakePlotFileName)
-    FileDescriptor plotFile;     // the descriptor that made it, written through
+    TakenResultName plotFile;    // the name and the descriptor that made its file
     Long lastErrNumber = 0;
     double processSeconds = 0;
     Variant prevSpectrumAngle;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -249,6 +250,43 @@ TEST(TakenNames, TwoCopiesInOneSecondKeepBothFiles) {
     }
     EXPECT_TRUE(firstCopy.port.prompts.empty());
     EXPECT_TRUE(secondCopy.port.prompts.empty());
+  }
+}
+
+// A plot file's name taken by a run that ends before its files are written
+// (a box answered Cancel, an error, the program closed) goes with its empty
+// file, when the next run forms its names or the run's state goes; a name
+// that no longer leads to the file taken is left as it stands.
+TEST(TakenNames, ANameNeverWrittenGoesWithItsEmptyFile) {
+  struct Case {
+    const char* what;
+    bool replaced;  // a link put in place of the empty file meanwhile
+    std::function<void(std::unique_ptr<ResultFilesModel>&)> end;
+  };
+  const Case cases[] = {
+      {"the next run forms its names", false,
+       [](std::unique_ptr<ResultFilesModel>& m) { FormPlotFileNames(m->ctx, m->Stamp()); }},
+      {"the run's state goes", false, [](std::unique_ptr<ResultFilesModel>& m) { m->run = RunState(); }},
+      {"a link in its place", true,
+       [](std::unique_ptr<ResultFilesModel>& m) { FormPlotFileNames(m->ctx, m->Stamp()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto m = std::make_unique<ResultFilesModel>();
+    m->Plot(19);
+    FormPlotFileNames(m->ctx, m->Stamp());
+    TakePlotFileName(m->ctx);
+    const fs::path taken = ResultPath(m->run.results.currentFileName);
+    ASSERT_TRUE(fs::is_regular_file(taken));
+    const Target target(*m);
+    if (c.replaced) {
+      fs::remove(taken);
+      fs::create_symlink(target.file(), taken);
+    }
+    c.end(m);
+    EXPECT_EQ(fs::exists(fs::symlink_status(taken)), c.replaced);
+    target.expectUntouched();
+    EXPECT_TRUE(m->port.prompts.empty());
   }
 }
 
