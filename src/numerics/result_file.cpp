@@ -54,6 +54,7 @@ Text FailureReason(ResultFileSystem& files, const fs::path& p, const std::error_
   }
   if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy) return "another program holds it";
   if (ec == std::errc::no_such_file_or_directory) return "its folder does not exist";
+  if (ec == std::errc::operation_not_supported) return "a link or a file of another kind stands at its name";
   return ec.message();
 }
 
@@ -71,8 +72,9 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 bool ResultFileSystem::exists(const fs::path& p) {
+  // A link stands there even when it leads nowhere.
   std::error_code ec;
-  return fs::exists(p, ec);
+  return fs::exists(fs::symlink_status(p, ec));
 }
 
 std::error_code ResultFileSystem::rename(const fs::path& from, const fs::path& to) {
@@ -90,13 +92,15 @@ std::error_code ResultFileSystem::remove(const fs::path& p) {
 std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
   bytes.clear();
   errno = 0;
-  // Opened without waiting, so that a FIFO at the name cannot hold the run;
-  // only a regular file is read.
-  FileDescriptor in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!in.valid()) return LastError();
+  // Only a regular file is read: a link is not followed (its target's bytes
+  // would be copied into a shared folder), and a FIFO is opened without
+  // waiting, so it cannot hold the run.
+  const auto notPlain = std::make_error_code(std::errc::operation_not_supported);
+  FileDescriptor in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!in.valid()) return errno == ELOOP ? notPlain : LastError();
   struct stat status {};
   if (::fstat(in.get(), &status) != 0) return LastError();
-  if (!S_ISREG(status.st_mode)) return std::make_error_code(std::errc::operation_not_supported);
+  if (!S_ISREG(status.st_mode)) return notPlain;
   // In blocks of the size the file has (a byte at a time took a while on the
   // megabytes of an auto table read back), more if the file grew meanwhile.
   std::size_t have = 0;

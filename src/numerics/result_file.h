@@ -29,9 +29,12 @@ enum class WriteAccess { Writable, FolderReadOnly, FileReadOnly };
 class ResultFileSystem {
  public:
   virtual ~ResultFileSystem() = default;
+  // Whether a name stands at p (a link counts, wherever it leads).
   virtual bool exists(const std::filesystem::path& p);
   virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual std::error_code remove(const std::filesystem::path& p);
+  // Reads a regular file whole; a link or a file of another kind (a FIFO)
+  // at p gives operation_not_supported.
   virtual std::error_code read(const std::filesystem::path& p, Text& bytes);
   // Replaces p as a whole: its bytes go to a new TemporaryPath(p) (made by
   // create), which is renamed over p once written and closed without error.

@@ -314,6 +314,7 @@ struct FileWriter {
   double plot;
   std::function<Text(ResultFilesModel&)> name;
   std::function<void(ResultFilesModel&)> write;
+  bool newestFirst = false;  // reads its earlier lines to put them after the run's
 };
 
 // The writers of a run's files that are written anew or grow newest first.
@@ -328,11 +329,11 @@ inline std::vector<FileWriter> Writers() {
          WriteFullDump(m.ctx, m.Stamp());
        }},
       {"tables file", 22, [](ResultFilesModel& m) { return TablesFileName(m.ctx.workbookPath); },
-       [](ResultFilesModel& m) { WriteAccumulatingTables(m.ctx); }},
+       [](ResultFilesModel& m) { WriteAccumulatingTables(m.ctx); }, true},
       {"trace file", 19, [](ResultFilesModel& m) { return m.ctx.traceResultsFile; },
-       [](ResultFilesModel& m) { WriteTraceFile(m.ctx); }},
+       [](ResultFilesModel& m) { WriteTraceFile(m.ctx); }, true},
       {"forces file", 23, [](ResultFilesModel& m) { return ForcesAndMomentsFileName(m.ctx.workbookPath); },
-       [](ResultFilesModel& m) { WriteForcesAndMomentsFile(m.ctx, m.Stamp()); }},
+       [](ResultFilesModel& m) { WriteForcesAndMomentsFile(m.ctx, m.Stamp()); }, true},
   };
 }
 

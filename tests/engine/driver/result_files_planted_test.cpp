@@ -118,6 +118,44 @@ TEST(PlantedNames, AtTheTemporaryOfEveryWriter) {
     }
 }
 
+// A name planted at the result file itself: a file written anew replaces
+// it; a newest-first file, which would copy its earlier lines from it,
+// leaves it as it stands and says why. Nothing is read or written through
+// it either way.
+TEST(PlantedNames, AtTheResultFileItself) {
+  const Watchdog watchdog(std::chrono::seconds(300), "a result file writer opened a FIFO at the file's name");
+  for (const FileWriter& w : Writers())
+    for (const Plant& p : kPlants) {
+      SCOPED_TRACE(std::string(w.what) + ", " + p.what);
+      ResultFilesModel m;
+      m.Plot(w.plot);
+      FormPlotFileNames(m.ctx, m.Stamp());
+      const Text name = w.name(m);
+      const Target target(m);
+      p.make(ResultPath(name), target.file());
+      if (w.newestFirst) m.port.answer(MsgAnswer::OK);
+      w.write(m);
+
+      target.expectUntouched();
+      if (w.newestFirst) {
+        EXPECT_EQ(fs::symlink_status(ResultPath(name)).type(), p.type);
+        ASSERT_EQ(m.port.prompts.size(), 1u);
+        EXPECT_EQ(m.port.prompts[0].prompt.rfind("The result file " + name +
+                                                     " could not be written: a link or a file of another kind "
+                                                     "stands at its name.",
+                                                 0),
+                  0u)
+            << m.port.prompts[0].prompt;
+      } else {
+        EXPECT_EQ(fs::symlink_status(ResultPath(name)).type(), fs::file_type::regular);
+        EXPECT_NE(m.Read(name).find("TracefileLine:"), Text::npos);
+        EXPECT_TRUE(m.port.prompts.empty());
+      }
+      for (const auto& e : fs::directory_iterator(m.dir))
+        EXPECT_TRUE(e.path().extension() != ".qeltmp" && !e.path().string().ends_with("previous")) << e.path();
+    }
+}
+
 // The files whose name a run takes (made where no name stands, numbered
 // when one does) and how each is written.
 struct TakingWriter {
