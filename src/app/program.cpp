@@ -20,6 +20,7 @@
 
 #include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
+#include "view/png_file.h"
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
@@ -260,7 +261,7 @@ void Program::SaveScreenshotAndQuit() {
     painter.drawImage(view, frame);
   }
   const QString& file = start_.unattended.screenshot;
-  exitCode_ = picture.save(file, "PNG") ? 0 : 1;
+  exitCode_ = view::SavePngFile(picture.toImage(), file) ? 0 : 1;
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
                file.toLocal8Bit().constData());
   QCoreApplication::exit(exitCode_);
