@@ -1,0 +1,40 @@
+#include "calc/named_columns.h"
+
+#include <algorithm>
+
+#include "calc_contract/calc_bounds.h"
+
+namespace qel::calc {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNamePart(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '.'; }
+
+}  // namespace
+
+std::int32_t WidestColumnNamed(std::string_view formula) {
+  std::int32_t widest = 0;
+  bool inText = false;
+  for (std::size_t k = 0; k < formula.size(); ++k) {
+    const char c = formula[k];
+    if (c == '"') inText = !inText;
+    if (inText || !IsLetter(c) || (k > 0 && IsNamePart(formula[k - 1]))) continue;
+    // Up to three letters, then a row (after an optional "$") or a ":".
+    std::size_t end = k;
+    std::int32_t column = 0;
+    while (end < formula.size() && end - k < 3 && IsLetter(formula[end])) {
+      column = column * 26 + (formula[end] | 0x20) - 'a' + 1;
+      ++end;
+    }
+    if (end < formula.size() && IsLetter(formula[end])) continue;
+    const std::size_t after = end < formula.size() && formula[end] == '$' ? end + 1 : end;
+    const bool reference =
+        (after < formula.size() && IsDigit(formula[after])) || (end < formula.size() && formula[end] == ':');
+    if (reference) widest = std::max(widest, std::min(column, kSheetColumns));
+  }
+  return widest;
+}
+
+}  // namespace qel::calc
