@@ -6,6 +6,7 @@
 #include <ixion/formula_function_opcode.hpp>
 #include <ixion/formula_result.hpp>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace qel::calc {
@@ -140,10 +141,22 @@ class Fold {
   ixion::formula_error_t error_ = ixion::formula_error_t::no_error;  // the first met
 };
 
+// The values of the calls worked out so far, by the token that reads each.
+using Worked = std::map<const ixion::formula_token*, AggregateValue>;
+
 AggregateValue Evaluate(Aggregate a, const std::vector<const ixion::formula_token*>& arguments,
-                        const ixion::model_context& cxt, const ixion::abs_address_t& at, const CellBounds& cells) {
+                        const ixion::model_context& cxt, const ixion::abs_address_t& at, const CellBounds& cells,
+                        const Worked& worked) {
   Fold fold(a);
   for (const ixion::formula_token* argument : arguments) {
+    // A call within the call gives its value as an argument does.
+    if (const auto w = worked.find(argument); w != worked.end()) {
+      if (w->second.error)
+        fold.cell({Seen::Error, 0, *w->second.error});
+      else
+        fold.number(w->second.number);
+      continue;
+    }
     if (argument->get_opcode() == ixion::fop_value) {
       fold.number(argument->get_value());
       continue;
@@ -196,6 +209,7 @@ std::optional<std::string> ReduceAggregateCalls(ixion::formula_tokens_t& tokens,
   out.reserve(tokens.size());
   std::vector<Frame> frames;
   std::optional<std::string> misread;
+  Worked worked;
   for (auto& token : tokens) {
     const ixion::fopcode_t op = token->get_opcode();
     switch (op) {
@@ -224,9 +238,10 @@ std::optional<std::string> ReduceAggregateCalls(ixion::formula_tokens_t& tokens,
           std::vector<const ixion::formula_token*> arguments;
           for (std::size_t k = f.call + 2; k + 1 < out.size(); ++k)
             if (out[k]->get_opcode() != ixion::fop_sep) arguments.push_back(out[k].get());
-          const AggregateValue v = Evaluate(*f.aggregate, arguments, cxt, at, cells);
+          const AggregateValue v = Evaluate(*f.aggregate, arguments, cxt, at, cells, worked);
           out.resize(f.call);
           out.push_back(valueToken(v));
+          worked[out.back().get()] = v;
           reduced = true;
         } else if (f.aggregate && f.refers && !misread) {
           misread = std::string(ixion::get_formula_function_name(
