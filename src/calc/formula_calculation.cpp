@@ -315,6 +315,32 @@ class Calculation::Model {
     return false;
   }
 
+  // The error values in the cells the tokens reach, those worked out here
+  // included. The library reads a formula cell that holds any error value
+  // as #REF!.
+  std::set<ixion::formula_error_t> errorsReached(const ixion::formula_tokens_t& tokens,
+                                                 const ixion::abs_address_t& from) const {
+    std::set<ixion::formula_error_t> met;
+    const CellBounds withValues{cells_.sheets + 1, cells_.columns};
+    for (const auto& token : tokens) {
+      const std::optional<CalcRectangle> r = ReachOf(*token, from, withValues);
+      if (!r) continue;
+      for (std::uint32_t s = r->firstSheet; s <= r->lastSheet; ++s)
+        for (std::int32_t c = r->firstColumn; c <= r->lastColumn; ++c)
+          for (std::int32_t row = r->firstRow; row <= r->lastRow; ++row) {
+            const ixion::abs_address_t a(static_cast<ixion::sheet_t>(s), row - 1, c - 1);
+            if (cxt_.get_celltype(a) != ixion::celltype_t::formula) continue;
+            try {
+              const ixion::formula_result v =
+                  cxt_.get_formula_cell(a)->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+              if (v.get_type() == ixion::formula_result::result_type::error) met.insert(v.get_error());
+            } catch (const std::exception&) {
+            }
+          }
+    }
+    return met;
+  }
+
   // A token that reads a value worked out here, from a cell of the model's
   // own sheet.
   std::unique_ptr<ixion::formula_token> valueToken(const AggregateValue& v) {
@@ -439,6 +465,19 @@ class Calculation::Model {
         leaveOut(FormulaFault::Unevaluated, FunctionNamed(e.what()));
         continue;
       }
+      if (const std::optional<ixion::formula_error_t> e = ErrorOf(fc);
+          e && (*e == ixion::formula_error_t::ref_result_not_available || InternalError(*e))) {
+        // The library reads a formula cell holding an error value as #REF!
+        // or an error of its own: the formula gives the error it read, as a
+        // spreadsheet passes it on. Of several kinds, which one the library
+        // met is not known.
+        const std::set<ixion::formula_error_t> met = errorsReached(tokens, r.first);
+        if (met.size() > 1) {
+          leaveOut(FormulaFault::Unevaluated, "errors of several kinds");
+          continue;
+        }
+        if (met.size() == 1) fc->set_result_cache(ixion::formula_result(*met.begin()));
+      }
       const CalcResult result = ResultOf(fc);
       if (result.kind == CalcResultKind::NotCalculated) {
         leaveOut(FormulaFault::Unevaluated, "");
@@ -492,6 +531,16 @@ class Calculation::Model {
       cxt_.empty_cell(cell);
     } catch (const std::exception&) {
     }
+  }
+
+  // The error value a calculated formula gives, if it gives one.
+  static std::optional<ixion::formula_error_t> ErrorOf(const ixion::formula_cell* fc) {
+    try {
+      const ixion::formula_result r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+      if (r.get_type() == ixion::formula_result::result_type::error) return r.get_error();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
   }
 
   // A calculated formula's result; not calculated when the library made

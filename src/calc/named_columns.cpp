@@ -30,8 +30,17 @@ std::int32_t WidestColumnNamed(std::string_view formula) {
     }
     if (end < formula.size() && IsLetter(formula[end])) continue;
     const std::size_t after = end < formula.size() && formula[end] == '$' ? end + 1 : end;
-    const bool reference =
-        (after < formula.size() && IsDigit(formula[after])) || (end < formula.size() && formula[end] == ':');
+    // A whole column's last ("C:AB"), but not the last of a 3-D reference's sheets.
+    const bool lastOfColumns = k > 0 && formula[k - 1] == ':' && (end == formula.size() || formula[end] != '!');
+    // A whole column's first ("C:AB"), but not the first of a 3-D
+    // reference's sheets ("Jan:Dec!B2").
+    bool firstOfColumns = end < formula.size() && formula[end] == ':';
+    if (firstOfColumns) {
+      std::size_t next = end + 1;
+      while (next < formula.size() && IsNamePart(formula[next])) ++next;
+      firstOfColumns = next == formula.size() || formula[next] != '!';
+    }
+    const bool reference = (after < formula.size() && IsDigit(formula[after])) || firstOfColumns || lastOfColumns;
     if (reference) widest = std::max(widest, std::min(column, kSheetColumns));
   }
   return widest;

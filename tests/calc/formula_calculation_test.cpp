@@ -1,0 +1,155 @@
+// A request calculated as the helper does it: each formula on its own (one
+// the library fails on leaves out only itself and those that refer to
+// it), texts counted in characters, aggregates over references as a
+// spreadsheet gives them.
+#include "calc/formula_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "calc_contract/calc_bounds.h"
+#include "workbook/watchdog.h"
+
+namespace qel::calc {
+namespace {
+
+using wbfile::CalcResult;
+using wbfile::CalcResultKind;
+using wbfile::CalcValueCell;
+using wbfile::CalcValueKind;
+
+CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
+  return {0, row, column, CalcValueKind::Number, v, ""};
+}
+CalcValueCell TextAt(std::int32_t row, std::int32_t column, std::string utf8) {
+  return {0, row, column, CalcValueKind::Text, 0, std::move(utf8)};
+}
+
+// What a result reads, as the program shows it.
+std::string Read(const CalcResult& r) {
+  switch (r.kind) {
+    case CalcResultKind::NotCalculated:
+      return "not calculated";
+    case CalcResultKind::Number: {
+      std::string s = std::to_string(r.number);
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.ends_with('.')) s.pop_back();
+      return s;
+    }
+    case CalcResultKind::Text:
+      return "\"" + r.text + "\"";
+    case CalcResultKind::Error:
+      return r.text;
+  }
+  return "";
+}
+
+struct Expected {
+  std::string formula;
+  std::string reads;
+};
+
+// The formulas down column A of sheet S (the cells given stand in columns
+// B and beyond), calculated together.
+std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
+                                              const std::vector<CalcValueCell>& cells,
+                                              std::vector<std::string>* warnings = nullptr) {
+  wbfile::CalcRequest q;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  if (warnings != nullptr) *warnings = a.warnings;
+  std::vector<std::string> read;
+  for (const CalcResult& r : a.results) read.push_back(Read(r));
+  return read;
+}
+
+void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells) {
+  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells);
+  ASSERT_EQ(read.size(), formulas.size());
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;
+}
+
+TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts never ended");
+  // B1 "µm²", B2 "€5", B3 "Ÿé" (a Windows-1252 letter beyond Latin-1).
+  ExpectReads({{"LEN(B1)", "3"},
+               {"LEN(B2)", "2"},
+               {"LEN(B3)", "2"},
+               {"LEFT(B1,1)", "\"µ\""},
+               {"LEFT(B3,1)", "\"Ÿ\""},
+               {"LEN(B1&B2)", "5"},
+               {"CONCATENATE(LEFT(B2,1),\"²\")", "\"€²\""},
+               {"IF(B3=\"Ÿé\",\"même\",\"autre\")", "\"même\""}},
+              {TextAt(1, 2, "µm²"), TextAt(2, 2, "€5"), TextAt(3, 2, "Ÿé")});
+}
+
+// C1 = 1/0 among the numbers of column C: the error reaches the aggregates
+// that add it up, COUNT passes over it and COUNTA counts it.
+TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of aggregates never ended");
+  ExpectReads({{"1/0", "#DIV/0!"},
+               {"SUM(B1:B5)", "9"},
+               {"COUNT(B1:B5)", "3"},
+               {"COUNTA(B1:B5)", "4"},
+               {"MAX(B1:B5)", "5"},
+               {"MIN(B1:B5)", "1"},
+               {"AVERAGE(B1:B5)", "3"},
+               {"AVERAGE(D1:D5)", "#DIV/0!"},
+               {"MAX(D1:D5)", "0"},
+               {"SUM(A1,B1:B5)", "#DIV/0!"},
+               {"COUNT(A1,B1:B5)", "3"},
+               {"COUNTA(A1,B1:B5)", "5"},
+               {"COUNTA(B:B)", "4"},
+               {"SUM(2:2)", "12"},  // A2 and B2
+               {"SUM(B1:B5,-1)", "not calculated"},  // an argument that is an expression: left to the library
+               {"SUM(B1:B2)*2+MAX(B3,7)", "15"},
+               // An error read from a cell is passed on as it is.
+               {"A1+1", "#DIV/0!"},
+               {"IF(A8>0,1,2)", "#DIV/0!"},
+               {"Unknown*1", "#NAME?"},
+               // Which of the two the library met is not known.
+               {"A1+A19", "not calculated"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 3), TextAt(3, 2, "x"), NumberAt(5, 2, 5)});
+}
+
+// C1 (ABS, which the library names but does not implement) is left out:
+// A2 and A4 refer to it, A3 does not.
+TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation around a failed formula never ended");
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"ABS(B1)", ""}, {"A1+1", ""}, {"B1*2", ""}, {"SUM(A1:A2)", ""}, {"7", ""}, {"COUNTA(B:B)", ""}},
+      {NumberAt(1, 2, -4)}, &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "-8", "not calculated", "7", "1"}));
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "its formula saved without a result that the calculation cannot evaluate (cell A1 of sheet S (ABS)) "
+                "is not calculated and reads #VALUE!",
+                "its 2 formulas saved without a result referring to a formula that is not calculated (the first "
+                "cell A2 of sheet S) are not calculated and read #VALUE!"}));
+}
+
+// A shared formula's text moved to its followers keeps its characters.
+TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharacters) {
+  wbfile::CalcRequest q;
+  q.sharedTextBudget = std::uint64_t{1} << 20;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"Maße"};
+  q.masters.push_back({0, 1, 1, "B1&\"é€\""});
+  q.followers.push_back({0, 2, 1});
+  const wbfile::CalcResponse a = Calculate(q, {});
+  ASSERT_EQ(a.followerFormulas.size(), 1u);
+  EXPECT_EQ(a.followerFormulas[0], "B2&\"é€\"");
+}
+
+}  // namespace
+}  // namespace qel::calc
