@@ -74,12 +74,19 @@ std::string ModelText(const std::string& utf8) { return ToCp1252(utf8); }
 std::string WorkbookText(std::string_view model) { return FromCp1252(std::string(model)); }
 
 // The model's width: the workbook's columns, and any a formula names
-// beyond them.
+// beyond them, a shared formula's as moved to its followers.
 std::int32_t ModelColumns(const CalcRequest& q) {
   std::int32_t columns = q.columns;
-  for (const auto* formulas : {&q.pending, &q.masters})
-    for (const CalcFormulaCell& f : *formulas)
-      if (f.formula.size() <= kMaxFormulaText) columns = std::max(columns, WidestColumnNamed(f.formula));
+  auto widest = [](const CalcFormulaCell& f) {
+    return f.formula.size() <= kMaxFormulaText ? WidestColumnNamed(f.formula) : 0;
+  };
+  for (const CalcFormulaCell& f : q.pending) columns = std::max(columns, widest(f));
+  std::vector<std::int32_t> shifted(q.masters.size(), 0);  // the farthest each master moves right
+  for (const CalcFollowerCell& f : q.followers)
+    if (f.master < q.masters.size())
+      shifted[f.master] = std::max(shifted[f.master], f.column - q.masters[f.master].column);
+  for (std::size_t k = 0; k < q.masters.size(); ++k)
+    columns = std::max(columns, std::min(widest(q.masters[k]) + shifted[k], kSheetColumns));
   return columns;
 }
 
@@ -233,7 +240,18 @@ class Calculation::Model {
   void calculatePending(CalcResponse& a) {
     a.results.assign(q_.pending.size(), CalcResult{});
     if (q_.pending.empty()) return;
-    OnLargeStack([&] { calculate(a); });
+    OnLargeStack([&] {
+      try {
+        calculate(a);
+      } catch (const std::exception& e) {
+        // Beyond the faults of single formulas, which calculate() names:
+        // none is trusted, and the warning says so.
+        a.results.assign(q_.pending.size(), CalcResult{});
+        a.warnings.push_back("its " + std::to_string(q_.pending.size()) +
+                             " formulas saved without a result are not calculated and read #VALUE!: the "
+                             "calculation failed (" + std::string(e.what()) + ")");
+      }
+    });
   }
 
  private:

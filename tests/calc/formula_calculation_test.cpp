@@ -137,8 +137,9 @@ TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
                 "cell A2 of sheet S) are not calculated and read #VALUE!"}));
 }
 
-// A shared formula's text moved to its followers keeps its characters.
-TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharacters) {
+// A shared formula's text moved to its followers keeps its characters, and
+// one moved beyond the workbook's columns reads their empty cells.
+TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
   wbfile::CalcRequest q;
   q.sharedTextBudget = std::uint64_t{1} << 20;
   q.resultTextBudget = std::uint64_t{1} << 20;
@@ -146,9 +147,17 @@ TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharacters) {
   q.sheetNames = {"Maße"};
   q.masters.push_back({0, 1, 1, "B1&\"é€\""});
   q.followers.push_back({0, 2, 1});
+  // Moved right beyond the workbook's last column, and calculated there:
+  // an empty cell.
+  q.masters.push_back({0, 1, 2, "AMJ1*2"});
+  q.followers.push_back({1, 1, 3});
+  q.pending.push_back({0, 1, 3, ""});
   const wbfile::CalcResponse a = Calculate(q, {});
-  ASSERT_EQ(a.followerFormulas.size(), 1u);
+  ASSERT_EQ(a.followerFormulas.size(), 2u);
   EXPECT_EQ(a.followerFormulas[0], "B2&\"é€\"");
+  EXPECT_EQ(a.followerFormulas[1], "AMK1*2");
+  ASSERT_EQ(a.results.size(), 1u);
+  EXPECT_EQ(Read(a.results[0]), "0");
 }
 
 }  // namespace
