@@ -18,6 +18,7 @@
 
 #include "calc/formula_reach.h"
 #include "calc/named_columns.h"
+#include "calc/number_texts.h"
 #include "calc/pending_formula_bounds.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
@@ -475,6 +476,10 @@ class Calculation::Model {
         // The library reads a whole row or column only within the calls
         // worked out here.
         leaveOut(FormulaFault::Unevaluated, "a whole row or column");
+        continue;
+      }
+      if (!WritesNumbersAsASpreadsheet(tokens, cxt_, r.first)) {
+        leaveOut(FormulaFault::Unevaluated, "a number written as text");
         continue;
       }
       try {

@@ -91,6 +91,29 @@ TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
               {TextAt(1, 2, "µm²"), TextAt(2, 2, "€5"), TextAt(3, 2, "Ÿé")});
 }
 
+// B1 0.5, B2 1234567 (the library writes "1.23457e+06"), B3 "mm", B4 1/3
+// as a formula's result.
+TEST(FormulaCalculation, ANumberIsWrittenAsTextOnlyAsASpreadsheetWritesIt) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of numbers as texts never ended");
+  ExpectReads({{"\"L=\"&B1", "\"L=0.5\""},
+               {"\"L=\"&B2", "not calculated"},
+               {"CONCATENATE(B1,B3)", "\"0.5mm\""},
+               {"CONCATENATE(B3,B2)", "not calculated"},
+               {"LEN(B2)", "not calculated"},
+               {"LEFT(B2,3)", "not calculated"},
+               {"B1*2&B3", "not calculated"},  // made as it runs: not known before
+               {"\"Sum \"&SUM(B1:B2)", "not calculated"},
+               {"\"Sum \"&SUM(B1,2)", "\"Sum 2.5\""},
+               {"LEFT(B3,LEN(B3)-1)", "\"m\""},
+               {"IF(B1>0,\"a\",B2)&B3", "not calculated"},
+               {"IF(B1>0,\"a\",7)&B3", "\"amm\""},
+               {"(B3&B1)&(B1)", "\"mm0.50.5\""},
+               {"1/3", "0.333333"},
+               {"A14&\"\"", "not calculated"},
+               {"B2+1", "1234568"}},
+              {NumberAt(1, 2, 0.5), NumberAt(2, 2, 1234567), TextAt(3, 2, "mm")});
+}
+
 // C1 = 1/0 among the numbers of column C: the error reaches the aggregates
 // that add it up, COUNT passes over it and COUNTA counts it.
 TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
