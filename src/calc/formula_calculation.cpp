@@ -22,6 +22,7 @@
 #include "calc/pending_formula_bounds.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
+#include "calc/text_comparisons.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
@@ -480,6 +481,10 @@ class Calculation::Model {
       }
       if (!WritesNumbersAsASpreadsheet(tokens, cxt_, r.first)) {
         leaveOut(FormulaFault::Unevaluated, "a number written as text");
+        continue;
+      }
+      if (!ComparesTextsAsASpreadsheet(tokens, cxt_, r.first)) {
+        leaveOut(FormulaFault::Unevaluated, "texts compared regardless of case");
         continue;
       }
       try {

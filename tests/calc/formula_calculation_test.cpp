@@ -114,6 +114,23 @@ TEST(FormulaCalculation, ANumberIsWrittenAsTextOnlyAsASpreadsheetWritesIt) {
               {NumberAt(1, 2, 0.5), NumberAt(2, 2, 1234567), TextAt(3, 2, "mm")});
 }
 
+// B1 "Abc", B2 "abc", B3 "é", B4 "É": a spreadsheet compares texts
+// regardless of case, the library by their bytes.
+TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadsheet) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of comparisons never ended");
+  ExpectReads({{"IF(B1=B1,1,0)", "1"},
+               {"IF(B1=B2,1,0)", "not calculated"},
+               {"IF(B1<>\"xyz\",1,0)", "1"},
+               {"IF(B3=B4,1,0)", "not calculated"},
+               {"IF(B1<\"b\",1,0)", "1"},
+               {"IF(\"b\">B1,1,0)", "1"},
+               {"IF(\"B\">B2,1,0)", "not calculated"},
+               {"IF(B2<\"B\",1,0)", "not calculated"},  // "a" before "B" in a spreadsheet, after it in bytes
+               {"IF(B3<\"f\",1,0)", "not calculated"},
+               {"IF(B1=7,1,0)", "0"}},
+              {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
+}
+
 // C1 = 1/0 among the numbers of column C: the error reaches the aggregates
 // that add it up, COUNT passes over it and COUNTA counts it.
 TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
