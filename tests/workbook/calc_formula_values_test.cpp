@@ -109,6 +109,11 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"a cut the library cannot make", "RIGHT(B1,1)", "#VALUE!", kUnevaluated},
       {"one referring to one not calculated", "A24+1", "#VALUE!", kDependent},
       {"beside one not calculated", "A1*3", "21"},
+      {"a number joined", "\"L=\"&amp;Inputs!B1", "L=5"},
+      // The library writes 1.23457e+06.
+      {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated},
+      // The library compares bytes.
+      {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "#VALUE!", kUnevaluated},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {
