@@ -498,8 +498,16 @@ class Calculation::Model {
         // The library reads a formula cell holding an error value as #REF!
         // or an error of its own: the formula gives the error it read, as a
         // spreadsheet passes it on. Of several kinds, which one the library
-        // met is not known.
-        const std::set<ixion::formula_error_t> met = errorsReached(tokens, r.first);
+        // met is not known. Its own #REF! read from no such cell marks a
+        // circle of references (no reference it reads names no cell), as
+        // does a cell within one not calculated yet.
+        std::set<ixion::formula_error_t> met = errorsReached(tokens, r.first);
+        const bool circleMet = met.erase(ixion::formula_error_t::ref_result_not_available) > 0;
+        const bool notYet = met.erase(ixion::formula_error_t::no_result_error) > 0;
+        if (circleMet || notYet || (met.empty() && *e == ixion::formula_error_t::ref_result_not_available)) {
+          leaveOut(FormulaFault::InCircle, "");
+          continue;
+        }
         if (met.size() > 1) {
           leaveOut(FormulaFault::Unevaluated, "errors of several kinds");
           continue;
@@ -525,6 +533,14 @@ class Calculation::Model {
       }
       resultText += bytes;
     }
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
+      if (!calculated[k]) continue;
+      const CalcFormulaCell& p = q_.pending[k];
+      a.results[k] = ResultOf(cxt_.get_formula_cell(at(p.sheet, p.row, p.column)));
+      // Admitted, yet given no result by the library's order: said too.
+      if (a.results[k].kind == CalcResultKind::NotCalculated)
+        bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column));
+    }
     bounds.warn(a.warnings);
     if (beyondBudget > 0) {
       a.warnings.push_back("its " + std::to_string(beyondBudget) +
@@ -540,11 +556,6 @@ class Calculation::Model {
       else
         a.warnings.push_back("its " + std::to_string(count) + " formulas saved without a result read " + error +
                              ", the error of " + ErrorCause(error) + " (the first " + first + ")");
-    }
-    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
-      if (!calculated[k]) continue;
-      const CalcFormulaCell& p = q_.pending[k];
-      a.results[k] = ResultOf(cxt_.get_formula_cell(at(p.sheet, p.row, p.column)));
     }
   }
 

@@ -179,6 +179,9 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
       case FormulaFault::OnUncalculated:
         what = "referring to a formula that is not calculated";
         break;
+      case FormulaFault::InCircle:
+        what = "referring to itself through a circle of references";
+        break;
     }
     if (met.count == 1)
       warnings.push_back("its formula saved without a result " + what + " (" + met.first +

@@ -28,8 +28,9 @@ enum class FormulaFault {
   JoinsReferences,    // takes the intersection or union of references
   Unevaluated,        // the calculation fails on it, or misreads what it refers to
   OnUncalculated,     // refers to a formula that is not calculated
+  InCircle,           // refers to itself through a circle of references
 };
-inline constexpr int kFormulaFaults = 11;
+inline constexpr int kFormulaFaults = 12;
 
 class PendingFormulaBounds {
  public:

@@ -177,6 +177,27 @@ TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
                 "cell A2 of sheet S) are not calculated and read #VALUE!"}));
 }
 
+// A circle of references ends: its formulas are left out, with those
+// that refer to them, each kind said once; the others are calculated.
+TEST(FormulaCalculation, ACircleOfReferencesIsLeftOutWithAWarning) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "a circle of references was calculated for ever");
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"A2+1", ""}, {"A1*2", ""}, {"A3", ""}, {"SUM(A4:A5)", ""}, {"7", ""}, {"A1+A5", ""}, {"A5*2", ""}}, {},
+      &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "not calculated", "not calculated",
+                                            "7", "not calculated", "14"}));
+  // Which of A1 and A2 is left out first, and the other as referring to
+  // it, is the library's order: the two lines hold the five together.
+  ASSERT_EQ(warnings.size(), 2u);
+  auto count = [](const std::string& w) {
+    return w.starts_with("its formula ") ? 1 : std::stoi(w.substr(4));
+  };
+  EXPECT_NE(warnings[0].find("referring to a formula that is not calculated"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("referring to itself through a circle of references"), std::string::npos) << warnings[1];
+  EXPECT_EQ(count(warnings[0]) + count(warnings[1]), 5);
+}
+
 // A shared formula's text moved to its followers keeps its characters, and
 // one moved beyond the workbook's columns reads their empty cells.
 TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
