@@ -72,8 +72,18 @@ void OnLargeStack(F&& f) {
 // The model holds texts in Windows-1252, a byte a character, so that the
 // library's text functions (which count bytes) count characters; the
 // workbook's texts hold no other characters.
-std::string ModelText(const std::string& utf8) { return ToCp1252(utf8); }
-std::string WorkbookText(std::string_view model) { return FromCp1252(std::string(model)); }
+// An ASCII text (most are) is the same in both.
+bool Ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+std::string ModelText(const std::string& utf8) { return Ascii(utf8) ? utf8 : ToCp1252(utf8); }
+std::string WorkbookText(std::string_view model) {
+  return Ascii(model) ? std::string(model) : FromCp1252(std::string(model));
+}
+// The length of a model's text in UTF-8.
+std::uint64_t WorkbookTextBytes(std::string_view model) {
+  return Ascii(model) ? model.size() : FromCp1252(std::string(model)).size();
+}
 
 // The model's width: the workbook's columns, and any a formula names
 // beyond them, a shared formula's as moved to its followers.
@@ -514,7 +524,8 @@ class Calculation::Model {
         }
         if (met.size() == 1) fc->set_result_cache(ixion::formula_result(*met.begin()));
       }
-      const CalcResult result = ResultOf(fc);
+      std::uint64_t bytes = 0;
+      const CalcResult result = ResultOf(fc, &bytes);
       if (result.kind == CalcResultKind::NotCalculated) {
         leaveOut(FormulaFault::Unevaluated, "");
         continue;
@@ -524,7 +535,6 @@ class Calculation::Model {
         if (count++ == 0) first = here;
       }
       if (result.kind != CalcResultKind::Text) continue;
-      const std::uint64_t bytes = result.text.size();
       if (bytes > q_.resultTextBudget - resultText) {
         beyondBudget = 1;
         firstBeyond = here;
@@ -584,7 +594,9 @@ class Calculation::Model {
 
   // A calculated formula's result; not calculated when the library made
   // none, or an error of its own that no spreadsheet gives.
-  static CalcResult ResultOf(const ixion::formula_cell* fc) {
+  // With `textBytes`, a text result's length in UTF-8 goes there, and the
+  // text is not made.
+  static CalcResult ResultOf(const ixion::formula_cell* fc, std::uint64_t* textBytes = nullptr) {
     CalcResult c;
     if (fc == nullptr) return c;
     try {
@@ -601,7 +613,10 @@ class Calculation::Model {
           break;
         case ixion::formula_result::result_type::string:
           c.kind = CalcResultKind::Text;
-          c.text = WorkbookText(r.get_string());
+          if (textBytes != nullptr)
+            *textBytes = WorkbookTextBytes(r.get_string());
+          else
+            c.text = WorkbookText(r.get_string());
           break;
         case ixion::formula_result::result_type::error:
           if (InternalError(r.get_error())) break;
