@@ -302,6 +302,22 @@ class Calculation::Model {
       bounds.leftOut(FormulaFault::JoinsReferences, here);
       return std::nullopt;
     }
+    // The model's own sheet of values is none of the workbook's: a
+    // reference to it by its name refers to no sheet the workbook has.
+    const auto valuesSheet = static_cast<ixion::sheet_t>(q_.sheetNames.size());
+    for (const auto& token : tokens) {
+      ixion::abs_range_t a;
+      if (token->get_opcode() == ixion::fop_single_ref)
+        a = ixion::abs_range_t(token->get_single_ref().to_abs(cell));
+      else if (token->get_opcode() == ixion::fop_range_ref)
+        a = token->get_range_ref().to_abs(cell);
+      else
+        continue;
+      if (a.first.sheet == valuesSheet || a.last.sheet == valuesSheet) {
+        bounds.leftOut(FormulaFault::Unreadable, here);
+        return std::nullopt;
+      }
+    }
     return tokens;
   }
 

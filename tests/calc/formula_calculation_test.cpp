@@ -198,6 +198,19 @@ TEST(FormulaCalculation, ACircleOfReferencesIsLeftOutWithAWarning) {
   EXPECT_EQ(count(warnings[0]) + count(warnings[1]), 5);
 }
 
+// The helper's own sheet of values, named by a formula, is no sheet of the
+// workbook.
+TEST(FormulaCalculation, TheHelpersOwnSheetIsNoSheetOfTheWorkbook) {
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"SUM(B1:B2)", ""}, {"'calculated values'!A1+1", ""}, {"SUM('calculated values'!A1:A9)", ""}},
+      {NumberAt(1, 2, 2)}, &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"2", "not calculated", "not calculated"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"its 2 formulas saved without a result that the calculation cannot "
+                                                "read (the first cell A2 of sheet S) are not calculated and read "
+                                                "#VALUE!"}));
+}
+
 // A shared formula's text moved to its followers keeps its characters, and
 // one moved beyond the workbook's columns reads their empty cells.
 TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
