@@ -17,6 +17,8 @@
 #include <tuple>
 
 #include "calc/formula_reach.h"
+#include "calc/library_errors.h"
+#include "calc/model_text.h"
 #include "calc/named_columns.h"
 #include "calc/number_texts.h"
 #include "calc/pending_formula_bounds.h"
@@ -25,7 +27,6 @@
 #include "calc/text_comparisons.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
-#include "numerics/vb_text.h"
 
 namespace qel::calc {
 
@@ -67,75 +68,6 @@ void OnLargeStack(F&& f) {
   }
   pthread_join(thread, nullptr);
   if (call.failure) std::rethrow_exception(call.failure);
-}
-
-// The model holds texts in Windows-1252, a byte a character, so that the
-// library's text functions (which count bytes) count characters; the
-// workbook's texts hold no other characters.
-// An ASCII text (most are) is the same in both.
-bool Ascii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-std::string ModelText(const std::string& utf8) { return Ascii(utf8) ? utf8 : ToCp1252(utf8); }
-std::string WorkbookText(std::string_view model) {
-  return Ascii(model) ? std::string(model) : FromCp1252(std::string(model));
-}
-// The length of a model's text in UTF-8.
-std::uint64_t WorkbookTextBytes(std::string_view model) {
-  return Ascii(model) ? model.size() : FromCp1252(std::string(model)).size();
-}
-
-// The model's width: the workbook's columns, and any a formula names
-// beyond them, a shared formula's as moved to its followers.
-std::int32_t ModelColumns(const CalcRequest& q) {
-  std::int32_t columns = q.columns;
-  auto widest = [](const CalcFormulaCell& f) {
-    return f.formula.size() <= kMaxFormulaText ? WidestColumnNamed(f.formula) : 0;
-  };
-  for (const CalcFormulaCell& f : q.pending) columns = std::max(columns, widest(f));
-  std::vector<std::int32_t> shifted(q.masters.size(), 0);  // the farthest each master moves right
-  for (const CalcFollowerCell& f : q.followers)
-    if (f.master < q.masters.size())
-      shifted[f.master] = std::max(shifted[f.master], f.column - q.masters[f.master].column);
-  for (std::size_t k = 0; k < q.masters.size(); ++k)
-    columns = std::max(columns, std::min(widest(q.masters[k]) + shifted[k], kSheetColumns));
-  return columns;
-}
-
-// The function a failure of the library names ("... (name=VLOOKUP)",
-// "SUBTOTAL: ..."), if any.
-std::string FunctionNamed(std::string_view what) {
-  if (const std::size_t at = what.find("name="); at != std::string_view::npos) {
-    const std::size_t end = what.find(')', at);
-    return std::string(what.substr(at + 5, end == std::string_view::npos ? std::string_view::npos : end - at - 5));
-  }
-  const std::size_t colon = what.find(':');
-  if (colon == std::string_view::npos || colon == 0) return "";
-  const std::string_view name = what.substr(0, colon);
-  const bool upper = std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || c == '.'; });
-  return upper ? std::string(name) : "";
-}
-
-// Errors the library makes for itself, which no spreadsheet gives.
-bool InternalError(ixion::formula_error_t e) {
-  return e == ixion::formula_error_t::no_result_error || e == ixion::formula_error_t::stack_error ||
-         e == ixion::formula_error_t::general_error || e == ixion::formula_error_t::no_error;
-}
-
-// What an error value a formula reads says of its cause.
-std::string ErrorCause(const std::string& error) {
-  static constexpr std::pair<const char*, const char*> kCauses[] = {
-      {"#DIV/0!", "a division by zero"},
-      {"#N/A", "a value not available"},
-      {"#NAME?", "a name the calculation does not know"},
-      {"#REF!", "a reference to no cell"},
-      {"#NULL!", "references that do not meet"},
-      {"#VALUE!", "a value of the wrong kind"},
-      {"#NUM!", "a number beyond those calculated"},
-  };
-  for (const auto& [name, cause] : kCauses)
-    if (error == name) return cause;
-  return "an error";
 }
 
 }  // namespace
@@ -401,6 +333,58 @@ class Calculation::Model {
     return std::move(read.front());
   }
 
+  struct Refusal {
+    FormulaFault fault;
+    std::string detail;
+  };
+
+  // Before the library runs a formula, in the calculation's order (the
+  // cells it refers to calculated): the calls worked out here replaced by
+  // their values, and what the library would misread refused.
+  std::optional<Refusal> ready(ixion::formula_tokens_t& tokens, const ixion::abs_address_t& cell) {
+    if (CallsAggregate(tokens)) {
+      std::optional<std::string> misread;
+      try {
+        misread = ReduceAggregateCalls(tokens, cxt_, cell, cells_,
+                                       [this](const AggregateValue& v) { return valueToken(v); });
+      } catch (const std::exception& e) {
+        misread = FunctionNamed(e.what());
+      }
+      if (misread) return Refusal{FormulaFault::Unevaluated, *misread};
+    } else if (std::any_of(tokens.begin(), tokens.end(), [](const auto& t) {
+                 return t->get_opcode() == ixion::fop_range_ref &&
+                        (t->get_range_ref().all_rows() || t->get_range_ref().all_columns());
+               })) {
+      // The library reads a whole row or column only within the calls
+      // worked out here.
+      return Refusal{FormulaFault::Unevaluated, "a whole row or column"};
+    }
+    if (!WritesNumbersAsASpreadsheet(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, "a number written as text"};
+    if (!ComparesTextsAsASpreadsheet(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, "texts compared regardless of case"};
+    return std::nullopt;
+  }
+
+  // After the library ran a formula: it reads a formula cell holding an
+  // error value as #REF! or an error of its own, where a spreadsheet passes
+  // on the error it read. Of several kinds, which one the library met is
+  // not known. Its own #REF! read from no such cell marks a circle of
+  // references (no reference it reads names no cell), as does a cell
+  // within one not calculated yet.
+  std::optional<Refusal> passOnErrorRead(ixion::formula_cell& fc, const ixion::abs_address_t& cell) {
+    const std::optional<ixion::formula_error_t> e = ErrorOf(&fc);
+    if (!e || (*e != ixion::formula_error_t::ref_result_not_available && !InternalError(*e))) return std::nullopt;
+    std::set<ixion::formula_error_t> met = errorsReached(fc.get_tokens()->get(), cell);
+    const bool circleMet = met.erase(ixion::formula_error_t::ref_result_not_available) > 0;
+    const bool notYet = met.erase(ixion::formula_error_t::no_result_error) > 0;
+    if (circleMet || notYet || (met.empty() && *e == ixion::formula_error_t::ref_result_not_available))
+      return Refusal{FormulaFault::InCircle, ""};
+    if (met.size() > 1) return Refusal{FormulaFault::Unevaluated, "errors of several kinds"};
+    if (met.size() == 1) fc.set_result_cache(ixion::formula_result(*met.begin()));
+    return std::nullopt;
+  }
+
   void calculate(CalcResponse& a) {
     // Every other cell stands with its value (take), saved results included.
     ixion::abs_range_set_t dirty;
@@ -483,34 +467,8 @@ class Calculation::Model {
         leaveOut(*fault, "");
         continue;
       }
-      if (CallsAggregate(tokens)) {
-        std::optional<std::string> misread;
-        try {
-          misread = ReduceAggregateCalls(tokens, cxt_, r.first, cells_,
-                                         [this](const AggregateValue& v) { return valueToken(v); });
-        } catch (const std::exception& e) {
-          misread = FunctionNamed(e.what());
-        }
-        if (misread) {
-          leaveOut(FormulaFault::Unevaluated, *misread);
-          continue;
-        }
-      } else if (const auto whole = std::find_if(tokens.begin(), tokens.end(), [](const auto& t) {
-                   return t->get_opcode() == ixion::fop_range_ref &&
-                          (t->get_range_ref().all_rows() || t->get_range_ref().all_columns());
-                 });
-                 whole != tokens.end()) {
-        // The library reads a whole row or column only within the calls
-        // worked out here.
-        leaveOut(FormulaFault::Unevaluated, "a whole row or column");
-        continue;
-      }
-      if (!WritesNumbersAsASpreadsheet(tokens, cxt_, r.first)) {
-        leaveOut(FormulaFault::Unevaluated, "a number written as text");
-        continue;
-      }
-      if (!ComparesTextsAsASpreadsheet(tokens, cxt_, r.first)) {
-        leaveOut(FormulaFault::Unevaluated, "texts compared regardless of case");
+      if (const std::optional<Refusal> refused = ready(tokens, r.first)) {
+        leaveOut(refused->fault, refused->detail);
         continue;
       }
       try {
@@ -519,26 +477,9 @@ class Calculation::Model {
         leaveOut(FormulaFault::Unevaluated, FunctionNamed(e.what()));
         continue;
       }
-      if (const std::optional<ixion::formula_error_t> e = ErrorOf(fc);
-          e && (*e == ixion::formula_error_t::ref_result_not_available || InternalError(*e))) {
-        // The library reads a formula cell holding an error value as #REF!
-        // or an error of its own: the formula gives the error it read, as a
-        // spreadsheet passes it on. Of several kinds, which one the library
-        // met is not known. Its own #REF! read from no such cell marks a
-        // circle of references (no reference it reads names no cell), as
-        // does a cell within one not calculated yet.
-        std::set<ixion::formula_error_t> met = errorsReached(tokens, r.first);
-        const bool circleMet = met.erase(ixion::formula_error_t::ref_result_not_available) > 0;
-        const bool notYet = met.erase(ixion::formula_error_t::no_result_error) > 0;
-        if (circleMet || notYet || (met.empty() && *e == ixion::formula_error_t::ref_result_not_available)) {
-          leaveOut(FormulaFault::InCircle, "");
-          continue;
-        }
-        if (met.size() > 1) {
-          leaveOut(FormulaFault::Unevaluated, "errors of several kinds");
-          continue;
-        }
-        if (met.size() == 1) fc->set_result_cache(ixion::formula_result(*met.begin()));
+      if (const std::optional<Refusal> refused = passOnErrorRead(*fc, r.first)) {
+        leaveOut(refused->fault, refused->detail);
+        continue;
       }
       std::uint64_t bytes = 0;
       const CalcResult result = ResultOf(fc, &bytes);

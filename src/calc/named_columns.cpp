@@ -1,6 +1,7 @@
 #include "calc/named_columns.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "calc_contract/calc_bounds.h"
 
@@ -44,6 +45,21 @@ std::int32_t WidestColumnNamed(std::string_view formula) {
     if (reference) widest = std::max(widest, std::min(column, kSheetColumns));
   }
   return widest;
+}
+
+std::int32_t ModelColumns(const wbfile::CalcRequest& q) {
+  std::int32_t columns = q.columns;
+  auto widest = [](const wbfile::CalcFormulaCell& f) {
+    return f.formula.size() <= wbfile::kMaxFormulaText ? WidestColumnNamed(f.formula) : 0;
+  };
+  for (const wbfile::CalcFormulaCell& f : q.pending) columns = std::max(columns, widest(f));
+  std::vector<std::int32_t> shifted(q.masters.size(), 0);  // the farthest each master moves right
+  for (const wbfile::CalcFollowerCell& f : q.followers)
+    if (f.master < q.masters.size())
+      shifted[f.master] = std::max(shifted[f.master], f.column - q.masters[f.master].column);
+  for (std::size_t k = 0; k < q.masters.size(); ++k)
+    columns = std::max(columns, std::min(widest(q.masters[k]) + shifted[k], kSheetColumns));
+  return columns;
 }
 
 }  // namespace qel::calc

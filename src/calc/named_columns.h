@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calc_contract/calc_protocol.h"
+
 namespace qel::calc {
 
 // The column (from 1) of the widest reference in the text ("AMK1",
@@ -12,5 +14,9 @@ namespace qel::calc {
 // quotes are passed over; a name that looks like a reference counts too,
 // which costs the model only its width.
 std::int32_t WidestColumnNamed(std::string_view formula);
+
+// The model's width: the workbook's columns, and any a formula of the
+// request names beyond them, a shared formula's as moved to its followers.
+std::int32_t ModelColumns(const wbfile::CalcRequest& q);
 
 }  // namespace qel::calc
