@@ -8,6 +8,7 @@
 #include <ixion/formula_name_resolver.hpp>
 #include <ixion/model_context.hpp>
 
+#include "calc/library_errors.h"
 #include "calc/named_columns.h"
 #include "calc_contract/calc_bounds.h"
 
@@ -70,6 +71,20 @@ TEST(NamedColumns, TheWidestColumnAFormulaNamesIsFound) {
       {"LEN(x)", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(WidestColumnNamed(c.formula), c.column) << c.formula;
+}
+
+TEST(LibraryErrors, TheFunctionAFailureNamesIsFound) {
+  const struct {
+    const char* what;
+    const char* function;
+  } cases[] = {
+      {"not_implemented_error: formula function not implemented yet (name=VLOOKUP)", "VLOOKUP"},
+      {"SUBTOTAL: function type 9 not implemented yet", "SUBTOTAL"},
+      {"multi_type_vector::position#552: block position not found!", ""},
+      {"deque::_M_range_check: __n >= this->size()", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FunctionNamed(c.what), c.function) << c.what;
 }
 
 }  // namespace
