@@ -24,6 +24,7 @@
 #include "calc/pending_formula_bounds.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
+#include "calc/text_arithmetic.h"
 #include "calc/text_comparisons.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
@@ -363,6 +364,8 @@ class Calculation::Model {
       return Refusal{FormulaFault::Unevaluated, "a number written as text"};
     if (!ComparesTextsAsASpreadsheet(tokens, cxt_, cell))
       return Refusal{FormulaFault::Unevaluated, "texts compared regardless of case"};
+    if (const std::optional<std::string> misread = TextReadAsNumber(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, *misread};
     return std::nullopt;
   }
 

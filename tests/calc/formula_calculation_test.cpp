@@ -131,6 +131,25 @@ TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadshe
               {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
 }
 
+// B1 "x", B2 "5" (texts), B3 2, B4 TRUE: the library reads a text in
+// arithmetic or as a condition as 0 or #NUM!, and the truth values as #NUM!.
+TEST(FormulaCalculation, ATextReadAsANumberIsLeftOut) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts as numbers never ended");
+  ExpectReads({{"B1*2", "not calculated"},
+               {"1+B2", "not calculated"},
+               {"-B1", "not calculated"},
+               {"\"5\"+1", "not calculated"},
+               {"IF(B1,1,2)", "not calculated"},
+               {"IF(B3,1,2)", "1"},
+               {"IF(B1=\"x\",B3*2,0)", "4"},
+               {"B3*2+LEN(B1)", "5"},
+               {"B4+1", "2"},
+               {"IF(B3>1,TRUE,FALSE)", "not calculated"},
+               {"B9*2", "0"}},
+              {TextAt(1, 2, "x"), TextAt(2, 2, "5"), NumberAt(3, 2, 2),
+               {0, 4, 2, CalcValueKind::Boolean, 1, ""}});
+}
+
 // C1 = 1/0 among the numbers of column C: the error reaches the aggregates
 // that add it up, COUNT passes over it and COUNTA counts it.
 TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
