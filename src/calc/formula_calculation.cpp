@@ -21,6 +21,7 @@
 #include "calc/model_text.h"
 #include "calc/named_columns.h"
 #include "calc/number_texts.h"
+#include "calc/operator_order.h"
 #include "calc/pending_formula_bounds.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
@@ -235,6 +236,10 @@ class Calculation::Model {
       bounds.leftOut(FormulaFault::JoinsReferences, here);
       return std::nullopt;
     }
+    if (!OrderOperatorsAsASpreadsheet(tokens, [this] { return parentheses(); }, kMaxFormulaNesting)) {
+      bounds.leftOut(FormulaFault::TooDeep, here);
+      return std::nullopt;
+    }
     // The model's own sheet of values is none of the workbook's: a
     // reference to it by its name refers to no sheet the workbook has.
     const auto valuesSheet = static_cast<ixion::sheet_t>(q_.sheetNames.size());
@@ -252,6 +257,11 @@ class Calculation::Model {
       }
     }
     return tokens;
+  }
+
+  std::pair<std::unique_ptr<ixion::formula_token>, std::unique_ptr<ixion::formula_token>> parentheses() {
+    ixion::formula_tokens_t t = ixion::parse_formula_string(cxt_, ixion::abs_address_t(0, 0, 0), *resolver_, "(1)");
+    return {std::move(t.front()), std::move(t.back())};
   }
 
   // The same rectangle once, and those of the same sheets and columns

@@ -131,6 +131,36 @@ TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadshe
               {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
 }
 
+// The library reads "^", "*" and "/" from the right as one level, and "&"
+// before "+": the spreadsheet's order is written out for it.
+TEST(FormulaCalculation, OperatorsAreReadInASpreadsheetsOrder) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of operators never ended");
+  auto divisions = [](int n) {
+    std::string f = "1";
+    for (int k = 0; k < n; ++k) f += "/1";
+    return f;
+  };
+  ExpectReads({{"8/2/2", "2"},
+               {"6/2*3", "9"},
+               {"1/3*3", "1"},
+               {"2^3^2", "64"},
+               {"2^3*2", "16"},
+               {"2*2^3", "16"},
+               {"2/2^2*3", "1.5"},
+               {"-2^2*3", "12"},
+               {"B1/B2*100", "25"},
+               {"(B1/B2*100)-1", "24"},
+               {"SUM(B1/B2*4,1)", "2"},
+               {"1+2&3", "not calculated"},  // a number made as it runs, written as text
+               {"1-2-3*4", "-13"},
+               {"B1/B2*2=0.5", "1"},
+               {"2*3-8/2/2", "4"},
+               // Written from the left, 90 divisions nest 89 deep, 150 beyond the bound.
+               {divisions(90), "1"},
+               {divisions(150), "not calculated"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 4)});
+}
+
 // B1 "x", B2 "5" (texts), B3 2, B4 TRUE: the library reads a text in
 // arithmetic or as a condition as 0 or #NUM!, and the truth values as #NUM!.
 TEST(FormulaCalculation, ATextReadAsANumberIsLeftOut) {

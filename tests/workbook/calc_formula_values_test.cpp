@@ -110,6 +110,7 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"one referring to one not calculated", "A24+1", "#VALUE!", kDependent},
       {"beside one not calculated", "A1*3", "21"},
       {"a number joined", "\"L=\"&amp;Inputs!B1", "L=5"},
+      {"a division then a product, from the left", "Inputs!B1/Inputs!B2*6", "5"},
       // The library writes 1.23457e+06.
       {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated},
       // The library compares bytes.
