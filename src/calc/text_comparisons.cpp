@@ -43,6 +43,10 @@ std::optional<std::string> TextOf(const ixion::formula_token& token, const ixion
   }
 }
 
+bool EmptyCell(const ixion::formula_token& token, const ixion::model_context& cxt, const ixion::abs_address_t& at) {
+  return token.get_opcode() == ixion::fop_single_ref && cxt.is_empty(token.get_single_ref().to_abs(at));
+}
+
 // Letters, digits and blanks: the characters whose order the two agree on
 // once the case is set aside.
 bool Plain(const std::string& s) {
@@ -82,6 +86,9 @@ bool ComparesTextsAsASpreadsheet(const ixion::formula_tokens_t& tokens, const ix
     const std::optional<std::string> a = TextOf(*tokens[k - 1], cxt, at);
     const std::optional<std::string> b = TextOf(*tokens[k + 1], cxt, at);
     if (a && b && !Agree(op, *a, *b)) return false;
+    // An empty cell is the empty text to a spreadsheet beside a text; the
+    // library reads it as a number ("" = an empty cell is false to it).
+    if ((a && EmptyCell(*tokens[k + 1], cxt, at)) || (b && EmptyCell(*tokens[k - 1], cxt, at))) return false;
   }
   return true;
 }

@@ -3,8 +3,10 @@
 // spreadsheet compares them regardless of case ("a" = "A") and in the
 // order of its own (an accented letter beside its plain one). A
 // comparison of two texts known before the calculation (constants, or
-// cells' values) is calculated only where the two agree; of a text made as
-// the formula runs, the library's answer stands.
+// cells' values) is calculated only where the two agree, and one of a text
+// with an empty cell (the empty text to a spreadsheet, a number to the
+// library) not at all; of a text made as the formula runs, the library's
+// answer stands.
 #include <ixion/formula_tokens.hpp>
 #include <ixion/model_context.hpp>
 

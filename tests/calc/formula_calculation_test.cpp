@@ -127,7 +127,9 @@ TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadshe
                {"IF(\"B\">B2,1,0)", "not calculated"},
                {"IF(B2<\"B\",1,0)", "not calculated"},  // "a" before "B" in a spreadsheet, after it in bytes
                {"IF(B3<\"f\",1,0)", "not calculated"},
-               {"IF(B1=7,1,0)", "0"}},
+               {"IF(B1=7,1,0)", "0"},
+               {"IF(B9=\"\",1,0)", "not calculated"},  // B9 empty
+               {"IF(B9=0,1,0)", "1"}},
               {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
 }
 
