@@ -177,7 +177,12 @@ TEST(FormulaCalculation, ATextReadAsANumberIsLeftOut) {
                {"B3*2+LEN(B1)", "5"},
                {"B4+1", "2"},
                {"IF(B3>1,TRUE,FALSE)", "not calculated"},
-               {"B9*2", "0"}},
+               {"B9*2", "0"},
+               {"INT(B1)", "not calculated"},
+               {"INT(B3/4+1)", "1"},
+               {"LEFT(B1,B2)", "not calculated"},
+               {"LEFT(B1,-1)", "not calculated"},
+               {"LEFT(B2,B3)", "\"5\""}},
               {TextAt(1, 2, "x"), TextAt(2, 2, "5"), NumberAt(3, 2, 2),
                {0, 4, 2, CalcValueKind::Boolean, 1, ""}});
 }
