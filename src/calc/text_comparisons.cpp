@@ -2,9 +2,11 @@
 
 #include <exception>
 #include <ixion/cell.hpp>
+#include <ixion/formula_function_opcode.hpp>
 #include <ixion/formula_result.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "numerics/vb_text.h"
 
@@ -65,31 +67,133 @@ bool Agree(ixion::fopcode_t op, const std::string& a, const std::string& b) {
   return Plain(a) && Plain(b) && Sign(a.compare(b)) == Sign(UCase(a).compare(UCase(b)));
 }
 
-bool Alone(const ixion::formula_tokens_t& t, std::size_t k, bool left) {
-  if (left) {
-    if (k == 0) return true;
-    const ixion::fopcode_t op = t[k - 1]->get_opcode();
-    return op == ixion::fop_open || op == ixion::fop_sep || Comparison(op);
+bool Cased(const std::string& s) { return UCase(s) != LCase(s); }
+
+// What one side of a comparison is, as far as it is known before the
+// formula runs.
+enum class Side { KnownText, EmptyCell, MadeText, Other };
+
+class Sides {
+ public:
+  Sides(const ixion::formula_tokens_t& t, const ixion::model_context& cxt, const ixion::abs_address_t& at)
+      : t_(t), cxt_(cxt), at_(at), match_(t.size(), kNone) {
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+      if (t[k]->get_opcode() == ixion::fop_open) open.push_back(k);
+      if (t[k]->get_opcode() == ixion::fop_close && !open.empty()) {
+        match_[open.back()] = k;
+        match_[k] = open.back();
+        open.pop_back();
+      }
+    }
   }
-  if (k + 1 >= t.size()) return true;
-  const ixion::fopcode_t op = t[k + 1]->get_opcode();
-  return op == ixion::fop_close || op == ixion::fop_sep || Comparison(op);
-}
+
+  // Whether the comparison at k is read alike.
+  bool alike(std::size_t k) const {
+    std::string a, b;
+    const Side left = side(leftOf(k), k, a);
+    const Side right = side(k + 1, rightOf(k), b);
+    const ixion::fopcode_t op = t_[k]->get_opcode();
+    const bool equality = op == ixion::fop_equal || op == ixion::fop_not_equal;
+    auto madeBeside = [&](Side other, const std::string& text) {
+      switch (other) {
+        case Side::KnownText:
+          return equality ? !Cased(text) : text.empty();
+        case Side::EmptyCell:
+        case Side::MadeText:
+          return false;
+        case Side::Other:
+          return true;
+      }
+      return true;
+    };
+    if (left == Side::KnownText && right == Side::KnownText) return Agree(op, a, b);
+    if ((left == Side::KnownText && right == Side::EmptyCell) || (left == Side::EmptyCell && right == Side::KnownText))
+      return false;
+    if (left == Side::MadeText) return madeBeside(right, b);
+    if (right == Side::MadeText) return madeBeside(left, a);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  static bool Bound(ixion::fopcode_t op) { return op == ixion::fop_sep || Comparison(op); }
+
+  std::size_t leftOf(std::size_t k) const {
+    std::size_t j = k;
+    while (j > 0) {
+      const ixion::fopcode_t op = t_[j - 1]->get_opcode();
+      if (op == ixion::fop_close && match_[j - 1] != kNone) {
+        j = match_[j - 1];
+        continue;
+      }
+      if (op == ixion::fop_open || Bound(op)) break;
+      --j;
+    }
+    return j;
+  }
+  std::size_t rightOf(std::size_t k) const {
+    std::size_t j = k + 1;
+    while (j < t_.size()) {
+      const ixion::fopcode_t op = t_[j]->get_opcode();
+      if (op == ixion::fop_open && match_[j] != kNone) {
+        j = match_[j] + 1;
+        continue;
+      }
+      if (op == ixion::fop_close || Bound(op)) break;
+      ++j;
+    }
+    return j;
+  }
+
+  Side side(std::size_t from, std::size_t to, std::string& text) const {
+    while (to - from > 2 && t_[from]->get_opcode() == ixion::fop_open && match_[from] == to - 1) {
+      ++from;
+      --to;
+    }
+    if (to <= from) return Side::Other;
+    if (to - from == 1) {
+      if (const std::optional<std::string> known = TextOf(*t_[from], cxt_, at_)) {
+        text = *known;
+        return Side::KnownText;
+      }
+      if (EmptyCell(*t_[from], cxt_, at_)) return Side::EmptyCell;
+      return Side::Other;
+    }
+    for (std::size_t j = from; j < to; ++j) {
+      if (t_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) {
+        j = match_[j];
+        continue;
+      }
+      if (t_[j]->get_opcode() == ixion::fop_concat) return Side::MadeText;
+    }
+    if (t_[from]->get_opcode() == ixion::fop_function && from + 1 < to && match_[from + 1] == to - 1) {
+      switch (static_cast<ixion::formula_function_t>(t_[from]->get_uint32())) {
+        case ixion::formula_function_t::func_left:
+        case ixion::formula_function_t::func_concatenate:
+        case ixion::formula_function_t::func_if:
+          return Side::MadeText;
+        default:
+          return Side::Other;
+      }
+    }
+    return Side::Other;
+  }
+
+  const ixion::formula_tokens_t& t_;
+  const ixion::model_context& cxt_;
+  ixion::abs_address_t at_;
+  std::vector<std::size_t> match_;  // the other parenthesis of each
+};
 
 }  // namespace
 
 bool ComparesTextsAsASpreadsheet(const ixion::formula_tokens_t& tokens, const ixion::model_context& cxt,
                                  const ixion::abs_address_t& at) {
-  for (std::size_t k = 1; k + 1 < tokens.size(); ++k) {
-    const ixion::fopcode_t op = tokens[k]->get_opcode();
-    if (!Comparison(op) || !Alone(tokens, k - 1, true) || !Alone(tokens, k + 1, false)) continue;
-    const std::optional<std::string> a = TextOf(*tokens[k - 1], cxt, at);
-    const std::optional<std::string> b = TextOf(*tokens[k + 1], cxt, at);
-    if (a && b && !Agree(op, *a, *b)) return false;
-    // An empty cell is the empty text to a spreadsheet beside a text; the
-    // library reads it as a number ("" = an empty cell is false to it).
-    if ((a && EmptyCell(*tokens[k + 1], cxt, at)) || (b && EmptyCell(*tokens[k - 1], cxt, at))) return false;
-  }
+  const Sides sides(tokens, cxt, at);
+  for (std::size_t k = 0; k < tokens.size(); ++k)
+    if (Comparison(tokens[k]->get_opcode()) && !sides.alike(k)) return false;
   return true;
 }
 

@@ -5,8 +5,9 @@
 // comparison of two texts known before the calculation (constants, or
 // cells' values) is calculated only where the two agree, and one of a text
 // with an empty cell (the empty text to a spreadsheet, a number to the
-// library) not at all; of a text made as the formula runs, the library's
-// answer stands.
+// library) not at all. A text made as the formula runs (joined, cut by
+// LEFT, chosen by IF) is compared only for equality with a text without
+// letters of two cases, or with what is no text.
 #include <ixion/formula_tokens.hpp>
 #include <ixion/model_context.hpp>
 

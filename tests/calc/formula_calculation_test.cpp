@@ -129,7 +129,14 @@ TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadshe
                {"IF(B3<\"f\",1,0)", "not calculated"},
                {"IF(B1=7,1,0)", "0"},
                {"IF(B9=\"\",1,0)", "not calculated"},  // B9 empty
-               {"IF(B9=0,1,0)", "1"}},
+               {"IF(B9=0,1,0)", "1"},
+               // Made as the formula runs: alike only where case cannot matter.
+               {"IF(LEFT(B1,1)=\"A\",1,0)", "not calculated"},
+               {"IF(LEFT(B1,1)=\"1\",1,0)", "0"},
+               {"IF(B1&\"\"<\"b\",1,0)", "not calculated"},
+               {"IF(LEFT(B1,1)=LEFT(B2,1),1,0)", "not calculated"},
+               {"IF(LEN(B1)=3,1,0)", "1"},
+               {"IF((B1)=(\"Abc\"),1,0)", "1"}},
               {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
 }
 
