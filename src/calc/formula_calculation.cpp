@@ -221,6 +221,10 @@ class Calculation::Model {
       return std::nullopt;
     }
     const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
+    if (UsesPercent(text)) {
+      bounds.leftOut(FormulaFault::Unreadable, here);
+      return std::nullopt;
+    }
     ixion::formula_tokens_t tokens;
     try {
       tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, ModelText(text));

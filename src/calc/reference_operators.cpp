@@ -61,4 +61,14 @@ bool RefersAcrossSheets(std::string_view formula) {
   return false;
 }
 
+bool UsesPercent(std::string_view formula) {
+  bool inText = false, inName = false;
+  for (const char c : formula) {
+    if (c == '"' && !inName) inText = !inText;
+    if (c == '\'' && !inText) inName = !inName;  // a quoted sheet name may hold one
+    if (c == '%' && !inText && !inName) return true;
+  }
+  return false;
+}
+
 }  // namespace qel::calc

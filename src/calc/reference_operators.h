@@ -15,4 +15,8 @@ bool JoinsReferences(const ixion::formula_tokens_t& tokens);
 // sheet's name never holds ":", so a ":" before the "!" says so.
 bool RefersAcrossSheets(std::string_view formula);
 
+// Whether the text uses the percent operator ("5%", "A1%"), which the
+// library reads as part of a name.
+bool UsesPercent(std::string_view formula);
+
 }  // namespace qel::calc

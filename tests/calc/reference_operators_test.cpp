@@ -55,6 +55,21 @@ TEST(ReferenceOperators, AReferenceAcrossSheetsIsToldFromOtherTexts) {
   for (const auto& c : cases) EXPECT_EQ(RefersAcrossSheets(c.formula), c.across) << c.formula;
 }
 
+TEST(ReferenceOperators, ThePercentOperatorIsFoundOutsideTextsAndSheetNames) {
+  const struct {
+    const char* formula;
+    bool percent;
+  } cases[] = {
+      {"5%", true},
+      {"A1%*2", true},
+      {"\"5%\"&A1", false},
+      {"'Growth %'!A1*2", false},
+      {"'It''s 5%'!A1+3%", true},
+      {"A1*0.05", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UsesPercent(c.formula), c.percent) << c.formula;
+}
+
 TEST(NamedColumns, TheWidestColumnAFormulaNamesIsFound) {
   const struct {
     const char* formula;
