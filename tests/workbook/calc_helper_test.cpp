@@ -359,8 +359,8 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
 }
 
 // A formula the library cannot evaluate (a function it names but does not
-// implement) reads #VALUE!, said once; the others are still calculated, and
-// those that refer to it find it empty (counted as no value, added as 0).
+// implement) reads #VALUE!, said once with the function; those that refer
+// to it are not calculated either, said once; the others are calculated.
 TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) {
   TempFolder dir;
   const auto file = dir / "unevaluated.xlsx";
@@ -375,12 +375,16 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 1, 4), "6");
   EXPECT_EQ(ValueAt(m, 2, 3), "#VALUE!");
-  EXPECT_EQ(ValueAt(m, 2, 4), "0");
-  EXPECT_EQ(ValueAt(m, 2, 5), "5");
-  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+  EXPECT_EQ(ValueAt(m, 2, 4), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 2, 5), "#VALUE!");
+  ASSERT_EQ(m.warnings.size(), 2u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
-                               "first cell C1 of sheet S) are not calculated and read #VALUE!");
+                               "first cell C1 of sheet S (ABS)) are not calculated and read #VALUE!");
+  EXPECT_TRUE(m.warnings[1].starts_with("the workbook " + file.string() +
+                                        ": its 2 formulas saved without a result referring to a formula that is not "
+                                        "calculated (the first cell "))
+      << m.warnings[1];
 }
 
 // A stop requested while the helper runs ends the read at once, the helper
