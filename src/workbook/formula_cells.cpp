@@ -5,6 +5,7 @@
 // answers, or says why it could not.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
 #include "workbook/workbook_parts.h"
 
@@ -21,19 +23,32 @@ namespace qel::wbfile {
 
 namespace {
 
-// A formula not calculated reads "#VALUE!".
-void ReadsValueError(SheetModel& sheet, Long row, Long column) {
-  const CellContent* held = sheet.find(row, column);
-  if (held == nullptr) return;
-  CellContent cell = *held;
-  cell.kind = CellKind::Error;
-  cell.text = "#VALUE!";
-  sheet.put(row, column, std::move(cell));
-}
+// The cells given new contents once read: a content no cell holds any
+// longer leaves its sheet's pool. A sheet's cells are counted once it is
+// first written.
+class Rewrites {
+ public:
+  explicit Rewrites(WorkbookModel& model) : model_(model), sheets_(model.sheets.size()) {}
+  CellRewrite& of(std::size_t sheet) {
+    if (!sheets_[sheet]) sheets_[sheet] = std::make_unique<CellRewrite>(model_.sheets[sheet].cells);
+    return *sheets_[sheet];
+  }
+
+ private:
+  WorkbookModel& model_;
+  std::vector<std::unique_ptr<CellRewrite>> sheets_;
+};
 
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
-void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
-  for (const PendingFormula& p : pending) ReadsValueError(model.sheets[p.sheet], p.row, p.column);
+void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending) {
+  for (const PendingFormula& p : pending) {
+    const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
+    if (held == nullptr) continue;
+    CellContent cell = *held;
+    cell.kind = CellKind::Error;
+    cell.text = "#VALUE!";
+    rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
+  }
 }
 
 std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
@@ -53,20 +68,32 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
                        const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
                        const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
+  Rewrites rewrites(model);
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
     // Cells repeating one content take one content of the error.
-    for (SheetModel& sheet : model.sheets) {
-      std::vector<std::optional<CellPool::Id>> error(sheet.cells.pool().size());
-      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;
-      for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+      SheetCells& cells = model.sheets[s].cells;
+      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
+      for (auto it = cells.begin(); it != cells.end(); ++it) {
         const auto& [place, cell] = *it;
-        if (cell.kind != CellKind::Empty || cell.formula.empty()) continue;
-        std::optional<CellPool::Id>& to = error[it.content()];
-        if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
-        changed.emplace_back(place, *to);
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
       }
-      for (const auto& [place, id] : changed) sheet.cells.place(place.first, place.second, id);
+      if (changed.empty()) continue;
+      // An old content leaves the pool with its last cell, so that none of
+      // the cells left to change holds an id given to an error since.
+      std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
+      CellRewrite& rewrite = rewrites.of(s);
+      for (const auto& [place, old] : changed) {
+        if (error[old]) {
+          rewrite.place(place.row, place.column, *error[old]);
+          continue;
+        }
+        CellContent cell = cells.pool().at(old);
+        cell.kind = CellKind::Error;
+        cell.text = "#VALUE!";
+        error[old] = rewrite.put(place.row, place.column, std::move(cell));
+      }
     }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
@@ -75,7 +102,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   }
   if (model.sheets.size() > kMaxCalcSheets) {
     if (!pending.empty()) {
-      NotCalculated(model, pending);
+      NotCalculated(model, rewrites, pending);
       model.warnings.push_back(
           "its formulas saved without a result are not calculated in a workbook of more than " +
           std::to_string(kMaxCalcSheets) + " sheets");
@@ -100,7 +127,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
   }
   if (!outcome.response) {
-    NotCalculated(model, pending);
+    NotCalculated(model, rewrites, pending);
     model.warnings.push_back(HelperFault(pendingSent, followersSent, helper, outcome.fault));
     return;
   }
@@ -110,7 +137,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     const PendingFormula& f = followerCells[k];
     CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
     cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
-    model.sheets[f.sheet].put(f.row, f.column, std::move(cell));
+    rewrites.of(f.sheet).put(f.row, f.column, std::move(cell));
   }
   if (a.sharedLeftOut > 0)
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
@@ -142,7 +169,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
-    model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
+    rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
 }

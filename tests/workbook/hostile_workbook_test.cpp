@@ -405,7 +405,7 @@ TEST(HostileWorkbooks, CsvReadsAlikeInPiecesOfAnySize) {
     ASSERT_EQ(pieces.sheets.size(), 1u);
     EXPECT_EQ(pieces.sheets[0].cells.size(), whole.sheets[0].cells.size()) << size;
     for (const auto& [place, cell] : whole.sheets[0].cells)
-      EXPECT_EQ(ValueAt(pieces, place.first, place.second), CellValueText(cell, '.')) << size;
+      EXPECT_EQ(ValueAt(pieces, place.row, place.column), CellValueText(cell, '.')) << size;
   }
 }
 
