@@ -399,6 +399,37 @@ TEST(HeldCells, ACellGivenANewContentGivesUpItsOldOne) {
     const CellContent& cell = *sheet.find(r, 1);
     EXPECT_EQ(&sheet.cells.pool().at(sheet.cells.pool().intern(cell)), &cell);
   }
+
+  // Random puts, clears and shared contents over a few hundred cells: the
+  // pool's slots, emptied and filled again in every order, still find each
+  // content held, and hold nothing else.
+  std::mt19937 random(11);
+  SheetModel mixed;
+  std::map<std::pair<Long, Long>, double> expected;
+  CellRewrite rewrite(mixed.cells);
+  for (int step = 0; step < 20'000; ++step) {
+    const Long r = static_cast<Long>(random() % 40 + 1), c = static_cast<Long>(random() % 10 + 1);
+    if (random() % 5 == 0) {
+      rewrite.put(r, c, CellContent{});
+      expected.erase({r, c});
+    } else {
+      const double v = static_cast<double>(random() % 150);  // many cells share a content
+      rewrite.put(r, c, {CellKind::Number, v, "", "=" + std::to_string(v)});
+      expected[{r, c}] = v;
+    }
+  }
+  ASSERT_EQ(mixed.cells.size(), expected.size());
+  std::set<double> distinct;
+  for (const auto& [at, v] : expected) {
+    distinct.insert(v);
+    const CellContent* cell = mixed.find(at.first, at.second);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->number, v);
+  }
+  EXPECT_EQ(mixed.cells.pool().size(), distinct.size());
+  for (const auto& [place, cell] : mixed.cells)
+    EXPECT_EQ(&mixed.cells.pool().at(mixed.cells.pool().intern(cell)), &cell);
+  EXPECT_EQ(mixed.cells.pool().size(), distinct.size());
 }
 
 // Formulas given their results, or "#VALUE!" beyond the bound on them, keep
