@@ -23,6 +23,7 @@
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
+#include "ui/window_on_screen.h"
 
 namespace qel::app {
 namespace {
@@ -187,7 +188,7 @@ void Program::FormLoad() {
   view_.ReplayBarsInit();
   PlotControlsInit();
   view_.UpdateTimerInit(TimerRunHooks());
-  w.resize(1100, 780);
+  ui::OpenWithinScreen(w, 1100, 780);
 }
 
 void Program::PlotControlsInit() {

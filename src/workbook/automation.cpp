@@ -255,6 +255,22 @@ ExcelCell ExcelApplication::Cells(Long row, Long column) const {
   return ExcelCell(book_, decimalMark_, row, column);
 }
 
+std::vector<UncalculatedCell> ExcelApplication::UncalculatedFormulas(Long row1, Long column1, Long row2,
+                                                                    Long column2) const {
+  const OpenWorkbook& b = Answering(book_);
+  const std::size_t sheetIndex = b.model.activeSheet;
+  const SheetModel& sheet = b.model.sheets.at(sheetIndex);
+  std::vector<UncalculatedCell> found;
+  for (const UncalculatedFormulas::Place& p : b.model.uncalculated.within(sheetIndex, row1, column1, row2, column2)) {
+    // A cell written since (the decimal test writes under the model lines)
+    // holds what was written.
+    const CellContent* cell = sheet.find(p.row, p.column);
+    if (cell == nullptr || cell->kind != CellKind::Error || cell->formula.empty()) continue;
+    found.push_back({p.row, p.column, cell->formula, *b.model.uncalculated.why(sheetIndex, p.row, p.column)});
+  }
+  return found;
+}
+
 ExcelCells ExcelApplication::Cells() const {
   Answering(book_);
   return ExcelCells(book_, decimalMark_, 1, 1);

@@ -44,6 +44,9 @@ struct CalcOutcome {
   std::optional<wbfile::CalcResponse> response;
   std::string fault;
   std::uint64_t cellsSent = 0;  // the cells with a value the helper was sent
+  // The helper could not be run at all (missing, refused, not started):
+  // the person mends that, not the workbook.
+  bool notRun = false;
 };
 
 // Runs the helper on the request within the settings' limits; the

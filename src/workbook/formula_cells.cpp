@@ -39,39 +39,53 @@ class Rewrites {
   std::vector<std::unique_ptr<CellRewrite>> sheets_;
 };
 
-// Every cell of the pending formulas reads "#VALUE!" (saved results stand).
-void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending) {
-  for (const PendingFormula& p : pending) {
-    const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
-    if (held == nullptr) continue;
-    CellContent cell = *held;
-    cell.kind = CellKind::Error;
-    cell.text = "#VALUE!";
-    rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
-  }
+// A formula not calculated reads "#VALUE!", and why is kept for the
+// messages about its cell.
+void ReadsValueError(WorkbookModel& model, Rewrites& rewrites, const PendingFormula& p, const std::string& why) {
+  const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
+  if (held == nullptr) return;
+  CellContent cell = *held;
+  cell.kind = CellKind::Error;
+  cell.text = "#VALUE!";
+  rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
+  model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
-std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
-                        const std::string& fault) {
+// Every cell of the pending formulas reads "#VALUE!" (saved results stand).
+void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
+                   const std::string& why) {
+  for (const PendingFormula& p : pending) ReadsValueError(model, rewrites, p, why);
+}
+
+std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helperFault) {
   std::string what;
   if (pending > 0)
     what = "its " + std::to_string(pending) + " formulas saved without a result are not calculated and read #VALUE!";
   if (followers > 0)
     what += std::string(what.empty() ? "the" : ", and the") + " formula texts of " + std::to_string(followers) +
             " cells of shared formulas are not written out";
-  return what + ": the calculation helper " + helper + (helper.empty() ? "" : " ") + fault;
+  return what + ": " + helperFault;
 }
 
-}  // namespace
+// Why the helper left a formula out: its warnings that say so (it names
+// the first cell of each kind only).
+std::string LeftOutByHelper(const std::vector<std::string>& warnings) {
+  std::string said;
+  for (const std::string& w : warnings)
+    if (w.find("not calculated") != std::string::npos) said += (said.empty() ? "" : "; ") + CheckedHelperWarning(w);
+  return "the calculation helper left it out" + (said.empty() ? std::string() : ", as it says: " + said);
+}
 
-void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
-                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
-                       const ReadStop* stop) {
+void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
+               const CalcHelperSettings& settings, const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
   Rewrites rewrites(model);
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
     // Cells repeating one content take one content of the error.
+    const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
+                                " formulas saved without a result, more than the " +
+                                std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
     for (std::size_t s = 0; s < model.sheets.size(); ++s) {
       SheetCells& cells = model.sheets[s].cells;
       std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
@@ -80,11 +94,13 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
         if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
       }
       if (changed.empty()) continue;
+      model.uncalculated.reserveMore(changed.size());
       // An old content leaves the pool with its last cell, so that none of
       // the cells left to change holds an id given to an error since.
       std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
       CellRewrite& rewrite = rewrites.of(s);
       for (const auto& [place, old] : changed) {
+        model.uncalculated.note(s, place.row, place.column, tooMany);
         if (error[old]) {
           rewrite.place(place.row, place.column, *error[old]);
           continue;
@@ -102,10 +118,10 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   }
   if (model.sheets.size() > kMaxCalcSheets) {
     if (!pending.empty()) {
-      NotCalculated(model, rewrites, pending);
-      model.warnings.push_back(
-          "its formulas saved without a result are not calculated in a workbook of more than " +
-          std::to_string(kMaxCalcSheets) + " sheets");
+      const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
+                              std::to_string(kMaxCalcSheets) + " sheets";
+      NotCalculated(model, rewrites, pending, why);
+      model.warnings.push_back("its " + why);
     }
     return;
   }
@@ -121,14 +137,17 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   const FoundCalcHelper found = settings.helper ? FoundCalcHelper{settings.helper, {}} : FindCalcHelper();
   if (!found.path) {
     outcome.fault = found.missing;
+    outcome.notRun = true;
   } else {
     helper = found.path->string();
     ModelCalcCells cells(model);
     outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
   }
   if (!outcome.response) {
-    NotCalculated(model, rewrites, pending);
-    model.warnings.push_back(HelperFault(pendingSent, followersSent, helper, outcome.fault));
+    const std::string why = "the calculation helper " + helper + (helper.empty() ? "" : " ") + outcome.fault;
+    NotCalculated(model, rewrites, pending, why);
+    model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
+    if (outcome.notRun) model.calcHelperNotRun = model.warnings.back();
     return;
   }
   CalcResponse& a = *outcome.response;
@@ -144,6 +163,7 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
                              WholeMiB(kMaxSharedFormulaText));
+  std::string leftOut;  // why the helper left formulas out, worked out at the first
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
@@ -166,12 +186,23 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
       case CalcResultKind::NotCalculated:
         cell.kind = CellKind::Error;
         cell.text = "#VALUE!";
+        if (leftOut.empty()) leftOut = LeftOutByHelper(a.warnings);
+        model.uncalculated.note(p.sheet, p.row, p.column, leftOut);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
     rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
+}
+
+}  // namespace
+
+void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
+                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
+                       const ReadStop* stop) {
+  Calculate(model, pendingFormulas, shared, settings, stop);
+  model.uncalculated.seal();
 }
 
 }  // namespace qel::wbfile

@@ -11,6 +11,7 @@
 #include "numerics/vb_types.h"
 #include "workbook/cell_content.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/uncalculated_formulas.h"
 
 namespace qel {
 
@@ -34,6 +35,13 @@ struct WorkbookModel {
   std::size_t activeSheet = 0;
   // What the reader left out of the file, for the warning log (UTF-8).
   std::vector<std::string> warnings;
+  // The formulas saved without a result that read an error value because
+  // they were not calculated, with why.
+  UncalculatedFormulas uncalculated;
+  // The warning that says the calculation helper could not be run at all
+  // (missing, refused, not started), empty when it ran or was not needed:
+  // the person is told at the read, not in the log alone.
+  std::string calcHelperNotRun;
 };
 
 }  // namespace qel

@@ -217,8 +217,13 @@ class InFolder {
 // (beside a workbook the program is started from) is never found, whether
 // the program's folder cannot be read or the variable names it relatively.
 TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
-  TempFolder elsewhere, current;
+  TempFolder elsewhere, current, refused;
   const std::filesystem::path helper = *FindCalcHelper().path;
+  // A helper there that may not be run: said so, not "missing".
+  const std::filesystem::path notExecutable = refused / kCalcHelperName;
+  WriteBytes(notExecutable, "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(notExecutable,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   for (const std::filesystem::path& planted : {current / kCalcHelperName, current / "sub" / kCalcHelperName}) {
     std::filesystem::create_directories(planted.parent_path());
     WriteBytes(planted, "#!/bin/sh\nexit 0\n");
@@ -236,6 +241,8 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
       // ExecutableFolder() without /proc.
       {"unreadable", std::filesystem::path(), "the program's own folder cannot be read, and "},
       {"relative", ".", "the program's own folder cannot be read, and "},
+      {"refused", refused.path(),
+       "the one beside the program, " + notExecutable.string() + ", cannot be run (permission denied), and "},
   };
   struct Variable {
     const char* variable;  // nullptr: unset
@@ -251,6 +258,8 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
       {"./qelombix-calc", false, "QELOMBIX_CALC names ./qelombix-calc, which is no absolute path"},
       {helper.c_str(), true, ""},
       {absent.c_str(), false, "QELOMBIX_CALC names " + absent + ", which is no program"},
+      {notExecutable.c_str(), false,
+       "QELOMBIX_CALC names " + notExecutable.string() + ", which cannot be run (permission denied)"},
   };
   for (const Folder& f : folders) {
     for (const Variable& v : variables) {
