@@ -77,13 +77,13 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   if (lookIn != kLookInFormulas || lookAt != kLookAtPart) throw ApplicationRefusedError();
   const Text sought = UCase(what);
   // Each content is looked at once, however many cells repeat it.
-  std::vector<signed char> holding(sheet.cells.pool().size(), -1);
+  std::vector<signed char> holding(sheet.cells.pool().idBound(), -1);
   auto holds = [&](const SheetCells::Iterator& it) {
     signed char& h = holding[it.content()];
-    if (h < 0) h = InStr(UCase(CellFormulaText((*it).second)), sought) > 0 ? 1 : 0;
+    if (h < 0) h = InStr(UCase(CellFormulaText((*it).content)), sought) > 0 ? 1 : 0;
     return h == 1;
   };
-  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.first.first, c.first.second); };
+  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.place.row, c.place.column); };
   const auto start = sheet.cells.after(afterRow_, afterColumn_);
   for (auto it = start; it != sheet.cells.end(); ++it)
     if (holds(it)) return found(*it);

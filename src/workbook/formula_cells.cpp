@@ -5,6 +5,7 @@
 // answers, or says why it could not.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
 #include "workbook/workbook_parts.h"
 
@@ -21,22 +23,38 @@ namespace qel::wbfile {
 
 namespace {
 
+// The cells given new contents once read: a content no cell holds any
+// longer leaves its sheet's pool. A sheet's cells are counted once it is
+// first written.
+class Rewrites {
+ public:
+  explicit Rewrites(WorkbookModel& model) : model_(model), sheets_(model.sheets.size()) {}
+  CellRewrite& of(std::size_t sheet) {
+    if (!sheets_[sheet]) sheets_[sheet] = std::make_unique<CellRewrite>(model_.sheets[sheet].cells);
+    return *sheets_[sheet];
+  }
+
+ private:
+  WorkbookModel& model_;
+  std::vector<std::unique_ptr<CellRewrite>> sheets_;
+};
+
 // A formula not calculated reads "#VALUE!", and why is kept for the
 // messages about its cell.
-void ReadsValueError(WorkbookModel& model, const PendingFormula& p, const std::string& why) {
-  SheetModel& sheet = model.sheets[p.sheet];
-  const CellContent* held = sheet.find(p.row, p.column);
+void ReadsValueError(WorkbookModel& model, Rewrites& rewrites, const PendingFormula& p, const std::string& why) {
+  const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
   if (held == nullptr) return;
   CellContent cell = *held;
   cell.kind = CellKind::Error;
   cell.text = "#VALUE!";
-  sheet.put(p.row, p.column, std::move(cell));
+  rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
-void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending, const std::string& why) {
-  for (const PendingFormula& p : pending) ReadsValueError(model, p, why);
+void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
+                   const std::string& why) {
+  for (const PendingFormula& p : pending) ReadsValueError(model, rewrites, p, why);
 }
 
 std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helperFault) {
@@ -61,27 +79,36 @@ std::string LeftOutByHelper(const std::vector<std::string>& warnings) {
 void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
                const CalcHelperSettings& settings, const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
+  Rewrites rewrites(model);
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
     // Cells repeating one content take one content of the error.
     const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
                                 " formulas saved without a result, more than the " +
                                 std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
-    for (SheetModel& sheet : model.sheets) {
-      std::vector<std::optional<CellPool::Id>> error(sheet.cells.pool().size());
-      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;
-      const std::size_t sheetIndex = static_cast<std::size_t>(&sheet - model.sheets.data());
-      for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+      SheetCells& cells = model.sheets[s].cells;
+      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
+      for (auto it = cells.begin(); it != cells.end(); ++it) {
         const auto& [place, cell] = *it;
-        if (cell.kind != CellKind::Empty || cell.formula.empty()) continue;
-        std::optional<CellPool::Id>& to = error[it.content()];
-        if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
-        changed.emplace_back(place, *to);
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
       }
+      if (changed.empty()) continue;
       model.uncalculated.reserveMore(changed.size());
-      for (const auto& [place, id] : changed) {
-        sheet.cells.place(place.first, place.second, id);
-        model.uncalculated.note(sheetIndex, place.first, place.second, tooMany);
+      // An old content leaves the pool with its last cell, so that none of
+      // the cells left to change holds an id given to an error since.
+      std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
+      CellRewrite& rewrite = rewrites.of(s);
+      for (const auto& [place, old] : changed) {
+        model.uncalculated.note(s, place.row, place.column, tooMany);
+        if (error[old]) {
+          rewrite.place(place.row, place.column, *error[old]);
+          continue;
+        }
+        CellContent cell = cells.pool().at(old);
+        cell.kind = CellKind::Error;
+        cell.text = "#VALUE!";
+        error[old] = rewrite.put(place.row, place.column, std::move(cell));
       }
     }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
@@ -93,7 +120,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     if (!pending.empty()) {
       const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
                               std::to_string(kMaxCalcSheets) + " sheets";
-      NotCalculated(model, pending, why);
+      NotCalculated(model, rewrites, pending, why);
       model.warnings.push_back("its " + why);
     }
     return;
@@ -118,7 +145,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
   }
   if (!outcome.response) {
     const std::string why = "the calculation helper " + helper + (helper.empty() ? "" : " ") + outcome.fault;
-    NotCalculated(model, pending, why);
+    NotCalculated(model, rewrites, pending, why);
     model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
     if (outcome.notRun) model.calcHelperNotRun = model.warnings.back();
     return;
@@ -129,7 +156,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     const PendingFormula& f = followerCells[k];
     CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
     cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
-    model.sheets[f.sheet].put(f.row, f.column, std::move(cell));
+    rewrites.of(f.sheet).put(f.row, f.column, std::move(cell));
   }
   if (a.sharedLeftOut > 0)
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
@@ -164,7 +191,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
-    model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
+    rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
 }

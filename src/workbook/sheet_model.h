@@ -22,8 +22,8 @@ struct SheetModel {
   Long activeRow = 1;
   Long activeColumn = 1;
 
-  // Nothing for an empty cell; the content stays where it is while the
-  // sheet lives.
+  // Nothing for an empty cell; the content stays where it is until its last
+  // cell is given another after the read (CellRewrite).
   const CellContent* find(Long row, Long column) const { return cells.find(row, column); }
   // Stores the content; an empty content without formula removes the cell.
   void put(Long row, Long column, CellContent content);

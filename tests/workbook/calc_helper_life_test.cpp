@@ -313,14 +313,17 @@ TEST(CalcHelperLife, TheShippedHelperMisbehavesAtNoOnesAsking) {
 TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
   // 100 rows of 100 numbers (row r, column c holds r), a text in row 101,
   // and on a second sheet one number; the formula stands apart, in GR300.
-  WorkbookModel model;
-  model.sheets.resize(2);
-  model.sheets[0].name = "S";
-  model.sheets[1].name = "T";
-  for (Long r = 1; r <= 100; ++r)
-    for (Long c = 1; c <= 100; ++c) model.sheets[0].put(r, c, {CellKind::Number, static_cast<double>(r), "", ""});
-  model.sheets[0].put(101, 1, {CellKind::Text, 0, "text", ""});
-  model.sheets[1].put(1, 1, {CellKind::Number, 7, "", ""});
+  const auto model = [] {
+    WorkbookModel m;
+    m.sheets.resize(2);
+    m.sheets[0].name = "S";
+    m.sheets[1].name = "T";
+    for (Long r = 1; r <= 100; ++r)
+      for (Long c = 1; c <= 100; ++c) m.sheets[0].put(r, c, {CellKind::Number, static_cast<double>(r), "", ""});
+    m.sheets[0].put(101, 1, {CellKind::Text, 0, "text", ""});
+    m.sheets[1].put(1, 1, {CellKind::Number, 7, "", ""});
+    return m;
+  };
   struct Case {
     const char* formula;
     std::uint64_t cellsSent;
@@ -342,8 +345,11 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
                           "picking the cells a formula reaches never ends: the search in the sheet's cells for the "
                           "first cell after a place gives back a cell not after it");
   const std::filesystem::path helper = *FindCalcHelper().path;
+  // The cells are picked by seeking the first cell after a place, row by
+  // row: a seek that does not move on would pick for ever.
+  const Watchdog watchdog(std::chrono::seconds(120), "the picking of the cells a formula reaches never ends");
   for (const Case& c : cases) {
-    WorkbookModel m = model;
+    WorkbookModel m = model();
     m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
     std::vector<wbfile::PendingFormula> followers;
     wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
@@ -353,6 +359,75 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
     EXPECT_EQ(outcome.cellsSent, c.cellsSent) << c.formula;
     ASSERT_EQ(outcome.response->results.size(), 1u);
     EXPECT_EQ(outcome.response->results[0].number, c.result) << c.formula;
+  }
+}
+
+// Cells are sent in pieces of about kCalcPieceFill bytes, their texts
+// counted: 64 texts of 20,000 characters take several pieces, each within
+// what the helper takes, and all reach the formula.
+TEST(CalcHelperLife, LongTextsAreSentInPiecesTheHelperTakes) {
+  WorkbookModel m;
+  m.sheets.resize(1);
+  m.sheets[0].name = "S";
+  for (Long r = 1; r <= 64; ++r)
+    m.sheets[0].put(r, 1, {CellKind::Text, 0, std::to_string(r) + std::string(20'000 - 2, 'x'), ""});
+  m.sheets[0].put(1, 3, {CellKind::Empty, 0, "", "=COUNTA(A1:A64)"});
+  std::vector<wbfile::PendingFormula> followers;
+  {
+    wbfile::ModelCalcCells cells(m);
+    cells.select({false, {{0, 0, 1, 64, 1, 1}}}, nullptr);
+    std::size_t sent = 0, pieces = 0;
+    for (std::vector<wbfile::CalcValueCell> piece;; piece.clear()) {
+      cells.next(piece);
+      if (piece.empty()) break;
+      ++pieces;
+      sent += piece.size();
+      EXPECT_LE(wbfile::EncodeCalcCells(piece).size(), wbfile::kMaxCalcPieceBytes);
+    }
+    EXPECT_EQ(sent, 64u);
+    EXPECT_GE(pieces, 64 * 20'000 / wbfile::kMaxCalcPieceBytes + 1);
+  }
+  wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 1, 3}}, {}, followers);
+  wbfile::ModelCalcCells cells(m);
+  const CalcOutcome outcome =
+      RunCalcHelper(*FindCalcHelper().path, std::move(request), cells, CalcHelperSettings{}, nullptr);
+  ASSERT_TRUE(outcome.response) << outcome.fault;
+  EXPECT_EQ(outcome.cellsSent, 64u);
+  ASSERT_EQ(outcome.response->results.size(), 1u);
+  EXPECT_EQ(outcome.response->results[0].kind, wbfile::CalcResultKind::Number);
+  EXPECT_EQ(outcome.response->results[0].number, 64);
+}
+
+// The results' texts may take what the workbook's own texts and formulas
+// (each cell's, however its content is held) leave of the bound on texts,
+// up to their own bound.
+TEST(CalcHelperLife, TheResultsTextBudgetIsWhatTheWorkbooksTextsLeave) {
+  ASSERT_EQ(wbfile::kMaxTextBytes, std::size_t{64} << 20);
+  ASSERT_EQ(wbfile::kMaxResultTextBytes, std::size_t{32} << 20);
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  struct Case {
+    const char* what;
+    std::size_t cells;  // each of a text of 32 KiB less 8 bytes and a formula of 8
+    std::uint64_t budget;
+  };
+  // The pending formula "=1+1" counts its 4 bytes too.
+  const Case cases[] = {
+      {"no text", 0, 32 * kMiB},
+      {"16 MiB", 512, 32 * kMiB},
+      {"40 MiB", 1280, 24 * kMiB - 4},
+      {"63 MiB", 2016, 1 * kMiB - 4},
+      {"64 MiB", 2048, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookModel m;
+    m.sheets.resize(2);
+    m.sheets[1].put(1, 1, {CellKind::Empty, 0, "", "=1+1"});
+    for (std::size_t k = 0; k < c.cells; ++k)
+      m.sheets[k % 2].put(static_cast<Long>(k + 2), 1, {CellKind::Text, 0, std::string(32 * 1024 - 8, 't'), "=1234567"});
+    std::vector<wbfile::PendingFormula> followers;
+    const wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{1, 1, 1}}, {}, followers);
+    EXPECT_EQ(request.resultTextBudget, c.budget);
   }
 }
 
