@@ -345,9 +345,6 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
                           "picking the cells a formula reaches never ends: the search in the sheet's cells for the "
                           "first cell after a place gives back a cell not after it");
   const std::filesystem::path helper = *FindCalcHelper().path;
-  // The cells are picked by seeking the first cell after a place, row by
-  // row: a seek that does not move on would pick for ever.
-  const Watchdog watchdog(std::chrono::seconds(120), "the picking of the cells a formula reaches never ends");
   for (const Case& c : cases) {
     WorkbookModel m = model();
     m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
