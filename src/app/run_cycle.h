@@ -15,6 +15,7 @@
 #include "app/run_in_progress.h"
 #include "app/unattended.h"
 #include "app/update_timer.h"
+#include "app/window_bound_port.h"
 #include "numerics/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/qt_user_port.h"
@@ -131,6 +132,9 @@ class RunCycle : public LinkHost {
   view::DisplayChoice& display_;
   RunCycleHooks hooks_;
   ui::MainWindow* window_ = nullptr;
+  // The port the link and the engine ask the person through: no box once
+  // the window is gone.
+  WindowBoundPort boundPort_{port_, [this] { return window_ != nullptr && window_->closed(); }};
 
   RunInProgress run_;
   // The range prompt is up (the read waits), and the file chosen meanwhile.
