@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
@@ -74,7 +75,7 @@ void Program::InitWorkDir() {
 RunCycleHooks Program::RunHooks() {
   RunCycleHooks h;
   h.keywordBoxText = [this] { return options_->KeywordText(); };
-  h.demoButtonMark = [this] { return plots_.state.command6Mark; };
+  h.takeDemoButtonMark = [this] { return std::exchange(plots_.state.command6Mark, Text()); };
   h.afterRun = [this] { view_.AfterRun(plots_.state); };
   h.setUpdateRequested = [this](double pending) { view_.SetUpdateRequested(pending); };
   h.endProcess = [this] {
@@ -223,7 +224,9 @@ void Program::FormActivate() {
       return;
     }
   }
-  plots_.state.command6Mark.clear();
+  // A press on "Run Demo" made while the read waits for a range is that
+  // wait's, however the window manager orders the activations around it.
+  if (!run_.waitingForRange()) plots_.state.command6Mark.clear();
   run_.Combo1_InitList();
   if (display_.replotAsked()) RequestRun();
 }
