@@ -15,7 +15,9 @@
 #include <optional>
 #include <tuple>
 
+#include "calc/defined_names.h"
 #include "calc/pending_formula_bounds.h"
+#include "calc/saved_errors.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 
@@ -122,6 +124,22 @@ class Calculation::Model {
     }
   }
 
+  // The defined names written out in the pending formulas that use them,
+  // before anything reads their texts: a formula that uses a name it
+  // cannot take reads an empty text, which is not calculated.
+  void writeNames(CalcResponse& a) {
+    DefinedNames names(q_, cxt_, *resolver_);
+    for (const CalcFormulaCell& p : q_.pending) {
+      const Place place{p.sheet, p.row, p.column};
+      const auto moved = written_.find(place);
+      const std::string& text = moved != written_.end() ? moved->second : p.formula;
+      if (text.empty()) continue;
+      if (std::optional<std::string> out = names.writeOut(text, at(p.sheet, p.row, p.column)))
+        written_[place] = std::move(*out);
+    }
+    names.warn(a.warnings);
+  }
+
   // The rectangles the references of the formulas within their bounds
   // reach: the same formulas the calculation admits, checked the same way.
   CalcReach reach() {
@@ -159,6 +177,9 @@ class Calculation::Model {
           break;
         case CalcValueKind::Text:
           cxt_.set_string_cell(p, c.text);
+          break;
+        case CalcValueKind::Error:
+          if (const std::optional<ixion::formula_error_t> error = SavedError(c.text)) HoldError(cxt_, p, *error);
           break;
       }
     }
@@ -368,7 +389,7 @@ class Calculation::Model {
           break;
         case ixion::formula_result::result_type::error:
           c.kind = CalcResultKind::Error;
-          c.text = std::string(ixion::get_formula_error_name(r.get_error()));
+          c.text = ErrorName(r.get_error());
           break;
         case ixion::formula_result::result_type::matrix:
           break;
@@ -381,11 +402,14 @@ class Calculation::Model {
   const CalcRequest& q_;
   ixion::model_context cxt_;
   std::unique_ptr<ixion::formula_name_resolver> resolver_;
-  std::map<Place, std::string> written_;  // the followers' formulas moved to them
+  // The texts calculated in place of the formulas sent: the followers'
+  // formulas moved to them, the names written out.
+  std::map<Place, std::string> written_;
 };
 
 Calculation::Calculation(const CalcRequest& request) : model_(std::make_unique<Model>(request)) {
   model_->writeShared(answer_);
+  model_->writeNames(answer_);
 }
 
 Calculation::~Calculation() = default;
