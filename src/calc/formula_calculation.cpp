@@ -330,6 +330,7 @@ class Calculation::Model {
         continue;
       }
       if (fc == nullptr) continue;
+      RestoreLostError(cxt_, r.first);
       std::uint64_t bytes = 0;
       try {
         const ixion::formula_result& result =

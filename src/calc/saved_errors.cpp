@@ -4,6 +4,9 @@
 #include <ixion/formula.hpp>
 #include <ixion/formula_result.hpp>
 #include <ixion/formula_tokens.hpp>
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace qel::calc {
@@ -20,6 +23,29 @@ constexpr std::pair<std::string_view, formula_error_t> kErrors[] = {
     {"#NAME?", formula_error_t::name_not_found},        {"#NUM!", formula_error_t::invalid_expression},
     {"#N/A", kNotAvailable},
 };
+
+// An error the library made of another it met, which has no name in the
+// sheet (its general, stack or missing-result error).
+bool Lost(formula_error_t e) {
+  for (const auto& [shown, error] : kErrors)
+    if (error == e) return false;
+  return true;
+}
+
+// A range's cells looked at for an error, at most: beyond, the general
+// error stands.
+constexpr std::uint64_t kMostLookedAt = std::uint64_t{1} << 16;
+
+std::optional<formula_error_t> ErrorIn(const ixion::model_context& cxt, const ixion::abs_address_t& a) {
+  if (cxt.get_celltype(a) != ixion::celltype_t::formula) return std::nullopt;
+  try {
+    const ixion::formula_result r =
+        cxt.get_formula_cell(a)->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+    if (r.get_type() == ixion::formula_result::result_type::error && !Lost(r.get_error())) return r.get_error();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -43,6 +69,53 @@ void HoldError(ixion::model_context& cxt, const ixion::abs_address_t& at, formul
   // Without the mark, a formula that reads it would take it for part of a
   // circle of references and read #REF!.
   cell->check_circular(cxt, at);
+}
+
+}  // namespace qel::calc
+
+namespace qel::calc {
+
+void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at) {
+  ixion::formula_cell* cell = cxt.get_formula_cell(at);
+  if (cell == nullptr) return;
+  try {
+    const ixion::formula_result r = cell->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+    if (r.get_type() != ixion::formula_result::result_type::error || !Lost(r.get_error())) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  std::uint64_t looked = 0;
+  for (const auto& token : cell->get_tokens()->get()) {
+    std::optional<formula_error_t> met;
+    if (token->get_opcode() == ixion::fop_single_ref) {
+      met = ErrorIn(cxt, token->get_single_ref().to_abs(at));
+    } else if (token->get_opcode() == ixion::fop_range_ref) {
+      const ixion::range_t range = token->get_range_ref();
+      const ixion::abs_range_t a = range.to_abs(at);
+      for (ixion::sheet_t s = std::min(a.first.sheet, a.last.sheet); !met && s <= std::max(a.first.sheet, a.last.sheet);
+           ++s) {
+        if (s < 0 || static_cast<std::size_t>(s) >= cxt.get_sheet_count()) break;
+        // Only the cells that hold something: the sheet's data range.
+        const ixion::abs_range_t data = cxt.get_data_range(s);
+        if (!data.valid()) continue;
+        const ixion::row_t r0 = range.all_rows() ? data.first.row : std::max(std::min(a.first.row, a.last.row), data.first.row);
+        const ixion::row_t r1 = range.all_rows() ? data.last.row : std::min(std::max(a.first.row, a.last.row), data.last.row);
+        const ixion::col_t c0 =
+            range.all_columns() ? data.first.column : std::max(std::min(a.first.column, a.last.column), data.first.column);
+        const ixion::col_t c1 =
+            range.all_columns() ? data.last.column : std::min(std::max(a.first.column, a.last.column), data.last.column);
+        for (ixion::row_t row = r0; !met && row <= r1; ++row)
+          for (ixion::col_t column = c0; !met && column <= c1; ++column) {
+            if (++looked > kMostLookedAt) return;
+            met = ErrorIn(cxt, ixion::abs_address_t(s, row, column));
+          }
+      }
+    }
+    if (met) {
+      cell->set_result_cache(ixion::formula_result(*met));
+      return;
+    }
+  }
 }
 
 }  // namespace qel::calc

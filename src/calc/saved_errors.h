@@ -23,4 +23,13 @@ std::string ErrorName(ixion::formula_error_t error);
 // The cell stands with the error.
 void HoldError(ixion::model_context& cxt, const ixion::abs_address_t& at, ixion::formula_error_t error);
 
+// The library loses an error's kind where an operator (+, -, a comparison)
+// or MAX meets it: the formula reads an error of the library's own, which
+// the sheet has no name for. A spreadsheet gives the error the formula met
+// first. So a formula just calculated at `at` that reads such an error
+// takes the first error
+// among the cells it refers to (in the order of its references, a range's
+// cells row by row), if any; those are calculated before it.
+void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at);
+
 }  // namespace qel::calc

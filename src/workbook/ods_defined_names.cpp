@@ -39,6 +39,12 @@ std::optional<CellAddress> ParseCellAddress(std::string_view a) {
   return c;
 }
 
+// The conversion takes what stands before the first "=" for the formula's
+// namespace ("of:="): an expression written without one gets its "=".
+std::string Prefixed(std::string_view expression) {
+  return expression.find('=') == std::string_view::npos ? "=" + std::string(expression) : std::string(expression);
+}
+
 }  // namespace
 
 void OdsDefinedNames::add(const XmlName& element, const XmlAttributes& atts, std::optional<std::size_t> sheet) {
@@ -51,13 +57,13 @@ void OdsDefinedNames::add(const XmlName& element, const XmlAttributes& atts, std
     const std::string_view r(range);
     // Longer than any formula, whatever its conversion: left out as one.
     formula = r.size() > DefinedNameBudget::kCollected ? std::string(r.substr(0, DefinedNameBudget::kCollected))
-                                                         : OdfFormulaToA1("[" + std::string(r) + "]");
+                                                         : OdfFormulaToA1("=[" + std::string(r) + "]");
   } else {
     const char* expression = atts.get(kTable, "expression");
     if (expression == nullptr) return;
     const std::string_view e(expression);
     formula = e.size() > DefinedNameBudget::kCollected ? std::string(e.substr(0, DefinedNameBudget::kCollected))
-                                                         : OdfFormulaToA1(e);
+                                                         : OdfFormulaToA1(Prefixed(e));
   }
   std::optional<DefinedName> kept = budget_.admit(name != nullptr ? name : "", formula);
   if (!kept) return;
