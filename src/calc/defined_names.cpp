@@ -94,6 +94,18 @@ bool HasRelative(const ixion::formula_tokens_t& tokens) {
   return false;
 }
 
+// "B12", "xfd1", "TRUE": what a name cannot be.
+bool LooksLikeCellOrTruth(std::string_view id) {
+  const std::string lower = Lower(id);
+  if (lower == "true" || lower == "false") return true;
+  std::size_t letters = 0;
+  while (letters < id.size() && lower[letters] >= 'a' && lower[letters] <= 'z') ++letters;
+  if (letters == 0 || letters > 3 || letters == id.size()) return false;
+  for (std::size_t k = letters; k < id.size(); ++k)
+    if (id[k] < '0' || id[k] > '9') return false;
+  return true;
+}
+
 const char* Reason(NameFault fault) {
   switch (fault) {
     case NameFault::Unreadable:
@@ -210,8 +222,10 @@ bool DefinedNames::expand(std::string_view text, std::optional<std::uint32_t> sh
       } else {
         // A function's name, a part of a range (A:C) or of a cell's name
         // (A$1) is none of ours.
-        const Name* n = next == '(' || next == ':' || next == '$' || before == ':' ? nullptr : find(id, sheet);
+        const bool other = next == '(' || next == ':' || next == '$' || before == ':';
+        const Name* n = other ? nullptr : find(id, sheet);
         if (n == nullptr) {
+          if (!other && !LooksLikeCellOrTruth(id)) unknown_ = true;
           out.append(id);
         } else if (!expandName(*n, at, depth, chain, out)) {
           return false;
@@ -286,7 +300,8 @@ std::optional<std::string> DefinedNames::writeOut(std::string_view formula, cons
   if (formula.size() > kMaxFormulaText) return std::nullopt;
   std::string out;
   std::optional<std::string> written;
-  if (!names_.empty()) {
+  unknown_ = false;
+  {
     std::vector<const Name*> chain;
     faultName_ = nullptr;
     bool ok = expand(formula, static_cast<std::uint32_t>(at.sheet), at, 0, chain, out);
@@ -306,7 +321,10 @@ std::optional<std::string> DefinedNames::writeOut(std::string_view formula, cons
       return std::string();
     }
   }
-  // A name the workbook does not define reads #NAME?, as in the sheet.
+  // A name the workbook does not define reads #NAME?, as in the sheet;
+  // the library tells it from a function's name (of one it implements or
+  // not), so only a formula that may hold one is read for it.
+  if (!unknown_) return written;
   try {
     const ixion::formula_tokens_t tokens =
         ixion::parse_formula_string(cxt_, at, resolver_, written ? std::string_view(*written) : formula);

@@ -93,6 +93,7 @@ class DefinedNames {
   const Name* faultName_ = nullptr;
   Met met_[7];
   Met undefined_;
+  bool unknown_ = false;  // the formula holds a word that is no name of ours
 };
 
 }  // namespace qel::calc

@@ -308,21 +308,35 @@ TEST(DefinedNames, FromAnOdsTheyCalculate) {
 // nowhere.
 TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
   const test::TempFolder dir;
-  std::string many;
+  std::string many, big;
   for (std::size_t k = 0; k <= wbfile::kMaxDefinedNames; ++k) many += XName("N_" + std::to_string(k), "1");
-  const WorkbookModel tooMany = Read(dir, "many.xlsx", Xlsx({{"S", ""}}, many));
-  EXPECT_EQ(tooMany.names.size(), wbfile::kMaxDefinedNames);
-  const WorkbookModel tooLong =
-      Read(dir, "long.xlsx",
-           Xlsx({{"S", ""}}, XName("Long", std::string(wbfile::kMaxFormulaText + 1, '1')) + XName("Short", "=S!$A$1", 0)));
-  ASSERT_EQ(tooLong.names.size(), 1u);
-  EXPECT_EQ(tooLong.names[0].name, "Short");
-  EXPECT_EQ(tooLong.names[0].formula, "S!$A$1");
-  EXPECT_EQ(tooLong.names[0].sheet, std::optional<std::size_t>(0));
-  EXPECT_EQ(AllWarnings(tooMany),
-            "its 1 defined names beyond the first 4096, longer than 8192 characters or beyond 1 MiB together (the "
-            "first N_4096) are left out: a formula that uses one finds no such name\n");
-  EXPECT_NE(AllWarnings(tooLong).find("(the first Long) are left out"), std::string::npos) << AllWarnings(tooLong);
+  // Definitions as long as they may be: the 128th goes beyond 1 MiB.
+  for (std::size_t k = 0; k < 130; ++k) big += XName("B_" + std::to_string(k), std::string(wbfile::kMaxFormulaText, '1'));
+  struct Case {
+    const char* what;
+    std::string names;
+    std::size_t kept;
+    const char* firstLeftOut;
+  };
+  const Case cases[] = {
+      {"beyond the count", many, wbfile::kMaxDefinedNames, "N_4096"},
+      {"beyond the bytes together", big, 127, "B_127"},
+      {"one too long", XName("Long", std::string(wbfile::kMaxFormulaText + 1, '1')) + XName("Short", "=S!$A$1", 0), 1,
+       "Long"},
+  };
+  for (const Case& c : cases) {
+    const WorkbookModel m = Read(dir, "names.xlsx", Xlsx({{"S", ""}}, c.names));
+    EXPECT_EQ(m.names.size(), c.kept) << c.what;
+    EXPECT_EQ(AllWarnings(m), std::string("its ") + (c.kept == 127 ? "3" : "1") +
+                                  " defined names beyond the first 4096, longer than 8192 characters or beyond 1 MiB "
+                                  "together (the first " +
+                                  c.firstLeftOut + ") are left out: a formula that uses one finds no such name\n")
+        << c.what;
+    if (c.kept != 1) continue;
+    EXPECT_EQ(m.names[0].name, "Short");
+    EXPECT_EQ(m.names[0].formula, "S!$A$1");
+    EXPECT_EQ(m.names[0].sheet, std::optional<std::size_t>(0));
+  }
 
   const WorkbookModel ods = Read(
       dir, "names.ods",
