@@ -302,6 +302,7 @@ class Calculation::Model {
     std::string firstBeyond;
     std::size_t unevaluated = 0;
     std::string firstUnevaluated;
+    std::uint64_t lostLooked = 0;
     for (const ixion::abs_range_t& r : order) {
       const ixion::formula_cell* fc = r.first == r.last ? cxt_.get_formula_cell(r.first) : nullptr;
       const std::string here = where(static_cast<std::size_t>(r.first.sheet), r.first.row + 1, r.first.column + 1);
@@ -330,7 +331,7 @@ class Calculation::Model {
         continue;
       }
       if (fc == nullptr) continue;
-      RestoreLostError(cxt_, r.first);
+      RestoreLostError(cxt_, r.first, lostLooked);
       std::uint64_t bytes = 0;
       try {
         const ixion::formula_result& result =

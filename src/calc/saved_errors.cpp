@@ -32,10 +32,6 @@ bool Lost(formula_error_t e) {
   return true;
 }
 
-// A range's cells looked at for an error, at most: beyond, the general
-// error stands.
-constexpr std::uint64_t kMostLookedAt = std::uint64_t{1} << 16;
-
 std::optional<formula_error_t> ErrorIn(const ixion::model_context& cxt, const ixion::abs_address_t& a) {
   if (cxt.get_celltype(a) != ixion::celltype_t::formula) return std::nullopt;
   try {
@@ -75,7 +71,7 @@ void HoldError(ixion::model_context& cxt, const ixion::abs_address_t& at, formul
 
 namespace qel::calc {
 
-void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at) {
+void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at, std::uint64_t& looked) {
   ixion::formula_cell* cell = cxt.get_formula_cell(at);
   if (cell == nullptr) return;
   try {
@@ -84,9 +80,9 @@ void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at)
   } catch (const std::exception&) {
     return;
   }
-  std::uint64_t looked = 0;
   for (const auto& token : cell->get_tokens()->get()) {
     std::optional<formula_error_t> met;
+    if (++looked > kMostLookedAt) return;
     if (token->get_opcode() == ixion::fop_single_ref) {
       met = ErrorIn(cxt, token->get_single_ref().to_abs(at));
     } else if (token->get_opcode() == ixion::fop_range_ref) {

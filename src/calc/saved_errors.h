@@ -6,6 +6,7 @@
 // error, as from any formula that failed. This library version has no
 // error for "#N/A": it is held as the code later versions give it, which
 // this one passes on like any other and names here.
+#include <cstdint>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>
 #include <ixion/types.hpp>
@@ -27,9 +28,11 @@ void HoldError(ixion::model_context& cxt, const ixion::abs_address_t& at, ixion:
 // or MAX meets it: the formula reads an error of the library's own, which
 // the sheet has no name for. A spreadsheet gives the error the formula met
 // first. So a formula just calculated at `at` that reads such an error
-// takes the first error
-// among the cells it refers to (in the order of its references, a range's
-// cells row by row), if any; those are calculated before it.
-void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at);
+// takes the first error among the cells it refers to (in the order of its
+// references, a range's cells row by row), if any; those are calculated
+// before it. `looked` counts the cells looked at over a calculation: beyond
+// kMostLookedAt no error is named again.
+inline constexpr std::uint64_t kMostLookedAt = std::uint64_t{1} << 22;
+void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at, std::uint64_t& looked);
 
 }  // namespace qel::calc
