@@ -243,8 +243,9 @@ bool DefinedNames::expand(std::string_view text, std::optional<std::uint32_t> sh
     while (j < text.size() && InName(static_cast<unsigned char>(text[j]))) ++j;
     const std::string_view id = text.substr(i, j - i);
     const auto own = byScope_.find({*qualified, Lower(id)});
-    const bool isName = *qualified < q_.sheetNames.size() && own != byScope_.end() && (j >= text.size() ||
-                                                                                        (text[j] != '(' && text[j] != ':' && text[j] != '$'));
+    const char next = j < text.size() ? text[j] : '\0';
+    const bool isName =
+        *qualified < q_.sheetNames.size() && own != byScope_.end() && next != '(' && next != ':' && next != '$';
     i = j;
     if (!isName) {
       out.append(id);

@@ -43,6 +43,14 @@ std::optional<formula_error_t> ErrorIn(const ixion::model_context& cxt, const ix
   return std::nullopt;
 }
 
+// The rows (or columns) of a reference that hold something: within the
+// sheet's data, all of them for a whole column (or row).
+std::pair<std::int32_t, std::int32_t> Within(bool whole, std::int32_t first, std::int32_t last, std::int32_t dataFirst,
+                                             std::int32_t dataLast) {
+  if (whole) return {dataFirst, dataLast};
+  return {std::max(std::min(first, last), dataFirst), std::min(std::max(first, last), dataLast)};
+}
+
 }  // namespace
 
 std::optional<formula_error_t> SavedError(std::string_view name) {
@@ -88,20 +96,17 @@ void RestoreLostError(ixion::model_context& cxt, const ixion::abs_address_t& at,
     } else if (token->get_opcode() == ixion::fop_range_ref) {
       const ixion::range_t range = token->get_range_ref();
       const ixion::abs_range_t a = range.to_abs(at);
-      for (ixion::sheet_t s = std::min(a.first.sheet, a.last.sheet); !met && s <= std::max(a.first.sheet, a.last.sheet);
-           ++s) {
+      const ixion::sheet_t lastSheet = std::max(a.first.sheet, a.last.sheet);
+      for (ixion::sheet_t s = std::min(a.first.sheet, a.last.sheet); !met && s <= lastSheet; ++s) {
         if (s < 0 || static_cast<std::size_t>(s) >= cxt.get_sheet_count()) break;
         // Only the cells that hold something: the sheet's data range.
         const ixion::abs_range_t data = cxt.get_data_range(s);
         if (!data.valid()) continue;
-        const ixion::row_t r0 = range.all_rows() ? data.first.row : std::max(std::min(a.first.row, a.last.row), data.first.row);
-        const ixion::row_t r1 = range.all_rows() ? data.last.row : std::min(std::max(a.first.row, a.last.row), data.last.row);
-        const ixion::col_t c0 =
-            range.all_columns() ? data.first.column : std::max(std::min(a.first.column, a.last.column), data.first.column);
-        const ixion::col_t c1 =
-            range.all_columns() ? data.last.column : std::min(std::max(a.first.column, a.last.column), data.last.column);
-        for (ixion::row_t row = r0; !met && row <= r1; ++row)
-          for (ixion::col_t column = c0; !met && column <= c1; ++column) {
+        const auto [r0, r1] = Within(range.all_rows(), a.first.row, a.last.row, data.first.row, data.last.row);
+        const auto [c0, c1] =
+            Within(range.all_columns(), a.first.column, a.last.column, data.first.column, data.last.column);
+        for (std::int32_t row = r0; !met && row <= r1; ++row)
+          for (std::int32_t column = c0; !met && column <= c1; ++column) {
             if (++looked > kMostLookedAt) return;
             met = ErrorIn(cxt, ixion::abs_address_t(s, row, column));
           }

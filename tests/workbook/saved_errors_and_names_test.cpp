@@ -40,7 +40,9 @@ std::string Escaped(const std::string& s) {
 
 // ------------------------------------------------------------------ .xlsx
 
-std::string XNumber(const std::string& ref, const std::string& v) { return "<c r=\"" + ref + "\"><v>" + v + "</v></c>"; }
+std::string XNumber(const std::string& ref, const std::string& v) {
+  return "<c r=\"" + ref + "\"><v>" + v + "</v></c>";
+}
 std::string XError(const std::string& ref, const std::string& e) {
   return "<c r=\"" + ref + "\" t=\"e\"><v>" + Escaped(e) + "</v></c>";
 }
@@ -147,7 +149,9 @@ void ExpectSheetsValueOrTold(const WorkbookModel& m, std::size_t sheet, Long row
   const std::string read = ValueIn(m, sheet, row, column);
   for (const std::string& v : sheets)
     if (read == v) return;
-  const std::string cell = "cell " + wbfile::CellName(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)) + " of sheet " + m.sheets.at(sheet).name;
+  const std::string cell = "cell " +
+                           wbfile::CellName(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)) +
+                           " of sheet " + m.sheets.at(sheet).name;
   EXPECT_TRUE(!read.empty() && read[0] == '#' && AllWarnings(m).find(cell) != std::string::npos)
       << what << " reads " << read << ", where a spreadsheet gives " << sheets.front() << "; warnings:\n"
       << AllWarnings(m);
@@ -311,7 +315,8 @@ TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
   std::string many, big;
   for (std::size_t k = 0; k <= wbfile::kMaxDefinedNames; ++k) many += XName("N_" + std::to_string(k), "1");
   // Definitions as long as they may be: the 128th goes beyond 1 MiB.
-  for (std::size_t k = 0; k < 130; ++k) big += XName("B_" + std::to_string(k), std::string(wbfile::kMaxFormulaText, '1'));
+  for (std::size_t k = 0; k < 130; ++k)
+    big += XName("B_" + std::to_string(k), std::string(wbfile::kMaxFormulaText, '1'));
   struct Case {
     const char* what;
     std::string names;
@@ -340,9 +345,10 @@ TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
 
   const WorkbookModel ods = Read(
       dir, "names.ods",
-      test::ZipBytes(test::OdsEntries(OTable("Sheet A", ORow(ONumber("1")), ORange("Own", "$'Sheet A'.$B$3", "$'Sheet A'.$A$1")) +
-                                "<table:named-expressions>" + OExpression("Half", "$'Sheet A'.$A$1", "of:=0.5") +
-                                OExpression("Elsewhere", "$Gone.$A$1", "of:=1") + "</table:named-expressions>")));
+      test::ZipBytes(test::OdsEntries(
+          OTable("Sheet A", ORow(ONumber("1")), ORange("Own", "$'Sheet A'.$B$3", "$'Sheet A'.$A$1")) +
+          "<table:named-expressions>" + OExpression("Half", "$'Sheet A'.$A$1", "of:=0.5") +
+          OExpression("Elsewhere", "$Gone.$A$1", "of:=1") + "</table:named-expressions>")));
   ASSERT_EQ(ods.names.size(), 2u);
   EXPECT_EQ(ods.names[0].name, "Own");
   EXPECT_EQ(ods.names[0].sheet, std::optional<std::size_t>(0));
@@ -354,7 +360,8 @@ TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
   EXPECT_EQ(ods.names[1].formula, "0.5");
 
   for (const char* file : {"gnumeric.xlsx", "gnumeric.ods"}) {
-    const WorkbookModel m = LoadWorkbookFile(std::filesystem::path(QEL_TEST_DATA) / "real" / file, test::UnhurriedRead());
+    const WorkbookModel m =
+        LoadWorkbookFile(std::filesystem::path(QEL_TEST_DATA) / "real" / file, test::UnhurriedRead());
     EXPECT_EQ(m.names.size(), 2u) << file;
     EXPECT_EQ(AllWarnings(m).find("name"), std::string::npos) << file << "\n" << AllWarnings(m);
   }
