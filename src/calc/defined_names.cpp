@@ -166,6 +166,13 @@ const DefinedNames::Name* DefinedNames::find(std::string_view name, std::optiona
   return all != byScope_.end() ? &names_[all->second] : nullptr;
 }
 
+std::uint32_t DefinedNames::sheetIndex(std::string_view name) const {
+  const std::string key = Lower(name);
+  std::uint32_t k = 0;
+  while (k < q_.sheetNames.size() && Lower(q_.sheetNames[k]) != key) ++k;
+  return k;
+}
+
 std::string DefinedNames::where(const ixion::abs_address_t& at) const {
   return "cell " + CellName(at.row + 1, at.column + 1) + " of sheet " +
          q_.sheetNames[static_cast<std::size_t>(at.sheet)];
@@ -195,8 +202,7 @@ bool DefinedNames::expand(std::string_view text, std::optional<std::uint32_t> sh
         unquoted += quoted[k];
         if (quoted[k] == '\'') ++k;
       }
-      qualified = static_cast<std::uint32_t>(
-          std::find(q_.sheetNames.begin(), q_.sheetNames.end(), unquoted) - q_.sheetNames.begin());
+      qualified = sheetIndex(unquoted);
       out += '!';
       ++i;
     } else if (c == '$' || (c >= '0' && c <= '9')) {
@@ -215,8 +221,7 @@ bool DefinedNames::expand(std::string_view text, std::optional<std::uint32_t> sh
       i = j;
       if (next == '!') {
         out.append(id);
-        qualified = static_cast<std::uint32_t>(
-            std::find(q_.sheetNames.begin(), q_.sheetNames.end(), std::string(id)) - q_.sheetNames.begin());
+        qualified = sheetIndex(id);
         out += '!';
         ++i;
       } else {

@@ -81,6 +81,8 @@ class DefinedNames {
               std::vector<const Name*>& chain, std::string& out);
   bool expandName(const Name& n, const ixion::abs_address_t& at, int depth, std::vector<const Name*>& chain,
                   std::string& out);
+  // The sheet of that name, letter case aside; the count of them when none.
+  std::uint32_t sheetIndex(std::string_view name) const;
   std::string where(const ixion::abs_address_t& at) const;
 
   const wbfile::CalcRequest& q_;

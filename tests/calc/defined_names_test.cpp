@@ -98,7 +98,7 @@ TEST(DefinedNames, CalculateAsTheSheetGivesThem) {
       {0, 7, 5, "Local*2", "14"},  // the sheet's own before the workbook's
       {1, 1, 5, "Local*2", "200"},
       {1, 2, 5, "Rate+Local", "100.5"},
-      {1, 3, 5, "S!Local+'T'!Local", "107"},  // a sheet's own, named with its sheet
+      {1, 3, 5, "S!Local+'t'!Local", "107"},  // a sheet's own, named with its sheet
       {0, 8, 5, "SUM(Whole)", "21"},
       {0, 3, 2, "Left+1", "10"},  // from B3: A3
       {0, 9, 5, "SUM(Col)+Rate", "21.5"},
