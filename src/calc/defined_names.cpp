@@ -1,6 +1,7 @@
 #include "calc/defined_names.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <ixion/formula.hpp>
 #include <ixion/formula_opcode.hpp>
@@ -45,6 +46,25 @@ std::size_t QuotedEnd(std::string_view f, std::size_t i) {
     ++j;
   }
   return j;
+}
+
+// A quote that opens no sheet's name ("'My sheet'!A1"), or a "$" before
+// no column or row: the library's reader crashes on some of them.
+bool CrashesTheReader(std::string_view f) {
+  for (std::size_t i = 0; i < f.size();) {
+    if (f[i] == '"') {
+      i = QuotedEnd(f, i);
+    } else if (f[i] == '\'') {
+      const std::size_t j = QuotedEnd(f, i);
+      if (j >= f.size() || f[j - 1] != '\'' || j - i < 3 || f[j] != '!') return true;
+      i = j;
+    } else if (f[i] == '$') {
+      if (++i >= f.size() || !std::isalnum(static_cast<unsigned char>(f[i]))) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
 }
 
 bool MentionsDeleted(std::string_view f) {
@@ -135,7 +155,7 @@ DefinedNames::DefinedNames(const CalcRequest& request, ixion::model_context& cxt
     Name n{d.name, d.scope, ixion::abs_address_t(static_cast<ixion::sheet_t>(d.sheet), d.row - 1, d.column - 1),
            d.formula, {}, false, std::nullopt};
     if (!byScope_.emplace(std::pair(n.scope, Lower(n.name)), names_.size()).second) continue;
-    if (n.formula.empty() || n.formula.size() > kMaxFormulaText) {
+    if (n.formula.empty() || n.formula.size() > kMaxFormulaText || CrashesTheReader(n.formula)) {
       n.fault = NameFault::Unreadable;
     } else if (MentionsDeleted(n.formula)) {
       n.fault = NameFault::Deleted;

@@ -53,6 +53,9 @@ std::vector<CalcDefinedName> Names() {
       Name("Pong", "Ping+1"),
       Name("Gone", "#REF!"),
       Name("Odd", "1+(("),
+      // The library's reader crashes on these.
+      Name("Quote", "1'"),
+      Name("Dollar", "S!$A$1+$"),
       Name("_xlnm.Print_Titles", "S!$1:$1,S!$A:$A"),  // used by no formula: said nowhere
   };
 }
@@ -138,6 +141,8 @@ TEST(DefinedNames, OneTheCalculationCannotTakeIsNamedWithItsFirstCell) {
       {"Ping", "refers to itself (the name Ping, cell B1 of sheet S)"},
       {"Gone*2", "stands for a deleted cell (#REF!) (the name Gone, cell B1 of sheet S)"},
       {"Odd", "stands for what the calculation cannot read (the name Odd, cell B1 of sheet S)"},
+      {"Quote+1", "stands for what the calculation cannot read (the name Quote, cell B1 of sheet S)"},
+      {"Dollar", "stands for what the calculation cannot read (the name Dollar, cell B1 of sheet S)"},
   };
   for (const Case& c : cases) {
     CalcRequest q;
