@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "calc/defined_names.h"
+#include "calc/error_functions.h"
 #include "calc/pending_formula_bounds.h"
 #include "calc/saved_errors.h"
 #include "calc_contract/calc_bounds.h"
@@ -322,6 +323,7 @@ class Calculation::Model {
       // not implement) throws out of the calculation: it alone reads
       // #VALUE!, and the cells that refer to it find it empty.
       try {
+        if (fc != nullptr) ReduceErrorCalls(cxt_, r.first, *resolver_, lostLooked);
         ixion::calculate_sorted_cells(cxt_, {r}, 0);
       } catch (const std::exception&) {
         if (unevaluated++ == 0) firstUnevaluated = here;

@@ -142,13 +142,16 @@ std::string ValueIn(const WorkbookModel& m, std::size_t sheet, Long row, Long co
   return c == nullptr ? std::string() : CellValueText(*c, '.');
 }
 
-// The cell reads one of the values a spreadsheet gives, or an error with a
-// warning that names the cell.
+// The cell reads one of the values a spreadsheet gives, or (where told is
+// allowed) an error with a warning that names the cell.
 void ExpectSheetsValueOrTold(const WorkbookModel& m, std::size_t sheet, Long row, Long column,
-                             const std::vector<std::string>& sheets, const std::string& what) {
+                             const std::vector<std::string>& sheets, bool told, const std::string& what) {
   const std::string read = ValueIn(m, sheet, row, column);
   for (const std::string& v : sheets)
     if (read == v) return;
+  ASSERT_TRUE(told) << what << " reads " << read << ", where a spreadsheet gives " << sheets.front()
+                    << "; warnings:\n"
+                    << AllWarnings(m);
   const std::string cell = "cell " +
                            wbfile::CellName(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)) +
                            " of sheet " + m.sheets.at(sheet).name;
@@ -170,11 +173,14 @@ const std::vector<std::string> kErrors = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!
 TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
   struct Case {
     const char* formula;
-    // What the sheet shows: "=" for the error itself.
+    // What the sheet shows, a truth value as the calculation gives it (1, 0).
     std::vector<std::string> (*reads)(const std::string& error);
+    // Not calculated here, with a warning, is allowed.
+    bool told = false;
   };
   auto same = [](const std::string& e) { return std::vector<std::string>{e}; };
   auto truth = [](const std::string&) { return std::vector<std::string>{"True", "1"}; };
+  auto seven = [](const std::string&) { return std::vector<std::string>{"7"}; };
   const Case cases[] = {
       {"B2*2", same},
       {"B2", same},
@@ -184,7 +190,9 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
       {"SUM(A1,B2)", same},
       {"AVERAGE(A1:B2)", same},
       {"IF(A1>1,B2,0)", same},
-      {"IF(A1>9,B2,7)", [](const std::string&) { return std::vector<std::string>{"7"}; }},
+      {"IF(A1>9,B2,7)", seven},
+      {"IF(A1>9,B2*2,7)", seven},
+      {"IF(ISERROR(B2),7,B2*2)", seven},
       {"B2&\"x\"", same},
       {"CONCATENATE(\"x\",B2)", same},
       {"LEN(B2)", same},
@@ -196,8 +204,14 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
        [](const std::string& e) {
          return e == "#N/A" ? std::vector<std::string>{"True", "1"} : std::vector<std::string>{"False", "0"};
        }},
+      {"ISERR(B2)",
+       [](const std::string& e) {
+         return e == "#N/A" ? std::vector<std::string>{"False", "0"} : std::vector<std::string>{"True", "1"};
+       }},
       {"IFERROR(B2,-1)", [](const std::string&) { return std::vector<std::string>{"-1"}; }},
-      {"COUNT(A1:B2)", [](const std::string&) { return std::vector<std::string>{"1"}; }},
+      {"IFNA(B2,7)", [](const std::string& e) { return e == "#N/A" ? std::vector<std::string>{"7"} : std::vector{e}; }},
+      // The formula library has no COUNT.
+      {"COUNT(A1:B2)", [](const std::string&) { return std::vector<std::string>{"1"}; }, true},
   };
   const test::TempFolder dir;
   for (const std::string& error : kErrors) {
@@ -206,7 +220,7 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
           Read(dir, "errors.xlsx",
                Xlsx({{"S", XRow(1, XNumber("A1", "5") + XFormula("C1", "B2*2") + XFormula("D1", c.formula)) +
                                XRow(2, XError("B2", error))}}));
-      ExpectSheetsValueOrTold(m, 0, 1, 4, c.reads(error), std::string(c.formula) + " of " + error);
+      ExpectSheetsValueOrTold(m, 0, 1, 4, c.reads(error), c.told, std::string(c.formula) + " of " + error);
     }
   }
 }
