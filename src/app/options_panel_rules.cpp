@@ -16,8 +16,8 @@ namespace {
 
 using ui::OptionBox;
 using ui::OptionText;
+using ui::kInteractiveBox;
 
-constexpr int kInteractiveBox = 7;
 constexpr int kMoonBox = 8;
 constexpr int kNoPlotEarthBox = 0;
 constexpr int kColourBoxes = 18;

@@ -20,9 +20,11 @@
 
 #include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
+#include "view/png_file.h"
 #include "view/qt_edge/windows_1252.h"
 #include "ui/plot_button_row.h"
 #include "ui/toolbar.h"
+#include "ui/window_on_screen.h"
 
 namespace qel::app {
 namespace {
@@ -187,7 +189,7 @@ void Program::FormLoad() {
   view_.ReplayBarsInit();
   PlotControlsInit();
   view_.UpdateTimerInit(TimerRunHooks());
-  w.resize(1100, 780);
+  ui::OpenWithinScreen(w, 1100, 780);
 }
 
 void Program::PlotControlsInit() {
@@ -259,7 +261,7 @@ void Program::SaveScreenshotAndQuit() {
     painter.drawImage(view, frame);
   }
   const QString& file = start_.unattended.screenshot;
-  exitCode_ = picture.save(file, "PNG") ? 0 : 1;
+  exitCode_ = view::SavePngFile(picture.toImage(), file) ? 0 : 1;
   std::fprintf(exitCode_ == 0 ? stdout : stderr, "%s %s\n", exitCode_ == 0 ? "screenshot" : "cannot write",
                file.toLocal8Bit().constData());
   QCoreApplication::exit(exitCode_);

@@ -19,11 +19,6 @@
 
 namespace qel::app {
 
-namespace {
-// The options panel's "Interactive" box among its check boxes.
-constexpr int kInteractiveBox = 7;
-}  // namespace
-
 void Program::ConnectMenus() {
   ui::MainWindow& w = *window_;
   MenuHooks& h = menus_.hooks;
@@ -60,11 +55,11 @@ void Program::ConnectMenus() {
   h.showOptionsPanel = [this] { options_->Show(); };
   h.toggleInteractiveBox = [this] {
     ui::OptionsPanel& panel = options_->panel();
-    panel.SetCheck1State(kInteractiveBox, 1 - panel.Check1State(kInteractiveBox));
+    panel.SetCheck1State(ui::kInteractiveBox, 1 - panel.Check1State(ui::kInteractiveBox));
   };
 
   UpdateExcelHooks& u = menus_.update;
-  u.clearInteractiveBox = [this] { options_->panel().SetCheck1State(kInteractiveBox, 0); };
+  u.clearInteractiveBox = [this] { options_->panel().SetCheck1State(ui::kInteractiveBox, 0); };
   // The status bar's press and the colour-scale button's vector switch.
   u.colourButtonMark = [this] { return plots_.state.command7Mark; };
   u.colourButtonMouseDown = [this](Integer button, Integer shift) {

@@ -50,10 +50,6 @@ void MovieFrames(const ViewCommandActions& act) {
 }  // namespace
 
 void Toolbar1MYButtonClick(Text& key, FormKeyState& keys, ViewCommandState& st, const ViewCommandActions& act) {
-  if (!st.calledOnce) {
-    st.ModeFlags = ViewCommandState::Mode::Pan;
-    st.calledOnce = true;
-  }
   double KeyWasAxis = 0;
   const Integer ShiftHeld = keys.LastShift;
   if (keys.LastKeyCode == kKeyX || keys.LastKeyCode == kKeyY || keys.LastKeyCode == kKeyZ) {
@@ -101,17 +97,7 @@ void Toolbar1MYButtonClick(Text& key, FormKeyState& keys, ViewCommandState& st, 
   }
 
   // The persistent mode again: the one-shot modes act once.
-  switch (st.ModeFlags) {
-    case Mode::Select:
-      SetEditState(act, view::editmode::kSelect);
-      break;
-    case Mode::Pan:
-      SetEditState(act, view::editmode::kPan);
-      break;
-    case Mode::Zoom:
-      SetEditState(act, view::editmode::kZoom);
-      break;
-  }
+  SetEditState(act, static_cast<Long>(st.ModeFlags));
 }
 
 void Toolbar1_ButtonClick(const Text& buttonKey, FormKeyState& keys, ViewCommandState& st,

@@ -8,16 +8,18 @@
 
 #include "app/view_events.h"
 #include "numerics/vb_types.h"
+#include "view/scene/edit_mode.h"
 #include "view/scene/gl_control.h"
 
 namespace qel::app {
 
 // What the dispatcher keeps between calls.
 struct ViewCommandState {
-  // The persistent mouse mode: exactly one of select, pan and zoom.
-  enum class Mode { Select, Pan, Zoom };
-  Mode ModeFlags = Mode::Pan;
-  bool calledOnce = false;
+  // The persistent mouse mode: exactly one of select, pan and zoom, each
+  // the view object's mode of that tool. Only the tool keys change it; it
+  // starts as the tool the view starts with.
+  enum class Mode : Long { Select = view::editmode::kSelect, Pan = view::editmode::kPan, Zoom = view::editmode::kZoom };
+  Mode ModeFlags = Mode{view::editmode::kStartTool};
   // 0 before any of the keys X, Y, Z; then 1, 2, 3 for the last of them.
   double AxisChoice = 0;
   // 1 while "frozenstart" holds the redraw replay.
@@ -51,7 +53,8 @@ struct ViewCommandActions {
 // The dispatcher: key is a button's key, or empty from the form's key
 // handler (the last key X, Y or Z then turns it into "ombixxyz", written
 // back). Clears the last key and its Shift state, and sets the persistent
-// mouse mode again whatever the key.
+// mouse mode again whatever the key: only "select", "pan" and "zoom" change
+// what the mouse does.
 void Toolbar1MYButtonClick(Text& key, FormKeyState& keys, ViewCommandState& st, const ViewCommandActions& act);
 
 // A toolbar button's click: the dispatcher with its key in lower case.

@@ -15,7 +15,9 @@ bool IsViewNavigationKey(Integer k) { return k == 33 || k == 34 || (k >= 37 && k
 }  // namespace
 
 void glxCtl1_DblClick(view::GlControl& glx) {
-  if (!glx.Tag.empty()) {
+  // The clock says whether the rotation is on: the Tag may hold the camera
+  // rule's mark with the clock stopped, and a press then starts it.
+  if (glx.Animation.Running) {
     glx.Animation.Running = false;
     glx.Animation.Tick();
     glx.Tag.clear();

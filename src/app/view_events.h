@@ -15,14 +15,15 @@ namespace qel::app {
 // The view object's CameraSet (mode, vertical axis, axis chosen).
 using CameraSetCall = std::function<void(const Text& mode, double vertical, double axisChosen)>;
 
-// The double click (and the toolbar's "stop"): stops a running animation
-// clock and empties the control's Tag, or starts it and marks the Tag
-// "Animate".
+// The double click (and the toolbar's "stop"): stops the animation clock
+// when it runs and empties the control's Tag, or starts it and marks the
+// Tag "Animate"; each press switches, whatever the camera rule left in the
+// Tag.
 void glxCtl1_DblClick(view::GlControl& glx);
 
 // At each camera event (the control raises it at its first frame and at the
-// frame after a run's first frame with data, so that the double click finds
-// the Tag it left): asks for a new frame; while the Tag is empty, places the
+// frame after a run's first frame with data): asks for a new frame; while
+// the Tag is empty (the rotation stopped since the rule last acted), places the
 // isometric camera once (CameraDone) and again when a run's first frame
 // with data asked for it (PlotRefreshStep 2 becomes 3), then marks the Tag
 // "Done one time".

@@ -36,10 +36,10 @@ void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxis
   }
   glx_.Start();
   glx_.StartSwitch = true;
-  // The view opens in the mode of the toolbar's Pan key, with its pointer,
-  // so that a left drag moves the scene whatever it starts on (a right drag
-  // zooms).
-  gl_->EditState(view::editmode::kPan);
+  // The view opens with the tool the GL set-up leaves and the toolbar's
+  // lasting tool starts as, with its pointer: a left drag pans (or carries
+  // a picked object), a right drag turns the scene.
+  gl_->EditState(view::editmode::kStartTool);
   DblClick();
   glx_.Animation.Running = true;
   gl_->setSatAxisOption(satAxisShown);

@@ -6,6 +6,7 @@
 #include <ixion/formula.hpp>
 #include <ixion/formula_opcode.hpp>
 
+#include "calc/model_text.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 
@@ -114,18 +115,6 @@ bool HasRelative(const ixion::formula_tokens_t& tokens) {
   return false;
 }
 
-// "B12", "xfd1", "TRUE": what a name cannot be.
-bool LooksLikeCellOrTruth(std::string_view id) {
-  const std::string lower = Lower(id);
-  if (lower == "true" || lower == "false") return true;
-  std::size_t letters = 0;
-  while (letters < id.size() && lower[letters] >= 'a' && lower[letters] <= 'z') ++letters;
-  if (letters == 0 || letters > 3 || letters == id.size()) return false;
-  for (std::size_t k = letters; k < id.size(); ++k)
-    if (id[k] < '0' || id[k] > '9') return false;
-  return true;
-}
-
 const char* Reason(NameFault fault) {
   switch (fault) {
     case NameFault::Unreadable:
@@ -161,7 +150,7 @@ DefinedNames::DefinedNames(const CalcRequest& request, ixion::model_context& cxt
       n.fault = NameFault::Deleted;
     } else {
       try {
-        n.tokens = ixion::parse_formula_string(cxt_, n.base, resolver_, n.formula);
+        n.tokens = ixion::parse_formula_string(cxt_, n.base, resolver_, ModelText(n.formula));
         if (n.tokens.empty() || n.tokens.front()->get_opcode() == ixion::fop_error || !Balanced(n.tokens))
           n.fault = NameFault::Unreadable;
         else if (IsUnion(n.tokens))
@@ -250,7 +239,6 @@ bool DefinedNames::expand(std::string_view text, std::optional<std::uint32_t> sh
         const bool other = next == '(' || next == ':' || next == '$' || before == ':';
         const Name* n = other ? nullptr : find(id, sheet);
         if (n == nullptr) {
-          if (!other && !LooksLikeCellOrTruth(id)) unknown_ = true;
           out.append(id);
         } else if (!expandName(*n, at, depth, chain, out)) {
           return false;
@@ -303,21 +291,25 @@ bool DefinedNames::expandName(const Name& n, const ixion::abs_address_t& at, int
     // Its relative references count from the formula's cell as they did
     // from its base cell.
     try {
-      moved = ixion::print_formula_tokens(cxt_, at, resolver_, n.tokens);
+      moved = WorkbookText(ixion::print_formula_tokens(cxt_, at, resolver_, n.tokens));
     } catch (const std::exception&) {
       fault_ = NameFault::Unreadable;
       return false;
     }
     text = moved;
   }
-  out += '(';
+  // A reference or a constant alone stands as it is: a call over a
+  // reference is worked out from the cells (reference_aggregates.h), over
+  // an expression by the library.
+  const bool alone = n.tokens.size() == 1;
+  if (!alone) out += '(';
   chain.push_back(&n);
   const std::optional<std::uint32_t> scope =
       n.scope == kCalcWorkbookScope ? std::nullopt : std::optional<std::uint32_t>(n.scope);
   const bool written = expand(text, scope, at, depth + 1, chain, out);
   chain.pop_back();
   if (!written) return false;
-  out += ')';
+  if (!alone) out += ')';
   return true;
 }
 
@@ -326,7 +318,6 @@ std::optional<std::string> DefinedNames::writeOut(std::string_view formula, cons
   if (formula.size() > kMaxFormulaText) return std::nullopt;
   std::string out;
   std::optional<std::string> written;
-  unknown_ = false;
   {
     std::vector<const Name*> chain;
     faultName_ = nullptr;
@@ -347,21 +338,6 @@ std::optional<std::string> DefinedNames::writeOut(std::string_view formula, cons
       return std::string();
     }
   }
-  // A name the workbook does not define reads #NAME?, as in the sheet;
-  // the library tells it from a function's name (of one it implements or
-  // not), so only a formula that may hold one is read for it.
-  if (!unknown_) return written;
-  try {
-    const ixion::formula_tokens_t tokens =
-        ixion::parse_formula_string(cxt_, at, resolver_, written ? std::string_view(*written) : formula);
-    for (const auto& t : tokens) {
-      if (t->get_opcode() != ixion::fop_named_expression) continue;
-      if (undefined_.count++ == 0) undefined_.first = "the name " + t->get_name() + ", " + where(at);
-      break;
-    }
-  } catch (const std::exception&) {
-    // Not read: the calculation says why.
-  }
   return written;
 }
 
@@ -378,10 +354,6 @@ void DefinedNames::warn(std::vector<std::string>& warnings) const {
                          " formulas saved without a result that use a defined name that " + reason + " (the first: " +
                          met.first + ") are not calculated and read #VALUE!");
   }
-  if (undefined_.count > 0)
-    warnings.push_back("its " + std::to_string(undefined_.count) +
-                       " formulas saved without a result that use a name the workbook does not define (the first: " +
-                       undefined_.first + ") read #NAME?");
 }
 
 }  // namespace qel::calc

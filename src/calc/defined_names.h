@@ -4,8 +4,9 @@
 // name spelled like one of its functions ("Rate") as that function, and
 // recurses without end through a name that refers to itself. So before a
 // formula is checked and parsed, each name it uses is replaced by what the
-// name stands for, in parentheses: as the file writes it, or moved to the
-// formula's cell when it has relative references. The cells the name
+// name stands for (in parentheses unless a reference or a constant alone):
+// as the file writes it, or moved to the formula's cell when it has
+// relative references. The cells the name
 // reaches then count for the formula's reach as its own references do.
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +54,7 @@ class DefinedNames {
   // cannot be written out: the formula is not calculated (said by warn).
   std::optional<std::string> writeOut(std::string_view formula, const ixion::abs_address_t& at);
 
-  // One warning per fault met, naming the first name and cell; and one for
-  // the formulas that use a name the workbook does not define.
+  // One warning per fault met, naming the first name and cell.
   void warn(std::vector<std::string>& warnings) const;
 
  private:
@@ -94,8 +94,6 @@ class DefinedNames {
   NameFault fault_ = NameFault::Unreadable;
   const Name* faultName_ = nullptr;
   Met met_[7];
-  Met undefined_;
-  bool unknown_ = false;  // the formula holds a word that is no name of ours
 };
 
 }  // namespace qel::calc

@@ -13,12 +13,23 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "calc/defined_names.h"
 #include "calc/error_functions.h"
+#include "calc/formula_reach.h"
+#include "calc/library_errors.h"
+#include "calc/model_text.h"
+#include "calc/named_columns.h"
+#include "calc/number_texts.h"
+#include "calc/operator_order.h"
 #include "calc/pending_formula_bounds.h"
+#include "calc/reference_aggregates.h"
+#include "calc/reference_operators.h"
 #include "calc/saved_errors.h"
+#include "calc/text_arithmetic.h"
+#include "calc/text_comparisons.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 
@@ -64,19 +75,29 @@ void OnLargeStack(F&& f) {
   if (call.failure) std::rethrow_exception(call.failure);
 }
 
-
 }  // namespace
 
 class Calculation::Model {
  public:
-  explicit Model(const CalcRequest& q) : q_(q), cxt_(ixion::rc_size_t{kSheetRows, q.columns}) {
+  explicit Model(const CalcRequest& q)
+      : q_(q), cells_{q.sheetNames.size(), q.columns}, cxt_(ixion::rc_size_t{kSheetRows, ModelColumns(q)}) {
     for (std::size_t i = 0; i < q.sheetNames.size(); ++i) {
       // The model wants every sheet named, and each name once.
-      const std::string name = q.sheetNames[i].empty() ? "Sheet" + std::to_string(i + 1) : q.sheetNames[i];
+      const std::string name =
+          q.sheetNames[i].empty() ? "Sheet" + std::to_string(i + 1) : ModelText(q.sheetNames[i]);
       try {
         cxt_.append_sheet(name);
       } catch (const std::exception&) {
         cxt_.append_sheet(name + " (" + std::to_string(i + 1) + ")");
+      }
+    }
+    // A sheet of the model's own beyond the workbook's: the values of the
+    // calls worked out here (reference_aggregates.h), one cell each.
+    for (int k = 0;; ++k) {
+      try {
+        cxt_.append_sheet("calculated values" + (k == 0 ? std::string() : " " + std::to_string(k)));
+        break;
+      } catch (const std::exception&) {
       }
     }
     resolver_ = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt_);
@@ -100,7 +121,8 @@ class Calculation::Model {
       auto [tokens, first] = read.try_emplace(f.master);
       if (first && m.formula.size() <= kMaxFormulaText) {
         try {
-          tokens->second = ixion::parse_formula_string(cxt_, at(m.sheet, m.row, m.column), *resolver_, m.formula);
+          tokens->second =
+              ixion::parse_formula_string(cxt_, at(m.sheet, m.row, m.column), *resolver_, ModelText(m.formula));
         } catch (const std::exception&) {
         }
       }
@@ -111,7 +133,8 @@ class Calculation::Model {
       if (!tokens->second) continue;
       std::string moved;
       try {
-        moved = ixion::print_formula_tokens(cxt_, at(m.sheet, f.row, f.column), *resolver_, *tokens->second);
+        moved = WorkbookText(
+            ixion::print_formula_tokens(cxt_, at(m.sheet, f.row, f.column), *resolver_, *tokens->second));
       } catch (const std::exception&) {
         continue;
       }
@@ -141,22 +164,18 @@ class Calculation::Model {
     names.warn(a.warnings);
   }
 
-  // The rectangles the references of the formulas within their bounds
-  // reach: the same formulas the calculation admits, checked the same way.
+  // The rectangles the references of the admitted formulas reach.
   CalcReach reach() {
     CalcReach r;
-    PendingFormulaBounds bounds(q_.sheetNames.size(), cxt_.get_sheet_size().column);
+    PendingFormulaBounds bounds(q_.sheetNames.size(), q_.columns);
     for (const CalcFormulaCell& p : q_.pending) {
-      const auto moved = written_.find({p.sheet, p.row, p.column});
-      const std::string& text = moved != written_.end() ? moved->second : p.formula;
-      if (text.empty() || bounds.checkText(text.size())) continue;
+      if (textOf(p).empty()) continue;
       const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
-      try {
-        const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, text);
-        if (bounds.checkTokens(tokens, cell)) continue;
-        for (const auto& token : tokens) addReach(*token, cell, r.rectangles);
-      } catch (const std::exception&) {
-      }
+      const std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds);
+      if (!tokens) continue;
+      for (const auto& token : *tokens)
+        if (const std::optional<CalcRectangle> reached = ReachOf(*token, cell, cells_))
+          r.rectangles.push_back(*reached);
     }
     Merge(r.rectangles);
     if (r.rectangles.size() > kMaxCalcRectangles) {
@@ -177,7 +196,7 @@ class Calculation::Model {
           cxt_.set_boolean_cell(p, c.number != 0);
           break;
         case CalcValueKind::Text:
-          cxt_.set_string_cell(p, c.text);
+          cxt_.set_string_cell(p, ModelText(c.text));
           break;
         case CalcValueKind::Error:
           if (const std::optional<ixion::formula_error_t> error = SavedError(c.text)) HoldError(cxt_, p, *error);
@@ -192,46 +211,83 @@ class Calculation::Model {
     OnLargeStack([&] {
       try {
         calculate(a);
-      } catch (const std::exception&) {
-        // The library failed on one of them: none is trusted.
+      } catch (const std::exception& e) {
+        // Beyond the faults of single formulas, which calculate() names:
+        // none is trusted, and the warning says so.
         a.results.assign(q_.pending.size(), CalcResult{});
+        a.warnings.push_back("its " + std::to_string(q_.pending.size()) +
+                             " formulas saved without a result are not calculated and read #VALUE!: the "
+                             "calculation failed (" + std::string(e.what()) + ")");
       }
     });
   }
 
  private:
-  using Place = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;
+  using Place = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;  // sheet, column, row
 
-  // The cells a reference reaches from `at`, within the model's sheets,
-  // rows and columns, as PendingFormulaBounds::reach counts them.
-  void addReach(const ixion::formula_token& token, const ixion::abs_address_t& from,
-                std::vector<CalcRectangle>& into) const {
-    const auto sheets = static_cast<std::int64_t>(q_.sheetNames.size());
-    const std::int64_t columns = cxt_.get_sheet_size().column;
-    ixion::abs_range_t a;
-    bool allRows = false, allColumns = false;
-    if (token.get_opcode() == ixion::fop_single_ref) {
-      a = ixion::abs_range_t(token.get_single_ref().to_abs(from));
-    } else if (token.get_opcode() == ixion::fop_range_ref) {
-      const ixion::range_t r = token.get_range_ref();
-      a = r.to_abs(from);
-      allRows = r.all_rows();
-      allColumns = r.all_columns();
-    } else {
-      return;  // a table's reach is beyond the bound: never admitted
+  const std::string& textOf(const CalcFormulaCell& p) const {
+    // A follower of a shared formula takes its master's formula, moved.
+    const auto moved = written_.find({p.sheet, p.row, p.column});
+    return moved != written_.end() ? moved->second : p.formula;
+  }
+
+  // Whether a pending formula is calculated, the same for the reach and the
+  // calculation: its text within the bounds and read by the library, its
+  // tokens within the bounds and of forms the library calculates. One
+  // refused is said to `bounds`.
+  std::optional<ixion::formula_tokens_t> admit(const CalcFormulaCell& p, PendingFormulaBounds& bounds) {
+    const std::string& text = textOf(p);
+    const std::string here = where(p.sheet, p.row, p.column);
+    if (const std::optional<FormulaFault> fault = bounds.checkText(text.size())) {
+      bounds.leftOut(*fault, here);
+      return std::nullopt;
     }
-    auto span = [](std::int64_t first, std::int64_t last, std::int64_t whole) {
-      return std::pair{std::clamp<std::int64_t>(std::min(first, last), 0, whole - 1),
-                       std::clamp<std::int64_t>(std::max(first, last), 0, whole - 1)};
-    };
-    const auto [s0, s1] = span(a.first.sheet, a.last.sheet, sheets);
-    const auto [r0, r1] = allRows ? std::pair<std::int64_t, std::int64_t>{0, kSheetRows - 1}
-                                  : span(a.first.row, a.last.row, kSheetRows);
-    const auto [c0, c1] = allColumns ? std::pair<std::int64_t, std::int64_t>{0, columns - 1}
-                                     : span(a.first.column, a.last.column, columns);
-    into.push_back({static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), static_cast<std::int32_t>(r0 + 1),
-                    static_cast<std::int32_t>(r1 + 1), static_cast<std::int32_t>(c0 + 1),
-                    static_cast<std::int32_t>(c1 + 1)});
+    const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
+    if (UsesPercent(text)) {
+      bounds.leftOut(FormulaFault::Unreadable, here);
+      return std::nullopt;
+    }
+    ixion::formula_tokens_t tokens;
+    try {
+      tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, ModelText(text));
+    } catch (const std::exception&) {
+      bounds.leftOut(RefersAcrossSheets(text) ? FormulaFault::AcrossSheets : FormulaFault::Unreadable, here);
+      return std::nullopt;
+    }
+    if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
+      bounds.leftOut(*fault, here);
+      return std::nullopt;
+    }
+    if (JoinsReferences(tokens)) {
+      bounds.leftOut(FormulaFault::JoinsReferences, here);
+      return std::nullopt;
+    }
+    if (!OrderOperatorsAsASpreadsheet(tokens, [this] { return parentheses(); }, kMaxFormulaNesting)) {
+      bounds.leftOut(FormulaFault::TooDeep, here);
+      return std::nullopt;
+    }
+    // The model's own sheet of values is none of the workbook's: a
+    // reference to it by its name refers to no sheet the workbook has.
+    const auto valuesSheet = static_cast<ixion::sheet_t>(q_.sheetNames.size());
+    for (const auto& token : tokens) {
+      ixion::abs_range_t a;
+      if (token->get_opcode() == ixion::fop_single_ref)
+        a = ixion::abs_range_t(token->get_single_ref().to_abs(cell));
+      else if (token->get_opcode() == ixion::fop_range_ref)
+        a = token->get_range_ref().to_abs(cell);
+      else
+        continue;
+      if (a.first.sheet == valuesSheet || a.last.sheet == valuesSheet) {
+        bounds.leftOut(FormulaFault::Unreadable, here);
+        return std::nullopt;
+      }
+    }
+    return tokens;
+  }
+
+  std::pair<std::unique_ptr<ixion::formula_token>, std::unique_ptr<ixion::formula_token>> parentheses() {
+    ixion::formula_tokens_t t = ixion::parse_formula_string(cxt_, ixion::abs_address_t(0, 0, 0), *resolver_, "(1)");
+    return {std::move(t.front()), std::move(t.back())};
   }
 
   // The same rectangle once, and those of the same sheets and columns
@@ -256,123 +312,289 @@ class Calculation::Model {
     rs.resize(kept);
   }
 
+  // Whether a reference of the tokens, read from `from`, reaches one of
+  // the cells of `places` (sheet, column, row).
+  bool reachesAny(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& from,
+                  const std::set<Place>& places) const {
+    if (places.empty()) return false;
+    for (const auto& token : tokens) {
+      const std::optional<CalcRectangle> r = ReachOf(*token, from, cells_);
+      if (!r) continue;
+      for (std::uint32_t s = r->firstSheet; s <= r->lastSheet; ++s)
+        for (std::int32_t c = r->firstColumn; c <= r->lastColumn; ++c) {
+          const auto it = places.lower_bound({s, c, r->firstRow});
+          if (it != places.end() && std::get<0>(*it) == s && std::get<1>(*it) == c && std::get<2>(*it) <= r->lastRow)
+            return true;
+        }
+    }
+    return false;
+  }
+
+  // The error values in the cells the tokens reach, those worked out here
+  // included. The library reads a formula cell that holds any error value
+  // as #REF!.
+  std::set<ixion::formula_error_t> errorsReached(const ixion::formula_tokens_t& tokens,
+                                                 const ixion::abs_address_t& from) const {
+    std::set<ixion::formula_error_t> met;
+    const CellBounds withValues{cells_.sheets + 1, cells_.columns};
+    for (const auto& token : tokens) {
+      const std::optional<CalcRectangle> r = ReachOf(*token, from, withValues);
+      if (!r) continue;
+      for (std::uint32_t s = r->firstSheet; s <= r->lastSheet; ++s)
+        for (std::int32_t c = r->firstColumn; c <= r->lastColumn; ++c)
+          for (std::int32_t row = r->firstRow; row <= r->lastRow; ++row) {
+            const ixion::abs_address_t a(static_cast<ixion::sheet_t>(s), row - 1, c - 1);
+            if (cxt_.get_celltype(a) != ixion::celltype_t::formula) continue;
+            try {
+              const ixion::formula_result v =
+                  cxt_.get_formula_cell(a)->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+              if (v.get_type() == ixion::formula_result::result_type::error) met.insert(v.get_error());
+            } catch (const std::exception&) {
+            }
+          }
+    }
+    return met;
+  }
+
+  // A token that reads a value worked out here, from a cell of the model's
+  // own sheet.
+  std::unique_ptr<ixion::formula_token> valueToken(const AggregateValue& v) {
+    const auto sheet = static_cast<ixion::sheet_t>(q_.sheetNames.size());
+    const ixion::abs_address_t cell(sheet, static_cast<ixion::row_t>(valuesPlaced_++), 0);
+    if (v.error)
+      cxt_.set_formula_cell(cell, ixion::formula_tokens_store::create(), ixion::formula_result(*v.error));
+    else
+      cxt_.set_numeric_cell(cell, v.number);
+    ixion::formula_tokens_t read = ixion::parse_formula_string(
+        cxt_, cell, *resolver_, "'" + cxt_.get_sheet_name(sheet) + "'!$A$" + std::to_string(cell.row + 1));
+    return std::move(read.front());
+  }
+
+  struct Refusal {
+    FormulaFault fault;
+    std::string detail;
+  };
+
+  // Before the library runs a formula, in the calculation's order (the
+  // cells it refers to calculated): the calls worked out here replaced by
+  // their values, and what the library would misread refused.
+  std::optional<Refusal> ready(ixion::formula_tokens_t& tokens, const ixion::abs_address_t& cell) {
+    if (CallsAggregate(tokens)) {
+      std::optional<std::string> misread;
+      try {
+        misread = ReduceAggregateCalls(tokens, cxt_, cell, cells_,
+                                       [this](const AggregateValue& v) { return valueToken(v); });
+      } catch (const std::exception& e) {
+        misread = FunctionNamed(e.what());
+      }
+      if (misread) return Refusal{FormulaFault::Unevaluated, *misread};
+    } else if (std::any_of(tokens.begin(), tokens.end(), [](const auto& t) {
+                 return t->get_opcode() == ixion::fop_range_ref &&
+                        (t->get_range_ref().all_rows() || t->get_range_ref().all_columns());
+               })) {
+      // The library reads a whole row or column only within the calls
+      // worked out here.
+      return Refusal{FormulaFault::Unevaluated, "a whole row or column"};
+    }
+    if (!WritesNumbersAsASpreadsheet(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, "a number written as text"};
+    if (!ComparesTextsAsASpreadsheet(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, "texts compared regardless of case"};
+    if (const std::optional<std::string> misread = TextReadAsNumber(tokens, cxt_, cell))
+      return Refusal{FormulaFault::Unevaluated, *misread};
+    return std::nullopt;
+  }
+
+  // After the library ran a formula: it reads a formula cell holding an
+  // error value as #REF! or an error of its own, where a spreadsheet passes
+  // on the error it read. Of several kinds, which one the library met is
+  // not known. Its own #REF! read from no such cell marks a circle of
+  // references (no reference it reads names no cell), as does a cell
+  // within one not calculated yet.
+  std::optional<Refusal> passOnErrorRead(ixion::formula_cell& fc, const ixion::abs_address_t& cell) {
+    const std::optional<ixion::formula_error_t> e = ErrorOf(&fc);
+    if (!e || (*e != ixion::formula_error_t::ref_result_not_available && !InternalError(*e))) return std::nullopt;
+    std::set<ixion::formula_error_t> met = errorsReached(fc.get_tokens()->get(), cell);
+    const bool circleMet = met.erase(ixion::formula_error_t::ref_result_not_available) > 0;
+    const bool notYet = met.erase(ixion::formula_error_t::no_result_error) > 0;
+    if (circleMet || notYet || (met.empty() && *e == ixion::formula_error_t::ref_result_not_available))
+      return Refusal{FormulaFault::InCircle, ""};
+    if (met.size() > 1) return Refusal{FormulaFault::Unevaluated, "errors of several kinds"};
+    if (met.size() == 1) fc.set_result_cache(ixion::formula_result(*met.begin()));
+    return std::nullopt;
+  }
+
   void calculate(CalcResponse& a) {
     // Every other cell stands with its value (take), saved results included.
     ixion::abs_range_set_t dirty;
-    PendingFormulaBounds bounds(q_.sheetNames.size(), cxt_.get_sheet_size().column);
+    PendingFormulaBounds bounds(q_.sheetNames.size(), q_.columns);
     std::vector<bool> calculated(q_.pending.size(), false);
     std::map<Place, std::size_t> pendingAt;
+    // The pending formulas not calculated: those that refer to them are not.
+    std::set<Place> failed;
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       const CalcFormulaCell& p = q_.pending[k];
-      pendingAt[{p.sheet, p.row, p.column}] = k;
-      // A follower of a shared formula takes its master's formula, moved.
-      const auto moved = written_.find({p.sheet, p.row, p.column});
-      const std::string& text = moved != written_.end() ? moved->second : p.formula;
-      if (text.empty()) continue;
+      const Place place{p.sheet, p.column, p.row};
+      pendingAt[place] = k;
+      if (textOf(p).empty()) continue;
+      std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds);
+      if (!tokens) {
+        failed.insert(place);
+        continue;
+      }
       const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
       try {
-        if (const std::optional<FormulaFault> fault = bounds.checkText(text.size())) {
-          bounds.leftOut(*fault, where(p.sheet, p.row, p.column));
-          continue;
-        }
-        ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, text);
-        if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
-          bounds.leftOut(*fault, where(p.sheet, p.row, p.column));
-          continue;
-        }
-        cxt_.set_formula_cell(cell, std::move(tokens));
+        cxt_.set_formula_cell(cell, std::move(*tokens));
         ixion::register_formula_cell(cxt_, cell);
         dirty.insert(ixion::abs_range_t(cell));
         calculated[k] = true;
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column), FunctionNamed(e.what()));
+        failed.insert(place);
+        drop(cell);
       }
     }
-    // The pending formula at that cell, if any, reads #VALUE!.
-    auto notCalculated = [&](const ixion::abs_address_t& cell) {
-      const auto k = pendingAt.find({static_cast<std::uint32_t>(cell.sheet), cell.row + 1, cell.column + 1});
-      if (k != pendingAt.end()) calculated[k->second] = false;
-    };
-    const std::vector<ixion::abs_range_t> order =
-        ixion::query_and_sort_dirty_cells(cxt_, ixion::abs_range_set_t(), &dirty);
-    // One cell at a time, so that the texts a formula joins are known
-    // before it runs; one beyond the bound is taken out of the model, and
-    // the cells that refer to it find it empty. Each result text is counted
-    // as it is made: beyond the budget no other cell is calculated.
+    std::vector<ixion::abs_range_t> order;
+    try {
+      order = ixion::query_and_sort_dirty_cells(cxt_, ixion::abs_range_set_t(), &dirty);
+    } catch (const std::exception&) {
+      // No order to calculate them in: none is.
+      for (std::size_t k = 0; k < q_.pending.size(); ++k)
+        if (calculated[k]) {
+          const CalcFormulaCell& p = q_.pending[k];
+          bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column), "their order");
+          calculated[k] = false;
+        }
+      bounds.warn(a.warnings);
+      return;
+    }
+    // One cell at a time, in the order of their references, so that the
+    // texts a formula joins and the values of those it refers to are known
+    // before it runs. One not calculated is taken out of the model, and
+    // those that refer to it are not calculated either. Each result text
+    // is counted as it is made: beyond the budget no other cell is
+    // calculated.
     std::uint64_t resultText = 0;
     std::size_t beyondBudget = 0;
     std::string firstBeyond;
-    std::size_t unevaluated = 0;
-    std::string firstUnevaluated;
-    std::uint64_t lostLooked = 0;
+    std::uint64_t lostLooked = 0;  // for the calls worked out here (error_functions.h)
+    std::map<std::string, std::pair<std::size_t, std::string>> errors;  // per error value: formulas, the first cell
     for (const ixion::abs_range_t& r : order) {
-      const ixion::formula_cell* fc = r.first == r.last ? cxt_.get_formula_cell(r.first) : nullptr;
-      const std::string here = where(static_cast<std::size_t>(r.first.sheet), r.first.row + 1, r.first.column + 1);
+      ixion::formula_cell* fc = r.first == r.last ? cxt_.get_formula_cell(r.first) : nullptr;
+      if (fc == nullptr) continue;
+      const Place place{static_cast<std::uint32_t>(r.first.sheet), r.first.column + 1, r.first.row + 1};
+      const auto pending = pendingAt.find(place);
+      if (pending == pendingAt.end()) continue;
+      const std::size_t k = pending->second;
+      const std::string here = where(std::get<0>(place), std::get<2>(place), std::get<1>(place));
+      auto leaveOut = [&](FormulaFault fault, const std::string& detail) {
+        bounds.leftOut(fault, here, detail);
+        calculated[k] = false;
+        failed.insert(place);
+        drop(r.first);
+      };
       if (beyondBudget > 0) {
         ++beyondBudget;
+        calculated[k] = false;
         continue;
       }
-      if (fc != nullptr) {
-        if (const std::optional<FormulaFault> fault = bounds.checkJoinedText(cxt_, fc->get_tokens()->get(), r.first)) {
-          bounds.leftOut(*fault, here);
-          ixion::unregister_formula_cell(cxt_, r.first);
-          cxt_.empty_cell(r.first);
-          continue;
-        }
+      ixion::formula_tokens_t& tokens = fc->get_tokens()->get();
+      if (reachesAny(tokens, r.first, failed)) {
+        leaveOut(FormulaFault::OnUncalculated, "");
+        continue;
       }
-      // A formula the library cannot evaluate (a function it names but does
-      // not implement) throws out of the calculation: it alone reads
-      // #VALUE!, and the cells that refer to it find it empty.
+      if (const std::optional<FormulaFault> fault = bounds.checkJoinedText(cxt_, tokens, r.first)) {
+        leaveOut(*fault, "");
+        continue;
+      }
+      if (const std::optional<Refusal> refused = ready(tokens, r.first)) {
+        leaveOut(refused->fault, refused->detail);
+        continue;
+      }
       try {
-        if (fc != nullptr) ReduceErrorCalls(cxt_, r.first, *resolver_, lostLooked);
+        ReduceErrorCalls(cxt_, r.first, *resolver_, lostLooked);
         ixion::calculate_sorted_cells(cxt_, {r}, 0);
-      } catch (const std::exception&) {
-        if (unevaluated++ == 0) firstUnevaluated = here;
-        notCalculated(r.first);
-        ixion::unregister_formula_cell(cxt_, r.first);
-        cxt_.empty_cell(r.first);
+      } catch (const std::exception& e) {
+        leaveOut(FormulaFault::Unevaluated, FunctionNamed(e.what()));
         continue;
       }
-      if (fc == nullptr) continue;
-      RestoreLostError(cxt_, r.first, lostLooked);
+      if (const std::optional<Refusal> refused = passOnErrorRead(*fc, r.first)) {
+        leaveOut(refused->fault, refused->detail);
+        continue;
+      }
       std::uint64_t bytes = 0;
-      try {
-        const ixion::formula_result& result =
-            fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
-        if (result.get_type() != ixion::formula_result::result_type::string) continue;
-        bytes = result.get_string().size();
-      } catch (const std::exception&) {
+      const CalcResult result = ResultOf(fc, &bytes);
+      if (result.kind == CalcResultKind::NotCalculated) {
+        leaveOut(FormulaFault::Unevaluated, "");
         continue;
       }
+      if (result.kind == CalcResultKind::Error) {
+        auto& [count, first] = errors[result.text];
+        if (count++ == 0) first = here;
+      }
+      if (result.kind != CalcResultKind::Text) continue;
       if (bytes > q_.resultTextBudget - resultText) {
         beyondBudget = 1;
         firstBeyond = here;
-        notCalculated(r.first);
+        calculated[k] = false;
         continue;
       }
       resultText += bytes;
     }
-    bounds.warn(a.warnings);
-    if (unevaluated > 0) {
-      a.warnings.push_back("its " + std::to_string(unevaluated) +
-                           " formulas saved without a result that the calculation cannot evaluate (the first " +
-                           firstUnevaluated + ") are not calculated and read #VALUE!");
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
+      if (!calculated[k]) continue;
+      const CalcFormulaCell& p = q_.pending[k];
+      a.results[k] = ResultOf(cxt_.get_formula_cell(at(p.sheet, p.row, p.column)));
+      // Admitted, yet given no result by the library's order: said too.
+      if (a.results[k].kind == CalcResultKind::NotCalculated)
+        bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column));
     }
+    bounds.warn(a.warnings);
     if (beyondBudget > 0) {
       a.warnings.push_back("its " + std::to_string(beyondBudget) +
                            " formulas saved without a result whose result texts go beyond the " +
                            WholeMiB(q_.resultTextBudget) + " left for them (the first " + firstBeyond +
                            ") are not calculated and read #VALUE!");
     }
-    // A cell after the first one beyond the budget was never calculated:
-    // its result, asked for without a wait, reads #VALUE!.
-    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
-      if (!calculated[k]) continue;
-      const CalcFormulaCell& p = q_.pending[k];
-      a.results[k] = ResultOf(cxt_.get_formula_cell(at(p.sheet, p.row, p.column)));
+    for (const auto& [error, met] : errors) {
+      const auto& [count, first] = met;
+      if (count == 1)
+        a.warnings.push_back("its formula saved without a result reads " + error + ", the error of " +
+                             ErrorCause(error) + " (" + first + ")");
+      else
+        a.warnings.push_back("its " + std::to_string(count) + " formulas saved without a result read " + error +
+                             ", the error of " + ErrorCause(error) + " (the first " + first + ")");
     }
   }
 
-  static CalcResult ResultOf(const ixion::formula_cell* fc) {
+  // A formula cell taken out of the model: those calculated after it find
+  // it empty (and are not calculated when they refer to it).
+  void drop(const ixion::abs_address_t& cell) {
+    try {
+      ixion::unregister_formula_cell(cxt_, cell);
+    } catch (const std::exception&) {
+    }
+    try {
+      cxt_.empty_cell(cell);
+    } catch (const std::exception&) {
+    }
+  }
+
+  // The error value a calculated formula gives, if it gives one.
+  static std::optional<ixion::formula_error_t> ErrorOf(const ixion::formula_cell* fc) {
+    try {
+      const ixion::formula_result r = fc->get_result_cache(ixion::formula_result_wait_policy_t::throw_exception);
+      if (r.get_type() == ixion::formula_result::result_type::error) return r.get_error();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  }
+
+  // A calculated formula's result; not calculated when the library made
+  // none, or an error of its own that no spreadsheet gives.
+  // With `textBytes`, a text result's length in UTF-8 goes there, and the
+  // text is not made.
+  static CalcResult ResultOf(const ixion::formula_cell* fc, std::uint64_t* textBytes = nullptr) {
     CalcResult c;
     if (fc == nullptr) return c;
     try {
@@ -389,9 +611,13 @@ class Calculation::Model {
           break;
         case ixion::formula_result::result_type::string:
           c.kind = CalcResultKind::Text;
-          c.text = r.get_string();
+          if (textBytes != nullptr)
+            *textBytes = WorkbookTextBytes(r.get_string());
+          else
+            c.text = WorkbookText(r.get_string());
           break;
         case ixion::formula_result::result_type::error:
+          if (InternalError(r.get_error())) break;
           c.kind = CalcResultKind::Error;
           c.text = ErrorName(r.get_error());
           break;
@@ -404,11 +630,13 @@ class Calculation::Model {
   }
 
   const CalcRequest& q_;
+  CellBounds cells_;  // where the workbook's cells stand
   ixion::model_context cxt_;
   std::unique_ptr<ixion::formula_name_resolver> resolver_;
-  // The texts calculated in place of the formulas sent: the followers'
-  // formulas moved to them, the names written out.
+  // The texts calculated in place of the formulas sent (sheet, row,
+  // column): the followers' formulas moved to them, the names written out.
   std::map<Place, std::string> written_;
+  std::size_t valuesPlaced_ = 0;  // cells of the model's own sheet in use
 };
 
 Calculation::Calculation(const CalcRequest& request) : model_(std::make_unique<Model>(request)) {

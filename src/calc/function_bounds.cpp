@@ -45,6 +45,9 @@ constexpr std::array kPlaced{
     PlacedFunction{formula_function_t::func_pi, ConstantSize},
     PlacedFunction{formula_function_t::func_subtotal, Reach},
     PlacedFunction{formula_function_t::func_sum, Reach},
+    // Not implemented by this library: worked out by the helper over the
+    // cells its references reach (reference_aggregates.h).
+    PlacedFunction{formula_function_t::func_count, Reach},
     // Not implemented by this library, placed for a later one: they join.
     PlacedFunction{formula_function_t::func_concat, Join},
     PlacedFunction{formula_function_t::func_textjoin, Join},

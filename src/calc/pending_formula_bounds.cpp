@@ -18,11 +18,6 @@ namespace {
 
 using ixion::formula_function_t;
 
-std::uint64_t Span(std::int64_t first, std::int64_t last, std::int64_t whole) {
-  const std::int64_t n = (first <= last ? last - first : first - last) + 1;
-  return static_cast<std::uint64_t>(std::clamp<std::int64_t>(n, 1, whole));
-}
-
 }  // namespace
 
 std::optional<FormulaFault> PendingFormulaBounds::checkText(std::size_t bytes) {
@@ -33,17 +28,8 @@ std::optional<FormulaFault> PendingFormulaBounds::checkText(std::size_t bytes) {
 }
 
 std::uint64_t PendingFormulaBounds::reach(const ixion::formula_token& token, const ixion::abs_address_t& at) const {
-  if (token.get_opcode() == ixion::fop_single_ref) return 1;
-  if (token.get_opcode() == ixion::fop_table_ref)
-    return std::uint64_t{kSheetRows} * static_cast<std::uint64_t>(columns_);
-  if (token.get_opcode() != ixion::fop_range_ref) return 0;
-  const ixion::range_t r = token.get_range_ref();
-  const ixion::abs_range_t a = r.to_abs(at);
-  const std::uint64_t rows = r.all_rows() ? kSheetRows : Span(a.first.row, a.last.row, kSheetRows);
-  const std::uint64_t columns = r.all_columns() ? static_cast<std::uint64_t>(columns_)
-                                                : Span(a.first.column, a.last.column, columns_);
-  const std::uint64_t sheets = Span(a.first.sheet, a.last.sheet, static_cast<std::int64_t>(sheets_));
-  return rows * columns * sheets;
+  const std::optional<CalcRectangle> r = ReachOf(token, at, cells_);
+  return r ? CellsOf(*r) : 0;
 }
 
 std::optional<FormulaFault> PendingFormulaBounds::checkTokens(const ixion::formula_tokens_t& tokens,
@@ -147,13 +133,15 @@ std::optional<FormulaFault> PendingFormulaBounds::checkJoinedText(const ixion::m
   return std::nullopt;
 }
 
-void PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where) {
+void PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where, const std::string& detail) {
   Met& met = met_[static_cast<int>(fault)];
-  if (met.count++ == 0) met.first = fault == FormulaFault::OutsideFunction ? where + " (" + function_ + ")" : where;
+  if (met.count++ > 0) return;
+  const std::string& named = fault == FormulaFault::OutsideFunction ? function_ : detail;
+  met.first = named.empty() ? where : where + " (" + named + ")";
 }
 
 void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < kFormulaFaults; ++k) {
     const Met& met = met_[k];
     if (met.count == 0) continue;
     std::string what;
@@ -175,6 +163,24 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
         break;
       case FormulaFault::ReachBeyondTotal:
         what = "beyond the " + std::to_string(kMaxReachedCells) + " cells their references may reach together";
+        break;
+      case FormulaFault::Unreadable:
+        what = "that the calculation cannot read";
+        break;
+      case FormulaFault::AcrossSheets:
+        what = "referring to the same cells of several sheets (a 3-D reference), which the calculation cannot read";
+        break;
+      case FormulaFault::JoinsReferences:
+        what = "taking the intersection or union of references, which the calculation cannot evaluate";
+        break;
+      case FormulaFault::Unevaluated:
+        what = "that the calculation cannot evaluate";
+        break;
+      case FormulaFault::OnUncalculated:
+        what = "referring to a formula that is not calculated";
+        break;
+      case FormulaFault::InCircle:
+        what = "referring to itself through a circle of references";
         break;
     }
     if (met.count == 1)

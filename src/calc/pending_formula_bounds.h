@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/formula_reach.h"
+
 namespace qel::calc {
 
 enum class FormulaFault {
@@ -21,13 +23,20 @@ enum class FormulaFault {
   OutsideFunction,   // calls a refused function (function_bounds.h)
   ReachBeyondTotal,  // the cells reached by those admitted beyond kMaxReachedCells
   JoinedBeyondTotal,  // the texts joined by those calculated beyond kMaxJoinedText
+  Unreadable,         // the calculation cannot read its text
+  AcrossSheets,       // refers to the same cells of several sheets
+  JoinsReferences,    // takes the intersection or union of references
+  Unevaluated,        // the calculation fails on it, or misreads what it refers to
+  OnUncalculated,     // refers to a formula that is not calculated
+  InCircle,           // refers to itself through a circle of references
 };
+inline constexpr int kFormulaFaults = 12;
 
 class PendingFormulaBounds {
  public:
-  // The model's sheets (each of `columns` columns): where a reference to
+  // The workbook's sheets (each of `columns` columns): where a reference to
   // whole rows or columns ends.
-  PendingFormulaBounds(std::size_t sheets, std::int32_t columns) : sheets_(sheets), columns_(columns) {}
+  PendingFormulaBounds(std::size_t sheets, std::int32_t columns) : cells_{sheets, columns} {}
 
   // A formula's text of that many bytes, before it is parsed: counted
   // when it fits.
@@ -42,8 +51,9 @@ class PendingFormulaBounds {
   std::optional<FormulaFault> checkJoinedText(const ixion::model_context& cxt, const ixion::formula_tokens_t& tokens,
                                               const ixion::abs_address_t& at);
 
-  // A formula not calculated for that fault, in the cell named.
-  void leftOut(FormulaFault fault, const std::string& where);
+  // A formula not calculated for that fault, in the cell named; `detail`
+  // (a function's name) is said after the first cell's.
+  void leftOut(FormulaFault fault, const std::string& where, const std::string& detail = "");
   // One warning per fault met, naming the first cell (and function).
   void warn(std::vector<std::string>& warnings) const;
 
@@ -51,8 +61,7 @@ class PendingFormulaBounds {
   std::uint64_t reach(const ixion::formula_token& token, const ixion::abs_address_t& at) const;
 
  private:
-  std::size_t sheets_;
-  std::int32_t columns_;
+  CellBounds cells_;
   std::size_t text_ = 0;
   std::uint64_t reached_ = 0;
   std::uint64_t joined_ = 0;
@@ -61,7 +70,7 @@ class PendingFormulaBounds {
     std::size_t count = 0;
     std::string first;  // the first cell, and for a function its name
   };
-  Met met_[6];
+  Met met_[kFormulaFaults];
 };
 
 }  // namespace qel::calc

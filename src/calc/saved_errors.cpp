@@ -16,12 +16,16 @@ using ixion::formula_error_t;
 
 // The code of "no value available" from the library's later versions on.
 constexpr auto kNotAvailable = static_cast<formula_error_t>(7);
+// A cell that stands with "#REF!": the library's own #REF! marks a circle
+// of references, which the calculation tells apart from the error read.
+constexpr auto kReferenceRead = static_cast<formula_error_t>(8);
 
+// As the cells stand with them; the first of a name is the one held.
 constexpr std::pair<std::string_view, formula_error_t> kErrors[] = {
     {"#NULL!", formula_error_t::no_range_intersection}, {"#DIV/0!", formula_error_t::division_by_zero},
-    {"#VALUE!", formula_error_t::invalid_value_type},   {"#REF!", formula_error_t::ref_result_not_available},
-    {"#NAME?", formula_error_t::name_not_found},        {"#NUM!", formula_error_t::invalid_expression},
-    {"#N/A", kNotAvailable},
+    {"#VALUE!", formula_error_t::invalid_value_type},   {"#REF!", kReferenceRead},
+    {"#REF!", formula_error_t::ref_result_not_available}, {"#NAME?", formula_error_t::name_not_found},
+    {"#NUM!", formula_error_t::invalid_expression},     {"#N/A", kNotAvailable},
 };
 
 // An error the library made of another it met, which has no name in the

@@ -5,7 +5,8 @@
 // nothing: never calculated itself, a formula that reads it reads the
 // error, as from any formula that failed. This library version has no
 // error for "#N/A": it is held as the code later versions give it, which
-// this one passes on like any other and names here.
+// this one passes on like any other and names here; "#REF!" is held as a
+// code of its own, apart from the library's, which marks a circle.
 #include <cstdint>
 #include <ixion/address.hpp>
 #include <ixion/model_context.hpp>

@@ -1,8 +1,10 @@
 #include "numerics/result_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -52,6 +54,7 @@ Text FailureReason(ResultFileSystem& files, const fs::path& p, const std::error_
   }
   if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy) return "another program holds it";
   if (ec == std::errc::no_such_file_or_directory) return "its folder does not exist";
+  if (ec == std::errc::operation_not_supported) return "a link or a file of another kind stands at its name";
   return ec.message();
 }
 
@@ -69,8 +72,9 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 bool ResultFileSystem::exists(const fs::path& p) {
+  // A link stands there even when it leads nowhere.
   std::error_code ec;
-  return fs::exists(p, ec);
+  return fs::exists(fs::symlink_status(p, ec));
 }
 
 std::error_code ResultFileSystem::rename(const fs::path& from, const fs::path& to) {
@@ -87,43 +91,48 @@ std::error_code ResultFileSystem::remove(const fs::path& p) {
 
 std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
   bytes.clear();
-  std::error_code ec;
-  if (!fs::exists(p, ec)) return ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
   errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return LastError();
-  // In one block of the size the file has (a byte at a time took a while on
-  // the megabytes of an auto table read back), then whatever follows if the
-  // file grew meanwhile.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0 && in) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  // Only a regular file is read: a link is not followed (its target's bytes
+  // would be copied into a shared folder), and a FIFO is opened without
+  // waiting, so it cannot hold the run.
+  const auto notPlain = std::make_error_code(std::errc::operation_not_supported);
+  FileDescriptor in(::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!in.valid()) return errno == ELOOP ? notPlain : LastError();
+  struct stat status {};
+  if (::fstat(in.get(), &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return notPlain;
+  // In blocks of the size the file has (a byte at a time took a while on the
+  // megabytes of an auto table read back), more if the file grew meanwhile.
+  std::size_t have = 0;
+  bytes.resize(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), 1) + 1);
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(2 * have);
+    const ssize_t n = ::read(in.get(), bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes.clear();
+      return std::make_error_code(std::errc::io_error);
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
   }
-  if (in.bad()) return std::make_error_code(std::errc::io_error);
-  in.clear();
-  if (bytes.empty()) in.seekg(0, std::ios::beg);
-  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::make_error_code(std::errc::io_error);
+  bytes.resize(have);
   return {};
 }
 
 std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) {
-  const fs::path temp = TemporaryPath(p);
-  std::ofstream out;
-  std::error_code ec = create(temp, out);
-  if (!ec) {
-    errno = 0;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ec = LastError();
-    // The close writes what the stream still buffers: check it too.
-    errno = 0;
-    out.close();
-    if (!ec && out.fail()) ec = LastError();
-  }
+  fs::path temp;
+  DescriptorStream out;
+  std::error_code ec = CreateTemporary(*this, p, temp, out);
+  // A name that stood, or that could not be made, is not ours to remove.
+  if (ec) return ec;
+  errno = 0;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ec = LastError();
+  // The close writes what the stream still buffers: check it too.
+  errno = 0;
+  out.close();
+  if (!ec && out.fail()) ec = LastError();
   // Not the overridable rename: a test that holds the file holds it for the
   // caller's own steps.
   if (!ec) ec = ResultFileSystem::rename(temp, p);
@@ -134,18 +143,15 @@ std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) 
   return ec;
 }
 
-std::error_code ResultFileSystem::create(const fs::path& p, std::ofstream& out) {
-  errno = 0;
-  out.open(p, std::ios::binary | std::ios::trunc);
-  return out.is_open() ? std::error_code() : LastError();
+std::error_code ResultFileSystem::create(const fs::path& p, DescriptorStream& out) {
+  FileDescriptor fd;
+  const std::error_code ec = CreateNewFile(p, fd);
+  if (!ec) out.attach(std::move(fd));
+  return ec;
 }
 
-std::error_code ResultFileSystem::createNew(const fs::path& p) {
-  errno = 0;
-  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return LastError();
-  ::close(fd);
-  return {};
+std::error_code ResultFileSystem::createNew(const fs::path& p, FileDescriptor& fd) {
+  return CreateNewFile(p, fd, true);
 }
 
 std::error_code ResultFileSystem::modifiedDay(const fs::path& p, double& day) {
@@ -173,10 +179,34 @@ WriteAccess ResultFileSystem::writeAccess(const fs::path& p) {
 
 bool ResultFileSystem::lock(const fs::path& p, ResultFileLock& lock) { return lock.acquire(p, kResultLockPatience); }
 
-fs::path TemporaryPath(const fs::path& p) {
-  fs::path temp = p;
-  temp += "." + std::to_string(::getpid()) + ".qeltmp";
-  return temp;
+std::error_code CreateTemporary(ResultFileSystem& files, const fs::path& p, fs::path& temp, DescriptorStream& out) {
+  std::error_code ec;
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temp = TemporaryPath(p, attempt);
+    ec = files.create(temp, out);
+    if (ec != std::errc::file_exists) return ec;
+  }
+  return ec;
+}
+
+TakenResultName& TakenResultName::operator=(TakenResultName&& other) noexcept {
+  if (this != &other) {
+    giveUp();
+    name = std::move(other.name);
+    file = std::move(other.file);
+  }
+  return *this;
+}
+
+void TakenResultName::giveUp() {
+  if (!file.valid()) return;
+  struct stat status {};
+  const fs::path path = ResultPath(name);
+  if (::fstat(file.get(), &status) == 0 && status.st_size == 0 && NameLeadsTo(path, file.get())) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  file.close();
 }
 
 bool LockResultFile(UserPort& port, ResultFileSystem& files, const Text& fileName, ResultFileLock& lock) {
@@ -219,51 +249,58 @@ bool ResultFileOutput::open(const Text& fileName, bool askWhenInUse) {
   return start(fileName, askWhenInUse);
 }
 
-bool ResultFileOutput::openTaken(const Text& fileName, bool askWhenInUse) {
+bool ResultFileOutput::openTaken(TakenResultName taken, bool askWhenInUse) {
   close();
+  // No file could be made under the name: the writing meets the fault and
+  // tells it.
+  if (!taken.file.valid()) return start(taken.name, askWhenInUse);
+  if (taken.name.empty()) return false;
   taken_ = true;
-  const bool opened = start(fileName, askWhenInUse);
-  if (!opened) dropTaken(ResultPath(fileName));
-  return opened;
+  name_ = taken.name;
+  path_ = ResultPath(taken.name);
+  temp_.clear();
+  writeError_.clear();
+  out_.attach(std::move(taken.file));
+  return true;
 }
 
 void ResultFileOutput::dropTaken(const fs::path& path) {
   if (!taken_) return;
   taken_ = false;
+  // The name is the run's own: whatever stands there now is removed, never
+  // followed (a link goes, its target stays).
   std::error_code ec;
-  if (!path.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) files_.remove(path);
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!path.empty() && !ec && (fs::is_regular_file(status) || fs::is_symlink(status))) files_.remove(path);
 }
 
 bool ResultFileOutput::start(const Text& fileName, bool askWhenInUse) {
   if (fileName.empty()) return false;  // no file named, none written
   const fs::path path = ResultPath(fileName);
-  const fs::path temp = TemporaryPath(path);
-  if (SameFile(path, state_.attachedWorkbook) || SameFile(temp, state_.attachedWorkbook)) {
+  if (SameFile(path, state_.attachedWorkbook) || SameFile(TemporaryPath(path), state_.attachedWorkbook)) {
     RefuseWorkbookAsResultFile(port_, fileName);
     return false;
   }
   // A read-only folder or file is not a file held elsewhere: closing it
   // would not help. (The rename at the close would replace a read-only file.)
   if (files_.writeAccess(path) != WriteAccess::Writable) {
-    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, std::make_error_code(std::errc::permission_denied));
     return false;
   }
-  std::error_code ec = files_.create(temp, out_);
+  fs::path temp;
+  std::error_code ec = CreateTemporary(files_, path, temp, out_);
   if (ec && IsHeldElsewhere(files_, path, ec)) {
     if (!askWhenInUse) return false;
     const MsgAnswer a =
         port_.messageBox("The file " + fileName + " seems to be open. It should be closed now. Then you click on OK.",
                          "File open", MsgButtons::OKCancel, MsgIcon::None);
     if (a != MsgAnswer::OK) return false;
-    ec = files_.create(temp, out_);
+    ec = CreateTemporary(files_, path, temp, out_);
     if (ec && IsHeldElsewhere(files_, path, ec)) return false;
   }
   if (ec) {
+    // Nothing was made: a name that stood is left as it is.
     if (out_.is_open()) out_.close();
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    dropTaken(path);
     ReportResultFileFailure(port_, files_, fileName, ec);
     return false;
   }
@@ -339,21 +376,38 @@ bool ResultFileOutput::finish(bool toLog) {
   }
   if (!out_.is_open()) return true;
   std::error_code ec = writeError_;
+  if (!ec && temp_.empty()) ec = keepUnderItsName();
   errno = 0;
   out_.close();
   if (!ec && out_.fail()) ec = LastError();
-  if (!ec) ec = files_.rename(temp_, path_);
+  if (!ec && !temp_.empty()) ec = files_.rename(temp_, path_);
   if (!ec) {
     taken_ = false;
     return true;
   }
-  files_.remove(temp_);
+  if (!temp_.empty()) files_.remove(temp_);
   dropTaken(path_);
   if (toLog)
     port_.prependWarning(ResultFileFailureText(files_, name_, ec));
   else
     ReportResultFileFailure(port_, files_, name_, ec);
   return false;
+}
+
+std::error_code ResultFileOutput::keepUnderItsName() {
+  errno = 0;
+  if (!out_.flush()) return LastError();
+  if (NameLeadsTo(path_, out_.descriptor())) return {};
+  fs::path temp;
+  DescriptorStream copy;
+  std::error_code ec = CreateTemporary(files_, path_, temp, copy);
+  if (ec) return ec;
+  ec = CopyContent(out_.descriptor(), copy.descriptor());
+  errno = 0;
+  copy.close();
+  if (!ec && copy.fail()) ec = LastError();
+  temp_ = temp;  // renamed over the name, or removed, by the close
+  return ec;
 }
 
 ResultFileOpenClose::ResultFileOpenClose(UserPort& port, const LibraryState& state, ResultFileSystem* files)

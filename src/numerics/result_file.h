@@ -8,11 +8,11 @@
 // (Windows-1252) with CR LF line ends; names are engine text and are turned
 // into UTF-8 paths for the file system.
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <system_error>
 
 #include "numerics/library_state.h"
+#include "numerics/new_file.h"
 #include "numerics/result_file_lock.h"
 #include "numerics/user_port.h"
 #include "numerics/vb_types.h"
@@ -29,20 +29,23 @@ enum class WriteAccess { Writable, FolderReadOnly, FileReadOnly };
 class ResultFileSystem {
  public:
   virtual ~ResultFileSystem() = default;
+  // Whether a name stands at p (a link counts, wherever it leads).
   virtual bool exists(const std::filesystem::path& p);
   virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual std::error_code remove(const std::filesystem::path& p);
+  // Reads a regular file whole; a link or a file of another kind (a FIFO)
+  // at p gives operation_not_supported.
   virtual std::error_code read(const std::filesystem::path& p, Text& bytes);
-  // Replaces p as a whole: its bytes go to TemporaryPath(p) (made by
+  // Replaces p as a whole: its bytes go to a new TemporaryPath(p) (made by
   // create), which is renamed over p once written and closed without error.
   // On any failure the temporary is removed and p stays as it was; the error
   // is the system's (no space left, read-only...).
   virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
-  // Creates p empty (truncating it) and opens it for writing.
-  virtual std::error_code create(const std::filesystem::path& p, std::ofstream& out);
-  // Creates p empty only where no file of that name stands, in one step
-  // (file_exists when one does), and closes it.
-  virtual std::error_code createNew(const std::filesystem::path& p);
+  // Creates p empty only where no name stands (file_exists when anything
+  // does: nothing there is opened) and writes out through it.
+  virtual std::error_code create(const std::filesystem::path& p, DescriptorStream& out);
+  // The same, the file left to fd, open for reading too.
+  virtual std::error_code createNew(const std::filesystem::path& p, FileDescriptor& fd);
   // The local calendar day of p's last modification, as a day number
   // (1899-12-30 is 0) with the time of day as its fraction.
   virtual std::error_code modifiedDay(const std::filesystem::path& p, double& day);
@@ -55,9 +58,33 @@ class ResultFileSystem {
   virtual bool lock(const std::filesystem::path& p, ResultFileLock& lock);
 };
 
-// The name a result file is written under until it is complete, beside it:
-// one of this process's own, so that copies of the program never share one.
-std::filesystem::path TemporaryPath(const std::filesystem::path& p);
+// Makes a new temporary beside p through files.create, skipping names that
+// stand (TemporaryPath); temp is the one made.
+std::error_code CreateTemporary(ResultFileSystem& files, const std::filesystem::path& p, std::filesystem::path& temp,
+                                DescriptorStream& out);
+
+// A name the run took for its result file (TakeResultName) and the
+// descriptor that made the file there, empty. No descriptor when no file
+// could be made (the writing then says why). A name given up without being
+// written (its descriptor never handed to a writer: the run ended or turned
+// elsewhere before its files) takes its file along while it is still empty
+// and still under the name.
+class TakenResultName {
+ public:
+  TakenResultName() = default;
+  TakenResultName(Text takenName, FileDescriptor madeFile) : name(std::move(takenName)), file(std::move(madeFile)) {}
+  ~TakenResultName() { giveUp(); }
+  TakenResultName(TakenResultName&&) noexcept = default;
+  TakenResultName& operator=(TakenResultName&& other) noexcept;
+  TakenResultName(const TakenResultName&) = delete;
+  TakenResultName& operator=(const TakenResultName&) = delete;
+
+  Text name;
+  FileDescriptor file;
+
+ private:
+  void giveUp();
+};
 
 // Takes the lock of the newest-first result file fileName for its
 // read-prepend-replace. While another copy of the program keeps it, the
@@ -100,10 +127,10 @@ class ResultFileOutput {
   // second try; without it a held file is simply not written. An empty name
   // writes nothing and says nothing.
   bool open(const Text& fileName, bool askWhenInUse = true);
-  // The same for a file whose name the run took (TakeResultName): the empty
-  // file that stands there is the run's own, removed when the file cannot
-  // be written.
-  bool openTaken(const Text& fileName, bool askWhenInUse = true);
+  // The same for a file whose name the run took (TakeResultName): written
+  // through the descriptor that made it, in place (the file is the run's
+  // own), and removed when it cannot be written whole.
+  bool openTaken(TakenResultName taken, bool askWhenInUse = true);
   // Bytes that cannot be written (no space left) end the writing; close()
   // tells it.
   void write(const Text& bytes);
@@ -122,7 +149,11 @@ class ResultFileOutput {
   bool finish(bool toLog);
   // open() without closing first.
   bool start(const Text& fileName, bool askWhenInUse);
-  // The taken name's empty file goes before the failure is told.
+  // A file written in place whose name now leads elsewhere (something was
+  // put in its place meanwhile) is copied to a temporary that the close
+  // renames over the name: the result stays a file of its own.
+  std::error_code keepUnderItsName();
+  // The taken name's file goes before the failure is told.
   void dropTaken(const std::filesystem::path& path);
   void writeNow(const Text& bytes);
   // Hands the gathered block to a thread of its own, once the one before is written.
@@ -136,10 +167,10 @@ class ResultFileOutput {
   ResultFileSystem& files_;
   Text name_;
   std::filesystem::path path_;
-  std::filesystem::path temp_;
+  std::filesystem::path temp_;  // empty when the file is written in place
   std::error_code writeError_;
-  std::ofstream out_;
-  bool taken_ = false;  // the name was taken by this run
+  DescriptorStream out_;
+  bool taken_ = false;  // the file stands under a name this run took
   bool background_ = false;
   Text block_;                  // gathered for the next background write
   Text flying_;                 // the block being written
@@ -205,7 +236,7 @@ class ResultFileOpenClose {
   bool failed_ = false;
   std::error_code error_;
   std::error_code blockError_;
-  std::ofstream out_;
+  DescriptorStream out_;
   // Held from open() to close(): the file, its "previous" file and its
   // temporary belong to this call meanwhile.
   ResultFileLock lock_;

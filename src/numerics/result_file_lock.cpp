@@ -34,7 +34,13 @@ long TemporaryOwner(std::string_view name) {
   name.remove_suffix(kTemporarySuffix.size());
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return 0;
-  const std::string_view digits = name.substr(dot + 1);
+  std::string_view digits = name.substr(dot + 1);
+  // A name taken after "<pid>" stood carries a tag: "<pid>-<8 hex digits>".
+  if (const std::size_t dash = digits.find('-'); dash != std::string_view::npos) {
+    const std::string_view tag = digits.substr(dash + 1);
+    if (tag.size() != 8 || tag.find_first_not_of("0123456789abcdef") != std::string_view::npos) return 0;
+    digits = digits.substr(0, dash);
+  }
   long pid = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||

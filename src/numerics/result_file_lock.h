@@ -8,8 +8,9 @@
 // result file's lock at a time (a second one in the same folder would wait
 // for its own).
 //
-// Temporary files are named after their process ("<file>.<pid>.qeltmp");
-// one whose process is gone was left by a copy killed while writing.
+// Temporary files are named after their process ("<file>.<pid>.qeltmp", or
+// "<file>.<pid>-<tag>.qeltmp" when that name stood); one whose process is
+// gone was left by a copy killed while writing.
 #include <chrono>
 #include <filesystem>
 
@@ -39,8 +40,8 @@ class ResultFileLock {
 };
 
 // Removes from folder the temporary files of copies of the program that
-// ended while writing ("<name>.<pid>.qeltmp" whose process is gone). A
-// running process's file and any other file are left alone.
+// ended while writing (named after a process that is gone). A running
+// process's file and any other file are left alone.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace qel

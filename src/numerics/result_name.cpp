@@ -13,18 +13,22 @@ Text NumberedResultName(const Text& fileName, int n) {
   return fileName.substr(0, at) + "-" + std::to_string(n) + fileName.substr(at);
 }
 
-Text TakeResultName(UserPort& port, ResultFileSystem& files, const Text& fileName) {
-  if (fileName.empty()) return fileName;
+TakenResultName TakeResultName(UserPort& port, ResultFileSystem& files, const Text& fileName) {
+  TakenResultName taken;
+  if (fileName.empty()) return taken;
   for (int n = 1; n <= kResultNameTries; ++n) {
-    const Text name = n == 1 ? fileName : NumberedResultName(fileName, n);
-    const std::error_code ec = files.createNew(ResultPath(name));
-    if (!ec) return name;
-    if (ec != std::errc::file_exists) return fileName;
+    taken.name = n == 1 ? fileName : NumberedResultName(fileName, n);
+    const std::error_code ec = files.createNew(ResultPath(taken.name), taken.file);
+    if (!ec) return taken;
+    if (ec != std::errc::file_exists) {
+      taken.name = fileName;
+      return taken;
+    }
   }
   port.messageBox("The result file " + fileName + " could not be written: it and its " +
                       std::to_string(kResultNameTries - 1) + " numbered names are all taken by other files.",
                   Text(), MsgButtons::OK, MsgIcon::Critical);
-  return Text();
+  return TakenResultName();
 }
 
 }  // namespace qel

@@ -20,10 +20,11 @@ inline constexpr int kResultNameTries = 100;
 Text NumberedResultName(const Text& fileName, int n);
 
 // Takes the first free one of fileName and its numbered names (the file is
-// made empty; its writing replaces it) and gives it back. When all of them
-// are taken, the person is told and "" comes back: nothing is written. A
-// folder where no file can be made (read-only, missing) gives back fileName:
-// the writing says why. An empty name stays empty.
-Text TakeResultName(UserPort& port, ResultFileSystem& files, const Text& fileName);
+// made empty, and its writing goes through the descriptor that made it) and
+// gives it back. When all of them are taken, the person is told and ""
+// comes back: nothing is written. A folder where no file can be made
+// (read-only, missing) gives back fileName without a descriptor: the
+// writing says why. An empty name stays empty.
+TakenResultName TakeResultName(UserPort& port, ResultFileSystem& files, const Text& fileName);
 
 }  // namespace qel

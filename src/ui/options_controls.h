@@ -14,6 +14,9 @@ enum class OptionBox { Check2, Check3, Check4, Check6, Check7 };
 // The text boxes outside the factor and colour arrays.
 enum class OptionText { Text6, Text7, Text8, Text9 };
 
+// The "Interactive" box among the check boxes of the array Check1.
+inline constexpr int kInteractiveBox = 7;
+
 class OptionsControls {
  public:
   virtual ~OptionsControls() = default;

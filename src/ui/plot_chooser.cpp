@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "numerics/general_format.h"
+#include "view/png_file.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
@@ -69,7 +70,7 @@ bool AnswerShownChooser(double plot, const QString& picture) {
   } else {
     list->lineEdit()->setText(ToQt(GeneralNumberText(plot)));
   }
-  if (!picture.isEmpty()) d->grab().save(picture, "PNG");
+  if (!picture.isEmpty()) view::SavePngFile(d->grab().toImage(), picture);
   d->Command10()->click();
   return true;
 }

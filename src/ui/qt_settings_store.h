@@ -2,6 +2,10 @@
 // The program's settings in an INI file under the user's configuration
 // folder, one application name; sections and keys as the program names
 // them. Values are engine text, kept in the file as UTF-8.
+//
+// Qt writes the file itself (a new file beside it, renamed over it), but
+// into the target of a link that stands at the file's name: such a link is
+// removed before each writing, so the file is made anew in its place.
 #include <QSettings>
 #include <memory>
 
@@ -17,15 +21,17 @@ class QtSettingsStore : public SettingsStore {
   QtSettingsStore();
   // A store in this INI file (tests).
   explicit QtSettingsStore(const QString& iniFile);
+  ~QtSettingsStore() override;
 
   Text GetSetting(const Text& section, const Text& key, const Text& defaultValue) override;
   void SaveSetting(const Text& section, const Text& key, const Text& value) override;
 
-  QString fileName() const { return settings_->fileName(); }
-  void sync() { settings_->sync(); }
+  QString fileName() const;
+  void sync();
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  class LinkFreeSettings;
+  std::unique_ptr<LinkFreeSettings> settings_;
 };
 
 // A number as the settings keep it: the point is the decimal mark whatever

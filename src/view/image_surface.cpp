@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "view/png_file.h"
 #include "view/qt_edge/windows_1252.h"
 
 namespace qel::view {
@@ -91,6 +92,6 @@ void ImageSurface::pset(double x, double y, Long colour) {
 
 void ImageSurface::clear() { image_.fill(ToQColor(backColor())); }
 
-bool ImageSurface::savePng(const std::string& path) const { return image_.save(QString::fromStdString(path), "PNG"); }
+bool ImageSurface::savePng(const std::string& path) const { return SavePngFile(image_, QString::fromStdString(path)); }
 
 }  // namespace qel::view

@@ -77,13 +77,13 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   if (lookIn != kLookInFormulas || lookAt != kLookAtPart) throw ApplicationRefusedError();
   const Text sought = UCase(what);
   // Each content is looked at once, however many cells repeat it.
-  std::vector<signed char> holding(sheet.cells.pool().size(), -1);
+  std::vector<signed char> holding(sheet.cells.pool().idBound(), -1);
   auto holds = [&](const SheetCells::Iterator& it) {
     signed char& h = holding[it.content()];
-    if (h < 0) h = InStr(UCase(CellFormulaText((*it).second)), sought) > 0 ? 1 : 0;
+    if (h < 0) h = InStr(UCase(CellFormulaText((*it).content)), sought) > 0 ? 1 : 0;
     return h == 1;
   };
-  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.first.first, c.first.second); };
+  auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.place.row, c.place.column); };
   const auto start = sheet.cells.after(afterRow_, afterColumn_);
   for (auto it = start; it != sheet.cells.end(); ++it)
     if (holds(it)) return found(*it);
@@ -253,6 +253,22 @@ ExcelCell ExcelApplication::Cells(Long row, Long column) const {
   Answering(book_);
   CheckInSheet(row, column);
   return ExcelCell(book_, decimalMark_, row, column);
+}
+
+std::vector<UncalculatedCell> ExcelApplication::UncalculatedFormulas(Long row1, Long column1, Long row2,
+                                                                    Long column2) const {
+  const OpenWorkbook& b = Answering(book_);
+  const std::size_t sheetIndex = b.model.activeSheet;
+  const SheetModel& sheet = b.model.sheets.at(sheetIndex);
+  std::vector<UncalculatedCell> found;
+  for (const UncalculatedFormulas::Place& p : b.model.uncalculated.within(sheetIndex, row1, column1, row2, column2)) {
+    // A cell written since (the decimal test writes under the model lines)
+    // holds what was written.
+    const CellContent* cell = sheet.find(p.row, p.column);
+    if (cell == nullptr || cell->kind != CellKind::Error || cell->formula.empty()) continue;
+    found.push_back({p.row, p.column, cell->formula, *b.model.uncalculated.why(sheetIndex, p.row, p.column)});
+  }
+  return found;
 }
 
 ExcelCells ExcelApplication::Cells() const {

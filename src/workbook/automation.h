@@ -9,7 +9,9 @@
 // policy tells apart: object missing (91), refused (1004: a cell outside the
 // sheet, an address that is no range) and the rest.
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "numerics/vb_error.h"
 #include "numerics/vb_types.h"
@@ -150,6 +152,14 @@ class ExcelWorkbook {
   char decimalMark_ = '.';
 };
 
+// A formula saved without a result that was not calculated, at a cell of
+// the active sheet: its text ("=...") and why (UTF-8).
+struct UncalculatedCell {
+  Long row = 0, column = 0;
+  Text formula;
+  std::string why;
+};
+
 class ExcelApplication {
  public:
   ExcelApplication() = default;  // nothing
@@ -163,6 +173,9 @@ class ExcelApplication {
   ExcelCells Cells() const;
   // A cell or range address in A1 notation ("C7", "A1:V1000").
   ExcelRange Range(const Text& address) const;
+  // The cells of the active sheet within the rectangle whose formulas were
+  // not calculated and still read their error value, row by row.
+  std::vector<UncalculatedCell> UncalculatedFormulas(Long row1, Long column1, Long row2, Long column2) const;
   bool Visible() const;
   void SetVisible(bool visible);
   // Closes the application: its objects stop answering and the next

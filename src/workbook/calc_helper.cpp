@@ -26,9 +26,21 @@ extern char** environ;
 namespace qel {
 namespace {
 
-bool Runnable(const std::filesystem::path& p) {
+// Why the helper at p cannot be run: nothing when it can, "missing" when
+// no file is there, else what keeps it from running ("it is not a file",
+// "permission denied"): the person mends each in another way.
+enum class HelperFile { Runnable, Missing, Refused };
+struct HelperFileState {
+  HelperFile state = HelperFile::Runnable;
+  std::string why;
+};
+HelperFileState LookAt(const std::filesystem::path& p) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
+  const std::filesystem::file_status st = std::filesystem::status(p, ec);
+  if (!std::filesystem::exists(st)) return {HelperFile::Missing, "missing"};
+  if (!std::filesystem::is_regular_file(st)) return {HelperFile::Refused, "it is not a file"};
+  if (::access(p.c_str(), X_OK) != 0) return {HelperFile::Refused, wbfile::SystemWords(errno)};
+  return {};
 }
 
 
@@ -110,8 +122,13 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
 // outcome().
 class Conversation {
  public:
-  Conversation(int socket, HelperGroup& group, const CalcHelperSettings& settings, const ReadStop* stop)
-      : socket_(socket), group_(group), settings_(settings), stop_(stop), watch_(group.id(), settings.wallClock) {}
+  Conversation(int socket, HelperGroup& group, const CalcHelperSettings& settings, const ProcessorClocks& clocks,
+               const ReadStop* stop)
+      : socket_(socket),
+        group_(group),
+        settings_(settings),
+        stop_(stop),
+        watch_(group.id(), settings.wallClock, clocks) {}
 
   // Sends the whole message; false when the helper stopped reading.
   bool send(std::string_view bytes) {
@@ -178,8 +195,11 @@ class Conversation {
   CalcOutcome outcome(CalcOutcome o) const {
     switch (why_) {
       case Why::Stalled:
-        o.fault = "did no work for its limit of " + Seconds(settings_.wallClock) +
-                  " (used no processor time, passed no byte) and was ended";
+        // Only what was watched is said.
+        o.fault = watch_.timed() ? "did no work for its limit of " + Seconds(settings_.wallClock) +
+                                       " (used no processor time, passed no byte) and was ended"
+                                 : "passed no byte for its limit of " + Seconds(settings_.wallClock) +
+                                       " and was ended (its processor time could not be read)";
         break;
       case Why::Unreadable:
         o.fault = "answered with no readable result";
@@ -260,8 +280,11 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
   std::string notBeside = std::string(kCalcHelperName) + " is missing: ";
   if (besideFolder.is_absolute()) {
     const std::filesystem::path beside = besideFolder / kCalcHelperName;
-    if (Runnable(beside)) return {beside, {}};
-    notBeside += "not beside the program in " + besideFolder.string() + ", and ";
+    const HelperFileState there = LookAt(beside);
+    if (there.state == HelperFile::Runnable) return {beside, {}};
+    notBeside += there.state == HelperFile::Missing
+                     ? "not beside the program in " + besideFolder.string() + ", and "
+                     : "the one beside the program, " + beside.string() + ", cannot be run (" + there.why + "), and ";
   } else {
     notBeside += "the program's own folder cannot be read, and ";
   }
@@ -271,15 +294,21 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
   const std::filesystem::path path(named);
   if (!path.is_absolute())
     return {std::nullopt, notBeside + variable + " names " + named + ", which is no absolute path"};
-  if (Runnable(path)) return {path, {}};
-  return {std::nullopt, notBeside + variable + " names " + named + ", which is no program"};
+  const HelperFileState there = LookAt(path);
+  if (there.state == HelperFile::Runnable) return {path, {}};
+  if (there.state == HelperFile::Missing)
+    return {std::nullopt, notBeside + variable + " names " + named + ", which is no program"};
+  return {std::nullopt, notBeside + variable + " names " + named + ", which cannot be run (" + there.why + ")"};
 }
 
 CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
-                          const CalcHelperSettings& settings, const ReadStop* stop) {
+                          const CalcHelperSettings& settings, const ReadStop* stop, const ProcessorClocks& clocks) {
   CalcOutcome outcome;
-  if (!Runnable(helper)) {
-    outcome.fault = "is missing";
+  // Until it runs, a failure leaves it not run at all.
+  outcome.notRun = true;
+  const HelperFileState there = LookAt(helper);
+  if (there.state != HelperFile::Runnable) {
+    outcome.fault = there.state == HelperFile::Missing ? "is missing" : "cannot be run (" + there.why + ")";
     return outcome;
   }
   // A socket pair rather than pipes: a write to a helper that has ended
@@ -296,8 +325,9 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
     outcome.fault = spawned.fault;
     return outcome;
   }
+  outcome.notRun = false;
   HelperGroup group(spawned.pid);
-  Conversation talk(ours.get(), group, settings, stop);
+  Conversation talk(ours.get(), group, settings, clocks, stop);
 
   std::string out = wbfile::EncodeCalcRequest(request);
   // Only the counts, budgets and sheets are wanted further, to read the answers.

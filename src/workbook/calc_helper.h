@@ -6,8 +6,10 @@
 // time as it starts (the numbers given on its command line) and ends with
 // the program. It runs in a process group of its own, and the whole group
 // is ended on every way out: when the helper used no processor time and
-// passed no byte for the wall-clock limit, when the read is stopped, when
-// it answered (whether or not it then ends by itself) and when it ended.
+// passed no byte for the wall-clock limit (its processor time read from
+// /proc, else from its own processor clock; where neither can be read, the
+// bytes alone), when the read is stopped, when it answered (whether or not
+// it then ends by itself) and when it ended.
 //
 // Every program that reads workbooks finds the helper in one way: beside
 // its own executable, else at the absolute path the environment variable
@@ -21,6 +23,7 @@
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 #include "workbook/calc_cell_source.h"
+#include "workbook/helper_process.h"
 #include "workbook/read_stop.h"
 
 namespace qel {
@@ -44,13 +47,17 @@ struct CalcOutcome {
   std::optional<wbfile::CalcResponse> response;
   std::string fault;
   std::uint64_t cellsSent = 0;  // the cells with a value the helper was sent
+  // The helper could not be run at all (missing, refused, not started):
+  // the person mends that, not the workbook.
+  bool notRun = false;
 };
 
 // Runs the helper on the request within the settings' limits; the
 // request's texts are let go once they are sent, and the cells go to it
 // piece by piece. A stop requested ends the helper at once and throws
-// wbfile::StopRequested.
+// wbfile::StopRequested. Its progress is watched on the clocks given.
 CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
-                          const CalcHelperSettings& settings, const ReadStop* stop);
+                          const CalcHelperSettings& settings, const ReadStop* stop,
+                          const ProcessorClocks& clocks = ProcessorClocks{});
 
 }  // namespace qel

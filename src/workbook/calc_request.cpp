@@ -15,7 +15,7 @@ namespace {
 Long ModelColumns(const WorkbookModel& model) {
   Long columns = 1024;
   for (const SheetModel& sheet : model.sheets)
-    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.second);
+    for (const auto& [place, cell] : sheet.cells) columns = std::max(columns, place.column);
   return columns;
 }
 
@@ -128,9 +128,9 @@ void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
       // The first cell at or after (row, column).
       auto from = [&cells](Long row, Long column) { return cells.after(row, column - 1); };
       auto it = from(r.firstRow, r.firstColumn);
-      while (it != cells.end() && (*it).first.first <= r.lastRow) {
+      while (it != cells.end() && (*it).place.row <= r.lastRow) {
         if (++looked % kCellsBetweenLooks == 0) CheckStop(stop);
-        const auto [row, column] = (*it).first;
+        const auto [row, column] = (*it).place;
         if (column < r.firstColumn) {
           it = from(row, r.firstColumn);
         } else if (column > r.lastColumn) {
@@ -164,7 +164,7 @@ const CellContent* ModelCalcCells::advance(Place& at) {
     }
     const auto [place, content] = **cell_;
     ++*cell_;
-    at = {static_cast<std::uint32_t>(sheet_), place.first, place.second};
+    at = {static_cast<std::uint32_t>(sheet_), place.row, place.column};
     return &content;  // the pool keeps each content at its address
   }
 }

@@ -37,6 +37,7 @@ ReadFlow ReadOnce(LinkContext& cx, LinkTables& tables) {
   CountModelLines(cx);
   TestDecimalSeparator(cx);
   if ((flow = FindDatabaseBlock(cx, tables)) != ReadFlow::Go) return flow;
+  if ((flow = CheckUncalculatedInputs(cx, wb)) != ReadFlow::Go) return flow;
   ReadModelBlock(cx, tables);
 
   Text optionCell;

@@ -5,6 +5,7 @@
 // answers, or says why it could not.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
 #include "workbook/workbook_parts.h"
 
@@ -21,52 +23,93 @@ namespace qel::wbfile {
 
 namespace {
 
-// A formula not calculated reads "#VALUE!".
-void ReadsValueError(SheetModel& sheet, Long row, Long column) {
-  const CellContent* held = sheet.find(row, column);
+// The cells given new contents once read: a content no cell holds any
+// longer leaves its sheet's pool. A sheet's cells are counted once it is
+// first written.
+class Rewrites {
+ public:
+  explicit Rewrites(WorkbookModel& model) : model_(model), sheets_(model.sheets.size()) {}
+  CellRewrite& of(std::size_t sheet) {
+    if (!sheets_[sheet]) sheets_[sheet] = std::make_unique<CellRewrite>(model_.sheets[sheet].cells);
+    return *sheets_[sheet];
+  }
+
+ private:
+  WorkbookModel& model_;
+  std::vector<std::unique_ptr<CellRewrite>> sheets_;
+};
+
+// A formula not calculated reads "#VALUE!", and why is kept for the
+// messages about its cell.
+void ReadsValueError(WorkbookModel& model, Rewrites& rewrites, const PendingFormula& p, const std::string& why) {
+  const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
   if (held == nullptr) return;
   CellContent cell = *held;
   cell.kind = CellKind::Error;
   cell.text = "#VALUE!";
-  sheet.put(row, column, std::move(cell));
+  rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
+  model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
 // Every cell of the pending formulas reads "#VALUE!" (saved results stand).
-void NotCalculated(WorkbookModel& model, const std::vector<PendingFormula>& pending) {
-  for (const PendingFormula& p : pending) ReadsValueError(model.sheets[p.sheet], p.row, p.column);
+void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
+                   const std::string& why) {
+  for (const PendingFormula& p : pending) ReadsValueError(model, rewrites, p, why);
 }
 
-std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helper,
-                        const std::string& fault) {
+std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helperFault) {
   std::string what;
   if (pending > 0)
     what = "its " + std::to_string(pending) + " formulas saved without a result are not calculated and read #VALUE!";
   if (followers > 0)
     what += std::string(what.empty() ? "the" : ", and the") + " formula texts of " + std::to_string(followers) +
             " cells of shared formulas are not written out";
-  return what + ": the calculation helper " + helper + (helper.empty() ? "" : " ") + fault;
+  return what + ": " + helperFault;
 }
 
-}  // namespace
+// Why the helper left a formula out: its warnings that say so (it names
+// the first cell of each kind only).
+std::string LeftOutByHelper(const std::vector<std::string>& warnings) {
+  std::string said;
+  for (const std::string& w : warnings)
+    if (w.find("not calculated") != std::string::npos) said += (said.empty() ? "" : "; ") + CheckedHelperWarning(w);
+  return "the calculation helper left it out" + (said.empty() ? std::string() : ", as it says: " + said);
+}
 
-void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
-                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
-                       const ReadStop* stop) {
+void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
+               const CalcHelperSettings& settings, const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
+  Rewrites rewrites(model);
   if (pendingFormulas.beyondBound()) {
     // Their places were not kept: each is a formula cell still without a value.
     // Cells repeating one content take one content of the error.
-    for (SheetModel& sheet : model.sheets) {
-      std::vector<std::optional<CellPool::Id>> error(sheet.cells.pool().size());
-      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;
-      for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+    const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
+                                " formulas saved without a result, more than the " +
+                                std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
+    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+      SheetCells& cells = model.sheets[s].cells;
+      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
+      for (auto it = cells.begin(); it != cells.end(); ++it) {
         const auto& [place, cell] = *it;
-        if (cell.kind != CellKind::Empty || cell.formula.empty()) continue;
-        std::optional<CellPool::Id>& to = error[it.content()];
-        if (!to) to = sheet.cells.pool().intern({CellKind::Error, 0, "#VALUE!", cell.formula});
-        changed.emplace_back(place, *to);
+        if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
       }
-      for (const auto& [place, id] : changed) sheet.cells.place(place.first, place.second, id);
+      if (changed.empty()) continue;
+      model.uncalculated.reserveMore(changed.size());
+      // An old content leaves the pool with its last cell, so that none of
+      // the cells left to change holds an id given to an error since.
+      std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
+      CellRewrite& rewrite = rewrites.of(s);
+      for (const auto& [place, old] : changed) {
+        model.uncalculated.note(s, place.row, place.column, tooMany);
+        if (error[old]) {
+          rewrite.place(place.row, place.column, *error[old]);
+          continue;
+        }
+        CellContent cell = cells.pool().at(old);
+        cell.kind = CellKind::Error;
+        cell.text = "#VALUE!";
+        error[old] = rewrite.put(place.row, place.column, std::move(cell));
+      }
     }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
                              " formulas saved without a result are not calculated, more than the " +
@@ -75,10 +118,10 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   }
   if (model.sheets.size() > kMaxCalcSheets) {
     if (!pending.empty()) {
-      NotCalculated(model, pending);
-      model.warnings.push_back(
-          "its formulas saved without a result are not calculated in a workbook of more than " +
-          std::to_string(kMaxCalcSheets) + " sheets");
+      const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
+                              std::to_string(kMaxCalcSheets) + " sheets";
+      NotCalculated(model, rewrites, pending, why);
+      model.warnings.push_back("its " + why);
     }
     return;
   }
@@ -94,14 +137,17 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
   const FoundCalcHelper found = settings.helper ? FoundCalcHelper{settings.helper, {}} : FindCalcHelper();
   if (!found.path) {
     outcome.fault = found.missing;
+    outcome.notRun = true;
   } else {
     helper = found.path->string();
     ModelCalcCells cells(model);
     outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
   }
   if (!outcome.response) {
-    NotCalculated(model, pending);
-    model.warnings.push_back(HelperFault(pendingSent, followersSent, helper, outcome.fault));
+    const std::string why = "the calculation helper " + helper + (helper.empty() ? "" : " ") + outcome.fault;
+    NotCalculated(model, rewrites, pending, why);
+    model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
+    if (outcome.notRun) model.calcHelperNotRun = model.warnings.back();
     return;
   }
   CalcResponse& a = *outcome.response;
@@ -110,13 +156,14 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
     const PendingFormula& f = followerCells[k];
     CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
     cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
-    model.sheets[f.sheet].put(f.row, f.column, std::move(cell));
+    rewrites.of(f.sheet).put(f.row, f.column, std::move(cell));
   }
   if (a.sharedLeftOut > 0)
     model.warnings.push_back("the formula texts of " + std::to_string(a.sharedLeftOut) +
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
                              WholeMiB(kMaxSharedFormulaText));
+  std::string leftOut;  // why the helper left formulas out, worked out at the first
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
@@ -139,12 +186,23 @@ void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormu
       case CalcResultKind::NotCalculated:
         cell.kind = CellKind::Error;
         cell.text = "#VALUE!";
+        if (leftOut.empty()) leftOut = LeftOutByHelper(a.warnings);
+        model.uncalculated.note(p.sheet, p.row, p.column, leftOut);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
-    model.sheets[p.sheet].put(p.row, p.column, std::move(cell));
+    rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
+}
+
+}  // namespace
+
+void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pendingFormulas,
+                       const std::vector<SharedFormulas>& shared, const CalcHelperSettings& settings,
+                       const ReadStop* stop) {
+  Calculate(model, pendingFormulas, shared, settings, stop);
+  model.uncalculated.seal();
 }
 
 }  // namespace qel::wbfile

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace qel {
 
@@ -35,26 +36,49 @@ void HelperGroup::end() {
   status_ = status;
 }
 
-ProgressWatch::ProgressWatch(pid_t group, std::chrono::milliseconds limit)
-    : group_(group), limit_(limit), every_(std::min<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(250))) {}
+ProgressWatch::ProgressWatch(pid_t group, std::chrono::milliseconds limit, const ProcessorClocks& clocks)
+    : group_(group),
+      limit_(limit),
+      every_(std::min<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(250))),
+      clocks_(clocks) {}
 
 bool ProgressWatch::stalled() {
   const auto now = std::chrono::steady_clock::now();
   if (now - sampled_ >= every_ || now - last_ >= limit_) {
     sampled_ = now;
-    const std::uint64_t ticks = GroupTicks(group_);
-    if (ticks != ticks_) {
-      ticks_ = ticks;
-      last_ = now;
-    }
+    // A reading that changed is progress; one that cannot be made now is
+    // none (and is not compared with an older one of its kind).
+    bool progress = false;
+    auto look = [&](std::optional<std::uint64_t>& before, const std::optional<std::uint64_t>& reading) {
+      if (reading && before && *reading != *before) progress = true;
+      before = reading;
+    };
+    const std::optional<std::uint64_t> groupTime = clocks_.group(group_);
+    look(groupTime_, groupTime);
+    // The helper's own clock only where its group's cannot be read.
+    const std::optional<std::uint64_t> processTime = groupTime ? std::nullopt : clocks_.process(group_);
+    look(processTime_, processTime);
+    timed_ = groupTime || processTime;
+    if (progress) last_ = now;
   }
   return now - last_ >= limit_;
 }
 
-std::uint64_t GroupTicks(pid_t group) {
+std::optional<std::uint64_t> ProcessProcessorTime(pid_t pid) {
+  clockid_t clock{};
+  if (::clock_getcpuclockid(pid, &clock) != 0) return std::nullopt;
+  timespec t{};
+  if (::clock_gettime(clock, &t) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+std::optional<std::uint64_t> GroupProcessorTime(pid_t group) {
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (perSecond <= 0) return std::nullopt;
   std::uint64_t ticks = 0;
+  bool seen = false;
   DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return 0;
+  if (proc == nullptr) return std::nullopt;
   while (const dirent* e = ::readdir(proc)) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
     char path[300];
@@ -79,10 +103,13 @@ std::uint64_t GroupTicks(pid_t group) {
       if (after == p) break;
       p = after;
     }
-    if (static_cast<pid_t>(field[5]) == group) ticks += field[14] + field[15] + field[16] + field[17];
+    if (static_cast<pid_t>(field[5]) != group) continue;
+    ticks += field[14] + field[15] + field[16] + field[17];
+    seen = true;
   }
   ::closedir(proc);
-  return ticks;
+  if (!seen) return std::nullopt;
+  return ticks * (1'000'000'000u / static_cast<std::uint64_t>(perSecond));
 }
 
 }  // namespace qel

@@ -87,6 +87,13 @@ void TestDecimalSeparator(LinkContext& cx);
 // The first and last rows of the database block; creates the read's tables.
 ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables);
 
+// The cells the run reads (the option line, the model lines' cells, the
+// database block) that hold a formula saved without a result that was not
+// calculated: the first is named in a box with its formula and why, the
+// others in the warning log, and the read ends without a computation
+// (Ended). Go when there are none.
+ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb);
+
 // The model lines' cells into ModelTable.
 void ReadModelBlock(LinkContext& cx, LinkTables& tables);
 

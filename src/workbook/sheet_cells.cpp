@@ -6,7 +6,7 @@ namespace qel {
 namespace {
 
 template <typename P>
-std::pair<Long, Long> KeyOf(const P& p) {
+SheetCells::Place KeyOf(const P& p) {
   return {p.row, p.column};
 }
 
@@ -34,6 +34,16 @@ const CellContent* SheetCells::find(Long row, Long column) const {
   const auto at = std::lower_bound(run->begin(), run->end(), key,
                                    [](const Placed& p, const Place& k) { return KeyOf(p) < k; });
   return at != run->end() && KeyOf(*at) == key ? &pool_.at(at->content) : nullptr;
+}
+
+CellPool::Id* SheetCells::contentAt(Long row, Long column) {
+  const Place key{row, column};
+  const auto found = runOf(key);
+  if (found == runs_.end()) return nullptr;
+  const auto run = runs_.begin() + (found - runs_.cbegin());
+  const auto at = std::lower_bound(run->begin(), run->end(), key,
+                                   [](const Placed& p, const Place& k) { return KeyOf(p) < k; });
+  return at != run->end() && KeyOf(*at) == key ? &at->content : nullptr;
 }
 
 bool SheetCells::place(Long row, Long column, CellPool::Id id) {

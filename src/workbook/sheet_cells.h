@@ -4,8 +4,8 @@
 // content in the sheet's pool, 12 bytes. The places are kept sorted in runs
 // of at most kRun, so that a cell added after the last costs no search and
 // one added anywhere else moves at most one run.
+#include <compare>
 #include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "workbook/cell_pool.h"
@@ -19,12 +19,25 @@ class SheetCells {
   };
 
  public:
-  using Place = std::pair<Long, Long>;
+  // Row and column from 1; compared in row-major order.
+  struct Place {
+    Long row, column;
+    friend auto operator<=>(const Place&, const Place&) = default;
+  };
   // A cell as iterating gives it: `const auto& [place, content] : cells`.
   struct Cell {
-    Place first;
-    const CellContent& second;
+    Place place;
+    const CellContent& content;
   };
+
+  SheetCells() = default;
+  // A sheet's cells are moved with it, never copied: a copy would hold each
+  // content a second time.
+  SheetCells(SheetCells&&) noexcept = default;
+  SheetCells& operator=(SheetCells&&) noexcept = default;
+  SheetCells(const SheetCells&) = delete;
+  SheetCells& operator=(const SheetCells&) = delete;
+
   class Iterator {
    public:
     Cell operator*() const {
@@ -68,7 +81,10 @@ class SheetCells {
   const CellPool& pool() const { return pool_; }
 
  private:
+  friend class CellRewrite;
   static constexpr std::size_t kRun = 256;
+  // The content id of the cell at (row, column); nothing where no cell is.
+  CellPool::Id* contentAt(Long row, Long column);
   // The run that holds the place or would: the first whose last place is
   // not before it (runs_.end() past every run).
   std::vector<std::vector<Placed>>::const_iterator runOf(Place key) const;

@@ -12,6 +12,7 @@
 #include "workbook/cell_content.h"
 #include "workbook/defined_name.h"
 #include "workbook/sheet_cells.h"
+#include "workbook/uncalculated_formulas.h"
 
 namespace qel {
 
@@ -22,8 +23,8 @@ struct SheetModel {
   Long activeRow = 1;
   Long activeColumn = 1;
 
-  // Nothing for an empty cell; the content stays where it is while the
-  // sheet lives.
+  // Nothing for an empty cell; the content stays where it is until its last
+  // cell is given another after the read (CellRewrite).
   const CellContent* find(Long row, Long column) const { return cells.find(row, column); }
   // Stores the content; an empty content without formula removes the cell.
   void put(Long row, Long column, CellContent content);
@@ -37,6 +38,13 @@ struct WorkbookModel {
   std::vector<DefinedName> names;
   // What the reader left out of the file, for the warning log (UTF-8).
   std::vector<std::string> warnings;
+  // The formulas saved without a result that read an error value because
+  // they were not calculated, with why.
+  UncalculatedFormulas uncalculated;
+  // The warning that says the calculation helper could not be run at all
+  // (missing, refused, not started), empty when it ran or was not needed:
+  // the person is told at the read, not in the log alone.
+  std::string calcHelperNotRun;
 };
 
 }  // namespace qel

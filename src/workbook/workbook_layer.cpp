@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "numerics/vb_text.h"
+#include "workbook/calc_helper.h"
+#include "workbook/calc_helper_notice.h"
 #include "workbook/workbook_file.h"
 
 namespace qel {
@@ -91,6 +93,11 @@ ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
       book->changeStamp = stamp;
       // What the reader left out is said once per reading of the file.
       for (const std::string& w : book->model.warnings) port_.prependWarning("_" + ToCp1252(w));
+      // A helper that could not run leaves every formula of the file at an
+      // error value until the person mends it: told in a box, once per read.
+      if (!book->model.calcHelperNotRun.empty())
+        port_.messageBox(CalcHelperNotRunMessage(*file, book->model.calcHelperNotRun, ExecutableFolder()),
+                         kCalcHelperNotRunTitle, MsgButtons::OK, MsgIcon::Exclamation);
       current_ = std::move(book);
       refusal_.reset();
       lastFailure_.clear();

@@ -155,13 +155,17 @@ void CellBudget::addHeld(SheetModel& sheet, Long row, Long column, const Held& h
     CheckStop(stop_);
   }
   if (held.cut && cut_++ == 0) firstCut_ = Where(sheet, row, column);
-  if (used_ == kMaxCells) tooManyCells();
-  ++used_;
   textBytes_ += held.textBytes;
   if (textBytes_ > kMaxTextBytes)
     throw BadWorkbook("its cells hold more than " + std::to_string(kMaxTextBytes >> 20) +
                       " MiB of text, more than this program reads");
-  if (!sheet.cells.place(row, column, held.id)) --used_;
+  // A cell written again counts once, also at the bound.
+  if (!sheet.cells.place(row, column, held.id)) return;
+  if (used_ == kMaxCells) {
+    sheet.cells.erase(row, column);
+    tooManyCells();
+  }
+  ++used_;
 }
 
 void CellBudget::warnCut(WorkbookModel& model) const {

@@ -266,7 +266,9 @@ class PendingFormulas {
 // formula that cannot be calculated reads "#VALUE!", and so do all of them
 // in a workbook too big for the model, beyond the bound of pending formulas,
 // or where the helper is missing, fails or reaches a limit (said in
-// model.warnings). A stop requested throws StopRequested.
+// model.warnings; each such cell is noted with why in model.uncalculated,
+// and a helper that could not be run at all in model.calcHelperNotRun). A
+// stop requested throws StopRequested.
 void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, const std::vector<SharedFormulas>& shared,
                        const CalcHelperSettings& settings, const ReadStop* stop);
 

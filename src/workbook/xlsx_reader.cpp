@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "numerics/vb_text.h"
@@ -494,13 +495,13 @@ void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudge
   SheetModel& sheet = model.sheets[to];
   budget.checkRoom(source.cells.size());
   // Each content is held once in the copy too.
-  std::vector<std::optional<CellBudget::Held>> held(source.cells.pool().size());
+  std::vector<std::optional<CellBudget::Held>> held(source.cells.pool().idBound());
   for (auto it = source.cells.begin(); it != source.cells.end(); ++it) {
     const auto& [place, cell] = *it;
     std::optional<CellBudget::Held>& h = held[it.content()];
-    if (!h) h = budget.hold(sheet, place.first, place.second, cell);
-    if (h) budget.addHeld(sheet, place.first, place.second, *h);
-    if (cell.kind == CellKind::Empty && !cell.formula.empty()) pending.add(to, place.first, place.second);
+    if (!h) h = budget.hold(sheet, place.row, place.column, cell);
+    if (h) budget.addHeld(sheet, place.row, place.column, *h);
+    if (cell.kind == CellKind::Empty && !cell.formula.empty()) pending.add(to, place.row, place.column);
   }
   sheet.activeRow = source.activeRow;
   sheet.activeColumn = source.activeColumn;

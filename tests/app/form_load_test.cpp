@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QFocusEvent>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSurfaceFormat>
 
 #include "app/program.h"
@@ -94,6 +95,28 @@ TEST(FormLoad, OnlyANormalStartMakesTheGlView) {
     EXPECT_EQ(program.window().findChild<QOpenGLWidget*>() != nullptr, c.glView) << c.commandLine;
     EXPECT_EQ(program.window().replayBars()->isVisibleTo(&program.window()), true) << c.commandLine;
   }
+}
+
+// The window is made no larger than its screen's free area holds, with
+// room for the frame the window manager will add, and placed on it (the
+// offscreen platform's screen is smaller than the window's design size).
+TEST(FormLoad, TheWindowIsMadeWithinItsScreen) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  const ui::MainWindow& w = program.window();
+  ASSERT_NE(w.screen(), nullptr);
+  const QRect free = w.screen()->availableGeometry();
+  // Not shown yet: the window's place is its frame's, and it has none.
+  const QRect window(w.pos(), w.size());
+  EXPECT_TRUE(free.contains(window)) << free.width() << " x " << free.height() << " holds " << window.x() << ", "
+                                     << window.y() << " " << window.width() << " x " << window.height();
+  EXPECT_LE(window.width(), 1100);
+  EXPECT_LE(window.height(), 780);
+  // Room for a title bar of 24 pixels and borders of 2.
+  EXPECT_LE(window.height() + 26, free.height());
+  EXPECT_LE(window.width() + 4, free.width());
 }
 
 // The specification list shows the remembered ones; an accepted text goes

@@ -29,6 +29,7 @@
 #include "app/program_probe.h"
 #include "ui/main_menus.h"
 #include "ui/modal_driver.h"
+#include "ui/options_panel.h"
 #include "ui/plot_chooser_dialog.h"
 #include "ui/presentation_frame.h"
 #include "ui/qt_app.h"
@@ -95,22 +96,17 @@ TEST(ProgramMenus, AboutShowsTheReleaseDigits) {
   MemorySettingsStore settings;
   Program program(settings, "", Unattended{});
   program.FormLoad();
-  QString text;
-  auto* timer = new QTimer;
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, [timer, &text] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    text = box->text();
-    box->accept();
-  });
-  timer->start();
+  // Every box that comes is answered: another command's boxes fail here.
+  QStringList texts;
+  ui::test::EveryModalAnswered modals;
+  modals.look = [&texts](QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) texts << box->text();
+  };
   program.window().menus().mnuHAbout->trigger();
   ASSERT_EQ(program.startUp().VersionDigits.size(), 9u);
-  EXPECT_TRUE(text.endsWith("\n\nRelease QelOmbix: " + QString::fromStdString(program.startUp().VersionDigits)))
-      << text.toStdString();
+  ASSERT_EQ(texts.size(), 1) << texts.join("\n--\n").toStdString();
+  EXPECT_TRUE(texts[0].endsWith("\n\nRelease QelOmbix: " + QString::fromStdString(program.startUp().VersionDigits)))
+      << texts[0].toStdString();
 }
 
 TEST(ProgramMenus, ThePresentationAidNamesTheRunningProgramAndCopiesToTheClipboard) {
@@ -167,6 +163,31 @@ TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
   EXPECT_TRUE(item->isChecked());
 }
 
+// As the program wires it, "&Interactive" toggles the very box the options'
+// rules read as the interactive mode: the option and the item's check mark
+// follow each choice, and Update's clearing of the box ends the mode.
+TEST(ProgramMenus, InteractiveTogglesTheBoxTheOptionsReadAsTheInteractiveMode) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  QAction* item = program.window().menus().mnuOinteractive;
+  ui::OptionsPanel& panel = program.options().panel();
+  const int before = panel.Check1State(ui::kInteractiveBox);
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    item->trigger();
+    const int state = k % 2 == 1 ? 1 - before : before;
+    EXPECT_EQ(panel.Check1State(ui::kInteractiveBox), state);
+    EXPECT_EQ(item->isChecked(), state == 1);
+    EXPECT_EQ(program.displayOptions().Interactive, state);
+  }
+  if (panel.Check1State(ui::kInteractiveBox) == 0) item->trigger();
+  program.menuCommands().update.clearInteractiveBox();
+  EXPECT_EQ(panel.Check1State(ui::kInteractiveBox), 0);
+  EXPECT_FALSE(item->isChecked());
+}
+
 TEST(ProgramMenus, TheFolderCommandWithNoWorkbookSaysSoInABox) {
   EnsureApplication();
   // A quit left by a program ended earlier would answer the box at once.
@@ -175,15 +196,15 @@ TEST(ProgramMenus, TheFolderCommandWithNoWorkbookSaysSoInABox) {
   Program program(settings, "", Unattended{});
   program.FormLoad();
   // No workbook read yet: nothing to open, a box says so; nothing is logged.
-  QString shown;
-  WhenModalShows([&shown](QWidget* w) {
+  // Every box that comes is answered: another command's boxes fail here.
+  QStringList shown;
+  ui::test::EveryModalAnswered modals;
+  modals.look = [&shown](QWidget* w) {
     auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    shown = box->windowTitle() + ": " + box->text();
-    box->button(QMessageBox::Ok)->click();
-  });
+    shown << (box != nullptr ? box->windowTitle() + ": " + box->text() : w->objectName());
+  };
   program.window().menus().mnuOpenFolder->trigger();
-  EXPECT_EQ(shown, QString("Folder: ") + kNoWorkbookFolderText);
+  EXPECT_EQ(shown, QStringList{QString("Folder: ") + kNoWorkbookFolderText});
   EXPECT_TRUE(program.port().warnings().isEmpty());
 }
 

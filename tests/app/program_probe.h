@@ -27,6 +27,9 @@ struct ProgramProbe {
   static const view::ViewOptions& viewOptions(const Program& p) { return p.view_.viewOpt_; }
   static const view::ViewState& viewState(const Program& p) { return p.view_.viewState_; }
   static const view::GlControl& glControl(const Program& p) { return p.view_.glx_; }
+  // The control as the widget drives it: its size, as a frame's resize
+  // gives it (with a GL context current).
+  static view::GlControl& controlToDrive(Program& p) { return p.view_.glx_; }
   static const view::ClassGl& classGl(const Program& p) { return *p.view_.gl_; }
   static const view::VirtualTrackball& trackball(const Program& p) { return p.view_.trackball_; }
   static const FormKeyState& formKeys(const Program& p) { return p.view_.keys_; }

@@ -173,5 +173,39 @@ TEST(RotationSwitch, ARunsFirstFrameGetsItsCameraWithTheRotationOff) {
   EXPECT_EQ(rig.host.cameraDone, 1);
 }
 
+// After a run begun with the rotation off, whose first frame had the camera
+// rule place the camera, every press still switches: the first one starts
+// the rotation. The rule places no camera beyond the run's.
+TEST(RotationSwitch, EveryPressSwitchesAfterARunBegunWithTheRotationOff) {
+  Rig rig;
+  const auto run = [](Rig& r) {
+    r.host.newRunData = true;
+    return r.Frames(3);
+  };
+  RunSteps(rig, {
+                    {"first frames", Frames, true, false, false},
+                    {"double click: off", DoubleClick, false, false, false},
+                    {"a run's first frames", run, false, false, false},
+                });
+  EXPECT_EQ(rig.glx.Tag, "Done one time");
+  EXPECT_EQ(rig.host.isoPlacements, 2);
+  RunSteps(rig, {
+                    {"double click: on", DoubleClick, true, false, false},
+                    {"right drag and release", Drag, true, true, false},
+                    {"frames", Frames, true, true, true},
+                    {"double click: off", DoubleClick, false, false, false},
+                    {"frames", Frames, false, false, false},
+                    {"another run with the rotation off", run, false, false, false},
+                    {"double click: on", DoubleClick, true, false, false},
+                    {"double click: off", DoubleClick, false, false, false},
+                    {"double click: on", DoubleClick, true, false, false},
+                    {"a run with the rotation on", run, true, false, false},
+                    {"double click: off", DoubleClick, false, false, false},
+                });
+  // The second run, begun with the rotation off after it had been on, got
+  // its camera; the one with the rotation on did not.
+  EXPECT_EQ(rig.host.isoPlacements, 3);
+}
+
 }  // namespace
 }  // namespace qel::app

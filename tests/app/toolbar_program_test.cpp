@@ -12,11 +12,16 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "app/program.h"
 #include "app/program_probe.h"
 #include "ui/qt_app.h"
 #include "ui/replay_bars.h"
 #include "ui/toolbar.h"
+#include "view/scene/edit_mode.h"
+#include "view/scene/offscreen/offscreen_gl_context.h"
+#include "view/scene/widget/gl_control_widget.h"
 
 namespace qel::app {
 namespace {
@@ -86,10 +91,10 @@ TEST(ToolbarProgram, KeysKeptByTheWindowAndPassedOn) {
     EXPECT_EQ(sink->keys, passed);
     EXPECT_EQ(app::test::ProgramProbe::realIsoMark(f.program), p.realIso);
     EXPECT_EQ(app::test::ProgramProbe::viewCommands(f.program).AxisChoice, p.axis);
-    // The dispatcher took the key over and put the pan mode back.
+    // The dispatcher took the key over and put the view's own tool back.
     EXPECT_EQ(app::test::ProgramProbe::formKeys(f.program).LastKeyCode, 0);
     EXPECT_EQ(app::test::ProgramProbe::formKeys(f.program).LastShift, 0);
-    EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 8);
+    EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), view::editmode::kStartTool);
   }
 }
 
@@ -148,6 +153,59 @@ TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
   f.click("movieframes");
   EXPECT_EQ(movies, 2);
   EXPECT_EQ(movie.MovieRecording, 0);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// In a fresh program, whichever other button is pressed first, the right
+// drag still turns the scene (the view's own tool): the eye goes round the
+// target at its distance, and nothing zooms.
+TEST(ToolbarProgram, TheRightDragTurnsAfterAnyOtherButton) {
+  // The control's size comes from a frame's resize, with GL calls: an
+  // offscreen context stands in for the widget's.
+  static view::OffscreenGlContext context(200, 200);
+  const char* others[] = {"zminus", "zplus",    "lightback", "stop",      "frozenstart",
+                          "ombixxyz", "ombixxy", "imagespot", "movieframes"};
+  for (const char* key : others) {
+    SCOPED_TRACE(key);
+    Loaded f;
+    app::test::ProgramProbe::viewHooks(f.program).saveImageWithTimeStamp = [] {};
+    app::test::ProgramProbe::viewHooks(f.program).movieFramesCommand = [] {};
+    context.makeCurrent();
+    view::GlControl& glx = app::test::ProgramProbe::controlToDrive(f.program);
+    glx.resizeGL(200, 200);
+    f.click(key);
+    EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), view::editmode::kStartTool);
+
+    auto* widget = f.program.window().findChild<view::GlControlWidget*>();
+    ASSERT_NE(widget, nullptr);
+    const view::Point3f eye = glx.Camera.position(), target = glx.Camera.target();
+    const double angle = glx.Camera.ViewAngle;
+    double l0, r0, b0, t0;
+    glx.Camera.GetOrthoExtents(l0, r0, b0, t0);
+    SendMouse(widget, QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
+    SendMouse(widget, QEvent::MouseMove, {120, 115}, Qt::NoButton, Qt::RightButton);
+    SendMouse(widget, QEvent::MouseMove, {140, 130}, Qt::NoButton, Qt::RightButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, {140, 130}, Qt::RightButton, Qt::NoButton);
+
+    const view::Point3f turned = glx.Camera.position();
+    EXPECT_NE(turned, eye);
+    EXPECT_EQ(glx.Camera.target(), target);
+    const auto distance = [&target](const view::Point3f& p) {
+      return std::hypot(p[0] - target[0], p[1] - target[1], p[2] - target[2]);
+    };
+    EXPECT_NEAR(distance(turned), distance(eye), 1e-3 * distance(eye));
+    EXPECT_EQ(glx.Camera.ViewAngle, angle);
+    double l, r, b, t;
+    glx.Camera.GetOrthoExtents(l, r, b, t);
+    EXPECT_EQ(l, l0);
+    EXPECT_EQ(r, r0);
+    EXPECT_EQ(b, b0);
+    EXPECT_EQ(t, t0);
+  }
 }
 
 TEST(ToolbarProgram, LayoutRestoredAtTheFirstActivationAndSavedWhenChanged) {

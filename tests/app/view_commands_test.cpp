@@ -83,8 +83,8 @@ TEST(ViewCommands, ModesActOnceAndThePersistentModeComesBack) {
   Log log;
   RunSequence(
       {
-          // Pan from the first call on.
-          {0, 0, "zminus", {"EditState 13", "InitSettingsDirectory", "EditState 8"}, "zminus"},
+          // The view's starting tool (select) from the first call on.
+          {0, 0, "zminus", {"EditState 13", "InitSettingsDirectory", "EditState 1"}, "zminus"},
           {0, 0, "select", {"EditState 1", "EditState 1"}, "select"},
           {0, 0, "zplus", {"EditState 14", "InitSettingsDirectory", "EditState 1"}, "zplus"},
           {0, 0, "zoom", {"EditState 6", "EditState 6"}, "zoom"},
@@ -99,30 +99,70 @@ TEST(ViewCommands, ModesActOnceAndThePersistentModeComesBack) {
       log);
 }
 
+// Only the tool keys change what the mouse does: from the start (the view's
+// own tool) and after each tool key, every other key, and every key of the
+// form, ends with the view object in that tool's mode and leaves it kept.
+TEST(ViewCommands, OnlyTheToolKeysChangeTheLastingTool) {
+  struct Tool {
+    const char* key;  // nullptr: none pressed yet
+    Long mode;
+  };
+  const Tool tools[] = {{nullptr, view::editmode::kStartTool},
+                        {"select", view::editmode::kSelect},
+                        {"pan", view::editmode::kPan},
+                        {"zoom", view::editmode::kZoom}};
+  const char* others[] = {"zminus", "zplus", "lightback", "stop", "frozenstart", "ombixxyz",
+                          "ombixxy", "imagespot", "movieframes", "", "unknown"};
+  EXPECT_EQ(view::editmode::kStartTool, view::editmode::kSelect);
+  for (const Tool& tool : tools) {
+    Log log;
+    FormKeyState keys;
+    ViewCommandState st;
+    const ViewCommandActions act = log.actions();
+    if (tool.key != nullptr) {
+      Text key = tool.key;
+      Toolbar1MYButtonClick(key, keys, st, act);
+    }
+    for (const char* other : others) {
+      for (const Integer lastKey : {0, 88, 65}) {
+        SCOPED_TRACE(std::string(tool.key != nullptr ? tool.key : "(start)") + " then \"" + other + "\" key " +
+                     std::to_string(lastKey));
+        log.calls.clear();
+        keys.LastKeyCode = lastKey;
+        Text key = other;
+        Toolbar1MYButtonClick(key, keys, st, act);
+        ASSERT_FALSE(log.calls.empty());
+        EXPECT_EQ(log.calls.back(), "EditState " + std::to_string(tool.mode));
+        EXPECT_EQ(static_cast<Long>(st.ModeFlags), tool.mode);
+      }
+    }
+  }
+}
+
 TEST(ViewCommands, CameraArgumentsPerKeyAndModifier) {
   Log log;
   RunSequence(
       {
           // The iso button before any axis key: axis empty, chosen by no key.
-          {0, 0, "ombixxyz", {"CameraSet isonew 0 0", "EditState 8"}, "ombixxyz"},
+          {0, 0, "ombixxyz", {"CameraSet isonew 0 0", "EditState 1"}, "ombixxyz"},
           // X, Y, Z from the form choose the axis and become the iso button.
-          {88, 0, "", {"CameraSet isonew 1 1", "EditState 8"}, "ombixxyz"},
-          {89, 0, "", {"CameraSet isonew 2 1", "EditState 8"}, "ombixxyz"},
-          {90, 0, "", {"CameraSet isonew 3 1", "EditState 8"}, "ombixxyz"},
+          {88, 0, "", {"CameraSet isonew 1 1", "EditState 1"}, "ombixxyz"},
+          {89, 0, "", {"CameraSet isonew 2 1", "EditState 1"}, "ombixxyz"},
+          {90, 0, "", {"CameraSet isonew 3 1", "EditState 1"}, "ombixxyz"},
           // The button then keeps the last key's axis, not chosen by a key.
-          {0, 0, "ombixxyz", {"CameraSet isonew 3 0", "EditState 8"}, "ombixxyz"},
+          {0, 0, "ombixxyz", {"CameraSet isonew 3 0", "EditState 1"}, "ombixxyz"},
           // Any modifier with an axis key: the other iso view; the axis is
           // still taken.
-          {88, 1, "", {"CameraSet isonewPlus 2 0", "EditState 8"}, "ombixxyz"},
-          {89, 2, "", {"CameraSet isonewPlus 2 0", "EditState 8"}, "ombixxyz"},
-          {0, 0, "ombixxyz", {"CameraSet isonew 2 0", "EditState 8"}, "ombixxyz"},
-          {90, 4, "", {"CameraSet isonewPlus 2 0", "EditState 8"}, "ombixxyz"},
+          {88, 1, "", {"CameraSet isonewPlus 2 0", "EditState 1"}, "ombixxyz"},
+          {89, 2, "", {"CameraSet isonewPlus 2 0", "EditState 1"}, "ombixxyz"},
+          {0, 0, "ombixxyz", {"CameraSet isonew 2 0", "EditState 1"}, "ombixxyz"},
+          {90, 4, "", {"CameraSet isonewPlus 2 0", "EditState 1"}, "ombixxyz"},
           // The projections, backward with a modifier held.
-          {0, 0, "ombixxy", {"CameraSet proj 2 0", "EditState 8"}, "ombixxy"},
-          {0, 1, "ombixxy", {"CameraSet projinverse 2 0", "EditState 8"}, "ombixxy"},
-          {0, 4, "ombixxy", {"CameraSet projinverse 2 0", "EditState 8"}, "ombixxy"},
+          {0, 0, "ombixxy", {"CameraSet proj 2 0", "EditState 1"}, "ombixxy"},
+          {0, 1, "ombixxy", {"CameraSet projinverse 2 0", "EditState 1"}, "ombixxy"},
+          {0, 4, "ombixxy", {"CameraSet projinverse 2 0", "EditState 1"}, "ombixxy"},
           // An axis key overrides the button it comes with.
-          {88, 0, "ombixxy", {"CameraSet isonew 1 1", "EditState 8"}, "ombixxyz"},
+          {88, 0, "ombixxy", {"CameraSet isonew 1 1", "EditState 1"}, "ombixxyz"},
       },
       log);
 }
@@ -132,9 +172,9 @@ TEST(ViewCommands, FreezeAndResumeTheReplay) {
   log.replayIndex = 250;
   RunSequence(
       {
-          {0, 0, "frozenstart", {"EditState 17", "ChangeCURRINDEXI same", "Text3 Redraw Start 250", "EditState 8"},
+          {0, 0, "frozenstart", {"EditState 17", "ChangeCURRINDEXI same", "Text3 Redraw Start 250", "EditState 1"},
            "frozenstart"},
-          {0, 0, "frozenstart", {"RedrawState 1", "HScroll1_Change", "EditState 8"}, "frozenstart"},
+          {0, 0, "frozenstart", {"RedrawState 1", "HScroll1_Change", "EditState 1"}, "frozenstart"},
           {0, 0, "select", {"EditState 1", "EditState 1"}, "select"},
           {0, 0, "frozenstart", {"EditState 17", "ChangeCURRINDEXI same", "Text3 Redraw Start 250", "EditState 1"},
            "frozenstart"},
@@ -146,7 +186,7 @@ TEST(ViewCommands, HeldReplayAtTheStartShowsZero) {
   Log log;
   log.replayIndex = 0;
   RunSequence({{0, 0, "frozenstart",
-                {"EditState 17", "ChangeCURRINDEXI same", "Text3 Redraw Start 0", "EditState 8"}, "frozenstart"}},
+                {"EditState 17", "ChangeCURRINDEXI same", "Text3 Redraw Start 0", "EditState 1"}, "frozenstart"}},
               log);
 }
 
@@ -158,10 +198,10 @@ TEST(ViewCommands, ImageAndMovieCommands) {
   log.recordingAfterCommand = 0;
   RunSequence(
       {
-          {0, 0, "imagespot", {"mnuFSaveAs_Click", "EditState 8"}, "imagespot"},
-          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 1", "EditState 8"}, "movieframes"},
-          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 0", "EditState 8"}, "movieframes"},
-          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 1", "EditState 8"}, "movieframes"},
+          {0, 0, "imagespot", {"mnuFSaveAs_Click", "EditState 1"}, "imagespot"},
+          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 1", "EditState 1"}, "movieframes"},
+          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 0", "EditState 1"}, "movieframes"},
+          {0, 0, "movieframes", {"mnuFMovieSaveAs_Click", "MovieRecording 1", "EditState 1"}, "movieframes"},
       },
       log);
   EXPECT_EQ(log.recording, 1);

@@ -22,19 +22,33 @@ struct Recorder {
   }
 };
 
+// Each press switches the clock from what it is, whatever the Tag holds
+// (the camera rule's mark with the clock stopped, after a run begun with
+// the rotation off, starts it), and ticks it once.
 TEST(ViewEvents, DoubleClickSwitchesTheClockAndTicksIt) {
-  view::GlControl glx;
-  // Start-up's double click: the clock runs and the Tag says so.
-  glxCtl1_DblClick(glx);
-  EXPECT_TRUE(glx.Animation.Running);
-  EXPECT_EQ(glx.Tag, "Animate");
-  EXPECT_EQ(glx.Animation.ticks, 1);
-  // A Tag left by the camera rule stops the clock too, and is emptied.
-  glx.Tag = "Done one time";
-  glxCtl1_DblClick(glx);
-  EXPECT_FALSE(glx.Animation.Running);
-  EXPECT_EQ(glx.Tag, "");
-  EXPECT_EQ(glx.Animation.ticks, 2);
+  struct Case {
+    bool runningBefore;
+    const char* tagBefore;
+    bool runningAfter;
+    const char* tagAfter;
+  };
+  const Case cases[] = {
+      {false, "", true, "Animate"},               // start-up's press
+      {true, "Animate", false, ""},
+      {false, "Done one time", true, "Animate"},  // the camera rule acted
+      {true, "", false, ""},
+      {true, "Done one time", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.runningBefore ? "running" : "stopped") + ", Tag \"" + c.tagBefore + "\"");
+    view::GlControl glx;
+    glx.Animation.Running = c.runningBefore;
+    glx.Tag = c.tagBefore;
+    glxCtl1_DblClick(glx);
+    EXPECT_EQ(glx.Animation.Running, c.runningAfter);
+    EXPECT_EQ(glx.Tag, c.tagAfter);
+    EXPECT_EQ(glx.Animation.ticks, 1);
+  }
 }
 
 // The scene turning on after a right drag stops with the clock, and a

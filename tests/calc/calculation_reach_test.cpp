@@ -35,6 +35,9 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
       {"cells", {"A1+B2"}, {{0, 0, 1, 1, 1, 1}, {0, 0, 2, 2, 2, 2}}},
       {"a column's cells one by one", {"SUM(A1:A3)+A4", "A2"}, {{0, 0, 1, 4, 1, 1}}},
       {"a whole column", {"SUM(C:C)"}, {{0, 0, 1, kSheetRows, 3, 3}}},
+      // Of the same first column but not the same last: two rectangles.
+      {"a row and its first column's next cell", {"SUM(A1:C1)+A2"}, {{0, 0, 2, 2, 1, 1}, {0, 0, 1, 1, 1, 3}}},
+      {"beyond the workbook's columns", {"AMK1+B1"}, {{0, 0, 1, 1, 2, 2}}},
       {"a whole row, to the model's last column", {"SUM(2:2)"}, {{0, 0, 2, 2, 1, 1024}}},
       {"a relative reference from its cell", {"1", "B1"}, {{0, 0, 1, 1, 2, 2}}},
       {"another sheet", {"T!B3*2"}, {{1, 1, 3, 3, 2, 2}}},

@@ -168,8 +168,8 @@ TEST(DefinedNames, OneNotDefinedReadsNameErrorWithAWarning) {
   EXPECT_EQ(Shown(a.results[0]), "#NAME?");
   EXPECT_EQ(Shown(a.results[1]), "#NAME?");
   EXPECT_EQ(AllWarnings(a),
-            "its 2 formulas saved without a result that use a name the workbook does not define (the first: the "
-            "name Nowhere, cell B1 of sheet S) read #NAME?\n");
+            "its 2 formulas saved without a result read #NAME?, the error of a name the calculation does not know "
+            "(the first cell B1 of sheet S)\n");
 }
 
 // Names within names, each twice the one before: written out, the formula

@@ -228,6 +228,10 @@ TEST_F(ResultFileLockTest, StaleTemporariesAreRemovedAndLiveOnesKept) {
   const Case cases[] = {
       {"QelforTables_.xls." + g + ".qeltmp", true},
       {"QelTraceResults.txt." + g + ".qeltmp", true},
+      {"QelforTables_.xls." + g + "-0badcafe.qeltmp", true},
+      {"QelforTables_.xls." + r + "-0badcafe.qeltmp", false},
+      {"QelforTables_.xls." + g + "-0badcafe1.qeltmp", false},  // not a tag of ours
+      {"QelforTables_.xls." + g + "-.qeltmp", false},
       {"QelforTables_.xls." + r + ".qeltmp", false},
       {"QelForcesAndMoments_.xls." + own + ".qeltmp", false},
       {"QelforTables_.xls.qeltmp", false},         // no process named
@@ -251,7 +255,7 @@ TEST_F(ResultFileLockTest, StaleTemporariesAreRemovedAndLiveOnesKept) {
 TEST_F(ResultFileLockTest, TheTemporaryOfAWriterKilledWhileWritingIsRemoved) {
   class KilledWhileWriting : public ResultFileSystem {
    public:
-    std::error_code create(const fs::path& p, std::ofstream& out) override {
+    std::error_code create(const fs::path& p, DescriptorStream& out) override {
       const std::error_code ec = ResultFileSystem::create(p, out);
       out << "partial" << std::flush;
       ::raise(SIGKILL);

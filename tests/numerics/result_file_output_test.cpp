@@ -12,6 +12,7 @@
 
 #include "numerics/format_pattern.h"
 #include "numerics/result_file.h"
+#include "numerics/result_name.h"
 #include "result_folder_fixture.h"
 #include "support/full_disk.h"
 #include "support/scripted_port.h"
@@ -26,7 +27,7 @@ using test::ScriptedPort;
 class HeldOnCreate : public ResultFileSystem {
  public:
   int refusals = 0;
-  std::error_code create(const fs::path& p, std::ofstream& out) override {
+  std::error_code create(const fs::path& p, DescriptorStream& out) override {
     if (refusals > 0 && refusals--) return std::make_error_code(std::errc::permission_denied);
     return ResultFileSystem::create(p, out);
   }
@@ -38,9 +39,16 @@ class FullDisk : public ResultFileSystem {
   bool full = true;
   std::error_code refusal;  // what creating a file gives instead, when set
   WriteAccess access = WriteAccess::Writable;
-  std::error_code create(const fs::path& p, std::ofstream& out) override {
+  std::error_code create(const fs::path& p, DescriptorStream& out) override {
     if (refusal) return refusal;
     return full ? test::CreateOnFullDisk(p, out) : ResultFileSystem::create(p, out);
+  }
+  // A name taken on a full disk: the file is made, its writing fails.
+  std::error_code createNew(const fs::path& p, FileDescriptor& fd) override {
+    if (refusal) return refusal;
+    const std::error_code ec = ResultFileSystem::createNew(p, fd);
+    if (!ec && full) fd = test::FullDevice();
+    return ec;
   }
   WriteAccess writeAccess(const fs::path&) override { return access; }
 };
@@ -175,22 +183,20 @@ TEST_F(ResultFileOutputTest, ATakenNameThatCannotBeWrittenLeavesNoEmptyFile) {
     port.answer(MsgAnswer::OK);
     FullDisk files;
     files.refusal = c.refusal;
-    ASSERT_FALSE(files.createNew(name));
     ResultFileOutput file(port, state, &files);
-    if (file.openTaken(name)) {
+    if (file.openTaken(TakeResultName(port, files, name))) {
       file.write("0123456789");
       EXPECT_FALSE(file.close());
     }
     EXPECT_TRUE(listing().empty());
     expectOneFailureBox(port, failure(c.reason, false));
   }
-  // Written whole, the file replaces its empty one.
+  // Written whole, the file stands under the taken name.
   fs::remove(name);
   ScriptedPort port;
   ResultFileSystem files;
-  ASSERT_FALSE(files.createNew(name));
   ResultFileOutput file(port, state, &files);
-  ASSERT_TRUE(file.openTaken(name));
+  ASSERT_TRUE(file.openTaken(TakeResultName(port, files, name)));
   file.write("0123456789");
   EXPECT_TRUE(file.close());
   EXPECT_EQ(contents(), "0123456789");

@@ -43,7 +43,7 @@ class FullDisk : public ResultFileSystem {
   fs::path fullAt;
   std::error_code renameRefusal;
   WriteAccess access = WriteAccess::Writable;
-  std::error_code create(const fs::path& p, std::ofstream& out) override {
+  std::error_code create(const fs::path& p, DescriptorStream& out) override {
     return p == fullAt ? test::CreateOnFullDisk(p, out) : ResultFileSystem::create(p, out);
   }
   std::error_code rename(const fs::path& from, const fs::path& to) override {

@@ -50,11 +50,13 @@ TEST(ResultName, TheNumberGoesBeforeTheEndOfTheName) {
 TEST_F(ResultNameTest, ATakenNameGetsTheNextFreeNumber) {
   ScriptedPort port;
   ResultFileSystem files;
-  EXPECT_EQ(TakeResultName(port, files, name), name);
+  const TakenResultName first = TakeResultName(port, files, name);
+  EXPECT_EQ(first.name, name);
   EXPECT_TRUE(std::filesystem::exists(ResultPath(name)));
   std::ofstream(ResultPath(name), std::ios::binary) << "first run";
   std::ofstream(ResultPath(NumberedResultName(name, 2)), std::ios::binary) << "second run";
-  EXPECT_EQ(TakeResultName(port, files, name), NumberedResultName(name, 3));
+  const TakenResultName third = TakeResultName(port, files, name);
+  EXPECT_EQ(third.name, NumberedResultName(name, 3));
   EXPECT_EQ(ReadAll(ResultPath(name)), "first run");
   EXPECT_EQ(ReadAll(ResultPath(NumberedResultName(name, 2))), "second run");
   EXPECT_EQ(ReadAll(ResultPath(NumberedResultName(name, 3))), "");
@@ -65,7 +67,7 @@ TEST_F(ResultNameTest, ATakenNameGetsTheNextFreeNumber) {
 // own, whatever their order.
 TEST_F(ResultNameTest, TakersAtOnceGetDistinctNames) {
   constexpr int kTakers = 8;
-  std::vector<Text> taken(kTakers);
+  std::vector<TakenResultName> taken(kTakers);
   {
     std::vector<std::jthread> takers;
     for (int k = 0; k < kTakers; ++k)
@@ -75,23 +77,28 @@ TEST_F(ResultNameTest, TakersAtOnceGetDistinctNames) {
         taken[static_cast<std::size_t>(k)] = TakeResultName(port, files, name);
       });
   }
-  const std::set<Text> names(taken.begin(), taken.end());
+  std::set<Text> names;
+  for (const TakenResultName& t : taken) names.insert(t.name);
   EXPECT_EQ(names.size(), static_cast<std::size_t>(kTakers));
   std::set<Text> expected{name};
   for (int n = 2; n <= kTakers; ++n) expected.insert(NumberedResultName(name, n));
   EXPECT_EQ(names, expected);
 }
 
-// When every name is taken nothing is written, and the person is told; a
-// folder where no file can be made leaves the name to the writing, which
-// tells why.
+// The last numbered name is tried too; when every name is taken nothing is
+// written, and the person is told; a folder where no file can be made
+// leaves the name to the writing, which tells why.
 TEST_F(ResultNameTest, AllNamesTakenOrNoFolder) {
   ScriptedPort port;
   ResultFileSystem files;
   std::ofstream(ResultPath(name)) << "0";
-  for (int n = 2; n <= kResultNameTries; ++n) std::ofstream(ResultPath(NumberedResultName(name, n))) << n;
+  for (int n = 2; n < kResultNameTries; ++n) std::ofstream(ResultPath(NumberedResultName(name, n))) << n;
+  const TakenResultName last = TakeResultName(port, files, name);
+  EXPECT_EQ(last.name, NumberedResultName(name, 100));
+  EXPECT_EQ(ReadAll(ResultPath(NumberedResultName(name, 100))), "");
+  EXPECT_TRUE(port.prompts.empty());
   port.answer(MsgAnswer::OK);
-  EXPECT_EQ(TakeResultName(port, files, name), "");
+  EXPECT_EQ(TakeResultName(port, files, name).name, "");
   ASSERT_EQ(port.prompts.size(), 1u);
   EXPECT_EQ(port.prompts[0].prompt, "The result file " + name +
                                         " could not be written: it and its 99 numbered names are all taken by other "
@@ -100,8 +107,8 @@ TEST_F(ResultNameTest, AllNamesTakenOrNoFolder) {
   EXPECT_EQ(ReadAll(ResultPath(name)), "0");
 
   const Text nowhere = (dir / "missing" / "QelModelplot19 20250317 101112_.xls").string();
-  EXPECT_EQ(TakeResultName(port, files, nowhere), nowhere);
-  EXPECT_EQ(TakeResultName(port, files, ""), "");
+  EXPECT_EQ(TakeResultName(port, files, nowhere).name, nowhere);
+  EXPECT_EQ(TakeResultName(port, files, "").name, "");
   EXPECT_EQ(port.prompts.size(), 1u);
 }
 

@@ -3,9 +3,16 @@
 // point whatever the locale and read back whole.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <clocale>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "qt_app.h"
 #include "ui/qt_settings_store.h"
 
 namespace qel::ui {
@@ -31,6 +38,53 @@ TEST(QtSettingsStore, ValuesSurviveAReopenUnderTheirSections) {
   EXPECT_EQ(store.GetSetting("Use", "Empty", "default"), "");
   // One key per section: the same key elsewhere is another setting.
   EXPECT_EQ(store.GetSetting("UseQel", "directory", "none"), "none");
+}
+
+// Qt writes the file on sync(), on the update event a change posts, and
+// when the settings go: at each, a link standing at the file's name (to a
+// file elsewhere or to nowhere) is replaced by the file, never written
+// through.
+TEST(QtSettingsStore, ALinkAtTheFileIsReplacedNeverWrittenThrough) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const QString target = dir.filePath("elsewhere.txt");
+  const QString nowhere = dir.filePath("nowhere.ini");
+  struct Case {
+    const char* what;
+    std::function<void(std::unique_ptr<QtSettingsStore>&)> write;
+  };
+  const Case cases[] = {
+      {"sync", [](std::unique_ptr<QtSettingsStore>& s) { s->sync(); }},
+      {"update event", [](std::unique_ptr<QtSettingsStore>&) { QCoreApplication::sendPostedEvents(); }},
+      {"the store goes", [](std::unique_ptr<QtSettingsStore>& s) { s.reset(); }},
+  };
+  for (const Case& c : cases)
+    for (const QString& linkTo : {target, nowhere}) {
+      SCOPED_TRACE(std::string(c.what) + " " + linkTo.toStdString());
+      QFile::remove(file);
+      QFile::remove(target);
+      QFile::remove(nowhere);
+      {
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("[Use]\nKept=target\n");
+      }
+      ASSERT_TRUE(QFile::link(linkTo, file));
+      auto store = std::make_unique<QtSettingsStore>(file);
+      store->SaveSetting("Use", "Key", "value");
+      c.write(store);
+      EXPECT_FALSE(QFileInfo(file).isSymLink());
+      EXPECT_TRUE(QFileInfo(file).isFile());
+      {
+        QFile t(target);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        EXPECT_EQ(t.readAll().toStdString(), "[Use]\nKept=target\n");
+      }
+      EXPECT_FALSE(QFileInfo::exists(nowhere));
+      store.reset();
+      EXPECT_EQ(QtSettingsStore(file).GetSetting("Use", "Key", ""), "value");
+    }
 }
 
 TEST(SettingNumbers, WrittenWithAPointReadBackWholeUnderADecimalComma) {

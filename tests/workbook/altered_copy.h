@@ -25,8 +25,8 @@ inline void WriteAlteredCopy(const std::filesystem::path& from, const std::files
     const SheetModel& s = model.sheets[i];
     lxw_worksheet* ws = workbook_add_worksheet(wb, FromCp1252(s.name).c_str());
     for (const auto& [at, c] : s.cells) {
-      const auto r = static_cast<lxw_row_t>(at.first - 1);
-      const auto k = static_cast<lxw_col_t>(at.second - 1);
+      const auto r = static_cast<lxw_row_t>(at.row - 1);
+      const auto k = static_cast<lxw_col_t>(at.column - 1);
       const std::string text = FromCp1252(c.text);
       if (!c.formula.empty()) {
         const std::string f = FromCp1252(c.formula);

@@ -1,7 +1,9 @@
 // The calculation helper's life: it ends with its program, its children end
 // with it, its own end is seen at once, an answer it gave whole is taken
 // however it then ends, the wall-clock limit ends only a helper that does
-// no work, and it is sent only the cells its formulas reach.
+// no work (also where /proc cannot be read), a leak of its own fails its
+// answer under the address sanitizer, the shipped helper misbehaves at no
+// one's asking, and it is sent only the cells its formulas reach.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +20,8 @@
 #include "active_sheet_cells.h"
 #include "fixture_workbook.h"
 #include "fixture_zip.h"
+#include "stand_in_helper.h"
+#include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
@@ -27,6 +31,7 @@ namespace qel {
 namespace {
 
 using test::TempFolder;
+using test::StandInHelper;
 using test::ValueAt;
 using test::Watchdog;
 using test::WriteBytes;
@@ -114,7 +119,7 @@ TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
   const auto pidFile = dir / "helper.pid";
   const Variable fault("QELOMBIX_CALC_FAULT", "hang");
   const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
-  const std::filesystem::path helper = *FindCalcHelper().path;
+  const std::filesystem::path helper = StandInHelper();
   // The program: it runs the helper, with no limit of time it could reach.
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
@@ -174,11 +179,16 @@ TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItW
       // busy machine a second holds processor time enough for the watch).
       {"calculate", 1'000, "a helper that works is not ended by the wall clock"},
   };
+  // A helper that lingers is reaped only once its group is killed.
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "the read waits on a helper that answered whole and never ends (linger): its group is "
+                          "not killed after its answer");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   for (const Case& c : cases) {
     const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
     WorkbookReadControl control;
+    control.calc.helper = StandInHelper();
     control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
     const WorkbookModel m = LoadWorkbookFile(file, control);
     EXPECT_EQ(ValueAt(m, 1, 3), "3") << c.fault << ": " << c.why;
@@ -186,19 +196,134 @@ TEST(CalcHelperLife, AHelperThatAnswersIsTakenHoweverItThenEndsAndHoweverLongItW
   }
 }
 
+// A clock that cannot be read, as where /proc is not mounted.
+std::optional<std::uint64_t> Unreadable(pid_t) { return std::nullopt; }
+
+// Where /proc cannot be read, the helper's own processor clock shows that
+// it works, and one that sleeps is still ended; where no clock can be read
+// either, only the bytes are watched, and the warning says no more.
+TEST(CalcHelperLife, WithoutProcTheHelpersOwnClockShowsItsWorkAndTheWarningSaysOnlyWhatWasWatched) {
+  struct Case {
+    const char* fault;
+    bool ownClock;      // the helper's own clock read (the group's never)
+    std::string ended;  // the warning's end; "" where it answers
+  };
+  const Case cases[] = {
+      // 1.5 s of processor time, past the wall-clock limit of 1 s.
+      {"calculate", true, ""},
+      {"sleep", true, "did no work for its limit of 1 s (used no processor time, passed no byte) and was ended"},
+      {"calculate", false, "passed no byte for its limit of 1 s and was ended (its processor time could not be read)"},
+  };
+  // A1 = 2, C1 = A1+1.
+  WorkbookModel model;
+  model.sheets.resize(1);
+  model.sheets[0].name = "S";
+  model.sheets[0].put(1, 1, {CellKind::Number, 2, "", ""});
+  model.sheets[0].put(1, 3, {CellKind::Empty, 0, "", "=A1+1"});
+  for (const Case& c : cases) {
+    const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
+    const std::string what = std::string(c.fault) + (c.ownClock ? ", its own clock read" : ", no clock read");
+    std::vector<wbfile::PendingFormula> followers;
+    wbfile::CalcRequest request = wbfile::CalcRequestOf(model, {{0, 1, 3}}, {}, followers);
+    wbfile::ModelCalcCells cells(model);
+    CalcHelperSettings settings;
+    settings.wallClock = std::chrono::milliseconds(1'000);
+    ProcessorClocks clocks;
+    clocks.group = Unreadable;
+    if (!c.ownClock) clocks.process = Unreadable;
+    const CalcOutcome outcome = RunCalcHelper(StandInHelper(), std::move(request), cells, settings, nullptr, clocks);
+    if (c.ended.empty()) {
+      ASSERT_TRUE(outcome.response) << what << ": " << outcome.fault;
+      ASSERT_EQ(outcome.response->results.size(), 1u) << what;
+      EXPECT_EQ(outcome.response->results[0].number, 3) << what;
+    } else {
+      EXPECT_FALSE(outcome.response) << what;
+      EXPECT_EQ(outcome.fault, c.ended) << what;
+    }
+  }
+}
+
+// The clocks read a process that is there, and nothing (not a time of 0)
+// for one that is gone: an unread clock is never taken for a helper that
+// does no work.
+TEST(CalcHelperLife, TheProcessorClocksReadOnlyProcessesThatAreThere) {
+  const pid_t reaped = ::fork();
+  ASSERT_GE(reaped, 0);
+  if (reaped == 0) std::_Exit(0);
+  ::waitpid(reaped, nullptr, 0);
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> (*clock)(pid_t);
+    pid_t id;
+    bool read;
+  };
+  const Case cases[] = {
+      {"this process's clock", ProcessProcessorTime, ::getpid(), true},
+      {"a reaped process's clock", ProcessProcessorTime, reaped, false},
+      {"this process's group in /proc", GroupProcessorTime, ::getpgrp(), true},
+      {"a group of no process in /proc", GroupProcessorTime, reaped, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.clock(c.id).has_value(), c.read) << c.what;
+}
+
+// The program ends the helper right after its answer, before the leak check
+// at its exit: the helper checks before it answers. Under the address
+// sanitizer a block the stand-in leaks in its own code ends it without an
+// answer; elsewhere nothing checks, and the answer is taken.
+TEST(CalcHelperLife, ALeakInTheHelpersOwnCodeFailsItsAnswerUnderTheAddressSanitizer) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const Variable fault("QELOMBIX_CALC_FAULT", "leak");
+  WorkbookReadControl control;
+  control.calc.helper = StandInHelper();
+  const WorkbookModel m = LoadWorkbookFile(file, control);
+  if (test::kSanitizerHeap) {
+    EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
+    ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+    EXPECT_TRUE(m.warnings[0].ends_with(" ended with code " + std::to_string(kCalcExitLeak) + " without an answer"))
+        << m.warnings[0];
+  } else {
+    EXPECT_EQ(ValueAt(m, 1, 3), "3");
+    EXPECT_TRUE(m.warnings.empty()) << AllWarnings(m);
+  }
+}
+
+// The misbehaviours are the stand-in's alone: the shipped helper, asked for
+// each, calculates, and writes its process id nowhere.
+TEST(CalcHelperLife, TheShippedHelperMisbehavesAtNoOnesAsking) {
+  TempFolder dir;
+  const auto file = SmallWorkbook(dir);
+  const auto pidFile = dir / "helper.pid";
+  const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
+  std::vector<const char*> faults = {"crash", "hang", "spin", "sleep", "calculate", "leak", "deaf", "linger"};
+  // Without an address-space limit, an allocation without end would take
+  // the machine's memory.
+  if (!test::kSanitizerShadowMemory) faults.insert(faults.end(), {"allocate", "exceed"});
+  for (const char* f : faults) {
+    const Variable fault("QELOMBIX_CALC_FAULT", f);
+    const WorkbookModel m = LoadWorkbookFile(file);
+    EXPECT_EQ(ValueAt(m, 1, 3), "3") << f;
+    EXPECT_TRUE(m.warnings.empty()) << f << ": " << AllWarnings(m);
+  }
+  EXPECT_FALSE(std::filesystem::exists(pidFile));
+}
+
 // The helper is sent the cells with a value that its formula reaches, each
 // once, whatever else the workbook holds.
 TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
   // 100 rows of 100 numbers (row r, column c holds r), a text in row 101,
   // and on a second sheet one number; the formula stands apart, in GR300.
-  WorkbookModel model;
-  model.sheets.resize(2);
-  model.sheets[0].name = "S";
-  model.sheets[1].name = "T";
-  for (Long r = 1; r <= 100; ++r)
-    for (Long c = 1; c <= 100; ++c) model.sheets[0].put(r, c, {CellKind::Number, static_cast<double>(r), "", ""});
-  model.sheets[0].put(101, 1, {CellKind::Text, 0, "text", ""});
-  model.sheets[1].put(1, 1, {CellKind::Number, 7, "", ""});
+  const auto model = [] {
+    WorkbookModel m;
+    m.sheets.resize(2);
+    m.sheets[0].name = "S";
+    m.sheets[1].name = "T";
+    for (Long r = 1; r <= 100; ++r)
+      for (Long c = 1; c <= 100; ++c) m.sheets[0].put(r, c, {CellKind::Number, static_cast<double>(r), "", ""});
+    m.sheets[0].put(101, 1, {CellKind::Text, 0, "text", ""});
+    m.sheets[1].put(1, 1, {CellKind::Number, 7, "", ""});
+    return m;
+  };
   struct Case {
     const char* formula;
     std::uint64_t cellsSent;
@@ -213,9 +338,15 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
       {"T!A1*2", 1, 14},
       {"1+1", 0, 2},
   };
+  // The cells are picked by searches in the sheet's cells for the first
+  // cell after a place: one that gave back that place would go round for
+  // ever (column CU before CV100:CW101, then again).
+  const Watchdog watchdog(std::chrono::seconds(120),
+                          "picking the cells a formula reaches never ends: the search in the sheet's cells for the "
+                          "first cell after a place gives back a cell not after it");
   const std::filesystem::path helper = *FindCalcHelper().path;
   for (const Case& c : cases) {
-    WorkbookModel m = model;
+    WorkbookModel m = model();
     m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
     std::vector<wbfile::PendingFormula> followers;
     wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
@@ -225,6 +356,75 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
     EXPECT_EQ(outcome.cellsSent, c.cellsSent) << c.formula;
     ASSERT_EQ(outcome.response->results.size(), 1u);
     EXPECT_EQ(outcome.response->results[0].number, c.result) << c.formula;
+  }
+}
+
+// Cells are sent in pieces of about kCalcPieceFill bytes, their texts
+// counted: 64 texts of 20,000 characters take several pieces, each within
+// what the helper takes, and all reach the formula.
+TEST(CalcHelperLife, LongTextsAreSentInPiecesTheHelperTakes) {
+  WorkbookModel m;
+  m.sheets.resize(1);
+  m.sheets[0].name = "S";
+  for (Long r = 1; r <= 64; ++r)
+    m.sheets[0].put(r, 1, {CellKind::Text, 0, std::to_string(r) + std::string(20'000 - 2, 'x'), ""});
+  m.sheets[0].put(1, 3, {CellKind::Empty, 0, "", "=COUNTA(A1:A64)"});
+  std::vector<wbfile::PendingFormula> followers;
+  {
+    wbfile::ModelCalcCells cells(m);
+    cells.select({false, {{0, 0, 1, 64, 1, 1}}}, nullptr);
+    std::size_t sent = 0, pieces = 0;
+    for (std::vector<wbfile::CalcValueCell> piece;; piece.clear()) {
+      cells.next(piece);
+      if (piece.empty()) break;
+      ++pieces;
+      sent += piece.size();
+      EXPECT_LE(wbfile::EncodeCalcCells(piece).size(), wbfile::kMaxCalcPieceBytes);
+    }
+    EXPECT_EQ(sent, 64u);
+    EXPECT_GE(pieces, 64 * 20'000 / wbfile::kMaxCalcPieceBytes + 1);
+  }
+  wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 1, 3}}, {}, followers);
+  wbfile::ModelCalcCells cells(m);
+  const CalcOutcome outcome =
+      RunCalcHelper(*FindCalcHelper().path, std::move(request), cells, CalcHelperSettings{}, nullptr);
+  ASSERT_TRUE(outcome.response) << outcome.fault;
+  EXPECT_EQ(outcome.cellsSent, 64u);
+  ASSERT_EQ(outcome.response->results.size(), 1u);
+  EXPECT_EQ(outcome.response->results[0].kind, wbfile::CalcResultKind::Number);
+  EXPECT_EQ(outcome.response->results[0].number, 64);
+}
+
+// The results' texts may take what the workbook's own texts and formulas
+// (each cell's, however its content is held) leave of the bound on texts,
+// up to their own bound.
+TEST(CalcHelperLife, TheResultsTextBudgetIsWhatTheWorkbooksTextsLeave) {
+  ASSERT_EQ(wbfile::kMaxTextBytes, std::size_t{64} << 20);
+  ASSERT_EQ(wbfile::kMaxResultTextBytes, std::size_t{32} << 20);
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  struct Case {
+    const char* what;
+    std::size_t cells;  // each of a text of 32 KiB less 8 bytes and a formula of 8
+    std::uint64_t budget;
+  };
+  // The pending formula "=1+1" counts its 4 bytes too.
+  const Case cases[] = {
+      {"no text", 0, 32 * kMiB},
+      {"16 MiB", 512, 32 * kMiB},
+      {"40 MiB", 1280, 24 * kMiB - 4},
+      {"63 MiB", 2016, 1 * kMiB - 4},
+      {"64 MiB", 2048, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkbookModel m;
+    m.sheets.resize(2);
+    m.sheets[1].put(1, 1, {CellKind::Empty, 0, "", "=1+1"});
+    for (std::size_t k = 0; k < c.cells; ++k)
+      m.sheets[k % 2].put(static_cast<Long>(k + 2), 1, {CellKind::Text, 0, std::string(32 * 1024 - 8, 't'), "=1234567"});
+    std::vector<wbfile::PendingFormula> followers;
+    const wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{1, 1, 1}}, {}, followers);
+    EXPECT_EQ(request.resultTextBudget, c.budget);
   }
 }
 

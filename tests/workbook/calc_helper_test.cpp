@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "unhurried_read.h"
@@ -46,7 +47,7 @@ std::string AllWarnings(const WorkbookModel& m) {
   return all;
 }
 
-// Sets an environment variable for the helper while it lives.
+// Chooses the stand-in helper's misbehaviour while it lives.
 class HelperFault {
  public:
   explicit HelperFault(const char* fault) { setenv("QELOMBIX_CALC_FAULT", fault, 1); }
@@ -110,7 +111,7 @@ TEST(CalcHelper, CalculatesThePendingFormulasAndKeepsTheSavedResults) {
 // What befalls the helper, and the one warning's end after its path.
 struct HelperCase {
   const char* name;
-  const char* fault;  // QELOMBIX_CALC_FAULT, or nullptr
+  const char* fault;  // the stand-in helper's misbehaviour, or nullptr
   const char* helper;  // another helper than the one found, or nullptr
   int cpuSeconds;
   int wallMs;
@@ -127,10 +128,15 @@ class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
 TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   const HelperCase& c = GetParam();
   if (c.memoryMiB != 0 && test::kSanitizerShadowMemory) GTEST_SKIP() << "no memory limit under a sanitizer";
+  // Each helper here ends or is ended within seconds: a read that waited
+  // on did not watch the helper's end.
+  const test::Watchdog watchdog(std::chrono::seconds(120), std::string("the read of a helper that ends (") + c.name +
+                                                              ") never ended: the helper's end is not watched");
   TempFolder dir;
   const auto file = SmallWorkbook(dir);
   WorkbookReadControl control;
   if (c.helper != nullptr) control.calc.helper = c.helper;
+  if (c.fault != nullptr) control.calc.helper = test::StandInHelper();
   control.calc.cpuSeconds = c.cpuSeconds;
   control.calc.wallClock = std::chrono::milliseconds(c.wallMs);
   if (c.memoryMiB != 0) control.calc.memoryBytes = c.memoryMiB << 20;
@@ -142,7 +148,7 @@ TEST_P(CalcHelperFails, LeavesThePendingFormulasAtValueWithOneWarning) {
   EXPECT_EQ(ValueAt(m, 1, 2), "6");
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
-  const std::string helper = c.helper != nullptr ? c.helper : FindCalcHelper().path->string();
+  const std::string helper = control.calc.helper.value_or(*FindCalcHelper().path).string();
   // Each end is told by its own cause: a helper whose end was missed would
   // be told as one that took longer than the wall-clock limit.
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + kHelperPrefix + helper + " " + c.warningEnd);
@@ -217,8 +223,13 @@ class InFolder {
 // (beside a workbook the program is started from) is never found, whether
 // the program's folder cannot be read or the variable names it relatively.
 TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
-  TempFolder elsewhere, current;
+  TempFolder elsewhere, current, refused;
   const std::filesystem::path helper = *FindCalcHelper().path;
+  // A helper there that may not be run: said so, not "missing".
+  const std::filesystem::path notExecutable = refused / kCalcHelperName;
+  WriteBytes(notExecutable, "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(notExecutable,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   for (const std::filesystem::path& planted : {current / kCalcHelperName, current / "sub" / kCalcHelperName}) {
     std::filesystem::create_directories(planted.parent_path());
     WriteBytes(planted, "#!/bin/sh\nexit 0\n");
@@ -236,6 +247,8 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
       // ExecutableFolder() without /proc.
       {"unreadable", std::filesystem::path(), "the program's own folder cannot be read, and "},
       {"relative", ".", "the program's own folder cannot be read, and "},
+      {"refused", refused.path(),
+       "the one beside the program, " + notExecutable.string() + ", cannot be run (permission denied), and "},
   };
   struct Variable {
     const char* variable;  // nullptr: unset
@@ -251,6 +264,8 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
       {"./qelombix-calc", false, "QELOMBIX_CALC names ./qelombix-calc, which is no absolute path"},
       {helper.c_str(), true, ""},
       {absent.c_str(), false, "QELOMBIX_CALC names " + absent + ", which is no program"},
+      {notExecutable.c_str(), false,
+       "QELOMBIX_CALC names " + notExecutable.string() + ", which cannot be run (permission denied)"},
   };
   for (const Folder& f : folders) {
     for (const Variable& v : variables) {
@@ -344,8 +359,8 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
 }
 
 // A formula the library cannot evaluate (a function it names but does not
-// implement) reads #VALUE!, said once; the others are still calculated, and
-// those that refer to it find it empty (counted as no value, added as 0).
+// implement) reads #VALUE!, said once with the function; those that refer
+// to it are not calculated either, said once; the others are calculated.
 TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) {
   TempFolder dir;
   const auto file = dir / "unevaluated.xlsx";
@@ -360,12 +375,16 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   EXPECT_EQ(ValueAt(m, 1, 3), "#VALUE!");
   EXPECT_EQ(ValueAt(m, 1, 4), "6");
   EXPECT_EQ(ValueAt(m, 2, 3), "#VALUE!");
-  EXPECT_EQ(ValueAt(m, 2, 4), "0");
-  EXPECT_EQ(ValueAt(m, 2, 5), "5");
-  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+  EXPECT_EQ(ValueAt(m, 2, 4), "#VALUE!");
+  EXPECT_EQ(ValueAt(m, 2, 5), "#VALUE!");
+  ASSERT_EQ(m.warnings.size(), 2u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
-                               "first cell C1 of sheet S) are not calculated and read #VALUE!");
+                               "first cell C1 of sheet S (ABS)) are not calculated and read #VALUE!");
+  EXPECT_TRUE(m.warnings[1].starts_with("the workbook " + file.string() +
+                                        ": its 2 formulas saved without a result referring to a formula that is not "
+                                        "calculated (the first cell "))
+      << m.warnings[1];
 }
 
 // A stop requested while the helper runs ends the read at once, the helper
@@ -392,6 +411,7 @@ TEST(CalcHelper, AStoppedReadEndsAtOnce) {
     HelperFault fault(c.fault);
     ReadStop stop;
     WorkbookReadControl control;
+    control.calc.helper = test::StandInHelper();
     control.stop = &stop;
     std::thread stopper([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));

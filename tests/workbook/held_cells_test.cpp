@@ -5,13 +5,17 @@
 // while it stores them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "workbook/cell_rewrite.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_parts.h"
 #include "workbook_fixtures.h"
@@ -40,6 +44,15 @@ std::string SharedTextsXlsx(const std::vector<std::string>& texts, int rows, con
   std::string items;
   for (const std::string& t : texts) items += "<si><t>" + t + "</t></si>";
   return ZipBytes(XlsxEntries(data + "</sheetData>", items));
+}
+
+// Column A of `rows` rows each of the inline text `is` (the content of <is>).
+std::string InlineTextsXlsx(const std::string& is, int rows) {
+  std::string data = "<sheetData>";
+  for (int r = 1; r <= rows; ++r)
+    data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"inlineStr\"><is>" + is +
+            "</is></c></row>";
+  return ZipBytes(XlsxEntries(data + "</sheetData>"));
 }
 
 TEST(HeldCells, RepeatedCellsAndSharedTextsAreHeldOnce) {
@@ -97,6 +110,16 @@ TEST(HeldCells, EachCellOfATextCutCountsInTheWarning) {
        "the texts of 4 cells (the first cell A1 of sheet S) are cut to the 32767 characters a cell holds"},
       {"repeated.ods", RepeatedTextOds(longText, 2, 3),
        "the texts of 6 cells (the first cell A1 of sheet T) are cut to the 32767 characters a cell holds"},
+      // Inline texts, whole and in runs of rich text, and a formula's saved
+      // text result.
+      {"inline.xlsx", InlineTextsXlsx("<t>" + longText + "</t>", 1),
+       "the text of cell A1 of sheet S is cut to the 32767 characters a cell holds"},
+      {"inline_runs.xlsx", InlineTextsXlsx("<r><t>" + longText + "</t></r><r><t>" + longText + "</t></r>", 2),
+       "the texts of 2 cells (the first cell A1 of sheet S) are cut to the 32767 characters a cell holds"},
+      {"saved_result.xlsx",
+       ZipBytes(XlsxEntries("<sheetData><row r=\"3\"><c r=\"C3\" t=\"str\"><f>REPT(\"y\",40000)</f><v>" + longText +
+                            "</v></c></row></sheetData>")),
+       "the text of cell C3 of sheet S is cut to the 32767 characters a cell holds"},
   };
   TempFolder dir;
   for (const Case& c : cases) {
@@ -189,7 +212,7 @@ TEST(HeldCells, CellsKeepRowMajorOrderWhateverTheOrderOfPlacing) {
     ASSERT_EQ(sheet.cells.size(), expected.size()) << name;
     auto want = expected.begin();
     for (const auto& [place, cell] : sheet.cells) {
-      ASSERT_EQ(place, want->first) << name;
+      ASSERT_EQ(std::make_pair(place.row, place.column), want->first) << name;
       EXPECT_EQ(cell.number, want->second) << name;
       ++want;
     }
@@ -207,9 +230,253 @@ TEST(HeldCells, CellsKeepRowMajorOrderWhateverTheOrderOfPlacing) {
         EXPECT_TRUE(it == sheet.cells.end()) << name;
       } else {
         ASSERT_FALSE(it == sheet.cells.end()) << name;
-        EXPECT_EQ((*it).first, next->first) << name;
+        EXPECT_EQ(std::make_pair((*it).place.row, (*it).place.column), next->first) << name;
       }
     }
+  }
+}
+
+// Contents of different kinds are held apart, however alike their numbers
+// and texts: a cell of 0 next to one of FALSE, or an error next to its name
+// as a text, keeps its own kind.
+TEST(HeldCells, ContentsOfOtherKindsAreHeldApart) {
+  struct Case {
+    const char* what;
+    CellContent a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"0 and FALSE", {CellKind::Number, 0, "", ""}, {CellKind::Boolean, 0, "", ""}, false},
+      {"1 and TRUE", {CellKind::Number, 1, "", ""}, {CellKind::Boolean, 1, "", ""}, false},
+      {"a text and an error of one name", {CellKind::Text, 0, "#N/A", ""}, {CellKind::Error, 0, "#N/A", ""}, false},
+      {"0 and -0", {CellKind::Number, 0, "", ""}, {CellKind::Number, -0.0, "", ""}, false},
+      {"a value with and without formula", {CellKind::Number, 2, "", ""}, {CellKind::Number, 2, "", "=1+1"}, false},
+      {"two equal texts", {CellKind::Text, 0, "#N/A", ""}, {CellKind::Text, 0, "#N/A", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet;
+    sheet.put(1, 1, c.a);
+    sheet.put(2, 1, c.b);
+    EXPECT_EQ(sheet.cells.pool().size(), c.same ? 1u : 2u);
+    ASSERT_NE(sheet.find(2, 1), nullptr);
+    EXPECT_EQ(sheet.find(1, 1)->kind, c.a.kind);
+    EXPECT_EQ(sheet.find(2, 1)->kind, c.b.kind);
+    EXPECT_EQ(sheet.find(2, 1)->formula, c.b.formula);
+    EXPECT_EQ(std::signbit(sheet.find(2, 1)->number), std::signbit(c.b.number));
+  }
+  // Many names each as a text and as an error: however the pool's slots
+  // crowd, no error is taken for the text of its name.
+  SheetModel sheet;
+  for (Long r = 1; r <= 3000; ++r) {
+    sheet.put(r, 1, {CellKind::Text, 0, "#E" + std::to_string(r), ""});
+    sheet.put(r, 2, {CellKind::Error, 0, "#E" + std::to_string(r), ""});
+  }
+  EXPECT_EQ(sheet.cells.pool().size(), 6000u);
+  for (Long r = 1; r <= 3000; ++r) {
+    ASSERT_EQ(sheet.find(r, 1)->kind, CellKind::Text) << r;
+    ASSERT_EQ(sheet.find(r, 2)->kind, CellKind::Error) << r;
+  }
+}
+
+// A run of cells emptied by clearing its cells, the last of them last, leaves
+// the sheet's cells as a map of them would be, also when cells are placed
+// again in the emptied rows and after all others.
+TEST(HeldCells, ARunEmptiedByClearingItsLastCellLeavesItsNeighboursInOrder) {
+  // Rows 1 to 3 of 256 cells each (a run of cells each, as placed in order),
+  // and 10 cells in row 4.
+  const std::vector<std::pair<Long, Long>> rows = {{1, 256}, {2, 256}, {3, 256}, {4, 10}};
+  for (const Long cleared : {1, 2, 3, 4}) {
+    SCOPED_TRACE(cleared);
+    SheetModel sheet;
+    std::map<std::pair<Long, Long>, double> expected;
+    auto put = [&](Long r, Long c, double v) {
+      sheet.put(r, c, {CellKind::Number, v, "", ""});
+      expected[{r, c}] = v;
+    };
+    for (const auto& [r, columns] : rows)
+      for (Long c = 1; c <= columns; ++c) put(r, c, r * 1000 + c);
+    for (Long c = 1; c <= rows[static_cast<std::size_t>(cleared - 1)].second; ++c) {
+      sheet.put(cleared, c, CellContent{});
+      expected.erase({cleared, c});
+    }
+    put(cleared, 7, -1);
+    put(9, 9, -2);
+    ASSERT_EQ(sheet.cells.size(), expected.size());
+    auto want = expected.begin();
+    for (const auto& [place, cell] : sheet.cells) {
+      ASSERT_EQ(std::make_pair(place.row, place.column), want->first);
+      EXPECT_EQ(cell.number, want->second);
+      ++want;
+    }
+    for (const Long r : {1, 2, 3, 4, 9})
+      for (Long c = 1; c <= 257; ++c) {
+        const auto at = expected.find({r, c});
+        const CellContent* found = sheet.find(r, c);
+        ASSERT_EQ(found != nullptr, at != expected.end()) << r << "," << c;
+        if (found != nullptr) {
+          EXPECT_EQ(found->number, at->second);
+        }
+      }
+  }
+}
+
+// A cell given a new content after the read gives up its old one: the pool
+// keeps a content while a cell holds it, and the next new content takes the
+// place of one given up.
+TEST(HeldCells, ACellGivenANewContentGivesUpItsOldOne) {
+  const CellContent pending{CellKind::Empty, 0, "", "=A9*2"};
+  const CellContent result{CellKind::Number, 14, "", "=A9*2"};
+  const CellContent shared{CellKind::Text, 0, "shown twice", ""};
+  struct Case {
+    const char* what;
+    std::function<void(CellRewrite&)> rewrite;
+    std::size_t contents;   // held afterwards
+    std::size_t idBound;    // places in the pool, given up ones among them
+    std::uint64_t textBytes;
+  };
+  // Before: A1 pending, B1 and B2 shared, C1 = 1.
+  const Case cases[] = {
+      {"a formula given its result", [&](CellRewrite& w) { w.put(1, 1, result); }, 3, 3, 5 + 11},
+      {"one cell of two given a new content", [&](CellRewrite& w) { w.put(1, 2, result); }, 4, 4, 5 + 11 + 5},
+      {"both cells given it",
+       [&](CellRewrite& w) {
+         w.put(1, 2, result);
+         w.put(2, 2, result);
+       },
+       3, 4, 5 + 5},
+      {"a cell cleared", [&](CellRewrite& w) { w.put(1, 1, CellContent{}); }, 2, 3, 11},
+      {"a cell given another's content",
+       [&](CellRewrite& w) { w.place(1, 1, w.put(1, 3, {CellKind::Number, 2, "", ""})); }, 2, 3, 11},
+      {"a new cell", [&](CellRewrite& w) { w.put(5, 5, result); }, 4, 4, 5 + 11 + 5},
+      {"a content put anew", [&](CellRewrite& w) { w.put(1, 1, pending); }, 3, 3, 5 + 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetModel sheet;
+    sheet.put(1, 1, pending);
+    sheet.put(1, 2, shared);
+    sheet.put(2, 2, shared);
+    sheet.put(1, 3, {CellKind::Number, 1, "", ""});
+    std::map<std::pair<Long, Long>, CellContent> expected;
+    for (const auto& [place, cell] : sheet.cells) expected[{place.row, place.column}] = cell;
+    {
+      CellRewrite rewrite(sheet.cells);
+      c.rewrite(rewrite);
+    }
+    EXPECT_EQ(sheet.cells.pool().size(), c.contents);
+    EXPECT_EQ(sheet.cells.pool().idBound(), c.idBound);
+    EXPECT_EQ(sheet.cells.pool().textBytes(), c.textBytes);
+    // The cells left untouched hold what they held.
+    if (const CellContent* b2 = sheet.find(2, 2); b2 != nullptr && b2->kind == CellKind::Text) {
+      EXPECT_EQ(b2->text, "shown twice");
+    }
+    EXPECT_EQ(sheet.find(1, 3)->number, std::string(c.what) == "a cell given another's content" ? 2 : 1);
+  }
+
+  // Contents given up and taken again many times over: each cell reads what
+  // it was last given, the pool holds only those.
+  SheetModel sheet;
+  for (Long r = 1; r <= 500; ++r) sheet.put(r, 1, {CellKind::Empty, 0, "", "=" + std::to_string(r) + "+0"});
+  {
+    CellRewrite rewrite(sheet.cells);
+    for (int round = 1; round <= 3; ++round)
+      for (Long r = round; r <= 500; r += round)
+        rewrite.put(r, 1, {CellKind::Number, static_cast<double>(r * round), "", "=" + std::to_string(r) + "+0"});
+  }
+  std::set<std::pair<double, std::string>> held;
+  for (const auto& [place, cell] : sheet.cells) {
+    const double last = place.row % 3 == 0 ? 3 : place.row % 2 == 0 ? 2 : 1;
+    EXPECT_EQ(cell.number, place.row * last) << place.row;
+    EXPECT_EQ(cell.formula, "=" + std::to_string(place.row) + "+0");
+    held.emplace(cell.number, cell.formula);
+  }
+  EXPECT_EQ(held.size(), 500u);
+  EXPECT_EQ(sheet.cells.pool().size(), 500u);
+  EXPECT_EQ(sheet.cells.pool().idBound(), 500u);
+  // Each found again by its content.
+  for (Long r = 1; r <= 500; ++r) {
+    const CellContent& cell = *sheet.find(r, 1);
+    EXPECT_EQ(&sheet.cells.pool().at(sheet.cells.pool().intern(cell)), &cell);
+  }
+
+  // Random puts, clears and shared contents over a few hundred cells: the
+  // pool's slots, emptied and filled again in every order, still find each
+  // content held, and hold nothing else.
+  std::mt19937 random(11);
+  SheetModel mixed;
+  std::map<std::pair<Long, Long>, double> expected;
+  CellRewrite rewrite(mixed.cells);
+  for (int step = 0; step < 20'000; ++step) {
+    const Long r = static_cast<Long>(random() % 40 + 1), c = static_cast<Long>(random() % 10 + 1);
+    if (random() % 5 == 0) {
+      rewrite.put(r, c, CellContent{});
+      expected.erase({r, c});
+    } else {
+      const double v = static_cast<double>(random() % 150);  // many cells share a content
+      rewrite.put(r, c, {CellKind::Number, v, "", "=" + std::to_string(v)});
+      expected[{r, c}] = v;
+    }
+  }
+  ASSERT_EQ(mixed.cells.size(), expected.size());
+  std::set<double> distinct;
+  for (const auto& [at, v] : expected) {
+    distinct.insert(v);
+    const CellContent* cell = mixed.find(at.first, at.second);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->number, v);
+  }
+  EXPECT_EQ(mixed.cells.pool().size(), distinct.size());
+  for (const auto& [place, cell] : mixed.cells)
+    EXPECT_EQ(&mixed.cells.pool().at(mixed.cells.pool().intern(cell)), &cell);
+  EXPECT_EQ(mixed.cells.pool().size(), distinct.size());
+}
+
+// Formulas given their results, or "#VALUE!" beyond the bound on them, keep
+// no second content in their sheet's pool: each distinct formula is held
+// once, with its value.
+TEST(HeldCells, FormulasGivenTheirResultsKeepNoOldContent) {
+  auto formulas = [](int count) {
+    std::string data = "<sheetData><row r=\"1\"><c r=\"B1\"><v>5</v></c></row>";
+    for (int r = 2; r <= count + 1; ++r)
+      data += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><f>B1+" +
+              std::to_string(r) + "</f></c></row>";
+    return ZipBytes(XlsxEntries(data + "</sheetData>"));
+  };
+  auto formulaBytes = [](int count) {
+    std::uint64_t bytes = 0;
+    for (int r = 2; r <= count + 1; ++r) bytes += 4 + std::to_string(r).size();
+    return bytes;
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::size_t contents;
+    std::uint64_t textBytes;
+    Long row;
+    Text value;
+  };
+  const Case cases[] = {
+      {"calculated.xlsx", formulas(300), 301, formulaBytes(300), 301, "306"},
+      {"beyond.xlsx", formulas(10'001), 10'002, formulaBytes(10'001) + 7 * 10'001, 10'002, "#VALUE!"},
+      // 100 cells repeating one formula: one content of its result.
+      {"repeated.ods",
+       ZipBytes(OdsEntries("<table:table table:name=\"T\"><table:table-row><table:table-cell "
+                           "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
+                           "<table:table-row table:number-rows-repeated=\"100\"><table:table-cell "
+                           "table:formula=\"of:=[.A1]+1\"/></table:table-row></table:table>")),
+       2, 5, 101, "2"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(dir / c.file, c.bytes);
+    const WorkbookModel m = LoadWorkbookFile(dir / c.file);
+    const CellPool& pool = m.sheets[0].cells.pool();
+    EXPECT_EQ(pool.size(), c.contents);
+    EXPECT_LE(pool.idBound(), c.contents + 1);
+    EXPECT_EQ(pool.textBytes(), c.textBytes);
+    EXPECT_EQ(ValueAt(m, c.row, 1), c.value);
   }
 }
 

@@ -51,7 +51,7 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
   waits.push_back(plain);
   // A text of 8,000 characters doubled from row to row: 16,384,000 in
   // A12 (texts joined 65,504,000 times their pieces), and A13 would join
-  // beyond the bound; A14 finds A13 empty.
+  // beyond the bound; A14, which refers to it, is not calculated either.
   std::vector<std::string> doubling = {"\"" + std::string(8000, 'x') + "\""};
   for (int r = 2; r <= 14; ++r) doubling.push_back("A" + std::to_string(r - 1) + "&amp;A" + std::to_string(r - 1));
   doubling.push_back("\"Sum \"&amp;SUM(B1:B2)");
@@ -61,6 +61,7 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
     std::vector<std::string> formulas;
     std::vector<std::pair<Long, std::string>> values;  // row in column A: its value
     std::string warning;                               // "" when none
+    std::string dependents = "";  // the warning on those that refer to one left out, if any
   };
   const Case cases[] = {
       // The calculation's interpreter recurses per level: 16,000 levels
@@ -87,9 +88,11 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
       // Each doubling took the calculation twice as long and as much memory.
       {"doubling.xlsx",
        doubling,
-       {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, ""}, {15, "Sum 5"}},
+       {{2, std::string(16000, 'x')}, {12, std::string(16384000, 'x')}, {13, "#VALUE!"}, {14, "#VALUE!"}, {15, "Sum 5"}},
        itsOne + "joining more text than the 67108864 its calculation takes (cell A13 of sheet S) is not calculated "
-                "and reads #VALUE!"},
+                "and reads #VALUE!",
+       itsOne + "referring to a formula that is not calculated (cell A14 of sheet S) is not calculated and reads "
+                "#VALUE!"},
       // Whole sheets: some seconds and gigabytes each.
       {"counta.xlsx", {"COUNTA(B1:AMJ1048576)", "SUM(B:B)", "SUM(B1:B3)"}, {{1, "#VALUE!"}, {2, "5"}, {3, "5"}},
        itsOne + "beyond the 2097152 cells their references may reach together (cell A1 of sheet S) is not "
@@ -107,8 +110,11 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
     for (const auto& [row, value] : c.values) EXPECT_TRUE(ValueAt(m, row, 1) == value) << c.file << " row " << row;
     // The formula texts stay as saved.
     EXPECT_EQ(FormulaAt(m, 1, 1), "=" + c.formulas[0]) << c.file;
-    ASSERT_EQ(m.warnings.size(), 1u) << c.file;
+    ASSERT_EQ(m.warnings.size(), c.dependents.empty() ? 1u : 2u) << c.file;
     EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": " + c.warning) << c.file;
+    if (!c.dependents.empty()) {
+      EXPECT_EQ(m.warnings[1], "the workbook " + file.string() + ": " + c.dependents) << c.file;
+    }
   }
 }
 

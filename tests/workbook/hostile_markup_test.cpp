@@ -184,6 +184,14 @@ TEST(HostileMarkup, NamesNamespacesAndReferencesInAttributesAreCounted) {
       {"references in an attribute", "<w a=\"&amp;&lt;x&#65;&#x42;\"/>", 1 + 1, 0, 4},
       {"a long namespace joined to an attribute", "<w xmlns:p=\"" + ns + "\"><x p:a=\"1\"/></w>",
        1 + 7 + 1 + 3 + 1, 1000, 0},
+      // One local name under several namespaces and prefixes counts each
+      // time it stands, and so does each namespace joined to it.
+      {"one name under several namespaces",
+       "<w xmlns:p=\"urn:a\" xmlns:q=\"urn:bb\"><p:x/><q:x/><p:x/><x xmlns=\"urn:ccc\"/><q:x q:x=\"\"/></w>",
+       1 + 7 + 7 + 3 + 3 + 3 + (1 + 5) + (3 + 3) + 1, 5 + 6 + 5 + 7 + 6 + 6, 0},
+      {"one prefix bound anew on each element",
+       "<w><p:x xmlns:p=\"urn:a\"/><p:x xmlns:p=\"urn:bb\"/><p:x xmlns:p=\"urn:a\"></p:x></w>",
+       1 + (7 + 3) + (7 + 3) + (7 + 3 + 3) + 1, 5 + 6 + 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,6 +221,11 @@ TEST(HostileMarkup, LongNamesAndManyDifferentNamesAreRefused) {
     for (std::size_t k = 0; k < n; ++k) e += "<y" + std::to_string(k) + "/>";
     return e;
   };
+  const auto namespaces = [](std::size_t n) {
+    std::string e;
+    for (std::size_t k = 0; k < n; ++k) e += "<p:y xmlns:p=\"urn:" + std::to_string(k) + "\"/>";
+    return e;
+  };
   const std::string longName =
       "the part xl/worksheets/sheet1.xml holds a name of more than 1024 bytes, longer than any workbook writes";
   const Case cases[] = {
@@ -223,6 +236,9 @@ TEST(HostileMarkup, LongNamesAndManyDifferentNamesAreRefused) {
       {"prefixed_longer.xlsx", sheet("<p:" + std::string(1023, 'n') + " xmlns:p=\"urn:x\"/>"), longName},
       {"declaration_longer.xlsx", sheet("<x xmlns:" + std::string(1019, 'p') + "=\"urn:x\"/>"), longName},
       {"different.xlsx", sheet(different(wbfile::kMaxPartNames - kSheetNames)), ""},
+      // One name as written is one name, whatever namespace its prefix is
+      // bound to each time.
+      {"namespaces.xlsx", sheet(namespaces(wbfile::kMaxPartNames)), ""},
       {"more_different.xlsx", sheet(different(wbfile::kMaxPartNames - kSheetNames + 1)),
        "the part xl/worksheets/sheet1.xml holds more than 4096 different names, more than any workbook writes"},
   };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workbook/cell_text.h"
@@ -222,6 +223,46 @@ TEST(HostileWorkbooks, CellBudgetRefusesWhatPassesTheBound) {
   EXPECT_EQ(sheet.cells.size(), 1u);
 }
 
+// A sheet of exactly the bound on cells reads and one cell more is refused;
+// a cell written again counts once, also at the bound.
+TEST(HostileWorkbooks, ASheetAtTheBoundOnCellsReadsAndOneMoreIsRefused) {
+  ASSERT_EQ(wbfile::kMaxCells, 1024u * 1024u);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Long, Long>> then;  // cells written once 1024 x 1024 are
+    bool refused;
+  };
+  const Case cases[] = {
+      {"at the bound", {}, false},
+      {"one more", {{1025, 1}}, true},
+      {"the first written again", {{1, 1}}, false},
+      {"the last written again, twice", {{1024, 1024}, {1024, 1024}}, false},
+      {"one written again, then one more", {{5, 5}, {1, 1025}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wbfile::CellBudget budget;
+    SheetModel sheet;
+    // A few contents only: the bound on contents is not the one reached.
+    auto add = [&](Long row, Long column) {
+      budget.add(sheet, row, column, {CellKind::Number, static_cast<double>((row + column) % 7), "", ""});
+    };
+    for (Long r = 1; r <= 1024; ++r)
+      for (Long col = 1; col <= 1024; ++col) add(r, col);
+    bool refused = false;
+    try {
+      for (const auto& [row, column] : c.then) add(row, column);
+    } catch (const wbfile::BadWorkbook& e) {
+      refused = true;
+      EXPECT_STREQ(e.what(), "it holds more than 1048576 cells, more than this program reads");
+    }
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(sheet.cells.size(), wbfile::kMaxCells);
+    EXPECT_NO_THROW(budget.checkRoom(0));
+    EXPECT_THROW(budget.checkRoom(1), wbfile::BadWorkbook);
+  }
+}
+
 // Refused files: one message naming the file and the fault, before the
 // parser keeps ten million open elements or reads one tag anew for every
 // piece of the part.
@@ -405,7 +446,7 @@ TEST(HostileWorkbooks, CsvReadsAlikeInPiecesOfAnySize) {
     ASSERT_EQ(pieces.sheets.size(), 1u);
     EXPECT_EQ(pieces.sheets[0].cells.size(), whole.sheets[0].cells.size()) << size;
     for (const auto& [place, cell] : whole.sheets[0].cells)
-      EXPECT_EQ(ValueAt(pieces, place.first, place.second), CellValueText(cell, '.')) << size;
+      EXPECT_EQ(ValueAt(pieces, place.row, place.column), CellValueText(cell, '.')) << size;
   }
 }
 

@@ -289,8 +289,8 @@ TEST(DefinedNames, FromAnXlsxTheyCalculate) {
   EXPECT_EQ(AllWarnings(m),
             "its formula saved without a result that uses a defined name that stands for several ranges at once (the "
             "name Uni, cell B7 of sheet S) is not calculated and reads #VALUE!\n"
-            "its 1 formulas saved without a result that use a name the workbook does not define (the first: the name "
-            "Nowhere, cell B8 of sheet S) read #NAME?\n");
+            "its formula saved without a result reads #NAME?, the error of a name the calculation does not know "
+            "(cell B8 of sheet S)\n");
 }
 
 TEST(DefinedNames, FromAnOdsTheyCalculate) {

@@ -19,9 +19,10 @@ namespace qel {
 void WriteSputteringAutoTable(ResultFilesContext& ctx, const RunStamp& stamp) {
   const RotationTables& rot = ctx.run.rotation;
   auto& r = ctx.run.results;
-  r.autoTableFileName = TakeResultName(ctx.env.port, ctx.files, r.autoTableFileName);
+  TakenResultName taken = TakeResultName(ctx.env.port, ctx.files, r.autoTableFileName);
+  r.autoTableFileName = taken.name;
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
-  file.openTaken(r.autoTableFileName, false);
+  file.openTaken(std::move(taken), false);
   OutputSink out(file);
   WriteTraceHeader(ctx, out, TraceHeaderForm::AutoTable, stamp);
   out.line(Text());
@@ -83,7 +84,7 @@ void WritePlotFile(ResultFilesContext& ctx, const RunStamp& stamp) {
   ResultFileOutput file(ctx.env.port, ctx.env.state, &ctx.files);
   r.lastErrNumber = 0;
   if (r.plotFileTaken)
-    file.openTaken(r.currentFileName);
+    file.openTaken(std::move(r.plotFile));
   else
     file.open(r.currentFileName);
   OutputSink out(file);

@@ -70,11 +70,13 @@ void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp) {
   r.plotFileLabel = r.currentFileName.substr(ctx.workbookPath.size());
   r.autoTableFileName = AutoTableFileName(ctx.workbookPath, model, stamp);
   r.plotFileTaken = false;
+  r.plotFile = TakenResultName();
 }
 
 void TakePlotFileName(ResultFilesContext& ctx) {
   auto& r = ctx.run.results;
-  r.currentFileName = TakeResultName(ctx.env.port, ctx.files, r.currentFileName);
+  r.plotFile = TakeResultName(ctx.env.port, ctx.files, r.currentFileName);
+  r.currentFileName = r.plotFile.name;
   r.plotFileLabel = r.currentFileName.substr(std::min(ctx.workbookPath.size(), r.currentFileName.size()));
   r.plotFileTaken = true;
 }

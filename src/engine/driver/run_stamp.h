@@ -31,7 +31,9 @@ Text ForcesAndMomentsFileName(const Text& workbookPath);
 void FormPlotFileNames(ResultFilesContext& ctx, const RunStamp& stamp);
 
 // Takes the plot file's name formed (TakeResultName) before the run names
-// it anywhere: currentFileName and plotFileLabel become the name taken.
+// it anywhere: currentFileName and plotFileLabel become the name taken, and
+// plotFile keeps the descriptor that made its file for the writing (a name
+// taken by a run that ends before its files goes with its empty file).
 void TakePlotFileName(ResultFilesContext& ctx);
 
 }  // namespace qel

@@ -21,6 +21,7 @@
 #include "engine/driver/run_record.h"
 #include "engine/geometry/geometry_tables.h"
 #include "numerics/library_state.h"
+#include "numerics/result_file.h"
 #include "numerics/variant.h"
 #include "numerics/vb_array.h"
 #include "numerics/vb_types.h"
@@ -90,6 +91,7 @@ struct RunState {
     Text runDateText, runTimeText;
     Text currentFileName, plotFileLabel, autoTableFileName, dumpFileName;
     bool plotFileTaken = false;  // the plot file's name taken (TakePlotFileName)
+    TakenResultName plotFile;    // the name and the descriptor that made its file
     Long lastErrNumber = 0;
     double processSeconds = 0;
     Variant prevSpectrumAngle;

@@ -14,10 +14,11 @@ void SpectrumFile::open(const RunStamp& stamp) {
   auto& r = ctx_.run.results;
   r.runDateText = stamp.dateText;
   r.runTimeText = stamp.timeText;
-  r.currentFileName =
+  TakenResultName taken =
       TakeResultName(ctx_.env.port, ctx_.files, SpectrumFileName(ctx_.workbookPath, ctx_.request.modelName, stamp));
+  r.currentFileName = taken.name;
   r.lastErrNumber = 0;
-  file_.openTaken(r.currentFileName);
+  file_.openTaken(std::move(taken));
   WriteTraceHeader(ctx_, sink_, TraceHeaderForm::Standard, stamp);
 }
 

@@ -6,13 +6,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "numerics/new_file.h"
 #include "view/scene/class_gl.h"
 
 namespace qel::view {
@@ -60,37 +60,38 @@ std::vector<std::uint8_t> Headers(Long W, Long H, Long S) {
   return std::move(b.data);
 }
 
-void WriteAll(std::FILE* f, const std::vector<std::uint8_t>& bytes, const std::string& path) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+void WriteBytes(int fd, const std::vector<std::uint8_t>& bytes, const std::string& path) {
+  if (WriteAll(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size()))
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
 }
 
-// Writes the file under a temporary name beside it and renames it over the
-// file once complete, so a failure never leaves a cut image or loses the
-// old one.
+// Writes the file under a new temporary name beside it (never one that
+// stands: a link there is not followed) and renames it over the file once
+// complete, so a failure never leaves a cut image or loses the old one.
 void WriteReplacing(const std::string& path, const std::vector<std::uint8_t>& headers,
                     const std::vector<std::uint8_t>& pixels) {
   const std::filesystem::path target(path);
-  std::filesystem::path temporary = target;
-  temporary += ".part";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (f == nullptr) throw std::runtime_error("cannot create " + temporary.string() + ": " + std::strerror(errno));
+  std::filesystem::path temporary;
+  FileDescriptor fd;
+  if (const std::error_code ec = CreateTemporaryBeside(target, temporary, fd))
+    throw std::runtime_error("cannot create " + temporary.string() + ": " + ec.message());
+  std::error_code ec;
   try {
-    WriteAll(f, headers, path);
-    WriteAll(f, pixels, path);
+    WriteBytes(fd.get(), headers, path);
+    WriteBytes(fd.get(), pixels, path);
   } catch (...) {
-    std::fclose(f);
-    std::remove(temporary.c_str());
+    fd.close();
+    std::filesystem::remove(temporary, ec);
     throw;
   }
-  if (std::fclose(f) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+  if (const std::error_code closed = fd.close()) {
+    std::filesystem::remove(temporary, ec);
+    throw std::runtime_error("cannot write " + path + ": " + closed.message());
   }
-  std::error_code ec;
   std::filesystem::rename(temporary, target, ec);
   if (ec) {
-    std::remove(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
     throw std::runtime_error("cannot replace " + path + ": " + ec.message());
   }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "view/scene/edit_mode.h"
 #include "view/scene/monotonic_seconds.h"
 
 namespace qel::view {
@@ -93,7 +94,7 @@ void ClassGl::InitGL() {
     gluQuadricCallback(quadric_, GLU_ERROR, reinterpret_cast<_GLUfuncptr>(&QuadErrorCallback));
   }
   ViewDC = glx_.DeviceContext();
-  EditStateMode = 1;
+  EditStateMode = editmode::kStartTool;
 
   glDisable(GL_LIGHTING);
   glShadeModel(GL_FLAT);

@@ -14,4 +14,9 @@ inline constexpr Long kBackground = 15;
 inline constexpr Long kStop = 16;
 inline constexpr Long kFrozen = 17;
 
+// The tool the view starts with: the GL set-up leaves it, and the toolbar's
+// lasting tool starts as it, so that the right drag turns the scene until
+// the person picks another tool.
+inline constexpr Long kStartTool = kSelect;
+
 }  // namespace qel::view::editmode

@@ -89,10 +89,10 @@ class GlControl {
   // Asks for a new frame.
   void Redraw();
   // The camera event is raised at the first frame and then only at the
-  // frame after this call: at every frame it would refill the Tag that the
-  // animation switch reads, so that a stopped rotation could not start
-  // again. The view asks for it when a run's first frame with data wants
-  // its camera placed.
+  // frame after this call, which the view makes when a run's first frame
+  // with data wants its camera placed: raised at every frame, the host's
+  // first-camera rule would also move the camera at each stop of the
+  // rotation.
   void AskCameraEvent() { cameraEventAsked_ = true; }
   bool cameraEventAsked() const { return cameraEventAsked_; }
   // The grid on the x-y plane over the scene's extent, inside a frame.

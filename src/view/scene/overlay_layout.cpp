@@ -73,6 +73,31 @@ bool BindsNumberToUnit(const Text& t, std::size_t b) {
   return unitStart && length <= kLongestUnit;
 }
 
+bool IsTitleText(const OverlayItem& item) {
+  return item.role == OverlayItem::Role::TitleLine && item.kind == OverlayItem::Kind::Text && !item.text.empty();
+}
+
+double DesignPoints(const OverlayItem& item) { return static_cast<double>(std::max<Long>(item.fontSize, 1)); }
+
+// The room of a title line: from where it starts to the frame's edge.
+double RoomOf(const OverlayItem& item, double frameWidth) { return frameWidth - static_cast<double>(item.x1) - 1; }
+
+// The one size of the title's lines: the smallest any of them needs to fit
+// its room, so that a shrunk line is never shown beside larger ones.
+double TitleSize(const std::vector<OverlayItem>& overlay, double frameWidth, double smallestPoints,
+                 const OverlayMeasure& m) {
+  double size = std::numeric_limits<double>::infinity();
+  for (const OverlayItem& item : overlay) {
+    if (!IsTitleText(item)) continue;
+    const double points = DesignPoints(item);
+    const double room = RoomOf(item, frameWidth);
+    const bool tooWide = frameWidth > 0 && m.width(item.text, points) > room;
+    size = std::min(size, tooWide ? FittingPoints(item.text, points, std::min(points, smallestPoints), room, m)
+                                  : points);
+  }
+  return size;
+}
+
 }  // namespace
 
 std::vector<Text> BreakAtBlanks(const Text& text, double room, double nextRoom,
@@ -98,8 +123,8 @@ std::vector<Text> BreakAtBlanks(const Text& text, double room, double nextRoom,
     if (cut == Text::npos) cut = bound;
     if (cut == Text::npos) {
       // The first word alone is too wide: as many of its characters as fit,
-      // at least one.
-      cut = 1;
+      // at least one (after the blanks that lead the text).
+      cut = firstInk + 1;
       while (cut < rest.size() && width(rest.substr(0, cut + 1)) <= fit) ++cut;
     }
     pieces.push_back(TrimBlanksRight(rest.substr(0, cut)));
@@ -114,29 +139,27 @@ std::vector<ShownOverlayItem> LayOutOverlay(const std::vector<OverlayItem>& over
                                             double smallestPoints, const OverlayMeasure& measure) {
   std::vector<ShownOverlayItem> shown;
   shown.reserve(overlay.size());
+  const double titleSize = TitleSize(overlay, frameWidth, smallestPoints, measure);
   // Below the last title line shown so far (0: none yet).
   double titleBottom = 0;
   for (const OverlayItem& item : overlay) {
-    const double points = static_cast<double>(std::max<Long>(item.fontSize, 1));
-    if (item.role != OverlayItem::Role::TitleLine || item.kind != OverlayItem::Kind::Text || item.text.empty()) {
+    const double points = DesignPoints(item);
+    if (!IsTitleText(item)) {
       shown.push_back({item, points});
       continue;
     }
-    double size = points;
+    const double size = std::min(points, titleSize);
     std::vector<Text> pieces{item.text};
     Long indent = 0;
-    const double room = frameWidth - static_cast<double>(item.x1) - 1;
+    const double room = RoomOf(item, frameWidth);
     if (frameWidth > 0 && measure.width(item.text, size) > room) {
-      size = FittingPoints(item.text, size, std::min(points, smallestPoints), room, measure);
-      if (measure.width(item.text, size) > room) {
-        // The further lines start where the line's text starts (a blank in
-        // at least): at the frame's very edge a glyph's overhang is cut.
-        const std::size_t ink = FirstInk(item.text, 0);
-        const Text lead = ink == 0 || ink == Text::npos ? Text(" ") : item.text.substr(0, ink);
-        indent = static_cast<Long>(std::ceil(measure.width(lead, size)));
-        pieces = BreakAtBlanks(item.text, room, room - static_cast<double>(indent),
-                               [&](const Text& t) { return measure.width(t, size); });
-      }
+      // The further lines start where the line's text starts (a blank in
+      // at least): at the frame's very edge a glyph's overhang is cut.
+      const std::size_t ink = FirstInk(item.text, 0);
+      const Text lead = ink == 0 || ink == Text::npos ? Text(" ") : item.text.substr(0, ink);
+      indent = static_cast<Long>(std::ceil(measure.width(lead, size)));
+      pieces = BreakAtBlanks(item.text, room, room - static_cast<double>(indent),
+                             [&](const Text& t) { return measure.width(t, size); });
     }
     // A line keeps its own row unless the lines above it came down to it.
     double top = std::max(static_cast<double>(item.y1), titleBottom);

@@ -1,10 +1,11 @@
 #pragma once
 // Where the overlay's texts are shown once their fonts can be measured: a
 // title line too wide for the frame in a smaller font, never below the
-// smallest text the window shows, and broken at blanks onto further lines
-// when it still does not fit (the further lines start where the line's text
-// starts, clear of the frame's edge); the colour legend below the last
-// title line. The painter measures; the rules stay free of the toolkit.
+// smallest text the window shows, and all the title's lines at that one
+// size; a line broken at blanks onto further lines when it still does not
+// fit (the further lines start where the line's text starts, clear of the
+// frame's edge); the colour legend below the last title line. The painter
+// measures; the rules stay free of the toolkit.
 #include <functional>
 #include <vector>
 

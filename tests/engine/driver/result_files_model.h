@@ -8,13 +8,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/cell_fields.h"
+#include "engine/driver/forces_tables.h"
+#include "engine/driver/full_dump.h"
+#include "engine/driver/plot_file.h"
 #include "engine/driver/result_column_names.h"
 #include "engine/driver/result_context.h"
 #include "engine/driver/run_stamp.h"
+#include "engine/driver/tables_file.h"
+#include "engine/driver/trace_file.h"
 #include "numerics/format_pattern.h"
 #include "numerics/vb_text.h"
 #include "support/full_disk.h"
@@ -33,7 +42,7 @@ class ClockedFiles : public ResultFileSystem {
   std::error_code read(const std::filesystem::path& p, Text& bytes) override {
     return readError ? readError : ResultFileSystem::read(p, bytes);
   }
-  std::error_code create(const std::filesystem::path& p, std::ofstream& out) override {
+  std::error_code create(const std::filesystem::path& p, DescriptorStream& out) override {
     if (!fullAt.empty() && (p == fullAt || p == TemporaryPath(fullAt))) return CreateOnFullDisk(p, out);
     return ResultFileSystem::create(p, out);
   }
@@ -292,5 +301,40 @@ struct ResultFilesModel {
     EXPECT_EQ(expected, text) << "differs from " << path;
   }
 };
+
+// Every name in the model's folder.
+inline std::set<std::string> Listing(const ResultFilesModel& m) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(m.dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct FileWriter {
+  const char* what;
+  double plot;
+  std::function<Text(ResultFilesModel&)> name;
+  std::function<void(ResultFilesModel&)> write;
+  bool newestFirst = false;  // reads its earlier lines to put them after the run's
+};
+
+// The writers of a run's files that are written anew or grow newest first.
+inline std::vector<FileWriter> Writers() {
+  return {
+      {"plot file", 19, [](ResultFilesModel& m) { return m.run.results.currentFileName; },
+       [](ResultFilesModel& m) { WritePlotFile(m.ctx, m.Stamp()); }},
+      {"full dump", 5,
+       [](ResultFilesModel& m) { return FullDumpFileName(m.ctx.workbookPath, m.request.modelName); },
+       [](ResultFilesModel& m) {
+         m.process.fullDumpFlag = 1;
+         WriteFullDump(m.ctx, m.Stamp());
+       }},
+      {"tables file", 22, [](ResultFilesModel& m) { return TablesFileName(m.ctx.workbookPath); },
+       [](ResultFilesModel& m) { WriteAccumulatingTables(m.ctx); }, true},
+      {"trace file", 19, [](ResultFilesModel& m) { return m.ctx.traceResultsFile; },
+       [](ResultFilesModel& m) { WriteTraceFile(m.ctx); }, true},
+      {"forces file", 23, [](ResultFilesModel& m) { return ForcesAndMomentsFileName(m.ctx.workbookPath); },
+       [](ResultFilesModel& m) { WriteForcesAndMomentsFile(m.ctx, m.Stamp()); }, true},
+  };
+}
 
 }  // namespace qel::test

@@ -261,39 +261,6 @@ TEST(TraceFile, GoldenNewestFirstOverThreeRunsWithALeftover) {
 }
 
 // The files a writer may leave in the model's folder.
-std::set<std::string> Listing(const ResultFilesModel& m) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(m.dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-struct FileWriter {
-  const char* what;
-  double plot;
-  std::function<Text(ResultFilesModel&)> name;
-  std::function<void(ResultFilesModel&)> write;
-};
-
-// The writers of a run's files that are written anew or grow newest first.
-std::vector<FileWriter> Writers() {
-  return {
-      {"plot file", 19, [](ResultFilesModel& m) { return m.run.results.currentFileName; },
-       [](ResultFilesModel& m) { WritePlotFile(m.ctx, m.Stamp()); }},
-      {"full dump", 5,
-       [](ResultFilesModel& m) { return FullDumpFileName(m.ctx.workbookPath, m.request.modelName); },
-       [](ResultFilesModel& m) {
-         m.process.fullDumpFlag = 1;
-         WriteFullDump(m.ctx, m.Stamp());
-       }},
-      {"tables file", 22, [](ResultFilesModel& m) { return TablesFileName(m.ctx.workbookPath); },
-       [](ResultFilesModel& m) { WriteAccumulatingTables(m.ctx); }},
-      {"trace file", 19, [](ResultFilesModel& m) { return m.ctx.traceResultsFile; },
-       [](ResultFilesModel& m) { WriteTraceFile(m.ctx); }},
-      {"forces file", 23, [](ResultFilesModel& m) { return ForcesAndMomentsFileName(m.ctx.workbookPath); },
-       [](ResultFilesModel& m) { WriteForcesAndMomentsFile(m.ctx, m.Stamp()); }},
-  };
-}
-
 // A second run on a disk that fills up while the file is written: the file
 // of the first run stays byte for byte, no partial or set-aside file
 // remains, and one box names the file and the reason.

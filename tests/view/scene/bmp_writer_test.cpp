@@ -4,8 +4,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +20,7 @@
 #include <vector>
 
 #include "scene_fixture.h"
+#include "workbook/watchdog.h"
 
 namespace qel::view::test {
 namespace {
@@ -123,21 +131,86 @@ TEST_F(BmpWriter, SaveBmpSavesTheWholeViewUnderItsNameOrTheDefaultOne) {
   EXPECT_EQ(ReadAll(dir / "frame1.bmp"), ReadAll(dir / "ImageSaved.bmp"));
 }
 
+// The file size limit stands for a disk that fills while the image is
+// written; while it is set a write past it fails (no signal).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+};
+
 TEST_F(BmpWriter, AFailureKeepsTheOldFileAndLogsOneLine) {
   const fs::path file = dir / "view.bmp";
   gl.SaveGLViewBMP(file.string(), 0, 0, 4, 3);
   const std::vector<std::uint8_t> before = ReadAll(file);
-  // The temporary name is taken by a folder: the new image cannot be made.
-  fs::create_directory(dir / "view.bmp.part");
-  gl.SaveGLViewBMP(file.string(), 0, 0, 0, 1);
+  {
+    // The headers fit, the pixels do not.
+    const FileSizeLimit limit(60);
+    gl.SaveGLViewBMP(file.string(), 0, 0, 0, 1);
+  }
   EXPECT_EQ(ReadAll(file), before);
   ASSERT_EQ(port.warnings.size(), 1u);
-  EXPECT_EQ(port.warnings[0].rfind("_Image not saved: cannot create ", 0), 0u) << port.warnings[0];
+  EXPECT_EQ(port.warnings[0].rfind("_Image not saved: cannot write " + file.string(), 0), 0u) << port.warnings[0];
   EXPECT_EQ(glx.MousePointer, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   // A folder that does not exist: nothing written, one more line.
   gl.SaveGLViewBMP((dir / "missing" / "view.bmp").string(), 0, 0, 4, 3);
   EXPECT_FALSE(fs::exists(dir / "missing"));
-  EXPECT_EQ(port.warnings.size(), 2u);
+  ASSERT_EQ(port.warnings.size(), 2u);
+  EXPECT_EQ(port.warnings[1].rfind("_Image not saved: cannot create ", 0), 0u) << port.warnings[1];
+}
+
+// Whatever stands at the temporary name (a link to a file elsewhere, a
+// FIFO, a folder) is passed over, never opened: the link's target keeps its
+// bytes, nothing waits on the FIFO, and the image is a file of its own.
+TEST_F(BmpWriter, ANameThatStandsAtTheTemporaryIsNeverWrittenThrough) {
+  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the image writer opened a FIFO planted at its temporary name");
+  const fs::path file = dir / "view.bmp";
+  const fs::path temporary = dir / ("view.bmp." + std::to_string(::getpid()) + ".qeltmp");
+  const fs::path elsewhere = dir / "elsewhere.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    fs::file_type planted;
+  };
+  const Case cases[] = {
+      {"link to a file", [&] { fs::create_symlink(elsewhere, temporary); }, fs::file_type::symlink},
+      {"link to nowhere", [&] { fs::create_symlink(dir / "nowhere", temporary); }, fs::file_type::symlink},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0666), 0); }, fs::file_type::fifo},
+      {"folder", [&] { fs::create_directory(temporary); }, fs::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(elsewhere, std::ios::binary) << "not an image";
+    c.plant();
+    gl.SaveGLViewBMP(file.string(), 0, 0, 4, 3);
+    EXPECT_TRUE(port.warnings.empty()) << port.warnings.front();
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular);
+    EXPECT_EQ(fs::file_size(file), 58u + 16u * 3u);
+    EXPECT_EQ(fs::symlink_status(temporary).type(), c.planted);
+    std::ifstream in(elsewhere, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "not an image");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    // Only the image, the planted name and its target remain.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+    fs::remove_all(temporary);
+    fs::remove(file);
+  }
 }
 
 }  // namespace

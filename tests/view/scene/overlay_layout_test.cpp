@@ -93,8 +93,8 @@ TEST(OverlayLayout, TitleLinesStayWholeAboveTheLegendAtTheSmallestSizeOrMore) {
       {"shrunk to the smallest size and broken", {longLine, "", ""}, 200, 2 + 2, kSmallest, 25},
       // 43 characters of 3.5 pixels in a room of 99: 28, then 15.
       {"a word wider than the frame", {"   " + word40, "", ""}, 100, 2 + 2, kSmallest, 25},
-      // The second line at row 25, down to 40.
-      {"a broken line pushes the next one down", {longLine, "Average", ""}, 200, 2 + 2, kSmallest, 40},
+      // The second line at row 25, at the first one's size, down to 35.5.
+      {"a broken line pushes the next one down", {longLine, "Average", ""}, 200, 2 + 2, kSmallest, 36},
   };
   for (const Case& c : cases) {
     const std::vector<OverlayItem> overlay = Overlay(c.lines[0], c.lines[1], c.lines[2]);
@@ -167,8 +167,69 @@ TEST(OverlayLayout, BreaksAtBlanksIntoPiecesThatFit) {
       {"   ab  cd   ef", 7, {"   ab", "cd   ef"}},  // the leading blanks stay, a break's blanks go
       {"abcdefgh ij", 3, {"abc", "def", "gh", "ij"}},
       {"ab ", 2, {"ab"}},
+      // Leading blanks wider than the room: the first piece still holds
+      // ink, never blanks alone.
+      {"  abc de", 1, {"  a", "b", "c", "d", "e"}},
+      {"  abc de", 3, {"  a", "bc", "de"}},
+      {"   Density", 2, {"   D", "en", "si", "ty"}},
   };
   for (const Case& c : cases) EXPECT_EQ(BreakAtBlanks(c.text, c.room, chars), c.pieces) << c.text << " " << c.room;
+}
+
+// The title's lines are shown at one size: the one the widest needs, for
+// the lines that would fit larger too; lines of no text pass as they are.
+TEST(OverlayLayout, TheTitlesLinesShareOneSize) {
+  const Text longLine = "   QelOmbix  M  Sputtering (m/s) Scale 0. -> 20.54E-12 Process: With shadow";  // 75 characters
+  const Text mid(60, 'M'), wide(70, 'M');
+  struct Case {
+    const char* what;
+    Text lines[3];
+    double frameWidth;
+    double points;  // every title piece's size
+  };
+  const Case cases[] = {
+      {"all fit", {"   Density", "Average", "Phase"}, 800, 10},
+      // The first line needs 10 * 319 / 375 * 0.98; the others follow it.
+      {"the first shrunk", {longLine, "Average", "Phase"}, 320, 10 * 319.0 / 375 * 0.98},
+      // The last line alone is too wide (300 pixels in 279): all shrink.
+      {"the last shrunk", {"   Density", "", mid}, 280, 10 * 279.0 / 300 * 0.98},
+      // Two shrunk by different factors: the smaller size for all.
+      {"two shrunk", {longLine, wide, "Phase"}, 320, 10 * 319.0 / 375 * 0.98},
+      // Down to the smallest size, where the long line breaks.
+      {"shrunk to the smallest", {longLine, "Average", mid}, 200, kSmallest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto shown = LayOutOverlay(Overlay(c.lines[0], c.lines[1], c.lines[2]), c.frameWidth, kSmallest, kMeasure);
+    int titles = 0;
+    for (const ShownOverlayItem& s : shown) {
+      if (s.item.role != OverlayItem::Role::TitleLine) continue;
+      ++titles;
+      if (s.item.text.empty()) continue;
+      EXPECT_NEAR(s.points, c.points, 1e-9) << s.item.text;
+      EXPECT_LE(static_cast<double>(s.item.x1) + kMeasure.width(s.item.text, s.points), c.frameWidth - 1)
+          << s.item.text;
+    }
+    EXPECT_GE(titles, 3);
+  }
+}
+
+// A line that starts with blanks, in a view so narrow that they alone fill
+// it: no piece is empty, and every character is shown.
+TEST(OverlayLayout, ALineLedByBlanksInAVeryNarrowViewGivesNoEmptyPiece) {
+  for (const double frameWidth : {2.0, 6.0, 12.0, 20.0}) {
+    SCOPED_TRACE(frameWidth);
+    const Text line = "  Density (m-3) Scale";
+    const auto shown = LayOutOverlay({Title(3, line)}, frameWidth, kSmallest, kMeasure);
+    ASSERT_FALSE(shown.empty());
+    Text all;
+    for (const ShownOverlayItem& s : shown) {
+      EXPECT_FALSE(s.item.text.empty()) << "at row " << s.item.y1;
+      all += s.item.text;
+    }
+    all.erase(std::remove(all.begin(), all.end(), ' '), all.end());
+    EXPECT_EQ(all, "Density(m-3)Scale");
+  }
 }
 
 // A text's words: what stands between blanks, plain or no-break.

@@ -1,0 +1,22 @@
+#pragma once
+// The forms of a formula that the calculation library reads without
+// complaint but calculates wrongly: they are refused before it runs.
+#include <ixion/formula_tokens.hpp>
+#include <string_view>
+
+namespace qel::calc {
+
+// An intersection ("B1:B3 A2:C2", two references side by side) or a union
+// ("(A1,B2)", references listed in parentheses of no function).
+bool JoinsReferences(const ixion::formula_tokens_t& tokens);
+
+// Whether a formula's text, which the library could not read, refers to
+// the same cells of several sheets ("Jan:Dec!B2", "'Jan 1:Dec 1'!B2"): a
+// sheet's name never holds ":", so a ":" before the "!" says so.
+bool RefersAcrossSheets(std::string_view formula);
+
+// Whether the text uses the percent operator ("5%", "A1%"), which the
+// library reads as part of a name.
+bool UsesPercent(std::string_view formula);
+
+}  // namespace qel::calc

@@ -1,0 +1,50 @@
+#include "workbook/uncalculated_formulas.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace qel {
+
+namespace {
+
+auto Key(std::size_t sheet, Long row, Long column) { return std::make_tuple(sheet, row, column); }
+
+}  // namespace
+
+void UncalculatedFormulas::note(std::size_t sheet, Long row, Long column, const std::string& why) {
+  // A read has a few reasons, met in runs: the last one is looked at first.
+  auto known = std::find(reasons_.rbegin(), reasons_.rend(), why);
+  std::size_t index = reasons_.size();
+  if (known != reasons_.rend())
+    index = static_cast<std::size_t>(reasons_.rend() - known) - 1;
+  else
+    reasons_.push_back(why);
+  cells_.push_back({static_cast<std::uint32_t>(sheet), row, column, static_cast<std::uint32_t>(index)});
+}
+
+void UncalculatedFormulas::seal() {
+  std::sort(cells_.begin(), cells_.end(),
+            [](const Cell& a, const Cell& b) { return Key(a.sheet, a.row, a.column) < Key(b.sheet, b.row, b.column); });
+}
+
+const std::string* UncalculatedFormulas::why(std::size_t sheet, Long row, Long column) const {
+  const auto it = std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row, column), [](const Cell& c, auto key) {
+    return Key(c.sheet, c.row, c.column) < key;
+  });
+  if (it == cells_.end() || Key(it->sheet, it->row, it->column) != Key(sheet, row, column)) return nullptr;
+  return &reasons_[it->why];
+}
+
+std::vector<UncalculatedFormulas::Place> UncalculatedFormulas::within(std::size_t sheet, Long row1, Long column1,
+                                                                      Long row2, Long column2) const {
+  std::vector<Place> found;
+  auto it = std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row1, column1),
+                             [](const Cell& c, auto key) { return Key(c.sheet, c.row, c.column) < key; });
+  // Walks the rows of the sheet's cells noted from the first row on; the
+  // noted cells are few beside the rectangle's.
+  for (; it != cells_.end() && it->sheet == sheet && it->row <= row2; ++it)
+    if (it->column >= column1 && it->column <= column2) found.push_back({sheet, it->row, it->column});
+  return found;
+}
+
+}  // namespace qel

@@ -1,0 +1,95 @@
+// The cells a run reads that hold a formula not calculated: their error
+// value would reach the run as its input and bring a box per line about
+// it, none naming the formula. The read names the first formula and why it
+// was not calculated, logs the others, and does no computation.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc_contract/cell_name.h"
+#include "numerics/vb_text.h"
+#include "workbook/error_policy.h"
+#include "workbook/read_steps.h"
+
+namespace qel {
+
+namespace {
+
+// A formula longer than this is cut in the messages (a cell may hold 8,192
+// characters of it).
+constexpr std::size_t kShownFormula = 200;
+// The cells after the first that get a line of their own in the log; the
+// rest are counted.
+constexpr std::size_t kLoggedCells = 100;
+
+struct ReadCell {
+  UncalculatedCell cell;
+  const char* readAs;  // what of the run reads it
+};
+
+Text Shown(const Text& formula) {
+  return formula.size() <= kShownFormula ? formula : formula.substr(0, kShownFormula) + "\x85";
+}
+
+// "The cell C4 of "book.xlsx\Sheet", a model line's, holds the formula
+// =... that was not calculated: why. It reads #VALUE!"
+Text Sentence(const ReadCell& r, const Text& place, const Text& errorValue) {
+  return "The cell " + wbfile::CellName(r.cell.row, r.cell.column) + " of \"" + place + "\", " + r.readAs +
+         ", holds the formula " + Shown(r.cell.formula) + " that was not calculated: " + ToCp1252(r.cell.why) +
+         ". It reads " + errorValue;
+}
+
+}  // namespace
+
+ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
+  const CommExcelState& s = cx.comm;
+  const ExcelApplication& app = s.ExcelApp;
+  struct Area {
+    Long row1, column1, row2, column2;
+    const char* readAs;
+  };
+  // In the order the run takes them: the options, the model, the database.
+  const Area areas[] = {
+      {s.KeywordRow, s.KeywordCol + 1, s.KeywordRow, s.KeywordCol + 1, "the option line"},
+      {s.ModelFirstRow, s.KeywordCol, s.ModelLastRow, s.KeywordCol + 10, "in a model line"},
+      {s.BlockFirstRow, s.DbKeyCol, s.BlockLastRow, s.DbKeyCol + 20, "in the database block"},
+  };
+  std::vector<ReadCell> found;
+  std::set<std::pair<Long, Long>> seen;  // a cell two areas share is named once
+  for (const Area& a : areas) {
+    if (a.row2 < a.row1) continue;
+    std::vector<UncalculatedCell> cells;
+    Statement(cx, [&] { cells = app.UncalculatedFormulas(a.row1, a.column1, a.row2, a.column2); });
+    for (UncalculatedCell& c : cells)
+      if (seen.emplace(c.row, c.column).second) found.push_back({std::move(c), a.readAs});
+  }
+  if (found.empty()) return ReadFlow::Go;
+
+  const Text place = s.WindowCaption + "\\" + s.SheetName;
+  Text errorValue = "#VALUE!";
+  Statement(cx, [&] { errorValue = app.Cells(found[0].cell.row, found[0].cell.column).Value(); });
+  const std::size_t others = found.size() - 1;
+  // The repeats go to the log before the box; the log shows the newest
+  // first, so they are put in from the last, to read in the sheet's order.
+  if (others > kLoggedCells)
+    cx.port.prependWarning("_... and " + std::to_string(others - kLoggedCells) +
+                           " more cells the run reads hold formulas not calculated.");
+  for (std::size_t k = std::min(others, kLoggedCells); k >= 1; --k) {
+    Text value = "#VALUE!";
+    Statement(cx, [&] { value = app.Cells(found[k].cell.row, found[k].cell.column).Value(); });
+    cx.port.prependWarning("_" + Sentence(found[k], place, value) + ".");
+  }
+  Text message = Sentence(found[0], place, errorValue);
+  if (others > 0)
+    message += ", and so " + Text(others == 1 ? "does 1 more cell" : "do " + std::to_string(others) + " more cells") +
+               " the run reads (the warning log names " + (others == 1 ? "it" : "them") + ")";
+  message += ": no computation is done.";
+  cx.port.messageBox(message, "Formula not calculated", MsgButtons::OK, MsgIcon::Critical);
+  // The watch reads the workbook again once it changes, not before.
+  NoteReadForWatch(cx, wb);
+  return ReadFlow::Ended;
+}
+
+}  // namespace qel

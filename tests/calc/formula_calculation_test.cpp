@@ -1,0 +1,301 @@
+// A request calculated as the helper does it: each formula on its own (one
+// the library fails on leaves out only itself and those that refer to
+// it), texts counted in characters, aggregates over references as a
+// spreadsheet gives them.
+#include "calc/formula_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "calc_contract/calc_bounds.h"
+#include "workbook/watchdog.h"
+
+namespace qel::calc {
+namespace {
+
+using wbfile::CalcResult;
+using wbfile::CalcResultKind;
+using wbfile::CalcValueCell;
+using wbfile::CalcValueKind;
+
+CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
+  return {0, row, column, CalcValueKind::Number, v, ""};
+}
+CalcValueCell TextAt(std::int32_t row, std::int32_t column, std::string utf8) {
+  return {0, row, column, CalcValueKind::Text, 0, std::move(utf8)};
+}
+
+// What a result reads, as the program shows it.
+std::string Read(const CalcResult& r) {
+  switch (r.kind) {
+    case CalcResultKind::NotCalculated:
+      return "not calculated";
+    case CalcResultKind::Number: {
+      std::string s = std::to_string(r.number);
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.ends_with('.')) s.pop_back();
+      return s;
+    }
+    case CalcResultKind::Text:
+      return "\"" + r.text + "\"";
+    case CalcResultKind::Error:
+      return r.text;
+  }
+  return "";
+}
+
+struct Expected {
+  std::string formula;
+  std::string reads;
+};
+
+// The formulas down column A of sheet S (the cells given stand in columns
+// B and beyond), calculated together.
+std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
+                                              const std::vector<CalcValueCell>& cells,
+                                              std::vector<std::string>* warnings = nullptr) {
+  wbfile::CalcRequest q;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  if (warnings != nullptr) *warnings = a.warnings;
+  std::vector<std::string> read;
+  for (const CalcResult& r : a.results) read.push_back(Read(r));
+  return read;
+}
+
+void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells) {
+  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells);
+  ASSERT_EQ(read.size(), formulas.size());
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;
+}
+
+TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts never ended");
+  // B1 "µm²", B2 "€5", B3 "Ÿé" (a Windows-1252 letter beyond Latin-1).
+  ExpectReads({{"LEN(B1)", "3"},
+               {"LEN(B2)", "2"},
+               {"LEN(B3)", "2"},
+               {"LEFT(B1,1)", "\"µ\""},
+               {"LEFT(B3,1)", "\"Ÿ\""},
+               {"LEN(B1&B2)", "5"},
+               {"CONCATENATE(LEFT(B2,1),\"²\")", "\"€²\""},
+               {"IF(B3=\"Ÿé\",\"même\",\"autre\")", "\"même\""}},
+              {TextAt(1, 2, "µm²"), TextAt(2, 2, "€5"), TextAt(3, 2, "Ÿé")});
+}
+
+// B1 0.5, B2 1234567 (the library writes "1.23457e+06"), B3 "mm", B4 1/3
+// as a formula's result.
+TEST(FormulaCalculation, ANumberIsWrittenAsTextOnlyAsASpreadsheetWritesIt) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of numbers as texts never ended");
+  ExpectReads({{"\"L=\"&B1", "\"L=0.5\""},
+               {"\"L=\"&B2", "not calculated"},
+               {"CONCATENATE(B1,B3)", "\"0.5mm\""},
+               {"CONCATENATE(B3,B2)", "not calculated"},
+               {"LEN(B2)", "not calculated"},
+               {"LEFT(B2,3)", "not calculated"},
+               {"B1*2&B3", "not calculated"},  // made as it runs: not known before
+               {"\"Sum \"&SUM(B1:B2)", "not calculated"},
+               {"\"Sum \"&SUM(B1,2)", "\"Sum 2.5\""},
+               {"LEFT(B3,LEN(B3)-1)", "\"m\""},
+               {"IF(B1>0,\"a\",B2)&B3", "not calculated"},
+               {"IF(B1>0,\"a\",7)&B3", "\"amm\""},
+               {"(B3&B1)&(B1)", "\"mm0.50.5\""},
+               {"1/3", "0.333333"},
+               {"A14&\"\"", "not calculated"},
+               {"B2+1", "1234568"}},
+              {NumberAt(1, 2, 0.5), NumberAt(2, 2, 1234567), TextAt(3, 2, "mm")});
+}
+
+// B1 "Abc", B2 "abc", B3 "é", B4 "É": a spreadsheet compares texts
+// regardless of case, the library by their bytes.
+TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadsheet) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of comparisons never ended");
+  ExpectReads({{"IF(B1=B1,1,0)", "1"},
+               {"IF(B1=B2,1,0)", "not calculated"},
+               {"IF(B1<>\"xyz\",1,0)", "1"},
+               {"IF(B3=B4,1,0)", "not calculated"},
+               {"IF(B1<\"b\",1,0)", "1"},
+               {"IF(\"b\">B1,1,0)", "1"},
+               {"IF(\"B\">B2,1,0)", "not calculated"},
+               {"IF(B2<\"B\",1,0)", "not calculated"},  // "a" before "B" in a spreadsheet, after it in bytes
+               {"IF(B3<\"f\",1,0)", "not calculated"},
+               {"IF(B1=7,1,0)", "0"},
+               {"IF(B9=\"\",1,0)", "not calculated"},  // B9 empty
+               {"IF(B9=0,1,0)", "1"},
+               // Made as the formula runs: alike only where case cannot matter.
+               {"IF(LEFT(B1,1)=\"A\",1,0)", "not calculated"},
+               {"IF(LEFT(B1,1)=\"1\",1,0)", "0"},
+               {"IF(B1&\"\"<\"b\",1,0)", "not calculated"},
+               {"IF(LEFT(B1,1)=LEFT(B2,1),1,0)", "not calculated"},
+               {"IF(LEN(B1)=3,1,0)", "1"},
+               {"IF((B1)=(\"Abc\"),1,0)", "1"}},
+              {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
+}
+
+// The library reads "^", "*" and "/" from the right as one level, and "&"
+// before "+": the spreadsheet's order is written out for it.
+TEST(FormulaCalculation, OperatorsAreReadInASpreadsheetsOrder) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of operators never ended");
+  auto divisions = [](int n) {
+    std::string f = "1";
+    for (int k = 0; k < n; ++k) f += "/1";
+    return f;
+  };
+  ExpectReads({{"8/2/2", "2"},
+               {"6/2*3", "9"},
+               {"1/3*3", "1"},
+               {"2^3^2", "64"},
+               {"2^3*2", "16"},
+               {"2*2^3", "16"},
+               {"2/2^2*3", "1.5"},
+               {"-2^2*3", "12"},
+               {"B1/B2*100", "25"},
+               {"(B1/B2*100)-1", "24"},
+               {"SUM(B1/B2*4,1)", "2"},
+               {"1+2&3", "not calculated"},  // a number made as it runs, written as text
+               {"1-2-3*4", "-13"},
+               {"B1/B2*2=0.5", "1"},
+               {"2*3-8/2/2", "4"},
+               // Written from the left, 90 divisions nest 89 deep, 150 beyond the bound.
+               {divisions(90), "1"},
+               {divisions(150), "not calculated"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 4)});
+}
+
+// B1 "x", B2 "5" (texts), B3 2, B4 TRUE: the library reads a text in
+// arithmetic or as a condition as 0 or #NUM!, and the truth values as #NUM!.
+TEST(FormulaCalculation, ATextReadAsANumberIsLeftOut) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts as numbers never ended");
+  ExpectReads({{"B1*2", "not calculated"},
+               {"1+B2", "not calculated"},
+               {"-B1", "not calculated"},
+               {"\"5\"+1", "not calculated"},
+               {"IF(B1,1,2)", "not calculated"},
+               {"IF(B3,1,2)", "1"},
+               {"IF(B1=\"x\",B3*2,0)", "4"},
+               {"B3*2+LEN(B1)", "5"},
+               {"B4+1", "2"},
+               {"IF(B3>1,TRUE,FALSE)", "not calculated"},
+               {"B9*2", "0"},
+               {"INT(B1)", "not calculated"},
+               {"INT(B3/4+1)", "1"},
+               {"LEFT(B1,B2)", "not calculated"},
+               {"LEFT(B1,-1)", "not calculated"},
+               {"LEFT(B2,B3)", "\"5\""}},
+              {TextAt(1, 2, "x"), TextAt(2, 2, "5"), NumberAt(3, 2, 2),
+               {0, 4, 2, CalcValueKind::Boolean, 1, ""}});
+}
+
+// C1 = 1/0 among the numbers of column C: the error reaches the aggregates
+// that add it up, COUNT passes over it and COUNTA counts it.
+TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of aggregates never ended");
+  ExpectReads({{"1/0", "#DIV/0!"},
+               {"SUM(B1:B5)", "9"},
+               {"COUNT(B1:B5)", "3"},
+               {"COUNTA(B1:B5)", "4"},
+               {"MAX(B1:B5)", "5"},
+               {"MIN(B1:B5)", "1"},
+               {"AVERAGE(B1:B5)", "3"},
+               {"AVERAGE(D1:D5)", "#DIV/0!"},
+               {"MAX(D1:D5)", "0"},
+               {"SUM(A1,B1:B5)", "#DIV/0!"},
+               {"COUNT(A1,B1:B5)", "3"},
+               {"COUNTA(A1,B1:B5)", "5"},
+               {"COUNTA(B:B)", "4"},
+               {"SUM(2:2)", "12"},  // A2 and B2
+               {"SUM(B1:B5,-1)", "not calculated"},  // an argument that is an expression: left to the library
+               {"SUM(B1:B2)*2+MAX(B3,7)", "15"},
+               // An error read from a cell is passed on as it is.
+               {"A1+1", "#DIV/0!"},
+               {"IF(A8>0,1,2)", "#DIV/0!"},
+               {"Unknown*1", "#NAME?"},
+               // Which of the two the library met is not known.
+               {"A1+A19", "not calculated"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 3), TextAt(3, 2, "x"), NumberAt(5, 2, 5)});
+}
+
+// C1 (ABS, which the library names but does not implement) is left out:
+// A2 and A4 refer to it, A3 does not.
+TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation around a failed formula never ended");
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"ABS(B1)", ""}, {"A1+1", ""}, {"B1*2", ""}, {"SUM(A1:A2)", ""}, {"7", ""}, {"COUNTA(B:B)", ""}},
+      {NumberAt(1, 2, -4)}, &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "-8", "not calculated", "7", "1"}));
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "its formula saved without a result that the calculation cannot evaluate (cell A1 of sheet S (ABS)) "
+                "is not calculated and reads #VALUE!",
+                "its 2 formulas saved without a result referring to a formula that is not calculated (the first "
+                "cell A2 of sheet S) are not calculated and read #VALUE!"}));
+}
+
+// A circle of references ends: its formulas are left out, with those
+// that refer to them, each kind said once; the others are calculated.
+TEST(FormulaCalculation, ACircleOfReferencesIsLeftOutWithAWarning) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "a circle of references was calculated for ever");
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"A2+1", ""}, {"A1*2", ""}, {"A3", ""}, {"SUM(A4:A5)", ""}, {"7", ""}, {"A1+A5", ""}, {"A5*2", ""}}, {},
+      &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "not calculated", "not calculated",
+                                            "7", "not calculated", "14"}));
+  // Which of A1 and A2 is left out first, and the other as referring to
+  // it, is the library's order: the two lines hold the five together.
+  ASSERT_EQ(warnings.size(), 2u);
+  auto count = [](const std::string& w) {
+    return w.starts_with("its formula ") ? 1 : std::stoi(w.substr(4));
+  };
+  EXPECT_NE(warnings[0].find("referring to a formula that is not calculated"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("referring to itself through a circle of references"), std::string::npos) << warnings[1];
+  EXPECT_EQ(count(warnings[0]) + count(warnings[1]), 5);
+}
+
+// The helper's own sheet of values, named by a formula, is no sheet of the
+// workbook.
+TEST(FormulaCalculation, TheHelpersOwnSheetIsNoSheetOfTheWorkbook) {
+  std::vector<std::string> warnings;
+  const std::vector<std::string> read = CalculateDownColumnA(
+      {{"SUM(B1:B2)", ""}, {"'calculated values'!A1+1", ""}, {"SUM('calculated values'!A1:A9)", ""}},
+      {NumberAt(1, 2, 2)}, &warnings);
+  EXPECT_EQ(read, (std::vector<std::string>{"2", "not calculated", "not calculated"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"its 2 formulas saved without a result that the calculation cannot "
+                                                "read (the first cell A2 of sheet S) are not calculated and read "
+                                                "#VALUE!"}));
+}
+
+// A shared formula's text moved to its followers keeps its characters, and
+// one moved beyond the workbook's columns reads their empty cells.
+TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
+  wbfile::CalcRequest q;
+  q.sharedTextBudget = std::uint64_t{1} << 20;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"Maße"};
+  q.masters.push_back({0, 1, 1, "B1&\"é€\""});
+  q.followers.push_back({0, 2, 1});
+  // Moved right beyond the workbook's last column, and calculated there:
+  // an empty cell.
+  q.masters.push_back({0, 1, 2, "AMJ1*2"});
+  q.followers.push_back({1, 1, 3});
+  q.pending.push_back({0, 1, 3, ""});
+  const wbfile::CalcResponse a = Calculate(q, {});
+  ASSERT_EQ(a.followerFormulas.size(), 2u);
+  EXPECT_EQ(a.followerFormulas[0], "B2&\"é€\"");
+  EXPECT_EQ(a.followerFormulas[1], "AMK1*2");
+  ASSERT_EQ(a.results.size(), 1u);
+  EXPECT_EQ(Read(a.results[0]), "0");
+}
+
+}  // namespace
+}  // namespace qel::calc
