@@ -3,8 +3,7 @@
 // (the error, or what a function that looks at errors makes of it), and
 // one that uses the workbook's defined names (of the workbook or of a
 // sheet, for a cell, a range or a constant; from .xlsx and .ods) reads
-// their values. Where the calculation cannot give the spreadsheet's value,
-// the cell reads an error and a warning names it.
+// their values.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "calc_contract/calc_bounds.h"
-#include "calc_contract/cell_name.h"
 #include "unhurried_read.h"
 #include "workbook/cell_text.h"
 #include "workbook/workbook_file.h"
@@ -142,22 +140,14 @@ std::string ValueIn(const WorkbookModel& m, std::size_t sheet, Long row, Long co
   return c == nullptr ? std::string() : CellValueText(*c, '.');
 }
 
-// The cell reads one of the values a spreadsheet gives, or (where told is
-// allowed) an error with a warning that names the cell.
-void ExpectSheetsValueOrTold(const WorkbookModel& m, std::size_t sheet, Long row, Long column,
-                             const std::vector<std::string>& sheets, bool told, const std::string& what) {
+// The cell reads one of the values a spreadsheet gives.
+void ExpectSheetsValue(const WorkbookModel& m, std::size_t sheet, Long row, Long column,
+                       const std::vector<std::string>& sheets, const std::string& what) {
   const std::string read = ValueIn(m, sheet, row, column);
   for (const std::string& v : sheets)
     if (read == v) return;
-  ASSERT_TRUE(told) << what << " reads " << read << ", where a spreadsheet gives " << sheets.front()
-                    << "; warnings:\n"
-                    << AllWarnings(m);
-  const std::string cell = "cell " +
-                           wbfile::CellName(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column)) +
-                           " of sheet " + m.sheets.at(sheet).name;
-  EXPECT_TRUE(!read.empty() && read[0] == '#' && AllWarnings(m).find(cell) != std::string::npos)
-      << what << " reads " << read << ", where a spreadsheet gives " << sheets.front() << "; warnings:\n"
-      << AllWarnings(m);
+  ADD_FAILURE() << what << " reads " << read << ", where a spreadsheet gives " << sheets.front() << "; warnings:\n"
+                << AllWarnings(m);
 }
 
 WorkbookModel Read(const test::TempFolder& dir, const std::string& name, const std::string& bytes) {
@@ -175,8 +165,6 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
     const char* formula;
     // What the sheet shows, a truth value as the calculation gives it (1, 0).
     std::vector<std::string> (*reads)(const std::string& error);
-    // Not calculated here, with a warning, is allowed.
-    bool told = false;
   };
   auto same = [](const std::string& e) { return std::vector<std::string>{e}; };
   auto truth = [](const std::string&) { return std::vector<std::string>{"True", "1"}; };
@@ -210,8 +198,8 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
        }},
       {"IFERROR(B2,-1)", [](const std::string&) { return std::vector<std::string>{"-1"}; }},
       {"IFNA(B2,7)", [](const std::string& e) { return e == "#N/A" ? std::vector<std::string>{"7"} : std::vector{e}; }},
-      // The formula library has no COUNT.
-      {"COUNT(A1:B2)", [](const std::string&) { return std::vector<std::string>{"1"}; }, true},
+      {"COUNT(A1:B2)", [](const std::string&) { return std::vector<std::string>{"1"}; }},
+      {"COUNTA(A1:B2)", [](const std::string&) { return std::vector<std::string>{"2"}; }},
   };
   const test::TempFolder dir;
   for (const std::string& error : kErrors) {
@@ -220,7 +208,7 @@ TEST(SavedErrors, AFormulaReadsWhatTheSheetGivesFromThem) {
           Read(dir, "errors.xlsx",
                Xlsx({{"S", XRow(1, XNumber("A1", "5") + XFormula("C1", "B2*2") + XFormula("D1", c.formula)) +
                                XRow(2, XError("B2", error))}}));
-      ExpectSheetsValueOrTold(m, 0, 1, 4, c.reads(error), c.told, std::string(c.formula) + " of " + error);
+      ExpectSheetsValue(m, 0, 1, 4, c.reads(error), std::string(c.formula) + " of " + error);
     }
   }
 }
