@@ -41,9 +41,10 @@ std::vector<double> FramePacer::look() const {
   c.GetOrthoExtents(left, right, bottom, top);
   v.insert(v.end(), {left, right, bottom, top, c.FarPlane, c.NearPlane, c.ViewAngle,
                      static_cast<double>(c.ProjectionMode)});
-  // The upper index as the frame draws it (a frame holds it below the
-  // point count, which the replay's end sets again at every step).
-  const Long shownHigh = std::min<Long>(gl_.PlotIndexHigh, std::max<Long>(view_.nbPlotPoints - 1, 0));
+  // The upper index as the frame draws it: a frame holds it below the point
+  // count, which the replay's end sets again at every step; with no points
+  // the frame leaves -1 and the replay 0, neither of which draws a point.
+  const Long shownHigh = std::clamp<Long>(gl_.PlotIndexHigh, 0, std::max<Long>(view_.nbPlotPoints - 1, 0));
   v.insert(v.end(), {static_cast<double>(shownHigh), static_cast<double>(gl_.PlotIndexLow),
                      static_cast<double>(view_.currIndexI), static_cast<double>(view_.currIndexMini),
                      static_cast<double>(view_.nbPlotPoints), static_cast<double>(view_.nbLinePoints),
@@ -57,22 +58,20 @@ std::vector<double> FramePacer::look() const {
 bool FramePacer::frameWanted() {
   std::vector<double> now = look();
   const Text mark = realIsoMark_();
-  const double t = clock_();
   // Compared bit for bit: a NaN that stays is no change.
   const bool changed = now.size() != last_.size() ||
                        std::memcmp(now.data(), last_.data(), now.size() * sizeof(double)) != 0 || mark != lastMark_;
-  // A stopped clock stops the motion (the turning steps, the beat), not the
-  // person's own changes: a pressed button still shows.
-  const bool running = glx_.Animation.Running;
-  // The scene turning by itself moves only when a frame is drawn: it asks
-  // for every one.
-  const bool wanted = changed || glx_.turning() ||
-                      (running && (gl_.TurningStepDue() || !kOptionsAreNumbers ||
-                                   t - lastFrameTime_ >= kFrameHeartbeatSeconds));
+  // A stopped clock stops the motion (the turning steps), not the person's
+  // own changes: a pressed button still shows. The scene turning by itself
+  // moves only when a frame is drawn: it wants every one.
+  const bool moves =
+      glx_.turning() || (glx_.Animation.Running && (gl_.TurningStepDue() || !kOptionsAreNumbers));
   last_ = std::move(now);
   lastMark_ = mark;
-  if (wanted) lastFrameTime_ = t;
-  return wanted;
+  pending_ = pending_ || changed || moves;
+  if (!pending_ || !schedule_.mayAsk(clock_())) return false;
+  pending_ = false;
+  return true;
 }
 
 }  // namespace qel::app

@@ -1,17 +1,18 @@
 #pragma once
 // The view is drawn when what it shows changes, not at the screen's rate:
 // after each tick of the update timer the program compares what a frame
-// depends on (the display options and choice, the camera, the drawn part of the
-// sequence, the grid, the REAL_ISO mark, the widget's size, the movie's
+// depends on (the display options and choice, the camera, the drawn part of
+// the sequence, the grid, the REAL_ISO mark, the widget's size, the movie's
 // counters, which the draw event writes into the movie dialog) with the last
-// look, and asks for a frame when it changed, the turning primitive's
-// next step is due or the scene turns by itself after a right drag (every
-// tick then); and once a second in any case, for state a frame reads that
-// the comparison does not cover. While the animation clock is stopped only
-// a change asks for a frame. The mouse asks for its frames itself.
+// look, and wants a frame when it changed, the turning primitive's next
+// step is due while the animation clock runs, or the scene turns by itself
+// after a right drag. Nothing else asks: a view at rest draws no frame. A
+// wanted frame is asked for when the schedule lets it (frame_schedule.h);
+// until then it stays wanted. The mouse asks for its frames itself.
 #include <functional>
 #include <vector>
 
+#include "app/frame_schedule.h"
 #include "numerics/vb_types.h"
 #include "ui/movie_state.h"
 #include "view/data/view_state.h"
@@ -21,8 +22,6 @@
 
 namespace qel::app {
 
-inline constexpr double kFrameHeartbeatSeconds = 1.0;
-
 class FramePacer {
  public:
   FramePacer(view::GlControl& glx, view::ClassGl& gl, view::ViewState& view, view::ViewOptions& opt,
@@ -30,6 +29,8 @@ class FramePacer {
 
   // True when a frame is to be asked for now; the caller asks the control.
   bool frameWanted();
+  // A frame of the view has been shown (its after-frame event).
+  void frameShown() { schedule_.shown(clock_()); }
 
  private:
   std::vector<double> look() const;
@@ -43,7 +44,9 @@ class FramePacer {
   std::function<double()> clock_;
   std::vector<double> last_;
   Text lastMark_;
-  double lastFrameTime_ = 0;
+  // Something moved or changed since the last frame asked for.
+  bool pending_ = false;
+  FrameSchedule schedule_;
 };
 
 }  // namespace qel::app

@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "engine/driver/engine.h"
 #include "numerics/vb_text.h"
@@ -76,7 +77,7 @@ void Program::InitWorkDir() {
 RunCycleHooks Program::RunHooks() {
   RunCycleHooks h;
   h.keywordBoxText = [this] { return options_->KeywordText(); };
-  h.demoButtonMark = [this] { return plots_.state.command6Mark; };
+  h.takeDemoButtonMark = [this] { return std::exchange(plots_.state.command6Mark, Text()); };
   h.afterRun = [this] { view_.AfterRun(plots_.state); };
   h.setUpdateRequested = [this](double pending) { view_.SetUpdateRequested(pending); };
   h.endProcess = [this] {
@@ -131,6 +132,14 @@ void Program::FormLoad() {
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
   chooser_->host = PlotChooserHostOf(display_, run_.engine(), run_.linkOutputs(), w);
   w.onChoosePlot = [this](const Text& caption) {
+    // The run waits for the person: a busy bar would move meanwhile, and
+    // each of its steps composes the whole window with the view again.
+    struct BusyBarAway {
+      ui::MainWindow& window;
+      const bool shown = window.progressVisible();
+      ~BusyBarAway() { window.setProgressVisible(shown); }
+    } away{*window_};
+    window_->setProgressVisible(false);
     const PlotChoice choice = AnswerPlotChoice(start_.unattended, *chooser_, caption);
     // The run going on takes what the person set in the chooser.
     run_.TakeDisplayChoice();
@@ -217,7 +226,9 @@ void Program::FormActivate() {
       return;
     }
   }
-  plots_.state.command6Mark.clear();
+  // A press on "Run Demo" made while the read waits for a range is that
+  // wait's, however the window manager orders the activations around it.
+  if (!run_.waitingForRange()) plots_.state.command6Mark.clear();
   run_.Combo1_InitList();
   if (display_.replotAsked()) RequestRun();
 }

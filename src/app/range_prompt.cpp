@@ -39,7 +39,8 @@ bool RunCycle::WaitForWindowEvents() {
 
 // An unattended run (one that saves its picture and ends by itself) has no
 // one to answer the wait: it runs the demo, as a press on "Run Demo" would.
-Text RunCycle::DemoMark() { return unattended_.screenshot.isEmpty() ? hooks_.demoButtonMark() : Text("demo"); }
+// The wait that sees a press takes it: none is left for a later wait.
+Text RunCycle::DemoMark() { return unattended_.screenshot.isEmpty() ? hooks_.takeDemoButtonMark() : Text("demo"); }
 
 // The demo workbook: in a "data" folder beside the program, else where the
 // build put the sources' one.

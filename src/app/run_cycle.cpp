@@ -32,7 +32,7 @@ RunCycle::~RunCycle() = default;
 
 void RunCycle::MakeEngine(ui::MainWindow& window, view::ViewDataHandOver& handOver) {
   window_ = &window;
-  engine_ = std::make_unique<Engine>(port_, window, library_, settings_, handOver);
+  engine_ = std::make_unique<Engine>(boundPort_, window, library_, settings_, handOver);
   adapter_ = std::make_unique<DriverAdapter>(*engine_, out_, shared_, display_);
   layer_.SetFileReader([this](const std::filesystem::path& file) { return ReadWorkbookFile(file); });
 }
@@ -82,7 +82,7 @@ void RunCycle::ShowRunRefused() { window_->showStatus(specWaiting_ ? kWaitingFor
 
 bool RunCycle::RunLink(const std::function<void(LinkContext&)>& step) {
   return run_.Run([&] {
-    LinkContext cx{port_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
+    LinkContext cx{boundPort_, library_, layer_, *this, *adapter_, shared_, out_, comm_, watch_,
                    display_.replot()};
     try {
       step(cx);

@@ -15,6 +15,7 @@
 #include "app/run_in_progress.h"
 #include "app/unattended.h"
 #include "app/update_timer.h"
+#include "app/window_bound_port.h"
 #include "numerics/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/qt_user_port.h"
@@ -36,11 +37,12 @@ struct ProgramProbe;
 }
 
 // What the run reaches beyond the link: the options panel's keyword box,
-// the "Run Demo" button's mark ("demo" once pressed), the view that takes
+// the "Run Demo" button's mark ("demo" once pressed; taking it clears it),
+// the view that takes
 // the data of a run (and the pending update the Update command's watch
 // leaves), and the end of the process (Abort, or launch mode).
 struct RunCycleHooks {
-  std::function<Text()> keywordBoxText, demoButtonMark;
+  std::function<Text()> keywordBoxText, takeDemoButtonMark;
   std::function<void()> afterRun;
   std::function<void(double)> setUpdateRequested;
   std::function<void()> endProcess;
@@ -94,6 +96,8 @@ class RunCycle : public LinkHost {
   void Combo1_DblClick(const QString& text);
 
   bool busy() const { return run_.busy(); }
+  // The read waits for a range (or "Run Demo", or a workbook).
+  bool waitingForRange() const { return specWaiting_; }
   const Engine& engine() const { return *engine_; }
   const LinkShared& linkShared() const { return shared_; }
   const LinkOutputs& linkOutputs() const { return out_; }
@@ -131,6 +135,9 @@ class RunCycle : public LinkHost {
   view::DisplayChoice& display_;
   RunCycleHooks hooks_;
   ui::MainWindow* window_ = nullptr;
+  // The port the link and the engine ask the person through: no box once
+  // the window is gone.
+  WindowBoundPort boundPort_{port_, [this] { return window_ != nullptr && window_->closed(); }};
 
   RunInProgress run_;
   // The range prompt is up (the read waits), and the file chosen meanwhile.

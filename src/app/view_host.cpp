@@ -64,7 +64,10 @@ void ViewHost::Draw() {
 void ViewHost::DrawGDI() { gl_->DrawGDI(); }
 
 // What went wrong while painting is told here, once the paint is over.
-void ViewHost::AfterFrame() { gl_->AfterFrame(); }
+void ViewHost::AfterFrame() {
+  if (pacer_) pacer_->frameShown();
+  gl_->AfterFrame();
+}
 
 void ViewHost::KeyDown(Integer& keyCode, Integer shift) { gl_->KeyDown(keyCode, shift); }
 

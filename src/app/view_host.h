@@ -5,7 +5,6 @@
 // the replay bars' handlers, the view commands and the form's keys. The
 // control raises its events here; what the view needs of the rest of the
 // program comes through the hooks it is made with.
-#include <QElapsedTimer>
 #include <memory>
 
 #include "app/frame_pacing.h"
@@ -144,11 +143,10 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   ViewCommandState viewCommands_;
   MovieTextState movieTexts_;
   std::unique_ptr<ReplayBarContext> bars_;
-  // The heap's free pages go back at the next frame that follows a pause of
+  // The heap's free pages go back once no frame has been drawn for
   // kRestPauseMs (at start and after each run).
   static constexpr qint64 kRestPauseMs = 500;
   bool returnHeapAtRest_ = true;
-  QElapsedTimer lastFrame_;
   std::unique_ptr<ViewImages> images_;
   std::unique_ptr<FramePacer> pacer_;
   std::unique_ptr<UpdateTimer> timer_;

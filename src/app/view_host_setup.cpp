@@ -2,9 +2,11 @@
 // the 3D view made in the window, the bars under it, the display options,
 // a run's new data, and how far the view shows it.
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/view_host.h"
+
 #include "numerics/heap_return.h"
 #include "ui/replay_bars.h"
 #include "view/scene/edit_mode.h"
@@ -23,16 +25,19 @@ void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxis
   } else {
     glWidget_ = new view::GlControlWidget(glx_);
     window.setView(glWidget_);
-    // The first frame that follows a pause, at start and after each run,
-    // finds the view at rest: the heap's free pages go back then (the GL
-    // compiler's and the run's temporaries would stay resident otherwise).
-    QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, &window, [this] {
-      const bool afterPause = lastFrame_.isValid() && lastFrame_.hasExpired(kRestPauseMs);
-      lastFrame_.start();
-      if (!returnHeapAtRest_ || !afterPause) return;
+    // A pause with no frame after the frames of the start or of a run
+    // finds the view at rest (no frame is drawn then): the heap's free
+    // pages go back (the GL compiler's and the run's temporaries would stay
+    // resident otherwise).
+    auto* rest = new QTimer(&window);
+    rest->setSingleShot(true);
+    rest->setInterval(static_cast<int>(kRestPauseMs));
+    QObject::connect(rest, &QTimer::timeout, &window, [this] {
+      if (!returnHeapAtRest_) return;
       returnHeapAtRest_ = false;
       ReturnFreedHeap();
     });
+    QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, rest, [rest] { rest->start(); });
   }
   glx_.Start();
   glx_.StartSwitch = true;

@@ -193,6 +193,8 @@ void MainWindow::showWarnings(const QStringList& newestFirst) { warnings_->showL
 
 void MainWindow::setProgressVisible(bool visible) { progress_->setVisible(visible); }
 
+bool MainWindow::progressVisible() const { return progress_->isVisibleTo(this); }
+
 void MainWindow::hideMainMenus() {
   for (QMenu* m : {menus_.mnuFile, menus_.mnuEdit, menus_.mnuView, menus_.mnuHelp})
     m->menuAction()->setVisible(false);

@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   void showWarnings(const QStringList& newestFirst);
   QString statusText() const;
   void setProgressVisible(bool visible);
+  bool progressVisible() const;
 
   // Whether the window has been closed (the program ends with it).
   bool closed() const { return closed_; }

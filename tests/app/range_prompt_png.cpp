@@ -7,6 +7,10 @@
 // With "cancel", QELOMBIX_WORKBOOK names a file that cannot be read: the
 // "Workbook not read" box is taken, Cancel clicked, and the prompt that
 // comes back is the second picture.
+// With "cancel-demo", the same Cancel, then "Run Demo" pressed as the prompt
+// comes back, with the window's activation (which a window manager sends
+// once the box has gone) handled right after the press: the demo's run
+// must still follow.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -49,13 +53,14 @@ int main(int argc, char** argv) {
   MemorySettingsStore settings;
   settings.SaveSetting("SettingsDirs", "directory", run.string());
   const bool demo = argc > 2 && QString(argv[2]) == "demo";
-  const bool cancel = argc > 2 && QString(argv[2]) == "cancel";
+  const bool cancelDemo = argc > 2 && QString(argv[2]) == "cancel-demo";
+  const bool cancel = cancelDemo || (argc > 2 && QString(argv[2]) == "cancel");
   if (cancel) {
     std::ofstream(run / "broken.xlsx") << "not a zip";
     setenv("QELOMBIX_WORKBOOK", (run / "broken.xlsx").c_str(), 1);
   }
   app::Unattended unattended;
-  if (demo) unattended.plot = 19;
+  if (demo || cancelDemo) unattended.plot = 19;
   app::Program program(settings, "", unattended);
   program.Main();
   ui::MainWindow& w = program.window();
@@ -74,6 +79,29 @@ int main(int argc, char** argv) {
                   box->windowTitle().toLocal8Bit().constData(), box->text().toLocal8Bit().constData());
       box->button(QMessageBox::Cancel)->click();
       ++shots;
+      return;
+    }
+    if (cancelDemo && shots == 1) {
+      if (!b.TextTempo->isVisible()) return;
+      b.Command6->click();
+      QEvent activate(QEvent::WindowActivate);
+      QApplication::sendEvent(&w, &activate);
+      ++shots;
+      return;
+    }
+    if (cancelDemo && shots == 2) {
+      if (app::test::ProgramProbe::linkOutputs(program).RunEndTime == 0) {
+        // A watchdog that only names a lost press: the wait would go on.
+        if (++afterRun < 120) return;
+        std::printf("no demo run two minutes after the press on \"Run Demo\"\n");
+        poll->stop();
+        w.close();
+        return;
+      }
+      std::printf("the demo ran after Cancel, status \"%s\"\n", w.statusText().toLocal8Bit().constData());
+      ++shots;
+      poll->stop();
+      w.close();
       return;
     }
     if (demo && shots == 1) {
@@ -114,5 +142,5 @@ int main(int argc, char** argv) {
   const int status = QApplication::exec();
   std::printf("the program ended with %d after the window closed\n", status);
   std::filesystem::remove_all(run);
-  return shots == 2 && !PromptStillUp(w) ? status : 1;
+  return shots == (cancelDemo ? 3 : 2) && !PromptStillUp(w) ? status : 1;
 }

@@ -2,7 +2,7 @@
 // run (the replay at every fifth tick, the workbook watch at the 5th, 15th,
 // 25th ... in the interactive mode, the movie's frames) and what stops it;
 // a movie of three frames on an injected clock; the frames the view is
-// asked for; and where an image goes without a folder.
+// asked for and their pace; and where an image goes without a folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/frame_pacing.h"
+#include "app/frame_schedule.h"
 #include "app/update_timer.h"
 #include "app/view_images.h"
 #include "numerics/vb_error.h"
@@ -164,7 +165,17 @@ class ViewParts : public ::testing::Test {
   view::ClassGl gl{glx, view, opt, host, Env{port, library}};
 };
 
-class FramePacing : public ViewParts {};
+class FramePacing : public ViewParts {
+ protected:
+  // One tick of the update timer a period after the last; a frame asked for
+  // is shown at once.
+  bool Tick(FramePacer& pacer, double& now, double period = 0.05) {
+    now += period;
+    const bool wanted = pacer.frameWanted();
+    if (wanted) pacer.frameShown();
+    return wanted;
+  }
+};
 
 TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
   double now = 50;
@@ -172,9 +183,8 @@ TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
   FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
   glx.Animation.Running = true;
   view.nbPlotPoints = 1000;
-  EXPECT_TRUE(pacer.frameWanted());  // the first look
-  now += 0.02;
-  EXPECT_FALSE(pacer.frameWanted());
+  EXPECT_TRUE(Tick(pacer, now));  // the first look
+  EXPECT_FALSE(Tick(pacer, now));
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -192,55 +202,124 @@ TEST_F(FramePacing, AsksForAFrameWhenWhatTheViewShowsChanged) {
       // the last row.
       {"the replay's end", [&] { gl.PlotIndexHigh = 999; }, true},
       {"the end again", [&] { gl.PlotIndexHigh = 1000; }, false},
-      // A stopped clock stops the beat, not what a change shows.
+      // A stopped clock stops the motion, not what a change shows.
       {"the clock stopped", [&] {
          glx.Animation.Running = false;
          gl.PlotIndexHigh = 10;
        }, true},
       {"stopped, the colour scale", [&] { opt.ColorScaleMode = 4; }, true},
       {"stopped, nothing", [&] { now += 2; }, false},
+      // A running clock with nothing that moves draws nothing either.
+      {"running, nothing", [&] { glx.Animation.Running = true; }, false},
+      {"running, minutes later", [&] { now += 300; }, false},
   };
   for (const Case& c : cases) {
     c.change();
-    now += 0.02;
-    EXPECT_EQ(pacer.frameWanted(), c.wanted) << c.what;
+    EXPECT_EQ(Tick(pacer, now), c.wanted) << c.what;
   }
-  // Running again, with nothing changed: a frame once a second.
-  glx.Animation.Running = true;
-  now += 0.02;
-  pacer.frameWanted();
-  now += 0.5;
-  EXPECT_FALSE(pacer.frameWanted());
-  now += 0.6;
-  EXPECT_TRUE(pacer.frameWanted());
 }
 
-// While the scene turns by itself every frame moves it: every tick asks for
-// one; once it stops, only the beat of the running clock.
-TEST_F(FramePacing, AsksForEveryFrameWhileTheSceneTurnsByItself) {
+// The logo, or a chooser open before any run: no points, and every frame
+// holds the upper index at -1 while the replay's step sets it to 0 again.
+// Nothing is shown moving: after the first frame, none is asked for.
+TEST_F(FramePacing, AViewWithNoPointsAtRestAsksForNoFrame) {
   double now = 50;
   ui::MovieState movie;
   FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
   glx.Animation.Running = true;
-  pacer.frameWanted();
-  now += 0.016;
-  EXPECT_FALSE(pacer.frameWanted());
-  glx.Animation.spin.start({0, 1, 0}, now);
-  for (int tick = 0; tick < 5; ++tick) {
-    now += 0.016;
-    EXPECT_TRUE(pacer.frameWanted()) << tick;
+  view.nbPlotPoints = 0;
+  int frames = 0;
+  for (int tick = 1; tick <= 600; ++tick) {
+    if (tick % 5 == 0) gl.AdvanceReplay();
+    if (Tick(pacer, now, 0.016)) {
+      ++frames;
+      gl.PlotIndexHigh = view.nbPlotPoints - 1;  // what a frame leaves
+    }
   }
+  EXPECT_EQ(frames, 1);
+}
+
+// A change seen while the schedule holds the frame back is drawn at the
+// next tick the schedule allows, though nothing changed in between.
+TEST_F(FramePacing, AChangeHeldBackIsDrawnLater) {
+  double now = 50;
+  ui::MovieState movie;
+  FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
+  view.nbPlotPoints = 1000;
+  ASSERT_TRUE(Tick(pacer, now));
+  opt.ColorScaleMode = 5;
+  EXPECT_FALSE(Tick(pacer, now, 0.01));  // within the period of the last frame
+  EXPECT_TRUE(Tick(pacer, now, 0.03));
+  EXPECT_FALSE(Tick(pacer, now, 0.05));
+}
+
+// While the scene turns by itself every frame moves it: frames are asked
+// for at the schedule's rate; once it stops, none.
+TEST_F(FramePacing, AsksForFramesAtTheScheduledRateWhileTheSceneTurnsByItself) {
+  double now = 50;
+  ui::MovieState movie;
+  FramePacer pacer(glx, gl, view, opt, movie, [this] { return host.mark; }, [&] { return now; });
+  glx.Animation.Running = true;
+  Tick(pacer, now, 0.016);
+  EXPECT_FALSE(Tick(pacer, now, 0.016));
+  glx.Animation.spin.start({0, 1, 0}, now);
+  int frames = 0;
+  for (int tick = 0; tick < 125; ++tick) frames += Tick(pacer, now, 0.016) ? 1 : 0;  // two seconds
+  // 30 a second on ticks of 16 ms.
+  EXPECT_GE(frames, 58);
+  EXPECT_LE(frames, 61);
   // The next press stops it.
   glx.Animation.spin.stop();
-  for (int tick = 0; tick < 5; ++tick) {
-    now += 0.016;
-    EXPECT_FALSE(pacer.frameWanted()) << tick;
-  }
+  Tick(pacer, now, 0.05);
+  for (int tick = 0; tick < 5; ++tick) EXPECT_FALSE(Tick(pacer, now, 0.016)) << tick;
   // A spin left when the clock was stopped asks for nothing.
   glx.Animation.spin.start({0, 1, 0}, now);
   glx.Animation.Running = false;
-  now += 2;
-  EXPECT_FALSE(pacer.frameWanted());
+  EXPECT_FALSE(Tick(pacer, now, 2));
+}
+
+// Frames wanted at every tick of 16 ms, each taking `took` seconds from its
+// ask to its showing: at most 30 a second, one at a time, and the interface
+// thread keeps at least half of its time for the person.
+TEST(FrameScheduleTest, PacesFramesBelowTheRateAndHalfTheThread) {
+  struct Case {
+    double took;
+    int fewest, most;  // frames in ten seconds
+  };
+  const Case cases[] = {{0.0, 295, 301}, {0.005, 295, 301}, {0.02, 200, 250}, {0.05, 85, 100}, {0.3, 15, 17}};
+  for (const Case& c : cases) {
+    FrameSchedule schedule;
+    int frames = 0;
+    double drawing = 0, shownAt = -1;
+    for (double now = 0; now < 10; now += 0.016) {
+      if (shownAt >= 0 && now >= shownAt) {
+        schedule.shown(shownAt);
+        shownAt = -1;
+      }
+      if (!schedule.mayAsk(now)) continue;
+      EXPECT_LT(shownAt, 0) << "a second frame asked for before the first was shown, took " << c.took;
+      ++frames;
+      drawing += c.took;
+      shownAt = now + c.took;
+    }
+    EXPECT_GE(frames, c.fewest) << c.took;
+    EXPECT_LE(frames, c.most) << c.took;
+    EXPECT_LE(drawing, 5.0 + c.took) << c.took;
+  }
+}
+
+TEST(FrameScheduleTest, AFrameNeverShownIsTakenAsLostAfterASecond) {
+  FrameSchedule schedule;
+  ASSERT_TRUE(schedule.mayAsk(10));
+  EXPECT_FALSE(schedule.mayAsk(10.5));
+  // A frame shown that was not asked for here (the mouse's) says nothing
+  // of the one asked for.
+  EXPECT_FALSE(schedule.mayAsk(10.9));
+  EXPECT_TRUE(schedule.mayAsk(10 + kFrameLostSeconds));
+  schedule.shown(11.1);
+  // It took 0.1 s: the thread has 0.1 s to itself.
+  EXPECT_FALSE(schedule.mayAsk(11.19));
+  EXPECT_TRUE(schedule.mayAsk(11.2));
 }
 
 class ImageFolder : public ViewParts {};
