@@ -16,6 +16,8 @@
 #include <set>
 #include <tuple>
 
+#include "calc/defined_names.h"
+#include "calc/error_functions.h"
 #include "calc/formula_reach.h"
 #include "calc/library_errors.h"
 #include "calc/model_text.h"
@@ -25,6 +27,7 @@
 #include "calc/pending_formula_bounds.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
+#include "calc/saved_errors.h"
 #include "calc/text_arithmetic.h"
 #include "calc/text_comparisons.h"
 #include "calc_contract/calc_bounds.h"
@@ -145,6 +148,22 @@ class Calculation::Model {
     }
   }
 
+  // The defined names written out in the pending formulas that use them,
+  // before anything reads their texts: a formula that uses a name it
+  // cannot take reads an empty text, which is not calculated.
+  void writeNames(CalcResponse& a) {
+    DefinedNames names(q_, cxt_, *resolver_);
+    for (const CalcFormulaCell& p : q_.pending) {
+      const Place place{p.sheet, p.row, p.column};
+      const auto moved = written_.find(place);
+      const std::string& text = moved != written_.end() ? moved->second : p.formula;
+      if (text.empty()) continue;
+      if (std::optional<std::string> out = names.writeOut(text, at(p.sheet, p.row, p.column)))
+        written_[place] = std::move(*out);
+    }
+    names.warn(a.warnings);
+  }
+
   // The rectangles the references of the admitted formulas reach.
   CalcReach reach() {
     CalcReach r;
@@ -178,6 +197,9 @@ class Calculation::Model {
           break;
         case CalcValueKind::Text:
           cxt_.set_string_cell(p, ModelText(c.text));
+          break;
+        case CalcValueKind::Error:
+          if (const std::optional<ixion::formula_error_t> error = SavedError(c.text)) HoldError(cxt_, p, *error);
           break;
       }
     }
@@ -461,6 +483,7 @@ class Calculation::Model {
     std::uint64_t resultText = 0;
     std::size_t beyondBudget = 0;
     std::string firstBeyond;
+    std::uint64_t lostLooked = 0;  // for the calls worked out here (error_functions.h)
     std::map<std::string, std::pair<std::size_t, std::string>> errors;  // per error value: formulas, the first cell
     for (const ixion::abs_range_t& r : order) {
       ixion::formula_cell* fc = r.first == r.last ? cxt_.get_formula_cell(r.first) : nullptr;
@@ -495,6 +518,7 @@ class Calculation::Model {
         continue;
       }
       try {
+        ReduceErrorCalls(cxt_, r.first, *resolver_, lostLooked);
         ixion::calculate_sorted_cells(cxt_, {r}, 0);
       } catch (const std::exception& e) {
         leaveOut(FormulaFault::Unevaluated, FunctionNamed(e.what()));
@@ -601,7 +625,7 @@ class Calculation::Model {
         case ixion::formula_result::result_type::error:
           if (InternalError(r.get_error())) break;
           c.kind = CalcResultKind::Error;
-          c.text = std::string(ixion::get_formula_error_name(r.get_error()));
+          c.text = ErrorName(r.get_error());
           break;
         case ixion::formula_result::result_type::matrix:
           break;
@@ -615,12 +639,15 @@ class Calculation::Model {
   CellBounds cells_;  // where the workbook's cells stand
   ixion::model_context cxt_;
   std::unique_ptr<ixion::formula_name_resolver> resolver_;
-  std::map<Place, std::string> written_;  // the followers' formulas moved to them (sheet, row, column)
-  std::size_t valuesPlaced_ = 0;         // cells of the model's own sheet in use
+  // The texts calculated in place of the formulas sent (sheet, row,
+  // column): the followers' formulas moved to them, the names written out.
+  std::map<Place, std::string> written_;
+  std::size_t valuesPlaced_ = 0;  // cells of the model's own sheet in use
 };
 
 Calculation::Calculation(const CalcRequest& request) : model_(std::make_unique<Model>(request)) {
   model_->writeShared(answer_);
+  model_->writeNames(answer_);
 }
 
 Calculation::~Calculation() = default;

@@ -57,6 +57,15 @@ inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
 // times their length: the sum of these over the formulas calculated.
 inline constexpr std::uint64_t kMaxJoinedText = std::uint64_t{1} << 26;
 
+// The defined names of a workbook that the calculation is given (a
+// workbook holds a few dozen; the spreadsheet programs keep a name to 255
+// characters, in UTF-8 up to three bytes each), and the bytes of their
+// names and definitions together; each definition is a formula
+// (kMaxFormulaText). A name beyond these bounds is left out, said once.
+inline constexpr std::size_t kMaxDefinedNames = 4096;
+inline constexpr std::size_t kMaxDefinedNameBytes = 3 * 255;
+inline constexpr std::size_t kMaxDefinedNameText = std::size_t{1} << 20;
+
 // The formula model of the calculation costs every sheet a column store
 // per column used; beyond this many sheets no model is made.
 inline constexpr std::size_t kMaxCalcSheets = 32;

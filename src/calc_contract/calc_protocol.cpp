@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "calc_contract/calc_bounds.h"
 
@@ -26,6 +27,7 @@ constexpr std::size_t kValueBytes = 4 + 4 + 4 + 1 + 8 + 4;
 constexpr std::size_t kFormulaBytes = 4 + 4 + 4 + 4;
 constexpr std::size_t kFollowerBytes = 4 + 4 + 4;
 constexpr std::size_t kRectangleBytes = 6 * 4;
+constexpr std::size_t kNameBytes = 4 + 4 + 4 + 4 + 4 + 4;
 constexpr std::size_t kResultBytes = 1;
 // An error's name as the sheet shows it ("#DIV/0!") is short.
 constexpr std::size_t kMaxErrorText = 64;
@@ -141,6 +143,10 @@ std::vector<CalcFormulaCell> GetFormulas(Reader& r, std::size_t most, std::uint3
 
 }  // namespace
 
+bool IsCalcErrorName(std::string_view text) {
+  return std::find(std::begin(kCalcErrorNames), std::end(kCalcErrorNames), text) != std::end(kCalcErrorNames);
+}
+
 std::uint64_t DecodeCalcHeader(std::string_view header, CalcMessage kind) {
   if (header.size() != kCalcHeaderBytes || std::memcmp(header.data(), kMark, sizeof kMark) != 0)
     Reader::fail("is not one of the calculation helper's");
@@ -169,6 +175,15 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
     w.put(f.row);
     w.put(f.column);
   }
+  w.count(q.names.size());
+  for (const CalcDefinedName& n : q.names) {
+    w.text(n.name);
+    w.put(n.scope);
+    w.put(n.sheet);
+    w.put(n.row);
+    w.put(n.column);
+    w.text(n.formula);
+  }
   return std::move(w).finish(CalcMessage::Request);
 }
 
@@ -189,6 +204,20 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
     f.master = r.index(static_cast<std::uint32_t>(q.masters.size()));
     f.row = r.row();
     f.column = r.column();
+  }
+  q.names.resize(r.count(kMaxDefinedNames, kNameBytes));
+  std::size_t nameText = 0;
+  for (CalcDefinedName& n : q.names) {
+    n.name = r.text(kMaxDefinedNameBytes);
+    if (n.name.empty()) Reader::fail("holds a defined name without a name");
+    n.scope = r.get<std::uint32_t>();
+    if (n.scope != kCalcWorkbookScope && n.scope >= sheets) Reader::fail("refers to a record it does not hold");
+    n.sheet = r.index(sheets);
+    n.row = r.row();
+    n.column = r.column();
+    n.formula = r.text(kMaxFormulaText);
+    nameText += n.name.size() + n.formula.size();
+    if (nameText > kMaxDefinedNameText) Reader::fail("holds defined names longer together than they may be");
   }
   r.end();
   return q;
@@ -263,10 +292,11 @@ std::vector<CalcValueCell> DecodeCalcCells(std::string_view message, const CalcR
     c.row = r.row();
     c.column = r.within(1, request.columns);
     const auto kind = r.get<std::uint8_t>();
-    if (kind < 1 || kind > 3) Reader::fail("holds a cell of no known kind");
+    if (kind < 1 || kind > 4) Reader::fail("holds a cell of no known kind");
     c.kind = static_cast<CalcValueKind>(kind);
     c.number = r.finite();
     c.text = r.text(kMaxField);
+    if (c.kind == CalcValueKind::Error && !IsCalcErrorName(c.text)) Reader::fail("holds an error of no known kind");
   }
   r.end();
   return piece;

@@ -26,7 +26,7 @@ class CalcProtocolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::uint32_t kCalcProtocolVersion = 2;
+inline constexpr std::uint32_t kCalcProtocolVersion = 3;
 // The mark, the version and the length of the fields.
 inline constexpr std::size_t kCalcHeaderBytes = 16;
 
@@ -43,7 +43,12 @@ inline constexpr std::size_t kCalcPieceFill = std::size_t{1} << 18;
 // cell: a formula of thousands of scattered references is rare.
 inline constexpr std::size_t kMaxCalcRectangles = std::size_t{1} << 16;
 
-enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3 };
+enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3, Error = 4 };
+
+// The error values a cell may stand with, as the sheet shows them.
+inline constexpr std::string_view kCalcErrorNames[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                                       "#NAME?", "#NUM!",   "#N/A"};
+bool IsCalcErrorName(std::string_view text);
 
 // A cell that stands with its value (saved results included). Texts are UTF-8.
 struct CalcValueCell {
@@ -51,7 +56,7 @@ struct CalcValueCell {
   std::int32_t row, column;  // from 1
   CalcValueKind kind;
   double number;  // Number; Boolean 1 or 0
-  std::string text;
+  std::string text;  // Text; Error: one of kCalcErrorNames
 };
 // A formula (without its "="), at its cell: one saved without a result, or
 // the master of a shared formula.
@@ -66,6 +71,18 @@ struct CalcFollowerCell {
   std::int32_t row, column;
 };
 
+// A defined name of the workbook: what it stands for (a formula without
+// its "=", its relative references counted from the base cell), for the
+// formulas of one sheet or of every sheet.
+inline constexpr std::uint32_t kCalcWorkbookScope = 0xFFFFFFFF;
+struct CalcDefinedName {
+  std::string name;
+  std::uint32_t scope = kCalcWorkbookScope;  // or the sheet whose formulas see it
+  std::uint32_t sheet = 0;                   // the base cell
+  std::int32_t row = 1, column = 1;
+  std::string formula;
+};
+
 // The formulas and what the helper needs to read them; the cells with a
 // value follow in pieces (std::vector<CalcValueCell>).
 struct CalcRequest {
@@ -78,6 +95,9 @@ struct CalcRequest {
   std::vector<CalcFormulaCell> pending;
   std::vector<CalcFormulaCell> masters;
   std::vector<CalcFollowerCell> followers;
+  // Within kMaxDefinedNames, kMaxDefinedNameBytes a name and
+  // kMaxDefinedNameText together.
+  std::vector<CalcDefinedName> names;
 };
 
 // Cells from the first to the last sheet, row and column (from 1) that the

@@ -32,11 +32,42 @@ std::optional<CalcValueCell> ValueOf(std::uint32_t sheet, Long row, Long column,
     case CellKind::Text:
       kind = CalcValueKind::Text;
       break;
+    case CellKind::Error:
+      // A formula that reads it reads the error. An error of one program's
+      // own (LibreOffice's "Err:502", a newer "#SPILL!") reads as the most
+      // general one.
+      return CalcValueCell{sheet, row, column, CalcValueKind::Error, 0,
+                           IsCalcErrorName(cell.text) ? cell.text : std::string("#VALUE!")};
     default:
       return std::nullopt;
   }
   return CalcValueCell{sheet, row, column, kind, cell.number,
                        kind == CalcValueKind::Text ? FromCp1252(cell.text) : std::string()};
+}
+
+// The model's defined names within the bounds the helper takes them in.
+std::vector<CalcDefinedName> NamesOf(const WorkbookModel& model) {
+  std::vector<CalcDefinedName> names;
+  std::size_t bytes = 0;
+  const std::size_t sheets = model.sheets.size();
+  for (const DefinedName& n : model.names) {
+    if (names.size() == kMaxDefinedNames) break;
+    if ((n.sheet && *n.sheet >= sheets) || n.baseSheet >= sheets || n.baseRow < 1 || n.baseRow > kSheetRows ||
+        n.baseColumn < 1 || n.baseColumn > kSheetColumns)
+      continue;
+    CalcDefinedName c{FromCp1252(n.name),
+                      n.sheet ? static_cast<std::uint32_t>(*n.sheet) : kCalcWorkbookScope,
+                      static_cast<std::uint32_t>(n.baseSheet),
+                      static_cast<std::int32_t>(n.baseRow),
+                      static_cast<std::int32_t>(n.baseColumn),
+                      FromCp1252(n.formula)};
+    if (c.name.empty() || c.name.size() > kMaxDefinedNameBytes || c.formula.size() > kMaxFormulaText ||
+        c.name.size() + c.formula.size() > kMaxDefinedNameText - bytes)
+      continue;
+    bytes += c.name.size() + c.formula.size();
+    names.push_back(std::move(c));
+  }
+  return names;
 }
 
 // How often the picking of cells looks at the stop.
@@ -58,6 +89,7 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
   // to their own.
   q.resultTextBudget =
       std::min<std::uint64_t>(kMaxResultTextBytes, kMaxTextBytes - std::min<std::uint64_t>(textBytes, kMaxTextBytes));
+  q.names = NamesOf(model);
   for (const PendingFormula& p : pending) {
     const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
     q.pending.push_back({static_cast<std::uint32_t>(p.sheet), p.row, p.column,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numerics/vb_text.h"
+#include "workbook/ods_defined_names.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -82,6 +83,8 @@ class ContentHandler final : public XmlHandler {
   ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending)
       : model_(model), budget_(budget), pending_(pending) {}
 
+  OdsDefinedNames names;
+
   void start(const XmlName& name, const XmlAttributes& atts) override {
     if (inCell_) {
       ++depth_;
@@ -91,6 +94,10 @@ class ContentHandler final : public XmlHandler {
     if (Is(name, kTable, "null-date")) {
       if (const char* d = atts.get(kTable, "date-value"))
         if (auto serial = IsoDateSerial(d, 0)) dayZero_ = static_cast<long>(*serial);
+    } else if (Is(name, kTable, "named-range") || Is(name, kTable, "named-expression")) {
+      // A table's own names stand inside it; the workbook's outside them all.
+      if (tableDepth_ <= 1)
+        names.add(name, atts, tableDepth_ == 1 ? std::optional<std::size_t>(model_.sheets.size() - 1) : std::nullopt);
     } else if (Is(name, kTable, "table")) {
       ++tableDepth_;
       if (tableDepth_ == 1) {
@@ -468,6 +475,7 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
   CellBudget budget(stop);
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
+  content.names.finish(model);
   budget.warnCut(model);
   if (!zip.has("settings.xml")) return;
   SettingsHandler settings(model.sheets);

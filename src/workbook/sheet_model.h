@@ -10,6 +10,7 @@
 #include "calc_contract/calc_bounds.h"
 #include "numerics/vb_types.h"
 #include "workbook/cell_content.h"
+#include "workbook/defined_name.h"
 #include "workbook/sheet_cells.h"
 #include "workbook/uncalculated_formulas.h"
 
@@ -33,6 +34,8 @@ struct WorkbookModel {
   std::filesystem::path file;
   std::vector<SheetModel> sheets;
   std::size_t activeSheet = 0;
+  // For the formulas calculated on reading (kMaxDefinedNames at most).
+  std::vector<DefinedName> names;
   // What the reader left out of the file, for the warning log (UTF-8).
   std::vector<std::string> warnings;
   // The formulas saved without a result that read an error value because

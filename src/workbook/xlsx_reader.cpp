@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numerics/vb_text.h"
+#include "workbook/defined_names.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -119,9 +120,26 @@ class WorkbookHandler final : public XmlHandler {
   std::vector<Sheet> sheets;
   long activeTab = 0;
   bool date1904 = false;
+  // With the index of the sheet whose formulas see it as its sheet, as
+  // the file writes it (checked against the sheets once all are known).
+  std::vector<DefinedName> names;
+  DefinedNameBudget nameBudget;
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
-    if (name.local == "sheet") {
+    if (name.local == "definedName") {
+      inName_ = true;
+      const char* n = atts.get("name");
+      nameText_.clear();
+      name_ = n != nullptr ? n : "";
+      scope_.reset();
+      if (const char* id = atts.get("localSheetId")) {
+        std::size_t sheet = 0;
+        const std::string_view v(id);
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), sheet);
+        // A scope that names no sheet is no scope of this workbook's.
+        scope_ = ec == std::errc() && end == v.data() + v.size() ? sheet : kMaxSheetCount;
+      }
+    } else if (name.local == "sheet") {
       const char* n = atts.get("name");
       const char* rid = atts.get("id");
       CheckSheet(sheets.size(), n != nullptr ? n : "");
@@ -134,11 +152,24 @@ class WorkbookHandler final : public XmlHandler {
       date1904 = d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
     }
   }
-  void end(const XmlName&) override {}
-  void text(std::string_view) override {}
+  void end(const XmlName& name) override {
+    if (name.local != "definedName" || !inName_) return;
+    inName_ = false;
+    if (std::optional<DefinedName> kept = nameBudget.admit(name_, nameText_)) {
+      kept->sheet = scope_;
+      names.push_back(std::move(*kept));
+    }
+  }
+  void text(std::string_view chars) override {
+    if (inName_ && nameText_.size() < DefinedNameBudget::kCollected)
+      nameText_.append(chars.substr(0, DefinedNameBudget::kCollected - nameText_.size()));
+  }
 
  private:
   bool viewSeen_ = false;
+  bool inName_ = false;
+  std::string name_, nameText_;
+  std::optional<std::size_t> scope_;
 };
 
 // ------------------------------------------------------------ shared texts
@@ -510,6 +541,13 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     sheet.name = TextOf(s.name);
     model.sheets.push_back(std::move(sheet));
   }
+  for (DefinedName& n : wb.names) {
+    if (n.sheet && *n.sheet >= model.sheets.size()) continue;
+    // The file writes a name's references with their sheets, from A1.
+    n.baseSheet = n.sheet.value_or(0);
+    model.names.push_back(std::move(n));
+  }
+  wb.nameBudget.warnLeftOut(model);
   if (wb.activeTab >= 0 && static_cast<std::size_t>(wb.activeTab) < model.sheets.size())
     model.activeSheet = static_cast<std::size_t>(wb.activeTab);
 

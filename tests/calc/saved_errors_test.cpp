@@ -1,0 +1,108 @@
+// A cell that stands with an error is held as that error: a formula that
+// reads it reads the error, as a spreadsheet gives it, and the functions
+// that look at errors see it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/formula_calculation.h"
+
+namespace qel::calc {
+namespace {
+
+using wbfile::CalcResultKind;
+using wbfile::CalcValueCell;
+using wbfile::CalcValueKind;
+
+std::string Read(const wbfile::CalcResult& r) {
+  if (r.kind == CalcResultKind::Number) {
+    std::string s = std::to_string(r.number);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+  }
+  if (r.kind == CalcResultKind::Text) return "\"" + r.text + "\"";
+  return r.kind == CalcResultKind::Error ? r.text : "not calculated";
+}
+
+TEST(SavedErrors, AFormulaReadsTheErrorItMeets) {
+  struct Case {
+    const char* formula;
+    const char* reads;
+  };
+  // A1 = 5, B2 = #N/A, C2 = #DIV/0!, D1 = 1/0 calculated (#DIV/0!).
+  const Case cases[] = {
+      {"B2*2", "#N/A"},          {"1-B2", "#N/A"},    {"C2<1", "#DIV/0!"},      {"MAX(A1:C2)", "#N/A"},
+      {"MAX(A1,C2)", "#DIV/0!"}, {"A1+D1", "#DIV/0!"}, {"SUM(A1:C2)+1", "#N/A"}, {"B2*C2", "#N/A"},
+      {"A1+1", "6"},
+      // Two kinds met where the library loses the kind: which one comes
+      // first is not known, and the formula is left out.
+      {"B2+C2", "not calculated"},
+  };
+  wbfile::CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  q.pending.push_back({0, 1, 4, "1/0"});
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
+  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
+                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
+                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
+}
+
+TEST(SavedErrors, FunctionsThatLookAtErrorsSeeThem) {
+  struct Case {
+    const char* formula;
+    const char* reads;
+  };
+  // A1 = 5, B2 = #N/A, C2 = #DIV/0!, D1 = 1/0 calculated, Z9 empty.
+  const Case cases[] = {
+      {"ISERROR(B2)", "1"},
+      {"ISERROR(A1)", "0"},
+      {"ISERROR(Z9)", "0"},
+      {"ISERROR(B2*2)", "1"},
+      {"ISERROR(1-C2)", "1"},
+      {"ISERROR(D1)", "1"},
+      {"ISNA(B2)", "1"},
+      {"ISNA(1-B2)", "1"},
+      {"ISNA(C2)", "0"},
+      {"ISERR(B2)", "0"},
+      {"ISERR(C2)", "1"},
+      {"IFERROR(B2,-1)", "-1"},
+      {"IFERROR(A1,-1)", "5"},
+      {"IFERROR(A1/0,\"none\")", "\"none\""},
+      {"IFERROR(1-B2,7)+1", "8"},
+      {"IFNA(B2,3)", "3"},
+      {"IFNA(C2,3)", "#DIV/0!"},
+      {"IF(ISERROR(B2),0,B2*2)", "0"},
+      {"IF(ISERROR(A1),0,A1*2)", "10"},
+      {"ISERROR(IFERROR(B2,C2))", "1"},
+      {"IFERROR(IFERROR(B2,C2),9)", "9"},
+      {"SUM(IFERROR(B2,1),IFERROR(A1,1))", "6"},
+      {"IF(A1>9,B2*2,7)", "7"},  // the branch not taken makes no error
+      {"IF(A1>1,A1/0,B2)", "#DIV/0!"},
+      {"IF(A1=0,0,10/A1)", "2"},
+      {"IF(A1>9,1)", "0"},
+      {"IF(B2,1,2)", "#N/A"},  // a condition that is an error
+      {"IF(A1>1,IF(C2,1,2),B2*2)", "#DIV/0!"},
+      {"IFERROR(B2)", "not calculated"},  // one argument short: the library refuses it
+  };
+  wbfile::CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  q.resultTextBudget = 1000;
+  q.pending.push_back({0, 1, 4, "1/0"});
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
+  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
+                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
+                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
+}
+
+}  // namespace
+}  // namespace qel::calc
