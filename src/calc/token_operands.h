@@ -24,7 +24,8 @@ class TokenOperands {
   // this, with each token asked about still in place.
   TokenOperands(const ixion::formula_tokens_t& tokens, Bounds bounds);
 
-  // Whether every parenthesis has its other.
+  // Whether every opening parenthesis has its closing one (a closing one
+  // without is passed over).
   bool balanced() const { return balanced_; }
   // The other parenthesis of the one at k, or kNone.
   std::size_t partner(std::size_t k) const { return partner_[k]; }
