@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/saved_errors.h"
+#include "calc/token_operands.h"
 
 namespace qel::calc {
 namespace {
@@ -36,6 +37,8 @@ bool LooksAtErrors(const ixion::formula_token& t) {
   }
 }
 
+bool EndsArgument(ixion::fopcode_t op) { return op == ixion::fop_sep; }
+
 // A call: its function's token, and its arguments' tokens as [first, end).
 struct Call {
   std::size_t function = 0, close = 0;
@@ -44,24 +47,10 @@ struct Call {
 
 // The call whose function's token is at `f`, if its parentheses close.
 std::optional<Call> CallAt(const formula_tokens_t& tokens, std::size_t f) {
-  if (f + 1 >= tokens.size() || tokens[f + 1]->get_opcode() != ixion::fop_open) return std::nullopt;
-  Call c;
-  c.function = f;
-  std::size_t depth = 0, from = f + 2;
-  for (std::size_t k = f + 1; k < tokens.size(); ++k) {
-    const ixion::fopcode_t op = tokens[k]->get_opcode();
-    if (op == ixion::fop_open) {
-      ++depth;
-    } else if (op == ixion::fop_close && --depth == 0) {
-      c.arguments.emplace_back(from, k);
-      c.close = k;
-      return c;
-    } else if (op == ixion::fop_sep && depth == 1) {
-      c.arguments.emplace_back(from, k);
-      from = k + 1;
-    }
-  }
-  return std::nullopt;
+  if (f + 1 >= tokens.size()) return std::nullopt;
+  const TokenOperands operands(tokens, EndsArgument);
+  if (!operands.opensPair(f + 1)) return std::nullopt;
+  return Call{f, operands.partner(f + 1), operands.arguments(f + 1)};
 }
 
 // What the library makes of tokens at the cell: its result, or none when

@@ -254,6 +254,12 @@ class Calculation::Model {
       bounds.leftOut(RefersAcrossSheets(text) ? FormulaFault::AcrossSheets : FormulaFault::Unreadable, here);
       return std::nullopt;
     }
+    // Refused before its reach is counted: a formula left out asks for no
+    // cells.
+    if (IsWholeRange(tokens, cell)) {
+      bounds.leftOut(FormulaFault::WholeRange, here);
+      return std::nullopt;
+    }
     if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
       bounds.leftOut(*fault, here);
       return std::nullopt;

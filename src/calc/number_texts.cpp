@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/token_operands.h"
+
 namespace qel::calc {
 
 namespace {
@@ -21,9 +23,9 @@ std::string Printed(const char* format, double x) {
   return text;
 }
 
-bool Comparison(ixion::fopcode_t op) {
-  return op == ixion::fop_equal || op == ixion::fop_not_equal || op == ixion::fop_less ||
-         op == ixion::fop_greater || op == ixion::fop_less_equal || op == ixion::fop_greater_equal;
+// What ends an operand of "&": a separator, a comparison or another "&".
+bool EndsJoinedOperand(ixion::fopcode_t op) {
+  return op == ixion::fop_sep || op == ixion::fop_concat || IsComparison(op);
 }
 
 std::optional<formula_function_t> FunctionAt(const ixion::formula_tokens_t& t, std::size_t k) {
@@ -34,28 +36,18 @@ std::optional<formula_function_t> FunctionAt(const ixion::formula_tokens_t& t, s
 class Check {
  public:
   Check(const ixion::formula_tokens_t& t, const ixion::model_context& cxt, const ixion::abs_address_t& at)
-      : t_(t), cxt_(cxt), at_(at), match_(t.size(), kNone) {
-    std::vector<std::size_t> open;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      if (t[k]->get_opcode() == ixion::fop_open) open.push_back(k);
-      if (t[k]->get_opcode() == ixion::fop_close && !open.empty()) {
-        match_[open.back()] = k;
-        match_[k] = open.back();
-        open.pop_back();
-      }
-    }
-  }
+      : t_(t), cxt_(cxt), at_(at), operands_(t, EndsJoinedOperand) {}
 
   bool all() const {
     for (std::size_t k = 0; k < t_.size(); ++k) {
       const ixion::fopcode_t op = t_[k]->get_opcode();
       if (op == ixion::fop_concat) {
-        if (!operand(leftOf(k), k) || !operand(k + 1, rightOf(k))) return false;
+        if (!operand(operands_.leftOf(k), k) || !operand(k + 1, operands_.rightOf(k))) return false;
         continue;
       }
       const std::optional<formula_function_t> f = FunctionAt(t_, k);
-      if (!f || k + 1 >= t_.size() || match_[k + 1] == kNone) continue;
-      const std::vector<std::pair<std::size_t, std::size_t>> args = arguments(k + 1);
+      if (!f || k + 1 >= t_.size() || operands_.partner(k + 1) == TokenOperands::kNone) continue;
+      const std::vector<std::pair<std::size_t, std::size_t>> args = operands_.arguments(k + 1);
       if (*f == formula_function_t::func_concatenate) {
         for (const auto& [from, to] : args)
           if (!operand(from, to)) return false;
@@ -67,63 +59,11 @@ class Check {
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  // Where the operand left of the token at k begins: after the nearest
-  // token of its depth that binds less than "&", or its parenthesis.
-  std::size_t leftOf(std::size_t k) const {
-    std::size_t j = k;
-    while (j > 0) {
-      const ixion::fopcode_t op = t_[j - 1]->get_opcode();
-      if (op == ixion::fop_close && match_[j - 1] != kNone) {
-        j = match_[j - 1];
-        continue;
-      }
-      if (op == ixion::fop_open || op == ixion::fop_sep || op == ixion::fop_concat || Comparison(op)) break;
-      --j;
-    }
-    return j;
-  }
-  // Where the operand right of the token at k ends (one past it).
-  std::size_t rightOf(std::size_t k) const {
-    std::size_t j = k + 1;
-    while (j < t_.size()) {
-      const ixion::fopcode_t op = t_[j]->get_opcode();
-      if (op == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j] + 1;
-        continue;
-      }
-      if (op == ixion::fop_close || op == ixion::fop_sep || op == ixion::fop_concat || Comparison(op)) break;
-      ++j;
-    }
-    return j;
-  }
-
-  // The arguments of the call whose parenthesis opens at `open`, each from
-  // its first token to one past its last.
-  std::vector<std::pair<std::size_t, std::size_t>> arguments(std::size_t open) const {
-    std::vector<std::pair<std::size_t, std::size_t>> args;
-    const std::size_t close = match_[open];
-    std::size_t from = open + 1;
-    for (std::size_t j = open + 1; j < close; ++j) {
-      if (t_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j];
-        continue;
-      }
-      if (t_[j]->get_opcode() == ixion::fop_sep) {
-        args.emplace_back(from, j);
-        from = j + 1;
-      }
-    }
-    if (from < close) args.emplace_back(from, close);
-    return args;
-  }
-
   // Whether the operand from..to-1, written as text, is written alike.
   bool operand(std::size_t from, std::size_t to) const {
     if (from >= to) return true;
     const ixion::fopcode_t first = t_[from]->get_opcode();
-    if (first == ixion::fop_open && match_[from] == to - 1) return operand(from + 1, to - 1);
+    if (operands_.enclosed(from, to)) return operand(from + 1, to - 1);
     if (to - from == 1) {
       switch (first) {
         case ixion::fop_string:
@@ -138,24 +78,18 @@ class Check {
     }
     // A text joined at this depth is a text whatever its pieces (checked
     // as pieces of their own).
-    for (std::size_t j = from; j < to; ++j) {
-      if (t_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j];
-        continue;
-      }
-      if (t_[j]->get_opcode() == ixion::fop_concat) return true;
-    }
+    if (operands_.holdsAtItsDepth(from, to, ixion::fop_concat)) return true;
     // A call as a whole: one that gives a text, LEN's count (a whole
     // number), or IF's branches.
     const std::optional<formula_function_t> f = FunctionAt(t_, from);
-    if (!f || from + 1 >= to || match_[from + 1] != to - 1) return false;
+    if (!f || !operands_.enclosed(from + 1, to)) return false;
     switch (*f) {
       case formula_function_t::func_concatenate:
       case formula_function_t::func_left:
       case formula_function_t::func_len:
         return true;
       case formula_function_t::func_if: {
-        const auto args = arguments(from + 1);
+        const auto args = operands_.arguments(from + 1);
         for (std::size_t a = 1; a < args.size(); ++a)
           if (!operand(args[a].first, args[a].second)) return false;
         return true;
@@ -188,7 +122,7 @@ class Check {
   const ixion::formula_tokens_t& t_;
   const ixion::model_context& cxt_;
   ixion::abs_address_t at_;
-  std::vector<std::size_t> match_;  // the other parenthesis of each
+  TokenOperands operands_;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "calc/token_operands.h"
+
 namespace qel::calc {
 
 namespace {
@@ -32,6 +34,9 @@ Level LevelOf(ixion::fopcode_t op) {
   }
 }
 
+// What ends an operand: an operator or a separator.
+bool EndsOperand(ixion::fopcode_t op) { return op == ixion::fop_sep || LevelOf(op) != Level::None; }
+
 struct Span {
   std::size_t from, to;
 };
@@ -39,20 +44,9 @@ struct Span {
 class Reorder {
  public:
   Reorder(ixion::formula_tokens_t& in, const Parentheses& parentheses)
-      : in_(in), parentheses_(parentheses), match_(in.size(), kNone) {
-    std::vector<std::size_t> open;
-    for (std::size_t k = 0; k < in.size(); ++k) {
-      if (in[k]->get_opcode() == ixion::fop_open) open.push_back(k);
-      if (in[k]->get_opcode() == ixion::fop_close && !open.empty()) {
-        match_[open.back()] = k;
-        match_[k] = open.back();
-        open.pop_back();
-      }
-    }
-    balanced_ = open.empty();
-  }
+      : in_(in), parentheses_(parentheses), operands_(in, EndsOperand) {}
 
-  bool balanced() const { return balanced_; }
+  bool balanced() const { return operands_.balanced(); }
   bool changed() const { return changed_; }
 
   ixion::formula_tokens_t run() {
@@ -61,8 +55,6 @@ class Reorder {
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
   void take(std::size_t k) { out_.push_back(std::move(in_[k])); }
   void open() {
     auto [o, c] = parentheses_();
@@ -77,29 +69,20 @@ class Reorder {
 
   // Expressions separated by ",", each written out.
   void arguments(std::size_t from, std::size_t to) {
-    std::size_t start = from;
-    for (std::size_t j = from; j < to; ++j) {
-      if (in_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j];
-        continue;
-      }
-      if (in_[j]->get_opcode() == ixion::fop_sep) {
-        expression(start, j);
-        take(j);
-        start = j + 1;
-      }
+    const auto pieces = operands_.pieces(from, to);
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+      if (p > 0) take(pieces[p].first - 1);
+      expression(pieces[p].first, pieces[p].second);
     }
-    expression(start, to);
   }
 
   // One operand: signs, then a parenthesis, a call or a single token.
   std::size_t operandEnd(std::size_t j, std::size_t to) const {
     while (j < to && (in_[j]->get_opcode() == ixion::fop_minus || in_[j]->get_opcode() == ixion::fop_plus)) ++j;
     if (j >= to) return j;
-    if (in_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) return match_[j] + 1;
-    if (in_[j]->get_opcode() == ixion::fop_function && j + 1 < to && in_[j + 1]->get_opcode() == ixion::fop_open &&
-        match_[j + 1] != kNone)
-      return match_[j + 1] + 1;
+    if (operands_.opensPair(j)) return operands_.partner(j) + 1;
+    if (in_[j]->get_opcode() == ixion::fop_function && j + 1 < to && operands_.opensPair(j + 1))
+      return operands_.partner(j + 1) + 1;
     return j + 1;
   }
 
@@ -110,7 +93,7 @@ class Reorder {
     if (j >= s.to) return;
     std::size_t open = j;
     if (in_[j]->get_opcode() == ixion::fop_function && j + 1 < s.to) take(open++);
-    if (in_[open]->get_opcode() == ixion::fop_open && match_[open] + 1 == s.to) {
+    if (operands_.enclosed(open, s.to)) {
       take(open);
       arguments(open + 1, s.to - 1);
       take(s.to - 1);
@@ -231,8 +214,7 @@ class Reorder {
 
   ixion::formula_tokens_t& in_;
   const Parentheses& parentheses_;
-  std::vector<std::size_t> match_;
-  bool balanced_ = true;
+  TokenOperands operands_;
   bool changed_ = false;
   ixion::formula_tokens_t out_;
   std::vector<std::unique_ptr<ixion::formula_token>> closes_;

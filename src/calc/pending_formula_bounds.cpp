@@ -173,6 +173,9 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
       case FormulaFault::JoinsReferences:
         what = "taking the intersection or union of references, which the calculation cannot evaluate";
         break;
+      case FormulaFault::WholeRange:
+        what = "whose whole value is a range of several cells, which the calculation cannot evaluate";
+        break;
       case FormulaFault::Unevaluated:
         what = "that the calculation cannot evaluate";
         break;

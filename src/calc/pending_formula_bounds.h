@@ -26,11 +26,12 @@ enum class FormulaFault {
   Unreadable,         // the calculation cannot read its text
   AcrossSheets,       // refers to the same cells of several sheets
   JoinsReferences,    // takes the intersection or union of references
+  WholeRange,         // its whole value is a range of several cells
   Unevaluated,        // the calculation fails on it, or misreads what it refers to
   OnUncalculated,     // refers to a formula that is not calculated
   InCircle,           // refers to itself through a circle of references
 };
-inline constexpr int kFormulaFaults = 12;
+inline constexpr int kFormulaFaults = 13;
 
 class PendingFormulaBounds {
  public:

@@ -33,6 +33,19 @@ bool JoinsReferences(const ixion::formula_tokens_t& tokens) {
   return false;
 }
 
+bool IsWholeRange(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at) {
+  // Only parentheses around the one reference: all the opening ones first.
+  std::size_t opened = 0;
+  while (opened < tokens.size() && tokens[opened]->get_opcode() == ixion::fop_open) ++opened;
+  if (tokens.size() != 2 * opened + 1 || tokens[opened]->get_opcode() != ixion::fop_range_ref) return false;
+  for (std::size_t k = opened + 1; k < tokens.size(); ++k)
+    if (tokens[k]->get_opcode() != ixion::fop_close) return false;
+  const ixion::range_t range = tokens[opened]->get_range_ref();
+  if (range.all_rows() || range.all_columns()) return true;
+  const ixion::abs_range_t cells = range.to_abs(at);
+  return !(cells.first == cells.last);
+}
+
 bool RefersAcrossSheets(std::string_view formula) {
   bool inText = false;
   for (std::size_t k = 0; k < formula.size(); ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 // The forms of a formula that the calculation library reads without
 // complaint but calculates wrongly: they are refused before it runs.
+#include <ixion/address.hpp>
 #include <ixion/formula_tokens.hpp>
 #include <string_view>
 
@@ -9,6 +10,12 @@ namespace qel::calc {
 // An intersection ("B1:B3 A2:C2", two references side by side) or a union
 // ("(A1,B2)", references listed in parentheses of no function).
 bool JoinsReferences(const ixion::formula_tokens_t& tokens);
+
+// Whether a formula's whole value (read from `at`) is a range of several
+// cells ("B1:B2", "(Inputs!A:A)"): a spreadsheet takes the one cell of it
+// in the formula's row or column, or spills it over the cells around,
+// where the library reads its first cell.
+bool IsWholeRange(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at);
 
 // Whether a formula's text, which the library could not read, refers to
 // the same cells of several sheets ("Jan:Dec!B2", "'Jan 1:Dec 1'!B2"): a

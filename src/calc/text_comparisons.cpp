@@ -6,18 +6,16 @@
 #include <ixion/formula_result.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "calc/token_operands.h"
 #include "numerics/vb_text.h"
 
 namespace qel::calc {
 
 namespace {
 
-bool Comparison(ixion::fopcode_t op) {
-  return op == ixion::fop_equal || op == ixion::fop_not_equal || op == ixion::fop_less ||
-         op == ixion::fop_greater || op == ixion::fop_less_equal || op == ixion::fop_greater_equal;
-}
+// What ends a side of a comparison: a separator or another comparison.
+bool EndsComparedSide(ixion::fopcode_t op) { return op == ixion::fop_sep || IsComparison(op); }
 
 // The text a token stands for when it is a text constant or a cell that
 // holds a text.
@@ -76,23 +74,13 @@ enum class Side { KnownText, EmptyCell, MadeText, Other };
 class Sides {
  public:
   Sides(const ixion::formula_tokens_t& t, const ixion::model_context& cxt, const ixion::abs_address_t& at)
-      : t_(t), cxt_(cxt), at_(at), match_(t.size(), kNone) {
-    std::vector<std::size_t> open;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-      if (t[k]->get_opcode() == ixion::fop_open) open.push_back(k);
-      if (t[k]->get_opcode() == ixion::fop_close && !open.empty()) {
-        match_[open.back()] = k;
-        match_[k] = open.back();
-        open.pop_back();
-      }
-    }
-  }
+      : t_(t), cxt_(cxt), at_(at), operands_(t, EndsComparedSide) {}
 
   // Whether the comparison at k is read alike.
   bool alike(std::size_t k) const {
     std::string a, b;
-    const Side left = side(leftOf(k), k, a);
-    const Side right = side(k + 1, rightOf(k), b);
+    const Side left = side(operands_.leftOf(k), k, a);
+    const Side right = side(k + 1, operands_.rightOf(k), b);
     const ixion::fopcode_t op = t_[k]->get_opcode();
     const bool equality = op == ixion::fop_equal || op == ixion::fop_not_equal;
     auto madeBeside = [&](Side other, const std::string& text) {
@@ -116,39 +104,8 @@ class Sides {
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  static bool Bound(ixion::fopcode_t op) { return op == ixion::fop_sep || Comparison(op); }
-
-  std::size_t leftOf(std::size_t k) const {
-    std::size_t j = k;
-    while (j > 0) {
-      const ixion::fopcode_t op = t_[j - 1]->get_opcode();
-      if (op == ixion::fop_close && match_[j - 1] != kNone) {
-        j = match_[j - 1];
-        continue;
-      }
-      if (op == ixion::fop_open || Bound(op)) break;
-      --j;
-    }
-    return j;
-  }
-  std::size_t rightOf(std::size_t k) const {
-    std::size_t j = k + 1;
-    while (j < t_.size()) {
-      const ixion::fopcode_t op = t_[j]->get_opcode();
-      if (op == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j] + 1;
-        continue;
-      }
-      if (op == ixion::fop_close || Bound(op)) break;
-      ++j;
-    }
-    return j;
-  }
-
   Side side(std::size_t from, std::size_t to, std::string& text) const {
-    while (to - from > 2 && t_[from]->get_opcode() == ixion::fop_open && match_[from] == to - 1) {
+    while (to - from > 2 && operands_.enclosed(from, to)) {
       ++from;
       --to;
     }
@@ -161,14 +118,8 @@ class Sides {
       if (EmptyCell(*t_[from], cxt_, at_)) return Side::EmptyCell;
       return Side::Other;
     }
-    for (std::size_t j = from; j < to; ++j) {
-      if (t_[j]->get_opcode() == ixion::fop_open && match_[j] != kNone) {
-        j = match_[j];
-        continue;
-      }
-      if (t_[j]->get_opcode() == ixion::fop_concat) return Side::MadeText;
-    }
-    if (t_[from]->get_opcode() == ixion::fop_function && from + 1 < to && match_[from + 1] == to - 1) {
+    if (operands_.holdsAtItsDepth(from, to, ixion::fop_concat)) return Side::MadeText;
+    if (t_[from]->get_opcode() == ixion::fop_function && operands_.enclosed(from + 1, to)) {
       switch (static_cast<ixion::formula_function_t>(t_[from]->get_uint32())) {
         case ixion::formula_function_t::func_left:
         case ixion::formula_function_t::func_concatenate:
@@ -184,7 +135,7 @@ class Sides {
   const ixion::formula_tokens_t& t_;
   const ixion::model_context& cxt_;
   ixion::abs_address_t at_;
-  std::vector<std::size_t> match_;  // the other parenthesis of each
+  TokenOperands operands_;
 };
 
 }  // namespace
@@ -193,7 +144,7 @@ bool ComparesTextsAsASpreadsheet(const ixion::formula_tokens_t& tokens, const ix
                                  const ixion::abs_address_t& at) {
   const Sides sides(tokens, cxt, at);
   for (std::size_t k = 0; k < tokens.size(); ++k)
-    if (Comparison(tokens[k]->get_opcode()) && !sides.alike(k)) return false;
+    if (IsComparison(tokens[k]->get_opcode()) && !sides.alike(k)) return false;
   return true;
 }
 

@@ -143,6 +143,10 @@ TEST(DefinedNames, OneTheCalculationCannotTakeIsNamedWithItsFirstCell) {
       {"Odd", "stands for what the calculation cannot read (the name Odd, cell B1 of sheet S)"},
       {"Quote+1", "stands for what the calculation cannot read (the name Quote, cell B1 of sheet S)"},
       {"Dollar", "stands for what the calculation cannot read (the name Dollar, cell B1 of sheet S)"},
+      // A range as the whole value: a spreadsheet takes one of its cells by
+      // the formula's place, or spills it.
+      {"Col", "whose whole value is a range of several cells, which the calculation cannot evaluate (cell B1"},
+      {"(Whole)", "whose whole value is a range of several cells, which the calculation cannot evaluate (cell B1"},
   };
   for (const Case& c : cases) {
     CalcRequest q;

@@ -39,6 +39,33 @@ TEST(ReferenceOperators, IntersectionsAndUnionsAreFoundAndFunctionArgumentsAreNo
   }
 }
 
+TEST(ReferenceOperators, AFormulaWhoseWholeValueIsARangeOfSeveralCellsIsFound) {
+  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
+  cxt.append_sheet("S");
+  cxt.append_sheet("Inputs");
+  const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
+  const struct {
+    const char* formula;
+    bool range;
+  } cases[] = {
+      {"B1:B2", true},
+      {"Inputs!A:A", true},
+      {"((Inputs!3:3))", true},
+      {"$B$1:C1", true},
+      {"B1:B1", false},  // one cell: its value
+      {"B1", false},
+      {"SUM(B1:B2)", false},
+      {"(B1:B2)*2", false},
+      {"B1:B2+1", false},
+      {"(B1:B2)+(B3)", false},
+  };
+  for (const auto& c : cases) {
+    const ixion::abs_address_t at(0, 9, 9);
+    const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt, at, *resolver, c.formula);
+    EXPECT_EQ(IsWholeRange(tokens, at), c.range) << c.formula;
+  }
+}
+
 TEST(ReferenceOperators, AReferenceAcrossSheetsIsToldFromOtherTexts) {
   const struct {
     const char* formula;

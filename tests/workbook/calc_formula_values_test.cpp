@@ -63,6 +63,7 @@ const std::string kUnevaluated = "that the calculation cannot evaluate";
 const std::string kAcrossSheets = "referring to the same cells of several sheets (a 3-D reference)";
 const std::string kJoined = "taking the intersection or union of references";
 const std::string kDependent = "referring to a formula that is not calculated";
+const std::string kWholeRange = "whose whole value is a range of several cells";
 
 struct Case {
   const char* name;
@@ -115,6 +116,10 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated},
       // The library compares bytes.
       {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "#VALUE!", kUnevaluated},
+      // A spreadsheet takes the cell of the formula's row, or spills the
+      // range: the library reads its first cell.
+      {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange},
+      {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {
