@@ -322,11 +322,13 @@ std::string EncodeCalcResponse(const CalcResponse& a) {
 }
 
 std::uint64_t CalcResponseBound(const CalcRequest& q) {
-  // Each result its kind and a number or a counted text; the texts of the
-  // results and of the followers' formulas within their budgets.
+  // The table of reasons at its fullest; each result its kind and a number
+  // or a counted text and a reason; the texts of the results and of the
+  // followers' formulas within their budgets.
   const std::uint64_t perResult = 1 + std::max<std::uint64_t>(8, 4 + kMaxErrorText + 4);
-  return kCalcHeaderBytes + 4 + kMaxCalcReasons * (4 + kMaxCalcReasonBytes) + 4 + q.pending.size() * perResult + std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) +
-         4 + q.followers.size() * 4 + q.sharedTextBudget + 8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
+  return kCalcHeaderBytes + 4 + kMaxCalcReasons * (4 + kMaxCalcReasonBytes) + 4 + q.pending.size() * perResult +
+         std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) + 4 + q.followers.size() * 4 + q.sharedTextBudget +
+         8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
 }
 
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request) {
