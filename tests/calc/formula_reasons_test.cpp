@@ -32,6 +32,8 @@ TEST(FormulaReasons, EachFormulaLeftOutOrMadeAnErrorCarriesItsOwnReason) {
        "it uses the defined name Gone, which stands for a deleted cell (#REF!)"},
       {"INDIRECT(\"B1\")", CalcResultKind::NotCalculated,
        "it calls a function that waits, reaches outside the workbook or makes a result of any size (INDIRECT)"},
+      {"B1:B2", CalcResultKind::NotCalculated,
+       "its whole value is a range of several cells, which the calculation cannot evaluate"},
       {"B1*2", CalcResultKind::Number, nullptr},
       {"SUM(B1:B2)/B2", CalcResultKind::Error, "it reads #DIV/0!, the error of a division by zero"},
   };
@@ -60,7 +62,7 @@ TEST(FormulaReasons, EachFormulaLeftOutOrMadeAnErrorCarriesItsOwnReason) {
   std::vector<std::string> distinct = a.reasons;
   std::sort(distinct.begin(), distinct.end());
   EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  EXPECT_EQ(a.results[3].reason, a.results[8].reason);
+  EXPECT_EQ(a.results[3].reason, a.results[9].reason);
 }
 
 }  // namespace
