@@ -6,9 +6,9 @@
 // longer than the request allows is refused before it is read; anything
 // else but an answer of ours must end in its one refusal, never in a
 // crash, a hang or an allocation the bytes chose. An answer read is written
-// again and must read back the same, and its warnings, checked as the
-// program logs them, must hold only engine text's characters, no control
-// character, within their bound.
+// again and must read back the same, and its warnings and reasons, checked
+// as the program logs them, must hold only engine text's characters, no
+// control character, within their bound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,8 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a.results.size() != request.pending.size() || a.followerFormulas.size() != request.followers.size())
       std::abort();
     if (EncodeCalcResponse(a) != answer) std::abort();
-    for (const CalcResult& r : a.results) (void)qel::ToCp1252(r.text);
+    for (const CalcResult& r : a.results) {
+      (void)qel::ToCp1252(r.text);
+      // A formula not calculated names a reason the answer holds.
+      if (r.kind == CalcResultKind::NotCalculated && r.reason >= a.reasons.size()) std::abort();
+    }
+    // The reasons are logged and shown as the warnings are.
     for (const std::string& w : a.warnings)
+      if (!LogFit(CheckedHelperWarning(w))) std::abort();
+    for (const std::string& w : a.reasons)
       if (!LogFit(CheckedHelperWarning(w))) std::abort();
   } catch (const CalcProtocolError&) {
   }

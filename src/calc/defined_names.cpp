@@ -341,6 +341,12 @@ std::optional<std::string> DefinedNames::writeOut(std::string_view formula, cons
   return written;
 }
 
+std::string DefinedNames::why() const {
+  const std::string reason = Reason(fault_);
+  if (faultName_ == nullptr) return "it uses a defined name that " + reason;
+  return "it uses the defined name " + faultName_->name + ", which " + reason;
+}
+
 void DefinedNames::warn(std::vector<std::string>& warnings) const {
   for (int k = 0; k < 7; ++k) {
     const Met& met = met_[k];

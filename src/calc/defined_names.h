@@ -54,6 +54,9 @@ class DefinedNames {
   // cannot be written out: the formula is not calculated (said by warn).
   std::optional<std::string> writeOut(std::string_view formula, const ixion::abs_address_t& at);
 
+  // Why the formula last written out to an empty text is not calculated.
+  std::string why() const;
+
   // One warning per fault met, naming the first name and cell.
   void warn(std::vector<std::string>& warnings) const;
 

@@ -25,6 +25,7 @@
 #include "calc/number_texts.h"
 #include "calc/operator_order.h"
 #include "calc/pending_formula_bounds.h"
+#include "calc/reason_table.h"
 #include "calc/reference_aggregates.h"
 #include "calc/reference_operators.h"
 #include "calc/saved_errors.h"
@@ -152,14 +153,18 @@ class Calculation::Model {
   // before anything reads their texts: a formula that uses a name it
   // cannot take reads an empty text, which is not calculated.
   void writeNames(CalcResponse& a) {
+    a.results.assign(q_.pending.size(), CalcResult{});
     DefinedNames names(q_, cxt_, *resolver_);
-    for (const CalcFormulaCell& p : q_.pending) {
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
+      const CalcFormulaCell& p = q_.pending[k];
       const Place place{p.sheet, p.row, p.column};
       const auto moved = written_.find(place);
       const std::string& text = moved != written_.end() ? moved->second : p.formula;
       if (text.empty()) continue;
-      if (std::optional<std::string> out = names.writeOut(text, at(p.sheet, p.row, p.column)))
+      if (std::optional<std::string> out = names.writeOut(text, at(p.sheet, p.row, p.column))) {
+        if (out->empty()) leftOutAt(a, k, names.why());
         written_[place] = std::move(*out);
+      }
     }
     names.warn(a.warnings);
   }
@@ -171,7 +176,8 @@ class Calculation::Model {
     for (const CalcFormulaCell& p : q_.pending) {
       if (textOf(p).empty()) continue;
       const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
-      const std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds);
+      std::string why;
+      const std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds, why);
       if (!tokens) continue;
       for (const auto& token : *tokens)
         if (const std::optional<CalcRectangle> reached = ReachOf(*token, cell, cells_))
@@ -206,7 +212,6 @@ class Calculation::Model {
   }
 
   void calculatePending(CalcResponse& a) {
-    a.results.assign(q_.pending.size(), CalcResult{});
     if (q_.pending.empty()) return;
     OnLargeStack([&] {
       try {
@@ -214,16 +219,31 @@ class Calculation::Model {
       } catch (const std::exception& e) {
         // Beyond the faults of single formulas, which calculate() names:
         // none is trusted, and the warning says so.
+        const std::string failed = "the calculation failed (" + std::string(e.what()) + ")";
         a.results.assign(q_.pending.size(), CalcResult{});
+        for (std::size_t k = 0; k < q_.pending.size(); ++k) leftOutAt(a, k, failed);
         a.warnings.push_back("its " + std::to_string(q_.pending.size()) +
-                             " formulas saved without a result are not calculated and read #VALUE!: the "
-                             "calculation failed (" + std::string(e.what()) + ")");
+                             " formulas saved without a result are not calculated and read #VALUE!: " + failed);
       }
     });
+    // Each formula not calculated says why, and so does each error made here.
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
+      CalcResult& r = a.results[k];
+      if (r.kind == CalcResultKind::NotCalculated && r.reason == kCalcNoReason)
+        leftOutAt(a, k, "the calculation cannot read it");
+      if (r.kind == CalcResultKind::Error)
+        r.reason = ReasonTable(a.reasons).index("it reads " + r.text + ", the error of " + ErrorCause(r.text));
+    }
   }
 
  private:
   using Place = std::tuple<std::uint32_t, std::int32_t, std::int32_t>;  // sheet, column, row
+
+  // The pending formula k is not calculated, for that reason.
+  static void leftOutAt(CalcResponse& a, std::size_t k, std::string why) {
+    a.results[k] = CalcResult{};
+    a.results[k].reason = ReasonTable(a.reasons).index(std::move(why));
+  }
 
   const std::string& textOf(const CalcFormulaCell& p) const {
     // A follower of a shared formula takes its master's formula, moved.
@@ -234,42 +254,42 @@ class Calculation::Model {
   // Whether a pending formula is calculated, the same for the reach and the
   // calculation: its text within the bounds and read by the library, its
   // tokens within the bounds and of forms the library calculates. One
-  // refused is said to `bounds`.
-  std::optional<ixion::formula_tokens_t> admit(const CalcFormulaCell& p, PendingFormulaBounds& bounds) {
+  // refused is said to `bounds`, and why goes to `why`.
+  std::optional<ixion::formula_tokens_t> admit(const CalcFormulaCell& p, PendingFormulaBounds& bounds, std::string& why) {
     const std::string& text = textOf(p);
     const std::string here = where(p.sheet, p.row, p.column);
     if (const std::optional<FormulaFault> fault = bounds.checkText(text.size())) {
-      bounds.leftOut(*fault, here);
+      why = bounds.leftOut(*fault, here);
       return std::nullopt;
     }
     const ixion::abs_address_t cell = at(p.sheet, p.row, p.column);
     if (UsesPercent(text)) {
-      bounds.leftOut(FormulaFault::Unreadable, here);
+      why = bounds.leftOut(FormulaFault::Unreadable, here);
       return std::nullopt;
     }
     ixion::formula_tokens_t tokens;
     try {
       tokens = ixion::parse_formula_string(cxt_, cell, *resolver_, ModelText(text));
     } catch (const std::exception&) {
-      bounds.leftOut(RefersAcrossSheets(text) ? FormulaFault::AcrossSheets : FormulaFault::Unreadable, here);
+      why = bounds.leftOut(RefersAcrossSheets(text) ? FormulaFault::AcrossSheets : FormulaFault::Unreadable, here);
       return std::nullopt;
     }
     // Refused before its reach is counted: a formula left out asks for no
     // cells.
     if (IsWholeRange(tokens, cell)) {
-      bounds.leftOut(FormulaFault::WholeRange, here);
+      why = bounds.leftOut(FormulaFault::WholeRange, here);
       return std::nullopt;
     }
     if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
-      bounds.leftOut(*fault, here);
+      why = bounds.leftOut(*fault, here);
       return std::nullopt;
     }
     if (JoinsReferences(tokens)) {
-      bounds.leftOut(FormulaFault::JoinsReferences, here);
+      why = bounds.leftOut(FormulaFault::JoinsReferences, here);
       return std::nullopt;
     }
     if (!OrderOperatorsAsASpreadsheet(tokens, [this] { return parentheses(); }, kMaxFormulaNesting)) {
-      bounds.leftOut(FormulaFault::TooDeep, here);
+      why = bounds.leftOut(FormulaFault::TooDeep, here);
       return std::nullopt;
     }
     // The model's own sheet of values is none of the workbook's: a
@@ -284,7 +304,7 @@ class Calculation::Model {
       else
         continue;
       if (a.first.sheet == valuesSheet || a.last.sheet == valuesSheet) {
-        bounds.leftOut(FormulaFault::Unreadable, here);
+        why = bounds.leftOut(FormulaFault::Unreadable, here);
         return std::nullopt;
       }
     }
@@ -443,8 +463,10 @@ class Calculation::Model {
       const Place place{p.sheet, p.column, p.row};
       pendingAt[place] = k;
       if (textOf(p).empty()) continue;
-      std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds);
+      std::string why;
+      std::optional<ixion::formula_tokens_t> tokens = admit(p, bounds, why);
       if (!tokens) {
+        leftOutAt(a, k, why);
         failed.insert(place);
         continue;
       }
@@ -455,7 +477,8 @@ class Calculation::Model {
         dirty.insert(ixion::abs_range_t(cell));
         calculated[k] = true;
       } catch (const std::exception& e) {
-        bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column), FunctionNamed(e.what()));
+        leftOutAt(a, k, bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column),
+                                       FunctionNamed(e.what())));
         failed.insert(place);
         drop(cell);
       }
@@ -468,7 +491,7 @@ class Calculation::Model {
       for (std::size_t k = 0; k < q_.pending.size(); ++k)
         if (calculated[k]) {
           const CalcFormulaCell& p = q_.pending[k];
-          bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column), "their order");
+          leftOutAt(a, k, bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column), "their order"));
           calculated[k] = false;
         }
       bounds.warn(a.warnings);
@@ -483,6 +506,8 @@ class Calculation::Model {
     std::uint64_t resultText = 0;
     std::size_t beyondBudget = 0;
     std::string firstBeyond;
+    const std::string beyondBudgetWhy =
+        "the result texts of the formulas go beyond the " + WholeMiB(q_.resultTextBudget) + " left for them";
     std::uint64_t lostLooked = 0;  // for the calls worked out here (error_functions.h)
     std::map<std::string, std::pair<std::size_t, std::string>> errors;  // per error value: formulas, the first cell
     for (const ixion::abs_range_t& r : order) {
@@ -494,7 +519,7 @@ class Calculation::Model {
       const std::size_t k = pending->second;
       const std::string here = where(std::get<0>(place), std::get<2>(place), std::get<1>(place));
       auto leaveOut = [&](FormulaFault fault, const std::string& detail) {
-        bounds.leftOut(fault, here, detail);
+        leftOutAt(a, k, bounds.leftOut(fault, here, detail));
         calculated[k] = false;
         failed.insert(place);
         drop(r.first);
@@ -502,6 +527,7 @@ class Calculation::Model {
       if (beyondBudget > 0) {
         ++beyondBudget;
         calculated[k] = false;
+        leftOutAt(a, k, beyondBudgetWhy);
         continue;
       }
       ixion::formula_tokens_t& tokens = fc->get_tokens()->get();
@@ -543,6 +569,7 @@ class Calculation::Model {
         beyondBudget = 1;
         firstBeyond = here;
         calculated[k] = false;
+        leftOutAt(a, k, beyondBudgetWhy);
         continue;
       }
       resultText += bytes;
@@ -553,7 +580,7 @@ class Calculation::Model {
       a.results[k] = ResultOf(cxt_.get_formula_cell(at(p.sheet, p.row, p.column)));
       // Admitted, yet given no result by the library's order: said too.
       if (a.results[k].kind == CalcResultKind::NotCalculated)
-        bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column));
+        leftOutAt(a, k, bounds.leftOut(FormulaFault::Unevaluated, where(p.sheet, p.row, p.column)));
     }
     bounds.warn(a.warnings);
     if (beyondBudget > 0) {

@@ -133,11 +133,49 @@ std::optional<FormulaFault> PendingFormulaBounds::checkJoinedText(const ixion::m
   return std::nullopt;
 }
 
-void PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where, const std::string& detail) {
-  Met& met = met_[static_cast<int>(fault)];
-  if (met.count++ > 0) return;
+namespace {
+
+// Why one formula is not calculated, as said of its cell.
+std::string ReasonOf(FormulaFault fault) {
+  switch (fault) {
+    case FormulaFault::TooLong:
+      return "it is longer than " + std::to_string(kMaxFormulaText) + " characters";
+    case FormulaFault::TextBeyondTotal:
+      return "it is beyond the first " + WholeMiB(kMaxPendingFormulaText) + " of the formulas' texts";
+    case FormulaFault::TooDeep:
+      return "it is nested more than " + std::to_string(kMaxFormulaNesting) + " levels deep";
+    case FormulaFault::OutsideFunction:
+      return "it calls a function that waits, reaches outside the workbook or makes a result of any size";
+    case FormulaFault::JoinedBeyondTotal:
+      return "it joins more text than the " + std::to_string(kMaxJoinedText) + " its calculation takes";
+    case FormulaFault::ReachBeyondTotal:
+      return "it is beyond the " + std::to_string(kMaxReachedCells) +
+             " cells the formulas' references may reach together";
+    case FormulaFault::Unreadable:
+      return "the calculation cannot read it";
+    case FormulaFault::AcrossSheets:
+      return "it refers to the same cells of several sheets (a 3-D reference), which the calculation cannot read";
+    case FormulaFault::JoinsReferences:
+      return "it takes the intersection or union of references, which the calculation cannot evaluate";
+    case FormulaFault::WholeRange:
+      return "its whole value is a range of several cells, which the calculation cannot evaluate";
+    case FormulaFault::Unevaluated:
+      return "the calculation cannot evaluate it";
+    case FormulaFault::OnUncalculated:
+      return "it refers to a formula that is not calculated";
+    case FormulaFault::InCircle:
+      return "it refers to itself through a circle of references";
+  }
+  return "the calculation cannot evaluate it";
+}
+
+}  // namespace
+
+std::string PendingFormulaBounds::leftOut(FormulaFault fault, const std::string& where, const std::string& detail) {
   const std::string& named = fault == FormulaFault::OutsideFunction ? function_ : detail;
-  met.first = named.empty() ? where : where + " (" + named + ")";
+  Met& met = met_[static_cast<int>(fault)];
+  if (met.count++ == 0) met.first = named.empty() ? where : where + " (" + named + ")";
+  return named.empty() ? ReasonOf(fault) : ReasonOf(fault) + " (" + named + ")";
 }
 
 void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {

@@ -53,8 +53,9 @@ class PendingFormulaBounds {
                                               const ixion::abs_address_t& at);
 
   // A formula not calculated for that fault, in the cell named; `detail`
-  // (a function's name) is said after the first cell's.
-  void leftOut(FormulaFault fault, const std::string& where, const std::string& detail = "");
+  // (a function's name) is said after the first cell's. Gives the reason
+  // of that formula, for its cell alone.
+  std::string leftOut(FormulaFault fault, const std::string& where, const std::string& detail = "");
   // One warning per fault met, naming the first cell (and function).
   void warn(std::vector<std::string>& warnings) const;
 

@@ -28,7 +28,7 @@ constexpr std::size_t kFormulaBytes = 4 + 4 + 4 + 4;
 constexpr std::size_t kFollowerBytes = 4 + 4 + 4;
 constexpr std::size_t kRectangleBytes = 6 * 4;
 constexpr std::size_t kNameBytes = 4 + 4 + 4 + 4 + 4 + 4;
-constexpr std::size_t kResultBytes = 1;
+constexpr std::size_t kResultBytes = 1 + 4;  // not calculated: its kind and reason
 // An error's name as the sheet shows it ("#DIV/0!") is short.
 constexpr std::size_t kMaxErrorText = 64;
 
@@ -304,11 +304,14 @@ std::vector<CalcValueCell> DecodeCalcCells(std::string_view message, const CalcR
 
 std::string EncodeCalcResponse(const CalcResponse& a) {
   Writer w;
+  w.count(a.reasons.size());
+  for (const std::string& reason : a.reasons) w.text(reason);
   w.count(a.results.size());
   for (const CalcResult& c : a.results) {
     w.put(static_cast<std::uint8_t>(c.kind));
     if (c.kind == CalcResultKind::Number) w.put(c.number);
     if (c.kind == CalcResultKind::Text || c.kind == CalcResultKind::Error) w.text(c.text);
+    if (c.kind == CalcResultKind::NotCalculated || c.kind == CalcResultKind::Error) w.put(c.reason);
   }
   w.count(a.followerFormulas.size());
   for (const std::string& f : a.followerFormulas) w.text(f);
@@ -319,16 +322,24 @@ std::string EncodeCalcResponse(const CalcResponse& a) {
 }
 
 std::uint64_t CalcResponseBound(const CalcRequest& q) {
-  // Each result its kind and a number or a counted text; the texts of the
-  // results and of the followers' formulas within their budgets.
-  const std::uint64_t perResult = 1 + std::max<std::uint64_t>(8, 4 + kMaxErrorText);
-  return kCalcHeaderBytes + 4 + q.pending.size() * perResult + std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) +
-         4 + q.followers.size() * 4 + q.sharedTextBudget + 8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
+  // The table of reasons at its fullest; each result its kind and a number
+  // or a counted text and a reason; the texts of the results and of the
+  // followers' formulas within their budgets.
+  const std::uint64_t perResult = 1 + std::max<std::uint64_t>(8, 4 + kMaxErrorText + 4);
+  return kCalcHeaderBytes + 4 + kMaxCalcReasons * (4 + kMaxCalcReasonBytes) + 4 + q.pending.size() * perResult +
+         std::min<std::uint64_t>(q.resultTextBudget, kMaxTextBytes) + 4 + q.followers.size() * 4 + q.sharedTextBudget +
+         8 + 4 + kMaxWarnings * (4 + kMaxWarningBytes);
 }
 
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request) {
   Reader r(message, CalcMessage::Response);
   CalcResponse a;
+  a.reasons.resize(r.count(kMaxCalcReasons, 4));
+  for (std::string& reason : a.reasons) {
+    reason = r.text(kMaxCalcReasonBytes);
+    if (reason.empty()) Reader::fail("holds an empty reason");
+  }
+  const auto reasons = static_cast<std::uint32_t>(a.reasons.size());
   a.results.resize(r.count(request.pending.size(), kResultBytes));
   if (a.results.size() != request.pending.size()) Reader::fail("answers another count of formulas");
   for (CalcResult& c : a.results) {
@@ -338,7 +349,13 @@ CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& req
     if (c.kind == CalcResultKind::Number) c.number = r.finite();
     // A result text is bound only by the budget of them all.
     if (c.kind == CalcResultKind::Text) c.text = r.text(std::min<std::uint64_t>(request.resultTextBudget, kMaxTextBytes));
-    if (c.kind == CalcResultKind::Error) c.text = r.text(kMaxErrorText);
+    if (c.kind == CalcResultKind::Error) {
+      c.text = r.text(kMaxErrorText);
+      c.reason = r.get<std::uint32_t>();
+      if (c.reason != kCalcNoReason && c.reason >= reasons) Reader::fail("refers to a reason it does not hold");
+    }
+    // A formula not calculated says why.
+    if (c.kind == CalcResultKind::NotCalculated) c.reason = r.index(reasons);
   }
   a.followerFormulas.resize(r.count(request.followers.size(), 4));
   if (a.followerFormulas.size() != request.followers.size()) Reader::fail("answers another count of followers");

@@ -26,7 +26,7 @@ class CalcProtocolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::uint32_t kCalcProtocolVersion = 3;
+inline constexpr std::uint32_t kCalcProtocolVersion = 4;
 // The mark, the version and the length of the fields.
 inline constexpr std::size_t kCalcHeaderBytes = 16;
 
@@ -117,15 +117,25 @@ struct CalcReach {
 
 enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3 };
 
+// Why a formula was not calculated, or gives an error the helper made: an
+// index into CalcResponse::reasons, so that the many formulas left out for
+// one reason share its text.
+inline constexpr std::uint32_t kCalcNoReason = 0xFFFFFFFF;
+inline constexpr std::size_t kMaxCalcReasons = 256;
+inline constexpr std::size_t kMaxCalcReasonBytes = 1024;
+
 // A pending formula's result: not calculated (it reads "#VALUE!"), a
-// number, a text, or an error's name ("#DIV/0!").
+// number, a text, or an error's name ("#DIV/0!"). One not calculated
+// always has a reason; an error may.
 struct CalcResult {
   CalcResultKind kind = CalcResultKind::NotCalculated;
   double number = 0;
   std::string text;
+  std::uint32_t reason = kCalcNoReason;
 };
 
 struct CalcResponse {
+  std::vector<std::string> reasons;  // each once, within the bounds above
   std::vector<CalcResult> results;  // one per pending formula, in order
   // One per follower, in order: its formula moved to it, or empty when it
   // was not written out.

@@ -67,15 +67,6 @@ std::string HelperFault(std::size_t pending, std::size_t followers, const std::s
   return what + ": " + helperFault;
 }
 
-// Why the helper left a formula out: its warnings that say so (it names
-// the first cell of each kind only).
-std::string LeftOutByHelper(const std::vector<std::string>& warnings) {
-  std::string said;
-  for (const std::string& w : warnings)
-    if (w.find("not calculated") != std::string::npos) said += (said.empty() ? "" : "; ") + CheckedHelperWarning(w);
-  return "the calculation helper left it out" + (said.empty() ? std::string() : ", as it says: " + said);
-}
-
 void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
                const CalcHelperSettings& settings, const ReadStop* stop) {
   std::vector<PendingFormula> pending = pendingFormulas.list();
@@ -163,7 +154,11 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
                              WholeMiB(kMaxSharedFormulaText));
-  std::string leftOut;  // why the helper left formulas out, worked out at the first
+  // The helper's reasons, each checked once as its warnings are: a cell
+  // names its own.
+  std::vector<std::string> reasons;
+  reasons.reserve(a.reasons.size());
+  for (const std::string& reason : a.reasons) reasons.push_back(CheckedHelperWarning(reason));
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
@@ -186,8 +181,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
       case CalcResultKind::NotCalculated:
         cell.kind = CellKind::Error;
         cell.text = "#VALUE!";
-        if (leftOut.empty()) leftOut = LeftOutByHelper(a.warnings);
-        model.uncalculated.note(p.sheet, p.row, p.column, leftOut);
+        model.uncalculated.note(p.sheet, p.row, p.column, reasons[r.reason]);
         break;
     }
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own

@@ -64,12 +64,17 @@ const std::string kAcrossSheets = "referring to the same cells of several sheets
 const std::string kJoined = "taking the intersection or union of references";
 const std::string kDependent = "referring to a formula that is not calculated";
 const std::string kWholeRange = "whose whole value is a range of several cells";
+// The reasons the model keeps for a cell, word for word.
+const std::string kCannotEvaluate = "the calculation cannot evaluate it";
+const std::string kWholeRangeReason =
+    "its whole value is a range of several cells, which the calculation cannot evaluate";
 
 struct Case {
   const char* name;
   std::string formula;  // as the XML holds it ("&amp;" for "&")
   std::string value;    // what the cell reads, UTF-8
   std::string warning = "";  // the kind of the warning an error value comes with
+  std::string reason = "";   // why that formula alone was not calculated, as the model keeps it
 };
 
 // One whole column of another sheet, as the bound on the cells the
@@ -103,23 +108,29 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"a column beyond the first 1,024", "Inputs!AMK1*2", "14"},
       {"the sheet's last column, empty", "XFD1+1", "1"},
       {"a division by zero", "1/0", "#DIV/0!", kDivision},
-      {"a lookup", "VLOOKUP(1,Inputs!A3:C3,3)", "#VALUE!", kUnevaluated},
-      {"a 3-D reference", "SUM(Jan:Feb!B2)", "#VALUE!", kAcrossSheets},
-      {"an intersection", "SUM(Inputs!B1:B3 Inputs!A2:C2)", "#VALUE!", kJoined},
-      {"a union", "SUM((Inputs!B1,Inputs!B2))", "#VALUE!", kJoined},
-      {"a cut the library cannot make", "RIGHT(B1,1)", "#VALUE!", kUnevaluated},
-      {"one referring to one not calculated", "A24+1", "#VALUE!", kDependent},
+      {"a lookup", "VLOOKUP(1,Inputs!A3:C3,3)", "#VALUE!", kUnevaluated, kCannotEvaluate + " (VLOOKUP)"},
+      {"a 3-D reference", "SUM(Jan:Feb!B2)", "#VALUE!", kAcrossSheets,
+       "it refers to the same cells of several sheets (a 3-D reference), which the calculation cannot read"},
+      {"an intersection", "SUM(Inputs!B1:B3 Inputs!A2:C2)", "#VALUE!", kJoined,
+       "it takes the intersection or union of references, which the calculation cannot evaluate"},
+      {"a union", "SUM((Inputs!B1,Inputs!B2))", "#VALUE!", kJoined,
+       "it takes the intersection or union of references, which the calculation cannot evaluate"},
+      {"a cut the library cannot make", "RIGHT(B1,1)", "#VALUE!", kUnevaluated, kCannotEvaluate + " (RIGHT)"},
+      {"one referring to one not calculated", "A24+1", "#VALUE!", kDependent,
+       "it refers to a formula that is not calculated"},
       {"beside one not calculated", "A1*3", "21"},
       {"a number joined", "\"L=\"&amp;Inputs!B1", "L=5"},
       {"a division then a product, from the left", "Inputs!B1/Inputs!B2*6", "5"},
       // The library writes 1.23457e+06.
-      {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated},
+      {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated,
+       kCannotEvaluate + " (a number written as text)"},
       // The library compares bytes.
-      {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "#VALUE!", kUnevaluated},
+      {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "#VALUE!", kUnevaluated,
+       kCannotEvaluate + " (texts compared regardless of case)"},
       // A spreadsheet takes the cell of the formula's row, or spills the
       // range: the library reads its first cell.
-      {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange},
-      {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange},
+      {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange, kWholeRangeReason},
+      {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange, kWholeRangeReason},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -151,6 +162,14 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
     EXPECT_EQ(FromCp1252(CellValueText(*cell, '.')), c.value) << c.name << ": " << c.formula << "\n" << allWarnings;
     EXPECT_EQ(c.value.starts_with("#"), !c.warning.empty()) << c.name << ": an error value comes with a warning";
     if (!c.warning.empty()) rowsOfKind[c.warning].push_back(row);
+    // Each formula not calculated keeps its own reason, whatever the others'.
+    const std::string* why = m.uncalculated.why(0, row, 1);
+    if (c.reason.empty()) {
+      EXPECT_EQ(why, nullptr) << c.name << ": " << *why;
+    } else {
+      ASSERT_NE(why, nullptr) << c.name;
+      EXPECT_EQ(*why, c.reason) << c.name;
+    }
   }
   // Each kind met says how many formulas it holds and names the first.
   for (const auto& [kind, rows] : rowsOfKind) {

@@ -57,18 +57,19 @@ struct InputCase {
   const char* name;
   std::vector<PendingCell> cells;
   bool helperMissing;
-  // The box about the formula: its words before why and after it; why
-  // itself, whole, or (where the helper says it, in its own words) how it
-  // begins and the cell it names.
+  // The box about the formula, word for word: its words before why, why,
+  // and after it.
   std::string before, why, after;
-  const char* helperNames;
   // The log lines about the other cells, oldest first.
   std::vector<std::string> logged;
 };
 
 TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsDone) {
   const std::string missing = "the calculation helper " + kMissing + " is missing";
-  const std::string leftOut = "the calculation helper left it out, as it says: ";
+  // Each cell's own reason, as the helper gives it for that cell alone.
+  const std::string waits =
+      "it calls a function that waits, reaches outside the workbook or makes a result of any size (INDIRECT)";
+  const std::string circle = "it refers to itself through a circle of references";
   const InputCase cases[] = {
       {"option line and a model line, helper missing",
        {{2, 3, "=\"Rotation 0 90 5\""}, {4, 3, "=\"rect 2 2\""}},
@@ -78,7 +79,6 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        missing,
        ". It reads #VALUE!, and so does 1 more cell the run reads (the warning log names it): no computation "
        "is done.",
-       nullptr,
        {"_The cell C4 of \"case.xlsx\\Case\", in a model line, holds the formula =\"rect 2 2\" that was not "
         "calculated: " +
         missing + ". It reads #VALUE!."}},
@@ -87,19 +87,28 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        false,
        "The cell F5 of \"case.xlsx\\Case\", in a model line, holds the formula =INDIRECT(\"A1\") that was not "
        "calculated: ",
-       leftOut,
+       waits,
        ". It reads #VALUE!: no computation is done.",
-       "F5 of sheet Case",
        {}},
       {"a database value left out by the helper",
        {{5, 15, "=INDIRECT(\"A1\")"}},
        false,
        "The cell O5 of \"case.xlsx\\Case\", in the database block, holds the formula =INDIRECT(\"A1\") that was "
        "not calculated: ",
-       leftOut,
+       waits,
        ". It reads #VALUE!: no computation is done.",
-       "O5 of sheet Case",
        {}},
+      {"the option line and a model line left out for different reasons",
+       {{2, 3, "=INDIRECT(\"A1\")"}, {5, 6, "=F5*2"}},
+       false,
+       "The cell C2 of \"case.xlsx\\Case\", the option line, holds the formula =INDIRECT(\"A1\") that was not "
+       "calculated: ",
+       waits,
+       ". It reads #VALUE!, and so does 1 more cell the run reads (the warning log names it): no computation "
+       "is done.",
+       {"_The cell F5 of \"case.xlsx\\Case\", in a model line, holds the formula =F5*2 that was not "
+        "calculated: " +
+        circle + ". It reads #VALUE!."}},
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,13 +132,7 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
     }
     const test::RecordedPrompt& box = f.port.prompts.back();
     const std::string text = FromCp1252(box.prompt);
-    if (c.helperNames == nullptr) {
-      EXPECT_EQ(text, c.before + c.why + c.after);
-    } else {
-      EXPECT_TRUE(text.starts_with(c.before + c.why)) << text;
-      EXPECT_TRUE(text.ends_with(c.after)) << text;
-      EXPECT_NE(text.find(c.helperNames, c.before.size()), std::string::npos) << text;
-    }
+    EXPECT_EQ(text, c.before + c.why + c.after);
     EXPECT_EQ(box.title, "Formula not calculated");
     EXPECT_EQ(box.icon, MsgIcon::Critical);
     std::vector<std::string> logged;

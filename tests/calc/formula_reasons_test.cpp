@@ -1,0 +1,69 @@
+// Each formula the helper leaves out, and each error value it makes, comes
+// with a reason of its own in the answer, whatever the other formulas'
+// reasons: a message about its cell gives that reason and no other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "calc/formula_calculation.h"
+
+namespace qel::calc {
+namespace {
+
+using wbfile::CalcResultKind;
+
+struct ReasonCase {
+  const char* formula;
+  CalcResultKind kind;
+  const char* reason;  // word for word; none for a value
+};
+
+TEST(FormulaReasons, EachFormulaLeftOutOrMadeAnErrorCarriesItsOwnReason) {
+  const ReasonCase cases[] = {
+      {"VLOOKUP(4,B1:C2,2,0)", CalcResultKind::NotCalculated, "the calculation cannot evaluate it (VLOOKUP)"},
+      {"A2+1", CalcResultKind::NotCalculated, "it refers to itself through a circle of references"},
+      {"SUM(S:T!B1)", CalcResultKind::NotCalculated,
+       "it refers to the same cells of several sheets (a 3-D reference), which the calculation cannot read"},
+      {"1/0", CalcResultKind::Error, "it reads #DIV/0!, the error of a division by zero"},
+      {"A3*2", CalcResultKind::NotCalculated, "it refers to a formula that is not calculated"},
+      {"Gone*2", CalcResultKind::NotCalculated,
+       "it uses the defined name Gone, which stands for a deleted cell (#REF!)"},
+      {"INDIRECT(\"B1\")", CalcResultKind::NotCalculated,
+       "it calls a function that waits, reaches outside the workbook or makes a result of any size (INDIRECT)"},
+      {"B1:B2", CalcResultKind::NotCalculated,
+       "its whole value is a range of several cells, which the calculation cannot evaluate"},
+      {"B1*2", CalcResultKind::Number, nullptr},
+      {"SUM(B1:B2)/B2", CalcResultKind::Error, "it reads #DIV/0!, the error of a division by zero"},
+  };
+  wbfile::CalcRequest q;
+  q.resultTextBudget = 1000;
+  q.columns = 16;
+  q.sheetNames = {"S", "T"};
+  q.names = {{"Gone", wbfile::kCalcWorkbookScope, 0, 1, 1, "#REF!"}};
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, cases[k].formula});
+  const wbfile::CalcResponse a = Calculate(q, {{0, 1, 2, wbfile::CalcValueKind::Number, 4, ""}});
+
+  ASSERT_EQ(a.results.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const ReasonCase& c = cases[k];
+    const wbfile::CalcResult& r = a.results[k];
+    EXPECT_EQ(r.kind, c.kind) << c.formula;
+    if (c.reason == nullptr) {
+      EXPECT_EQ(r.reason, wbfile::kCalcNoReason) << c.formula;
+      continue;
+    }
+    ASSERT_LT(r.reason, a.reasons.size()) << c.formula;
+    EXPECT_EQ(a.reasons[r.reason], c.reason) << c.formula;
+  }
+  // Each reason once, however many formulas give it.
+  std::vector<std::string> distinct = a.reasons;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(a.results[3].reason, a.results[9].reason);
+}
+
+}  // namespace
+}  // namespace qel::calc
