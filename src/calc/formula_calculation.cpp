@@ -260,6 +260,10 @@ class Calculation::Model {
       bounds.leftOut(FormulaFault::WholeRange, here);
       return std::nullopt;
     }
+    if (TakesRangeAsOneValue(tokens, cell)) {
+      bounds.leftOut(FormulaFault::RangeAsValue, here);
+      return std::nullopt;
+    }
     if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
       bounds.leftOut(*fault, here);
       return std::nullopt;

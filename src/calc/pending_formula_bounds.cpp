@@ -176,6 +176,10 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
       case FormulaFault::WholeRange:
         what = "whose whole value is a range of several cells, which the calculation cannot evaluate";
         break;
+      case FormulaFault::RangeAsValue:
+        what = "taking a range of several cells where one value is wanted (in arithmetic, a comparison, a join "
+               "or a function that takes one value), which the calculation cannot evaluate";
+        break;
       case FormulaFault::Unevaluated:
         what = "that the calculation cannot evaluate";
         break;

@@ -64,6 +64,7 @@ const std::string kAcrossSheets = "referring to the same cells of several sheets
 const std::string kJoined = "taking the intersection or union of references";
 const std::string kDependent = "referring to a formula that is not calculated";
 const std::string kWholeRange = "whose whole value is a range of several cells";
+const std::string kRangeAsValue = "taking a range of several cells where one value is wanted";
 
 struct Case {
   const char* name;
@@ -120,6 +121,8 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       // range: the library reads its first cell.
       {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange},
       {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange},
+      {"a range in arithmetic", "Inputs!B1:B2*2", "#VALUE!", kRangeAsValue},
+      {"a range as a branch's value", "IF(D1&gt;0,Inputs!B1:B2,0)", "#VALUE!", kRangeAsValue},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {
