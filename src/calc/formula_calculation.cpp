@@ -280,6 +280,10 @@ class Calculation::Model {
       why = bounds.leftOut(FormulaFault::WholeRange, here);
       return std::nullopt;
     }
+    if (TakesRangeAsOneValue(tokens, cell)) {
+      why = bounds.leftOut(FormulaFault::RangeAsValue, here);
+      return std::nullopt;
+    }
     if (const std::optional<FormulaFault> fault = bounds.checkTokens(tokens, cell)) {
       why = bounds.leftOut(*fault, here);
       return std::nullopt;

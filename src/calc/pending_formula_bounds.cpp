@@ -159,6 +159,8 @@ std::string ReasonOf(FormulaFault fault) {
       return "it takes the intersection or union of references, which the calculation cannot evaluate";
     case FormulaFault::WholeRange:
       return "its whole value is a range of several cells, which the calculation cannot evaluate";
+    case FormulaFault::RangeAsValue:
+      return "it takes a range of several cells where one value is wanted, which the calculation cannot evaluate";
     case FormulaFault::Unevaluated:
       return "the calculation cannot evaluate it";
     case FormulaFault::OnUncalculated:
@@ -213,6 +215,10 @@ void PendingFormulaBounds::warn(std::vector<std::string>& warnings) const {
         break;
       case FormulaFault::WholeRange:
         what = "whose whole value is a range of several cells, which the calculation cannot evaluate";
+        break;
+      case FormulaFault::RangeAsValue:
+        what = "taking a range of several cells where one value is wanted (in arithmetic, a comparison, a join "
+               "or a function that takes one value), which the calculation cannot evaluate";
         break;
       case FormulaFault::Unevaluated:
         what = "that the calculation cannot evaluate";

@@ -27,11 +27,12 @@ enum class FormulaFault {
   AcrossSheets,       // refers to the same cells of several sheets
   JoinsReferences,    // takes the intersection or union of references
   WholeRange,         // its whole value is a range of several cells
+  RangeAsValue,       // takes a range of several cells where one value is wanted
   Unevaluated,        // the calculation fails on it, or misreads what it refers to
   OnUncalculated,     // refers to a formula that is not calculated
   InCircle,           // refers to itself through a circle of references
 };
-inline constexpr int kFormulaFaults = 13;
+inline constexpr int kFormulaFaults = 14;
 
 class PendingFormulaBounds {
  public:

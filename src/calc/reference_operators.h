@@ -17,6 +17,15 @@ bool JoinsReferences(const ixion::formula_tokens_t& tokens);
 // where the library reads its first cell.
 bool IsWholeRange(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at);
 
+// Whether a range of several cells stands where one value is wanted: in
+// arithmetic, a comparison, a join, or as an argument of a function that
+// takes one value ("=B1:B3*2", "=LEN(B1:B2)", "=IF(A1,B1:B2,0)"). A
+// spreadsheet takes the cell of the formula's own row or column there (or
+// spills), the library the range's first cell. A range given whole to a
+// function that reads it as its cells (SUM, COUNT, ...) is not found, nor one
+// given to a function refused for another reason.
+bool TakesRangeAsOneValue(const ixion::formula_tokens_t& tokens, const ixion::abs_address_t& at);
+
 // Whether a formula's text, which the library could not read, refers to
 // the same cells of several sheets ("Jan:Dec!B2", "'Jan 1:Dec 1'!B2"): a
 // sheet's name never holds ":", so a ":" before the "!" says so.

@@ -147,6 +147,9 @@ TEST(DefinedNames, OneTheCalculationCannotTakeIsNamedWithItsFirstCell) {
       // the formula's place, or spills it.
       {"Col", "whose whole value is a range of several cells, which the calculation cannot evaluate (cell B1"},
       {"(Whole)", "whose whole value is a range of several cells, which the calculation cannot evaluate (cell B1"},
+      // In arithmetic: a spreadsheet takes the cell of the formula's row.
+      {"Col*2", "taking a range of several cells where one value is wanted (in arithmetic, a comparison, a join or "
+                "a function that takes one value), which the calculation cannot evaluate (cell B1"},
   };
   for (const Case& c : cases) {
     CalcRequest q;

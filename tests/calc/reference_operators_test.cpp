@@ -66,6 +66,41 @@ TEST(ReferenceOperators, AFormulaWhoseWholeValueIsARangeOfSeveralCellsIsFound) {
   }
 }
 
+TEST(ReferenceOperators, ARangeOfSeveralCellsWhereOneValueIsWantedIsFound) {
+  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
+  cxt.append_sheet("S");
+  cxt.append_sheet("Inputs");
+  const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
+  const struct {
+    const char* formula;
+    bool oneValueWanted;
+  } cases[] = {
+      {"B1:B3*2", true},
+      {"(B1:B2)+(B3)", true},
+      {"1+Inputs!A:A", true},
+      {"LEN(B1:B2)", true},
+      {"IF(A1>0,B1:B2,0)", true},
+      {"SUM(B1:B3*2)", true},         // an array's sum in a spreadsheet
+      {"INT(B1:B3)", true},
+      {"ISERROR(B1:B2)", true},
+      {"B1:B2&\"x\"", true},
+      {"SUM(B1:B3)*2", false},
+      {"SUM((B1:B3))", false},        // parentheses that only enclose it
+      {"SUM(A1,B1:B3,Inputs!C:C)", false},
+      {"COUNT(B:B)+COUNTA(3:3)", false},
+      {"MAX(B1:B3)-MIN(B1:B3)+AVERAGE(B1:B3)", false},
+      {"SUBTOTAL(9,B1:B3)", false},
+      {"VLOOKUP(1,B1:D3,3)", false},  // refused as a function, with its own warning
+      {"B1:B1*2", false},             // one cell: its value
+      {"B1*2", false},
+  };
+  for (const auto& c : cases) {
+    const ixion::abs_address_t at(0, 9, 9);
+    const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt, at, *resolver, c.formula);
+    EXPECT_EQ(TakesRangeAsOneValue(tokens, at), c.oneValueWanted) << c.formula;
+  }
+}
+
 TEST(ReferenceOperators, AReferenceAcrossSheetsIsToldFromOtherTexts) {
   const struct {
     const char* formula;

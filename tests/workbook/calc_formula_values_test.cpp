@@ -64,10 +64,13 @@ const std::string kAcrossSheets = "referring to the same cells of several sheets
 const std::string kJoined = "taking the intersection or union of references";
 const std::string kDependent = "referring to a formula that is not calculated";
 const std::string kWholeRange = "whose whole value is a range of several cells";
+const std::string kRangeAsValue = "taking a range of several cells where one value is wanted";
 // The reasons the model keeps for a cell, word for word.
 const std::string kCannotEvaluate = "the calculation cannot evaluate it";
 const std::string kWholeRangeReason =
     "its whole value is a range of several cells, which the calculation cannot evaluate";
+const std::string kRangeAsValueReason =
+    "it takes a range of several cells where one value is wanted, which the calculation cannot evaluate";
 
 struct Case {
   const char* name;
@@ -131,6 +134,8 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       // range: the library reads its first cell.
       {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange, kWholeRangeReason},
       {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange, kWholeRangeReason},
+      {"a range in arithmetic", "Inputs!B1:B2*2", "#VALUE!", kRangeAsValue, kRangeAsValueReason},
+      {"a range as a branch's value", "IF(D1&gt;0,Inputs!B1:B2,0)", "#VALUE!", kRangeAsValue, kRangeAsValueReason},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {
