@@ -39,65 +39,53 @@ TEST(ReferenceOperators, IntersectionsAndUnionsAreFoundAndFunctionArgumentsAreNo
   }
 }
 
-TEST(ReferenceOperators, AFormulaWhoseWholeValueIsARangeOfSeveralCellsIsFound) {
+// A range of several cells as the whole value, or where one value is
+// wanted: both read as its first cell by the library.
+TEST(ReferenceOperators, ARangeOfSeveralCellsAsTheWholeValueOrWhereOneValueIsWantedIsFound) {
   ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
   cxt.append_sheet("S");
   cxt.append_sheet("Inputs");
   const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
   const struct {
     const char* formula;
-    bool range;
+    bool wholeValue;
+    bool oneValueWanted;  // asked only of a formula whose whole value is not a range
   } cases[] = {
-      {"B1:B2", true},
-      {"Inputs!A:A", true},
-      {"((Inputs!3:3))", true},
-      {"$B$1:C1", true},
-      {"B1:B1", false},  // one cell: its value
-      {"B1", false},
-      {"SUM(B1:B2)", false},
-      {"(B1:B2)*2", false},
-      {"B1:B2+1", false},
-      {"(B1:B2)+(B3)", false},
+      {"B1:B2", true, false},
+      {"Inputs!A:A", true, false},
+      {"((Inputs!3:3))", true, false},
+      {"$B$1:C1", true, false},
+      {"B1:B1", false, false},  // one cell: its value
+      {"B1", false, false},
+      {"SUM(B1:B2)", false, false},
+      {"(B1:B2)*2", false, true},
+      {"B1:B2+1", false, true},
+      {"B1:B3*2", false, true},
+      {"(B1:B2)+(B3)", false, true},
+      {"1+Inputs!A:A", false, true},
+      {"LEN(B1:B2)", false, true},
+      {"INT(B1:B3)", false, true},
+      {"ISERROR(B1:B2)", false, true},
+      {"IF(A1>0,B1:B2,0)", false, true},
+      {"SUM(B1:B3*2)", false, true},  // an array's sum in a spreadsheet
+      {"B1:B2&\"x\"", false, true},
+      {"SUM(B1:B3)*2", false, false},
+      {"SUM((B1:B3))", false, false},  // parentheses that only enclose it
+      {"SUM(A1,B1:B3,Inputs!C:C)", false, false},
+      {"COUNT(B:B)+COUNTA(3:3)", false, false},
+      {"MAX(B1:B3)-MIN(B1:B3)+AVERAGE(B1:B3)", false, false},
+      {"SUBTOTAL(9,B1:B3)", false, false},
+      {"VLOOKUP(1,B1:D3,3)", false, false},  // refused as a function, with its own warning
+      {"SUM(B1:B3 A2:C2)", false, false},    // refused as an intersection
+      {"B1:B1*2", false, false},
   };
   for (const auto& c : cases) {
     const ixion::abs_address_t at(0, 9, 9);
     const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt, at, *resolver, c.formula);
-    EXPECT_EQ(IsWholeRange(tokens, at), c.range) << c.formula;
-  }
-}
-
-TEST(ReferenceOperators, ARangeOfSeveralCellsWhereOneValueIsWantedIsFound) {
-  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
-  cxt.append_sheet("S");
-  cxt.append_sheet("Inputs");
-  const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
-  const struct {
-    const char* formula;
-    bool oneValueWanted;
-  } cases[] = {
-      {"B1:B3*2", true},
-      {"(B1:B2)+(B3)", true},
-      {"1+Inputs!A:A", true},
-      {"LEN(B1:B2)", true},
-      {"IF(A1>0,B1:B2,0)", true},
-      {"SUM(B1:B3*2)", true},         // an array's sum in a spreadsheet
-      {"INT(B1:B3)", true},
-      {"ISERROR(B1:B2)", true},
-      {"B1:B2&\"x\"", true},
-      {"SUM(B1:B3)*2", false},
-      {"SUM((B1:B3))", false},        // parentheses that only enclose it
-      {"SUM(A1,B1:B3,Inputs!C:C)", false},
-      {"COUNT(B:B)+COUNTA(3:3)", false},
-      {"MAX(B1:B3)-MIN(B1:B3)+AVERAGE(B1:B3)", false},
-      {"SUBTOTAL(9,B1:B3)", false},
-      {"VLOOKUP(1,B1:D3,3)", false},  // refused as a function, with its own warning
-      {"B1:B1*2", false},             // one cell: its value
-      {"B1*2", false},
-  };
-  for (const auto& c : cases) {
-    const ixion::abs_address_t at(0, 9, 9);
-    const ixion::formula_tokens_t tokens = ixion::parse_formula_string(cxt, at, *resolver, c.formula);
-    EXPECT_EQ(TakesRangeAsOneValue(tokens, at), c.oneValueWanted) << c.formula;
+    EXPECT_EQ(IsWholeRange(tokens, at), c.wholeValue) << c.formula;
+    if (!c.wholeValue) {
+      EXPECT_EQ(TakesRangeAsOneValue(tokens, at), c.oneValueWanted) << c.formula;
+    }
   }
 }
 
