@@ -7,6 +7,7 @@
 
 #include "app/view_host.h"
 
+#include "app/rest_flush.h"
 #include "numerics/heap_return.h"
 #include "ui/replay_bars.h"
 #include "view/scene/edit_mode.h"
@@ -26,15 +27,17 @@ void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxis
     glWidget_ = new view::GlControlWidget(glx_);
     window.setView(glWidget_);
     // A pause with no frame after the frames of the start or of a run
-    // finds the view at rest (no frame is drawn then): the heap's free
-    // pages go back (the GL compiler's and the run's temporaries would stay
-    // resident otherwise).
+    // finds the view at rest (no frame is drawn then): the window's
+    // composition lets go of its last upload, then the heap's free pages go
+    // back (the GL compiler's and the run's temporaries, and that upload,
+    // would stay resident otherwise).
     auto* rest = new QTimer(&window);
     rest->setSingleShot(true);
     rest->setInterval(static_cast<int>(kRestPauseMs));
     QObject::connect(rest, &QTimer::timeout, &window, [this] {
       if (!returnHeapAtRest_) return;
       returnHeapAtRest_ = false;
+      FlushOnePixel(*window_);
       ReturnFreedHeap();
     });
     QObject::connect(glWidget_, &QOpenGLWidget::frameSwapped, rest, [rest] { rest->start(); });
