@@ -4,9 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <filesystem>
-#include <system_error>
 
-#include "numerics/new_file.h"
+#include "numerics/result_file.h"
 
 namespace qel::view {
 
@@ -15,18 +14,10 @@ bool SavePngFile(const QImage& picture, const QString& path) {
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
   const std::filesystem::path target(QFile::encodeName(path).toStdString());
-  std::filesystem::path temporary;
-  FileDescriptor fd;
-  if (CreateTemporaryBeside(target, temporary, fd)) return false;
-  std::error_code ec = WriteAll(fd.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  if (const std::error_code closed = fd.close(); !ec) ec = closed;
-  if (!ec) std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  // The result files' own whole replacement: a new temporary beside the
+  // name, renamed over it once written, removed on any failure.
+  ResultFileSystem files;
+  return !files.replace(target, Text(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace qel::view
