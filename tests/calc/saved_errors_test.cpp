@@ -9,24 +9,13 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
 
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcResultKind;
 using wbfile::CalcValueCell;
 using wbfile::CalcValueKind;
-
-std::string Read(const wbfile::CalcResult& r) {
-  if (r.kind == CalcResultKind::Number) {
-    std::string s = std::to_string(r.number);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    return s;
-  }
-  if (r.kind == CalcResultKind::Text) return "\"" + r.text + "\"";
-  return r.kind == CalcResultKind::Error ? r.text : "not calculated";
-}
 
 struct Case {
   const char* formula;
