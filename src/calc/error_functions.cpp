@@ -102,18 +102,21 @@ void ReduceErrorCalls(ixion::model_context& cxt, const ixion::abs_address_t& at,
     std::swap(all, tokens);
     formula_tokens_t argument;
     Move(all, first, end, argument);
-    const std::optional<ixion::formula_result> value = WorkOut(cxt, at, *cell, argument, looked);
-    if (!value) {
+    // The formula as it stood, for a call left to the library.
+    const auto putBack = [&, first = first, end = end] {
       for (std::size_t k = first; k < end; ++k) all[k] = std::move(argument[k - first]);
       std::swap(all, cell->get_tokens()->get());
+    };
+    const std::optional<ixion::formula_result> value = WorkOut(cxt, at, *cell, argument, looked);
+    if (!value) {
+      putBack();
       return;
     }
     const bool error = value->get_type() == ixion::formula_result::result_type::error;
     const bool notAvailable = error && ErrorName(value->get_error()) == "#N/A";
     // A condition of text (or a matrix) is the library's to judge, as it stands.
     if (branches && !error && value->get_type() != ixion::formula_result::result_type::value) {
-      for (std::size_t k = first; k < end; ++k) all[k] = std::move(argument[k - first]);
-      std::swap(all, cell->get_tokens()->get());
+      putBack();
       return;
     }
     formula_tokens_t replaced;

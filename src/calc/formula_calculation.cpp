@@ -158,8 +158,7 @@ class Calculation::Model {
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       const CalcFormulaCell& p = q_.pending[k];
       const Place place{p.sheet, p.row, p.column};
-      const auto moved = written_.find(place);
-      const std::string& text = moved != written_.end() ? moved->second : p.formula;
+      const std::string& text = textOf(p);
       if (text.empty()) continue;
       if (std::optional<std::string> out = names.writeOut(text, at(p.sheet, p.row, p.column))) {
         if (out->empty()) leftOutAt(a, k, names.why());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
 #include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
@@ -60,24 +61,6 @@ std::vector<CalcDefinedName> Names() {
   };
 }
 
-std::string Shown(const CalcResult& r) {
-  switch (r.kind) {
-    case CalcResultKind::Number: {
-      std::string s = std::to_string(r.number);
-      s.erase(s.find_last_not_of('0') + 1);
-      if (s.back() == '.') s.pop_back();
-      return s;
-    }
-    case CalcResultKind::Text:
-      return "\"" + r.text + "\"";
-    case CalcResultKind::Error:
-      return r.text;
-    case CalcResultKind::NotCalculated:
-      break;
-  }
-  return "not calculated";
-}
-
 std::string AllWarnings(const wbfile::CalcResponse& a) {
   std::string all;
   for (const std::string& w : a.warnings) all += w + "\n";
@@ -113,7 +96,7 @@ TEST(DefinedNames, CalculateAsTheSheetGivesThem) {
   q.names = Names();
   for (const Case& c : cases) q.pending.push_back({c.sheet, c.row, c.column, c.formula});
   const wbfile::CalcResponse a = Calculate(q, Cells());
-  for (std::size_t k = 0; k < q.pending.size(); ++k) EXPECT_EQ(Shown(a.results[k]), cases[k].reads) << cases[k].formula;
+  for (std::size_t k = 0; k < q.pending.size(); ++k) EXPECT_EQ(Read(a.results[k]), cases[k].reads) << cases[k].formula;
   EXPECT_EQ(AllWarnings(a), "");
 }
 
@@ -159,7 +142,7 @@ TEST(DefinedNames, OneTheCalculationCannotTakeIsNamedWithItsFirstCell) {
     q.pending = {{0, 1, 2, c.formula}, {0, 2, 2, "Rate*2"}};
     const wbfile::CalcResponse a = Calculate(q, Cells());
     EXPECT_EQ(a.results[0].kind, CalcResultKind::NotCalculated) << c.formula;
-    EXPECT_EQ(Shown(a.results[1]), "1") << c.formula;
+    EXPECT_EQ(Read(a.results[1]), "1") << c.formula;
     ASSERT_EQ(a.warnings.size(), 1u) << c.formula << "\n" << AllWarnings(a);
     EXPECT_NE(a.warnings[0].find(c.warning), std::string::npos) << a.warnings[0];
     EXPECT_NE(a.warnings[0].find("is not calculated and reads #VALUE!"), std::string::npos) << a.warnings[0];
@@ -172,8 +155,8 @@ TEST(DefinedNames, OneNotDefinedReadsNameErrorWithAWarning) {
   q.sheetNames = {"S", "T"};
   q.pending = {{0, 1, 2, "Nowhere*2"}, {0, 2, 2, "A1+Nowhere"}};
   const wbfile::CalcResponse a = Calculate(q, Cells());
-  EXPECT_EQ(Shown(a.results[0]), "#NAME?");
-  EXPECT_EQ(Shown(a.results[1]), "#NAME?");
+  EXPECT_EQ(Read(a.results[0]), "#NAME?");
+  EXPECT_EQ(Read(a.results[1]), "#NAME?");
   EXPECT_EQ(AllWarnings(a),
             "its 2 formulas saved without a result read #NAME?, the error of a name the calculation does not know "
             "(the first cell B1 of sheet S)\n");
@@ -196,9 +179,9 @@ TEST(DefinedNames, WrittenOutBeyondTheBoundsIsRefused) {
     q.names.push_back(Name("Deep_" + std::to_string(k), "Deep_" + std::to_string(k - 1)));
   q.pending = {{0, 1, 2, "Twin_3"}, {0, 2, 2, "Twin_14"}, {0, 3, 2, "Deep_15"}, {0, 4, 2, "Deep_17"}};
   const wbfile::CalcResponse a = Calculate(q, Cells());
-  EXPECT_EQ(Shown(a.results[0]), "40");
+  EXPECT_EQ(Read(a.results[0]), "40");
   EXPECT_EQ(a.results[1].kind, CalcResultKind::NotCalculated);
-  EXPECT_EQ(Shown(a.results[2]), "1");
+  EXPECT_EQ(Read(a.results[2]), "1");
   EXPECT_EQ(a.results[3].kind, CalcResultKind::NotCalculated);
   const std::string all = AllWarnings(a);
   EXPECT_NE(all.find("longer than 8192 characters (the name Twin_"), std::string::npos) << all;

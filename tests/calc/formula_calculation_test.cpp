@@ -3,6 +3,7 @@
 // it), texts counted in characters, aggregates over references as a
 // spreadsheet gives them.
 #include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace qel::calc {
 namespace {
 
 using wbfile::CalcResult;
-using wbfile::CalcResultKind;
 using wbfile::CalcValueCell;
 using wbfile::CalcValueKind;
 
@@ -26,25 +26,6 @@ CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
 }
 CalcValueCell TextAt(std::int32_t row, std::int32_t column, std::string utf8) {
   return {0, row, column, CalcValueKind::Text, 0, std::move(utf8)};
-}
-
-// What a result reads, as the program shows it.
-std::string Read(const CalcResult& r) {
-  switch (r.kind) {
-    case CalcResultKind::NotCalculated:
-      return "not calculated";
-    case CalcResultKind::Number: {
-      std::string s = std::to_string(r.number);
-      s.erase(s.find_last_not_of('0') + 1);
-      if (s.ends_with('.')) s.pop_back();
-      return s;
-    }
-    case CalcResultKind::Text:
-      return "\"" + r.text + "\"";
-    case CalcResultKind::Error:
-      return r.text;
-  }
-  return "";
 }
 
 struct Expected {

@@ -3,35 +3,43 @@
 // that look at errors see it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
 
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcResultKind;
 using wbfile::CalcValueCell;
 using wbfile::CalcValueKind;
 
-std::string Read(const wbfile::CalcResult& r) {
-  if (r.kind == CalcResultKind::Number) {
-    std::string s = std::to_string(r.number);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    return s;
-  }
-  if (r.kind == CalcResultKind::Text) return "\"" + r.text + "\"";
-  return r.kind == CalcResultKind::Error ? r.text : "not calculated";
+struct Case {
+  const char* formula;
+  const char* reads;
+};
+
+// Calculates every case in column F against A1 = 5, B2 = #N/A,
+// C2 = #DIV/0! and D1 = 1/0 calculated, and checks what each one reads.
+void ExpectReadings(std::span<const Case> cases, std::uint64_t resultTextBudget) {
+  wbfile::CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  q.resultTextBudget = resultTextBudget;
+  q.pending.push_back({0, 1, 4, "1/0"});
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
+  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
+                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
+                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
 }
 
 TEST(SavedErrors, AFormulaReadsTheErrorItMeets) {
-  struct Case {
-    const char* formula;
-    const char* reads;
-  };
-  // A1 = 5, B2 = #N/A, C2 = #DIV/0!, D1 = 1/0 calculated (#DIV/0!).
   const Case cases[] = {
       {"B2*2", "#N/A"},          {"1-B2", "#N/A"},    {"C2<1", "#DIV/0!"},      {"MAX(A1:C2)", "#N/A"},
       {"MAX(A1,C2)", "#DIV/0!"}, {"A1+D1", "#DIV/0!"}, {"SUM(A1:C2)+1", "#N/A"}, {"B2*C2", "#N/A"},
@@ -40,25 +48,11 @@ TEST(SavedErrors, AFormulaReadsTheErrorItMeets) {
       // first is not known, and the formula is left out.
       {"B2+C2", "not calculated"},
   };
-  wbfile::CalcRequest q;
-  q.columns = 1024;
-  q.sheetNames = {"S"};
-  q.pending.push_back({0, 1, 4, "1/0"});
-  for (std::size_t k = 0; k < std::size(cases); ++k)
-    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
-  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
-                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
-                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
-  const wbfile::CalcResponse a = Calculate(q, cells);
-  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
+  ExpectReadings(cases, 0);
 }
 
 TEST(SavedErrors, FunctionsThatLookAtErrorsSeeThem) {
-  struct Case {
-    const char* formula;
-    const char* reads;
-  };
-  // A1 = 5, B2 = #N/A, C2 = #DIV/0!, D1 = 1/0 calculated, Z9 empty.
+  // Z9 is empty.
   const Case cases[] = {
       {"ISERROR(B2)", "1"},
       {"ISERROR(A1)", "0"},
@@ -90,18 +84,7 @@ TEST(SavedErrors, FunctionsThatLookAtErrorsSeeThem) {
       {"IF(A1>1,IF(C2,1,2),B2*2)", "#DIV/0!"},
       {"IFERROR(B2)", "not calculated"},  // one argument short: the library refuses it
   };
-  wbfile::CalcRequest q;
-  q.columns = 1024;
-  q.sheetNames = {"S"};
-  q.resultTextBudget = 1000;
-  q.pending.push_back({0, 1, 4, "1/0"});
-  for (std::size_t k = 0; k < std::size(cases); ++k)
-    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
-  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
-                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
-                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
-  const wbfile::CalcResponse a = Calculate(q, cells);
-  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
+  ExpectReadings(cases, 1000);
 }
 
 }  // namespace

@@ -17,36 +17,6 @@
 namespace qel {
 namespace {
 
-// A workbook of several sheets, each a name and its <sheetData> content.
-std::vector<test::ZipEntry> SheetsEntries(const std::vector<std::pair<std::string, std::string>>& sheets) {
-  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  std::string listed, relations;
-  std::vector<test::ZipEntry> e;
-  for (std::size_t k = 0; k < sheets.size(); ++k) {
-    const std::string n = std::to_string(k + 1);
-    listed += "<sheet name=\"" + sheets[k].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-    relations += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n +
-                 ".xml\"/>";
-    e.push_back({"xl/worksheets/sheet" + n + ".xml",
-                 "<worksheet " + ns + "><sheetData>" + sheets[k].second + "</sheetData></worksheet>", std::nullopt});
-  }
-  e.push_back({"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>",
-               std::nullopt});
-  e.push_back({"_rels/.rels",
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-               "<Relationship Id=\"rId1\" Type=\"" +
-                   rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>",
-               std::nullopt});
-  e.push_back({"xl/workbook.xml", "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>" + listed + "</sheets></workbook>",
-               std::nullopt});
-  e.push_back({"xl/_rels/workbook.xml.rels",
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relations +
-                   "</Relationships>",
-               std::nullopt});
-  return e;
-}
-
 std::string Cell(const std::string& ref, const std::string& inner, const std::string& type = "") {
   return "<c r=\"" + ref + "\"" + (type.empty() ? "" : " t=\"" + type + "\"") + ">" + inner + "</c>";
 }
@@ -150,10 +120,10 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
                              Row(3, Number("A3", "1") + Text("B3", "x") + Number("C3", "2"));
   test::TempFolder dir;
   const auto file = dir / "values.xlsx";
-  WriteBytes(file, ZipBytes(SheetsEntries({{"S", formulas},
-                                           {"Inputs", inputs},
-                                           {"Jan", Row(2, Number("B2", "3"))},
-                                           {"Feb", Row(2, Number("B2", "4"))}})));
+  WriteBytes(file, ZipBytes(XlsxSheetsEntries({{"S", formulas},
+                                               {"Inputs", inputs},
+                                               {"Jan", Row(2, Number("B2", "3"))},
+                                               {"Feb", Row(2, Number("B2", "4"))}})));
   const WorkbookModel m = LoadWorkbookFile(file);
   ASSERT_FALSE(m.sheets.empty());
   std::string allWarnings;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qel::test {
@@ -151,6 +152,41 @@ inline std::vector<ZipEntry> XlsxEntries(const std::string& sheetContent, const 
   };
   if (!sharedItems.empty())
     e.push_back({"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedItems + "</sst>", std::nullopt});
+  return e;
+}
+
+// The .xlsx parts of several sheets, each a name (as the XML holds it) and
+// its <sheetData> content, with the workbook's <definedName> elements when
+// given.
+inline std::vector<ZipEntry> XlsxSheetsEntries(const std::vector<std::pair<std::string, std::string>>& sheets,
+                                               const std::string& definedNames = "") {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string listed, relations;
+  std::vector<ZipEntry> e;
+  for (std::size_t k = 0; k < sheets.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    listed += "<sheet name=\"" + sheets[k].first + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    relations += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n +
+                 ".xml\"/>";
+    e.push_back({"xl/worksheets/sheet" + n + ".xml",
+                 "<worksheet " + ns + "><sheetData>" + sheets[k].second + "</sheetData></worksheet>", std::nullopt});
+  }
+  e.push_back({"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>",
+               std::nullopt});
+  e.push_back({"_rels/.rels",
+               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\"" +
+                   rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>",
+               std::nullopt});
+  e.push_back({"xl/workbook.xml",
+               "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>" + listed + "</sheets>" +
+                   (definedNames.empty() ? "" : "<definedNames>" + definedNames + "</definedNames>") + "</workbook>",
+               std::nullopt});
+  e.push_back({"xl/_rels/workbook.xml.rels",
+               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relations +
+                   "</Relationships>",
+               std::nullopt});
   return e;
 }
 

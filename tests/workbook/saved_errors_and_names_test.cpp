@@ -19,8 +19,6 @@
 namespace qel {
 namespace {
 
-using test::ZipEntry;
-
 std::string Escaped(const std::string& s) {
   std::string out;
   for (const char c : s) {
@@ -54,36 +52,7 @@ std::string XRow(int r, const std::string& cells) {
 
 // Sheets (name, rows) and the workbook's definedName elements.
 std::string Xlsx(const std::vector<std::pair<std::string, std::string>>& sheets, const std::string& names = "") {
-  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  std::string sheetList, rels;
-  std::vector<ZipEntry> e = {
-      {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>",
-       std::nullopt},
-      {"_rels/.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-       "Id=\"rId1\" Type=\"" +
-           rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>",
-       std::nullopt},
-  };
-  for (std::size_t k = 0; k < sheets.size(); ++k) {
-    const std::string id = "rId" + std::to_string(k + 1);
-    sheetList += "<sheet name=\"" + Escaped(sheets[k].first) + "\" sheetId=\"" + std::to_string(k + 1) +
-                 "\" r:id=\"" + id + "\"/>";
-    rels += "<Relationship Id=\"" + id + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" +
-            std::to_string(k + 1) + ".xml\"/>";
-    e.push_back({"xl/worksheets/sheet" + std::to_string(k + 1) + ".xml",
-                 "<worksheet " + ns + "><sheetData>" + sheets[k].second + "</sheetData></worksheet>", std::nullopt});
-  }
-  e.push_back({"xl/workbook.xml",
-               "<workbook " + ns + " xmlns:r=\"" + rel + "\"><sheets>" + sheetList + "</sheets>" +
-                   (names.empty() ? "" : "<definedNames>" + names + "</definedNames>") + "</workbook>",
-               std::nullopt});
-  e.push_back({"xl/_rels/workbook.xml.rels",
-               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + rels +
-                   "</Relationships>",
-               std::nullopt});
-  return test::ZipBytes(e);
+  return test::ZipBytes(test::XlsxSheetsEntries(sheets, names));
 }
 
 // As LibreOffice writes one; localSheetId when the name is a sheet's own.

@@ -12,6 +12,7 @@ using test::TempFolder;
 using test::ValueAt;
 using test::WriteBytes;
 using test::XlsxEntries;
+using test::XlsxSheetsEntries;
 using test::ZipBytes;
 
 }  // namespace qel

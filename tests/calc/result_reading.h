@@ -1,0 +1,28 @@
+#pragma once
+// What a calculated result reads, as the program shows it: a number without
+// trailing zeros, a text in quotes, an error by its name.
+#include <string>
+
+#include "calc_contract/calc_protocol.h"
+
+namespace qel::calc {
+
+inline std::string Read(const wbfile::CalcResult& r) {
+  switch (r.kind) {
+    case wbfile::CalcResultKind::NotCalculated:
+      return "not calculated";
+    case wbfile::CalcResultKind::Number: {
+      std::string s = std::to_string(r.number);
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.ends_with('.')) s.pop_back();
+      return s;
+    }
+    case wbfile::CalcResultKind::Text:
+      return "\"" + r.text + "\"";
+    case wbfile::CalcResultKind::Error:
+      return r.text;
+  }
+  return "";
+}
+
+}  // namespace qel::calc
