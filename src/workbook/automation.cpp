@@ -266,7 +266,7 @@ std::vector<UncalculatedCell> ExcelApplication::UncalculatedFormulas(Long row1, 
     // holds what was written.
     const CellContent* cell = sheet.find(p.row, p.column);
     if (cell == nullptr || cell->kind != CellKind::Error || cell->formula.empty()) continue;
-    found.push_back({p.row, p.column, cell->formula, *b.model.uncalculated.why(sheetIndex, p.row, p.column)});
+    found.push_back({p.row, p.column, cell->formula, *p.why});
   }
   return found;
 }

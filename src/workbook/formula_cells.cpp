@@ -39,15 +39,20 @@ class Rewrites {
   std::vector<std::unique_ptr<CellRewrite>> sheets_;
 };
 
+// The content of a formula cell not calculated: it reads "#VALUE!" and
+// keeps its formula.
+CellContent ValueErrorOf(CellContent cell) {
+  cell.kind = CellKind::Error;
+  cell.text = "#VALUE!";
+  return cell;
+}
+
 // A formula not calculated reads "#VALUE!", and why is kept for the
 // messages about its cell.
 void ReadsValueError(WorkbookModel& model, Rewrites& rewrites, const PendingFormula& p, const std::string& why) {
   const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
   if (held == nullptr) return;
-  CellContent cell = *held;
-  cell.kind = CellKind::Error;
-  cell.text = "#VALUE!";
-  rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
+  rewrites.of(p.sheet).put(p.row, p.column, ValueErrorOf(*held));
   model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
@@ -96,10 +101,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
           rewrite.place(place.row, place.column, *error[old]);
           continue;
         }
-        CellContent cell = cells.pool().at(old);
-        cell.kind = CellKind::Error;
-        cell.text = "#VALUE!";
-        error[old] = rewrite.put(place.row, place.column, std::move(cell));
+        error[old] = rewrite.put(place.row, place.column, ValueErrorOf(cells.pool().at(old)));
       }
     }
     model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +

@@ -50,21 +50,14 @@ std::string Prefixed(std::string_view expression) {
 void OdsDefinedNames::add(const XmlName& element, const XmlAttributes& atts, std::optional<std::size_t> sheet) {
   const char* name = atts.get(kTable, "name");
   const char* base = atts.get(kTable, "base-cell-address");
-  std::string formula;
-  if (element.local == "named-range") {
-    const char* range = atts.get(kTable, "cell-range-address");
-    if (range == nullptr) return;
-    const std::string_view r(range);
-    // Longer than any formula, whatever its conversion: left out as one.
-    formula = r.size() > DefinedNameBudget::kCollected ? std::string(r.substr(0, DefinedNameBudget::kCollected))
-                                                         : OdfFormulaToA1("=[" + std::string(r) + "]");
-  } else {
-    const char* expression = atts.get(kTable, "expression");
-    if (expression == nullptr) return;
-    const std::string_view e(expression);
-    formula = e.size() > DefinedNameBudget::kCollected ? std::string(e.substr(0, DefinedNameBudget::kCollected))
-                                                         : OdfFormulaToA1(Prefixed(e));
-  }
+  const bool range = element.local == "named-range";
+  const char* definition = atts.get(kTable, range ? "cell-range-address" : "expression");
+  if (definition == nullptr) return;
+  const std::string_view d(definition);
+  // Longer than any formula, whatever its conversion: left out as one.
+  const std::string formula = d.size() > DefinedNameBudget::kCollected
+                                  ? std::string(d.substr(0, DefinedNameBudget::kCollected))
+                                  : OdfFormulaToA1(range ? "=[" + std::string(d) + "]" : Prefixed(d));
   std::optional<DefinedName> kept = budget_.admit(name != nullptr ? name : "", formula);
   if (!kept) return;
   kept->sheet = sheet;

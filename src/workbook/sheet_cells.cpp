@@ -27,23 +27,23 @@ SheetCells::Iterator SheetCells::after(Long row, Long column) const {
   return {&runs_, &pool_, static_cast<std::size_t>(run - runs_.begin()), static_cast<std::size_t>(at - run->begin())};
 }
 
-const CellContent* SheetCells::find(Long row, Long column) const {
-  const Place key{row, column};
+const SheetCells::Placed* SheetCells::placedAt(Place key) const {
   const auto run = runOf(key);
   if (run == runs_.end()) return nullptr;
   const auto at = std::lower_bound(run->begin(), run->end(), key,
                                    [](const Placed& p, const Place& k) { return KeyOf(p) < k; });
-  return at != run->end() && KeyOf(*at) == key ? &pool_.at(at->content) : nullptr;
+  return at != run->end() && KeyOf(*at) == key ? &*at : nullptr;
+}
+
+const CellContent* SheetCells::find(Long row, Long column) const {
+  const Placed* placed = placedAt({row, column});
+  return placed != nullptr ? &pool_.at(placed->content) : nullptr;
 }
 
 CellPool::Id* SheetCells::contentAt(Long row, Long column) {
-  const Place key{row, column};
-  const auto found = runOf(key);
-  if (found == runs_.end()) return nullptr;
-  const auto run = runs_.begin() + (found - runs_.cbegin());
-  const auto at = std::lower_bound(run->begin(), run->end(), key,
-                                   [](const Placed& p, const Place& k) { return KeyOf(p) < k; });
-  return at != run->end() && KeyOf(*at) == key ? &at->content : nullptr;
+  // The cells are this object's own, not const: the lookup's cell may be written.
+  Placed* placed = const_cast<Placed*>(placedAt({row, column}));
+  return placed != nullptr ? &placed->content : nullptr;
 }
 
 bool SheetCells::place(Long row, Long column, CellPool::Id id) {

@@ -85,6 +85,8 @@ class SheetCells {
   static constexpr std::size_t kRun = 256;
   // The content id of the cell at (row, column); nothing where no cell is.
   CellPool::Id* contentAt(Long row, Long column);
+  // The cell placed at key; nothing where no cell is.
+  const Placed* placedAt(Place key) const;
   // The run that holds the place or would: the first whose last place is
   // not before it (runs_.end() past every run).
   std::vector<std::vector<Placed>>::const_iterator runOf(Place key) const;

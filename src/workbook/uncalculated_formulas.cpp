@@ -27,10 +27,14 @@ void UncalculatedFormulas::seal() {
             [](const Cell& a, const Cell& b) { return Key(a.sheet, a.row, a.column) < Key(b.sheet, b.row, b.column); });
 }
 
+std::vector<UncalculatedFormulas::Cell>::const_iterator UncalculatedFormulas::from(std::size_t sheet, Long row,
+                                                                                  Long column) const {
+  return std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row, column),
+                          [](const Cell& c, auto key) { return Key(c.sheet, c.row, c.column) < key; });
+}
+
 const std::string* UncalculatedFormulas::why(std::size_t sheet, Long row, Long column) const {
-  const auto it = std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row, column), [](const Cell& c, auto key) {
-    return Key(c.sheet, c.row, c.column) < key;
-  });
+  const auto it = from(sheet, row, column);
   if (it == cells_.end() || Key(it->sheet, it->row, it->column) != Key(sheet, row, column)) return nullptr;
   return &reasons_[it->why];
 }
@@ -38,12 +42,10 @@ const std::string* UncalculatedFormulas::why(std::size_t sheet, Long row, Long c
 std::vector<UncalculatedFormulas::Place> UncalculatedFormulas::within(std::size_t sheet, Long row1, Long column1,
                                                                       Long row2, Long column2) const {
   std::vector<Place> found;
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row1, column1),
-                             [](const Cell& c, auto key) { return Key(c.sheet, c.row, c.column) < key; });
   // Walks the rows of the sheet's cells noted from the first row on; the
   // noted cells are few beside the rectangle's.
-  for (; it != cells_.end() && it->sheet == sheet && it->row <= row2; ++it)
-    if (it->column >= column1 && it->column <= column2) found.push_back({sheet, it->row, it->column});
+  for (auto it = from(sheet, row1, column1); it != cells_.end() && it->sheet == sheet && it->row <= row2; ++it)
+    if (it->column >= column1 && it->column <= column2) found.push_back({it->row, it->column, &reasons_[it->why]});
   return found;
 }
 

@@ -26,11 +26,11 @@ class UncalculatedFormulas {
   const std::string* why(std::size_t sheet, Long row, Long column) const;
 
   struct Place {
-    std::size_t sheet;
     Long row, column;
+    const std::string* why;
   };
   // The cells noted within rows row1..row2 and columns column1..column2 of
-  // a sheet, row by row.
+  // a sheet, row by row, each with why.
   std::vector<Place> within(std::size_t sheet, Long row1, Long column1, Long row2, Long column2) const;
 
   std::size_t size() const { return cells_.size(); }
@@ -41,6 +41,8 @@ class UncalculatedFormulas {
     Long row, column;
     std::uint32_t why;  // into reasons_
   };
+  // The first cell noted at or after (sheet, row, column), once sealed.
+  std::vector<Cell>::const_iterator from(std::size_t sheet, Long row, Long column) const;
   std::vector<Cell> cells_;
   std::vector<std::string> reasons_;
 };

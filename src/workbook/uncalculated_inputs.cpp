@@ -68,19 +68,21 @@ ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
   if (found.empty()) return ReadFlow::Go;
 
   const Text place = s.WindowCaption + "\\" + s.SheetName;
-  Text errorValue = "#VALUE!";
-  Statement(cx, [&] { errorValue = app.Cells(found[0].cell.row, found[0].cell.column).Value(); });
+  // What a cell reads; "#VALUE!" where the statement fails.
+  const auto valueOf = [&](const ReadCell& r) {
+    Text value = "#VALUE!";
+    Statement(cx, [&] { value = app.Cells(r.cell.row, r.cell.column).Value(); });
+    return value;
+  };
+  const Text errorValue = valueOf(found[0]);
   const std::size_t others = found.size() - 1;
   // The repeats go to the log before the box; the log shows the newest
   // first, so they are put in from the last, to read in the sheet's order.
   if (others > kLoggedCells)
     cx.port.prependWarning("_... and " + std::to_string(others - kLoggedCells) +
                            " more cells the run reads hold formulas not calculated.");
-  for (std::size_t k = std::min(others, kLoggedCells); k >= 1; --k) {
-    Text value = "#VALUE!";
-    Statement(cx, [&] { value = app.Cells(found[k].cell.row, found[k].cell.column).Value(); });
-    cx.port.prependWarning("_" + Sentence(found[k], place, value) + ".");
-  }
+  for (std::size_t k = std::min(others, kLoggedCells); k >= 1; --k)
+    cx.port.prependWarning("_" + Sentence(found[k], place, valueOf(found[k])) + ".");
   Text message = Sentence(found[0], place, errorValue);
   if (others > 0)
     message += ", and so " + Text(others == 1 ? "does 1 more cell" : "do " + std::to_string(others) + " more cells") +

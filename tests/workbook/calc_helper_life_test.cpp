@@ -17,26 +17,19 @@
 #include <thread>
 #include <vector>
 
-#include "active_sheet_cells.h"
-#include "fixture_workbook.h"
-#include "fixture_zip.h"
 #include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
 #include "workbook/workbook_file.h"
+#include "workbook_fixtures.h"
 
 namespace qel {
 namespace {
 
-using test::TempFolder;
 using test::StandInHelper;
-using test::ValueAt;
 using test::Watchdog;
-using test::WriteBytes;
-using test::XlsxEntries;
-using test::ZipBytes;
 
 // Deadlines that only a hang reaches.
 constexpr auto kHang = std::chrono::seconds(20);

@@ -119,9 +119,8 @@ struct HelperCase {
   std::string warningEnd;
 };
 
-// A wall-clock limit no busy machine reaches by accident, for the cases
-// whose subject is not time: their helper ends long before it.
-constexpr int kAmpleWallMs = 600'000;
+// For the cases whose subject is not time: their helper ends long before it.
+constexpr int kAmpleWallMs = static_cast<int>(test::kUnhurriedWallClock.count());
 
 class CalcHelperFails : public ::testing::TestWithParam<HelperCase> {};
 

@@ -8,10 +8,13 @@
 
 namespace qel::test {
 
+// A wall-clock limit no busy machine reaches by accident.
+constexpr std::chrono::milliseconds kUnhurriedWallClock = std::chrono::minutes(10);
+
 inline WorkbookReadControl UnhurriedRead() {
   WorkbookReadControl control;
   control.calc.cpuSeconds = 300;
-  control.calc.wallClock = std::chrono::minutes(10);
+  control.calc.wallClock = kUnhurriedWallClock;
   return control;
 }
 
