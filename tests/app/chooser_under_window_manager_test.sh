@@ -39,17 +39,29 @@ echo "the chooser came: $(xdotool getwindowname "$chooser")"
 
 # Escape leaves the chooser without a plot; the main window's close through
 # the window manager then ends the program.
-xdotool windowactivate --sync "$chooser" key Escape 2> /dev/null || xdotool key Escape
-main=""
-for _ in $(seq 600); do
+# On a busy machine a key may reach the window before the window manager
+# has given it the focus: each is sent again every two seconds while its
+# window stays.
+escape() { xdotool windowactivate --sync "$chooser" key Escape 2> /dev/null || xdotool key Escape 2> /dev/null || true; }
+escape
+main="" left=""
+for i in $(seq 600); do
   main="$(xdotool search --onlyvisible --name "^QelOmbix Plume" 2> /dev/null | head -1 || true)"
-  [[ -n "$main" ]] && ! xdotool search --onlyvisible --name "Plot choice\$" > /dev/null 2>&1 && break
+  if xdotool search --onlyvisible --name "Plot choice\$" > /dev/null 2>&1; then
+    (( i % 20 == 0 )) && escape
+  else
+    left=yes
+    [[ -n "$main" ]] && break
+  fi
   sleep 0.1
 done
+[[ -n "$left" ]] || { echo "the chooser stayed after Escape" >&2; exit 1; }
 [[ -n "$main" ]] || { echo "no main window after the chooser" >&2; exit 1; }
-xdotool windowactivate --sync "$main" key alt+F4 2> /dev/null || true
-for _ in $(seq 600); do
+close() { xdotool windowactivate --sync "$main" key alt+F4 2> /dev/null || true; }
+close
+for i in $(seq 600); do
   kill -0 "$pid" 2> /dev/null || break
+  (( i % 20 == 0 )) && close
   sleep 0.1
 done
 if kill -0 "$pid" 2> /dev/null; then
