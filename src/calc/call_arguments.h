@@ -1,0 +1,48 @@
+#pragma once
+// What a function of the helper's evaluator sees of its call: its
+// arguments, evaluated when it asks for them, and the cells its references
+// reach. A function gives an error value by throwing `ErrorResult` (or
+// returning Value::Error); it leaves its whole formula out by throwing
+// `FormulaRefused` (formula_fault.h).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "calc/formula_value.h"
+
+namespace qel::calc {
+
+struct ErrorResult {
+  ErrorValue error;
+};
+
+class CallArguments {
+ public:
+  virtual ~CallArguments() = default;
+  virtual std::size_t size() const = 0;
+  // The argument was left empty ("ROUND(2.5,)").
+  virtual bool missing(std::size_t i) const = 0;
+  // The argument as it evaluates; a reference stays a reference (Range).
+  virtual Value value(std::size_t i) = 0;
+  // One value: a reference to one cell read; a reference to several cells
+  // leaves the formula out (a range where one value is wanted).
+  virtual Value scalar(std::size_t i) = 0;
+  // The cells within the range that hold a value, sheet after sheet,
+  // column after column, down each column (the store's order, as the
+  // spreadsheet that writes .ods reads a range); empty cells are skipped.
+  // `f` returns false to stop.
+  virtual void eachCell(const CellRange& r,
+                        const std::function<bool(const Value& v, std::uint32_t sheet, std::int32_t row,
+                                                 std::int32_t column)>& f) = 0;
+  // One cell's value (a formula's calculated first).
+  virtual Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) = 0;
+  // The workbook is an .ods: its spreadsheet counts truth values in ranges
+  // as the numbers 1 and 0 (summed and counted); the one that writes
+  // .xlsx skips them there.
+  virtual bool truthValuesAreNumbers() const = 0;
+  // The function's name, for a refusal's words.
+  virtual std::string_view functionName() const = 0;
+};
+
+}  // namespace qel::calc

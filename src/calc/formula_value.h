@@ -1,0 +1,63 @@
+#pragma once
+// A value as a spreadsheet's formula sees it: nothing (an empty cell), a
+// number, a text (UTF-8, whole), a truth value, one of the sheet's error
+// values, or a reference to a rectangle of cells (the argument of a
+// function that reads ranges).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel::calc {
+
+enum class ErrorValue : std::uint8_t { Null, Div0, Value, Ref, Name, Num, NA };
+inline constexpr int kErrorValues = 7;
+
+// "#DIV/0!" for Div0, as the sheet shows it.
+std::string_view ErrorText(ErrorValue e);
+// The error a cell shows as that text, if it is one.
+std::optional<ErrorValue> ErrorNamed(std::string_view text);
+// What brings the error about, in a warning's words.
+std::string_view ErrorCauseOf(ErrorValue e);
+
+// Cells from the first to the last sheet, row and column, counted from 1.
+struct CellRange {
+  std::uint32_t firstSheet = 0, lastSheet = 0;
+  std::int32_t firstRow = 1, lastRow = 1, firstColumn = 1, lastColumn = 1;
+  std::uint64_t cells() const {
+    return std::uint64_t{lastSheet - firstSheet + 1} * std::uint64_t(lastRow - firstRow + 1) *
+           std::uint64_t(lastColumn - firstColumn + 1);
+  }
+  bool oneCell() const { return cells() == 1; }
+  friend bool operator==(const CellRange&, const CellRange&) = default;
+};
+
+struct Value {
+  enum class Kind : std::uint8_t { Empty, Number, Text, Boolean, Error, Range };
+  Kind kind = Kind::Empty;
+  double number = 0;  // Number; Boolean 1 or 0
+  ErrorValue error = ErrorValue::Value;
+  std::string text;   // Text
+  CellRange range;    // Range
+
+  static Value Of(double x) { return {Kind::Number, x}; }
+  static Value Text(std::string t) {
+    Value v{Kind::Text};
+    v.text = std::move(t);
+    return v;
+  }
+  static Value Bool(bool b) { return {Kind::Boolean, b ? 1.0 : 0.0}; }
+  static Value Error(ErrorValue e) {
+    Value v{Kind::Error};
+    v.error = e;
+    return v;
+  }
+  static Value Reference(const CellRange& r) {
+    Value v{Kind::Range};
+    v.range = r;
+    return v;
+  }
+  bool isError() const { return kind == Kind::Error; }
+};
+
+}  // namespace qel::calc

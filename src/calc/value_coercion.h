@@ -1,0 +1,38 @@
+#pragma once
+// How a spreadsheet turns one kind of value into another where a function
+// or an operator wants it: each conversion that fails throws ErrorResult
+// (call_arguments.h) with the error the spreadsheet gives.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/call_arguments.h"
+#include "calc/formula_value.h"
+
+namespace qel::calc {
+
+// A number: empty reads 0, a truth value 1 or 0, a text that reads as a
+// number that number (else #VALUE!), an error itself.
+double ToNumber(const Value& v);
+// A text: a number as a spreadsheet writes it in General (NumberText), a
+// truth value "TRUE" or "FALSE", empty "".
+std::string ToText(const Value& v);
+// A truth value: a number other than 0, a text "TRUE" or "FALSE" (letter
+// case aside; else #VALUE!), empty FALSE.
+bool ToBoolean(const Value& v);
+// Throws the value's error, if it is one.
+void ThrowIfError(const Value& v);
+
+// A number written as a spreadsheet writes it in the General format where
+// a formula makes it a text: up to 15 significant digits, no trailing
+// zeros, an exponent ("1E+20", "1E-11") beyond the plain range.
+std::string NumberText(double x);
+// The number a text reads as ("  1.5 ", "1E-6", "-3", "50%"), if any.
+std::optional<double> NumberOfText(std::string_view text);
+
+// The comparison of two values as a spreadsheet's = < > make it: numbers
+// below texts below truth values; an empty value as 0, "" or FALSE beside
+// the other's kind; texts letter case aside. Negative, zero or positive.
+int CompareValues(const Value& a, const Value& b);
+
+}  // namespace qel::calc
