@@ -35,6 +35,10 @@ class CallArguments {
   virtual void eachCell(const CellRange& r,
                         const std::function<bool(const Value& v, std::uint32_t sheet, std::int32_t row,
                                                  std::int32_t column)>& f) = 0;
+  // The range cut to the rows and columns up to the last that hold a value
+  // on its sheets (a whole column reaches what the column holds); an
+  // empty range (lastRow < firstRow) when none does.
+  virtual CellRange usedPart(const CellRange& r) = 0;
   // One cell's value (a formula's calculated first).
   virtual Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) = 0;
   // The workbook is an .ods: its spreadsheet counts truth values in ranges

@@ -1,6 +1,7 @@
 #pragma once
 // A call's arguments given as values, and the cells their references
 // reach, for the tests of single functions without a formula around them.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,6 +53,24 @@ class FakeCallArguments : public CallArguments {
         continue;
       if (!f(v, s, row, c)) return;
     }
+  }
+  CellRange usedPart(const CellRange& r) override {
+    CellRange used = r;
+    used.lastRow = r.firstRow - 1;
+    used.lastColumn = r.firstColumn - 1;
+    for (const auto& [at, v] : cells_) {
+      const auto& [s, c, row] = at;
+      if (s < r.firstSheet || s > r.lastSheet || c < r.firstColumn || c > r.lastColumn || row < r.firstRow ||
+          row > r.lastRow || v.kind == Value::Kind::Empty)
+        continue;
+      used.lastRow = std::max(used.lastRow, row);
+      used.lastColumn = std::max(used.lastColumn, c);
+    }
+    if (used.lastRow < used.firstRow || used.lastColumn < used.firstColumn) {
+      used.lastRow = r.firstRow - 1;
+      used.lastColumn = r.firstColumn - 1;
+    }
+    return used;
   }
   Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) override {
     const auto it = cells_.find({sheet, column, row});
