@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qel::calc {
 
@@ -40,21 +41,27 @@ struct Value {
   std::string text;   // Text
   CellRange range;    // Range
 
-  static Value Of(double x) { return {Kind::Number, x}; }
+  static Value Of(double x) { return Made(Kind::Number, x); }
   static Value Text(std::string t) {
-    Value v{Kind::Text};
+    Value v = Made(Kind::Text, 0);
     v.text = std::move(t);
     return v;
   }
-  static Value Bool(bool b) { return {Kind::Boolean, b ? 1.0 : 0.0}; }
+  static Value Bool(bool b) { return Made(Kind::Boolean, b ? 1.0 : 0.0); }
   static Value Error(ErrorValue e) {
-    Value v{Kind::Error};
+    Value v = Made(Kind::Error, 0);
     v.error = e;
     return v;
   }
   static Value Reference(const CellRange& r) {
-    Value v{Kind::Range};
+    Value v = Made(Kind::Range, 0);
     v.range = r;
+    return v;
+  }
+  static Value Made(Kind k, double x) {
+    Value v;
+    v.kind = k;
+    v.number = x;
     return v;
   }
   bool isError() const { return kind == Kind::Error; }

@@ -24,7 +24,7 @@ inline Value Ref(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t l
                  std::uint32_t sheet = 0) {
   return Value::Reference(CellRange{sheet, sheet, firstRow, lastRow, firstColumn, lastColumn});
 }
-inline Value Missing() { return Value{Value::Kind::Empty, -1.0}; }  // an argument left empty
+inline Value Missing() { return Value::Made(Value::Kind::Empty, -1.0); }  // an argument left empty
 
 class FakeCallArguments : public CallArguments {
  public:
