@@ -12,13 +12,14 @@
 namespace qel::calc {
 
 // A number: empty reads 0, a truth value 1 or 0, a text that reads as a
-// number that number (else #VALUE!), an error itself.
+// number that number (else #VALUE!; one that spells a date, a time or an
+// amount of money, "1/2" or "$5", leaves the formula out), an error itself.
 double ToNumber(const Value& v);
 // A text: a number as a spreadsheet writes it in General (NumberText), a
 // truth value "TRUE" or "FALSE", empty "".
 std::string ToText(const Value& v);
 // A truth value: a number other than 0, a text "TRUE" or "FALSE" (letter
-// case aside; else #VALUE!), empty FALSE.
+// case aside) or one that reads as a number ("1"; else #VALUE!), empty FALSE.
 bool ToBoolean(const Value& v);
 // Throws the value's error, if it is one.
 void ThrowIfError(const Value& v);
@@ -27,12 +28,14 @@ void ThrowIfError(const Value& v);
 // a formula makes it a text: up to 15 significant digits, no trailing
 // zeros, an exponent ("1E+20", "1E-11") beyond the plain range.
 std::string NumberText(double x);
-// The number a text reads as ("  1.5 ", "1E-6", "-3", "50%"), if any.
+// The number a text reads as ("  1.5 ", "1E-6", "-3", "50%", "1,000",
+// "TRUE"), if any.
 std::optional<double> NumberOfText(std::string_view text);
 
 // The comparison of two values as a spreadsheet's = < > make it: numbers
-// below texts below truth values; an empty value as 0, "" or FALSE beside
-// the other's kind; texts letter case aside. Negative, zero or positive.
+// (truth values among them, as 1 and 0) below texts; an empty value as 0
+// or "" beside the other's kind; texts letter case aside; numbers equal
+// within their last few bits (0.1+0.2 = 0.3). Negative, zero or positive.
 int CompareValues(const Value& a, const Value& b);
 
 }  // namespace qel::calc
