@@ -1,0 +1,257 @@
+// The functions that read ranges whole: sums, counts, extremes, averages,
+// products and their conditional and subtotal forms. In a range a number
+// counts, a truth value only where the workbook's spreadsheet counts it
+// (an .ods), texts and empty cells are passed over, and the first error
+// met is the result; given directly, a value is converted (a text that is
+// no number gives #VALUE!).
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calc/criteria.h"
+#include "calc/formula_fault.h"
+#include "calc/functions.h"
+#include "calc/value_coercion.h"
+
+namespace qel::calc::functions {
+namespace {
+
+// Each number the arguments from `first` on give, as SUM reads them.
+template <class F>
+void EachNumber(CallArguments& a, std::size_t first, F&& f) {
+  for (std::size_t i = first; i < a.size(); ++i) {
+    if (a.missing(i)) continue;
+    const Value v = a.value(i);
+    switch (v.kind) {
+      case Value::Kind::Range:
+        a.eachCell(v.range, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
+          if (c.kind == Value::Kind::Number) f(c.number);
+          if (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()) f(c.number);
+          if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
+          return true;
+        });
+        break;
+      case Value::Kind::Number:
+      case Value::Kind::Boolean:
+        f(v.number);
+        break;
+      case Value::Kind::Error:
+        throw ErrorResult{v.error};
+      case Value::Kind::Text:
+        throw ErrorResult{ErrorValue::Value};
+      case Value::Kind::Empty:
+        f(0.0);
+        break;
+    }
+  }
+}
+
+std::vector<double> NumbersOf(CallArguments& a, std::size_t first) {
+  std::vector<double> xs;
+  EachNumber(a, first, [&](double x) { xs.push_back(x); });
+  return xs;
+}
+
+double SumOf(const std::vector<double>& xs) {
+  double s = 0;
+  for (double x : xs) s += x;
+  return s;
+}
+
+Value AverageOf(const std::vector<double>& xs) {
+  if (xs.empty()) return Value::Error(ErrorValue::Div0);
+  return Value::Of(SumOf(xs) / static_cast<double>(xs.size()));
+}
+Value MinOf(const std::vector<double>& xs) {
+  return Value::Of(xs.empty() ? 0 : *std::min_element(xs.begin(), xs.end()));
+}
+Value MaxOf(const std::vector<double>& xs) {
+  return Value::Of(xs.empty() ? 0 : *std::max_element(xs.begin(), xs.end()));
+}
+Value ProductOf(const std::vector<double>& xs) {
+  if (xs.empty()) return Value::Of(0);
+  double p = 1;
+  for (double x : xs) p *= x;
+  return Value::Of(p);
+}
+// The sample's (n - 1) or the population's (n) variance.
+Value VarianceOf(const std::vector<double>& xs, bool sample) {
+  const std::size_t n = xs.size();
+  if (n < (sample ? 2u : 1u)) return Value::Error(ErrorValue::Div0);
+  const double mean = SumOf(xs) / static_cast<double>(n);
+  double squares = 0;
+  for (double x : xs) squares += (x - mean) * (x - mean);
+  return Value::Of(squares / static_cast<double>(sample ? n - 1 : n));
+}
+Value Root(Value v) {
+  if (v.kind == Value::Kind::Number) v.number = std::sqrt(v.number);
+  return v;
+}
+
+// How many values COUNT (numbers) or COUNTA (anything) finds.
+Value Counted(CallArguments& a, std::size_t first, bool any) {
+  double n = 0;
+  for (std::size_t i = first; i < a.size(); ++i) {
+    if (a.missing(i)) continue;
+    const Value v = a.value(i);
+    if (v.kind == Value::Kind::Range) {
+      a.eachCell(v.range, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
+        if (any || c.kind == Value::Kind::Number || (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
+          ++n;
+        return true;
+      });
+    } else if (any) {
+      ++n;
+    } else if (v.kind == Value::Kind::Number || v.kind == Value::Kind::Boolean ||
+               (v.kind == Value::Kind::Text && NumberOfText(v.text))) {
+      ++n;
+    }
+  }
+  return Value::Of(n);
+}
+
+CellRange RangeArgument(CallArguments& a, std::size_t i) {
+  const Value v = a.value(i);
+  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
+  return v.range;
+}
+
+// The cell of `of` at the place of (sheet, row, column) within `like`.
+CellRange Shaped(const CellRange& like, const CellRange& of) {
+  CellRange r = of;
+  r.lastSheet = of.firstSheet + (like.lastSheet - like.firstSheet);
+  r.lastRow = of.firstRow + (like.lastRow - like.firstRow);
+  r.lastColumn = of.firstColumn + (like.lastColumn - like.firstColumn);
+  return r;
+}
+
+}  // namespace
+
+Value Sum(CallArguments& a) { return Value::Of(SumOf(NumbersOf(a, 0))); }
+Value Average(CallArguments& a) { return AverageOf(NumbersOf(a, 0)); }
+Value Min(CallArguments& a) { return MinOf(NumbersOf(a, 0)); }
+Value Max(CallArguments& a) { return MaxOf(NumbersOf(a, 0)); }
+Value Product(CallArguments& a) { return ProductOf(NumbersOf(a, 0)); }
+Value Count(CallArguments& a) { return Counted(a, 0, false); }
+Value CountA(CallArguments& a) { return Counted(a, 0, true); }
+
+Value CountBlank(CallArguments& a) {
+  const CellRange r = RangeArgument(a, 0);
+  // The positions of the range, less those that hold a value other than
+  // an empty text.
+  std::uint64_t held = 0;
+  a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
+    if (!(c.kind == Value::Kind::Text && c.text.empty())) ++held;
+    return true;
+  });
+  return Value::Of(static_cast<double>(r.cells() - held));
+}
+
+Value CountIf(CallArguments& a) {
+  const CellRange r = RangeArgument(a, 0);
+  const Criterion c(a.scalar(1), a.truthValuesAreNumbers());
+  std::uint64_t held = 0, matched = 0;
+  a.eachCell(r, [&](const Value& v, std::uint32_t, std::int32_t, std::int32_t) {
+    ++held;
+    if (c.matches(v)) ++matched;
+    return true;
+  });
+  // The empty cells, counted without walking them.
+  if (c.matches(Value{})) matched += r.cells() - held;
+  return Value::Of(static_cast<double>(matched));
+}
+
+Value SumIf(CallArguments& a) {
+  const CellRange r = RangeArgument(a, 0);
+  const Criterion c(a.scalar(1), a.truthValuesAreNumbers());
+  // The cells summed: those of the third argument at the places that
+  // match, its shape taken from the first's.
+  const CellRange summed = a.size() > 2 && !a.missing(2) ? Shaped(r, RangeArgument(a, 2)) : r;
+  double s = 0;
+  auto add = [&](const Value& v) {
+    if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+    if (v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
+      s += v.number;
+  };
+  a.eachCell(r, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+    if (c.matches(v))
+      add(a.cell(summed.firstSheet + (sheet - r.firstSheet), summed.firstRow + (row - r.firstRow),
+                 summed.firstColumn + (column - r.firstColumn)));
+    return true;
+  });
+  // Where the criterion takes empty cells: the summed cells whose place in
+  // the first range is empty.
+  if (c.matches(Value{}))
+    a.eachCell(summed, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+      const Value at = a.cell(r.firstSheet + (sheet - summed.firstSheet), r.firstRow + (row - summed.firstRow),
+                              r.firstColumn + (column - summed.firstColumn));
+      if (at.kind == Value::Kind::Empty) add(v);
+      return true;
+    });
+  return Value::Of(s);
+}
+
+Value SumProduct(CallArguments& a) {
+  // Every argument of one shape, cell by cell; a value given directly is
+  // one cell.
+  std::vector<std::vector<double>> arrays;
+  std::int64_t rows = -1, columns = -1;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const Value v = a.value(i);
+    std::int64_t h = 1, w = 1;
+    std::vector<double> cells;
+    if (v.kind == Value::Kind::Range) {
+      const CellRange& r = v.range;
+      if (r.firstSheet != r.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, "SUMPRODUCT"};
+      h = r.lastRow - r.firstRow + 1;
+      w = r.lastColumn - r.firstColumn + 1;
+      // Bounded by the cells the formulas may reach together.
+      cells.assign(static_cast<std::size_t>(h * w), 0.0);
+      a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t row, std::int32_t column) {
+        if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
+        if (c.kind == Value::Kind::Number)
+          cells[static_cast<std::size_t>((row - r.firstRow) * w + (column - r.firstColumn))] = c.number;
+        return true;
+      });
+    } else {
+      if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+      cells.push_back(v.kind == Value::Kind::Number ? v.number : 0.0);
+    }
+    if (rows >= 0 && (h != rows || w != columns)) throw ErrorResult{ErrorValue::Value};
+    rows = h;
+    columns = w;
+    arrays.push_back(std::move(cells));
+  }
+  double s = 0;
+  for (std::size_t k = 0; !arrays.empty() && k < arrays.front().size(); ++k) {
+    double p = 1;
+    for (const auto& xs : arrays) p *= xs[k];
+    s += p;
+  }
+  return Value::Of(s);
+}
+
+Value Subtotal(CallArguments& a) {
+  const double f = ToNumber(a.scalar(0));
+  const int kind = static_cast<int>(std::trunc(f));
+  // Rows hidden by hand are not known here: 101 to 111 read as 1 to 11.
+  const int base = kind > 100 ? kind - 100 : kind;
+  switch (base) {
+    case 1: return AverageOf(NumbersOf(a, 1));
+    case 2: return Counted(a, 1, false);
+    case 3: return Counted(a, 1, true);
+    case 4: return MaxOf(NumbersOf(a, 1));
+    case 5: return MinOf(NumbersOf(a, 1));
+    case 6: return ProductOf(NumbersOf(a, 1));
+    case 7: return Root(VarianceOf(NumbersOf(a, 1), true));
+    case 8: return Root(VarianceOf(NumbersOf(a, 1), false));
+    case 9: return Value::Of(SumOf(NumbersOf(a, 1)));
+    case 10: return VarianceOf(NumbersOf(a, 1), true);
+    case 11: return VarianceOf(NumbersOf(a, 1), false);
+    default: throw ErrorResult{ErrorValue::Value};
+  }
+}
+
+}  // namespace qel::calc::functions

@@ -1,0 +1,139 @@
+// The functions that look a value up in a range: walked by position, but
+// only as far as the range's last cell that holds a value, so a whole
+// column costs what it holds.
+#include <cmath>
+#include <string>
+
+#include "calc/criteria.h"
+#include "calc/formula_fault.h"
+#include "calc/functions.h"
+#include "calc/value_coercion.h"
+
+namespace qel::calc::functions {
+namespace {
+
+CellRange TableArgument(CallArguments& a, std::size_t i) {
+  const Value v = a.value(i);
+  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
+  if (v.range.firstSheet != v.range.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
+  return v.range;
+}
+
+// A whole number argument, truncated as a spreadsheet reads an index.
+double IndexArgument(CallArguments& a, std::size_t i, double absent) {
+  if (i >= a.size() || a.missing(i)) return absent;
+  return std::trunc(ToNumber(a.scalar(i)));
+}
+
+// Whether the range's value is of the looked-for value's kind (numbers and
+// texts are never matched across).
+bool SameKind(const Value& looked, const Value& cell) {
+  const bool number = looked.kind == Value::Kind::Number;
+  const bool text = looked.kind == Value::Kind::Text;
+  const bool truth = looked.kind == Value::Kind::Boolean;
+  return (number && cell.kind == Value::Kind::Number) || (text && cell.kind == Value::Kind::Text) ||
+         (truth && cell.kind == Value::Kind::Boolean);
+}
+
+bool ExactlyEqual(const Value& looked, const Value& cell) {
+  if (!SameKind(looked, cell)) return false;
+  if (looked.kind == Value::Kind::Text && looked.text.find_first_of("*?~") != std::string::npos)
+    return WildcardMatch(looked.text, cell.text);
+  return CompareValues(looked, cell) == 0;
+}
+
+// The position (from 0) of the looked-for value along `count` cells read by
+// `at`: exact, or in ascending (1) or descending (-1) order, the last that
+// does not pass it; none when there is none.
+template <class At>
+std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t count, At&& at) {
+  std::optional<std::int64_t> found;
+  for (std::int64_t k = 0; k < count; ++k) {
+    const Value cell = at(k);
+    if (order == 0) {
+      if (ExactlyEqual(looked, cell)) return k;
+      continue;
+    }
+    if (!SameKind(looked, cell)) continue;
+    const int c = CompareValues(cell, looked);
+    if (order > 0 ? c <= 0 : c >= 0)
+      found = k;
+    else
+      break;  // sorted: nothing further comes back within reach
+  }
+  return found;
+}
+
+Value Looked(CallArguments& a) {
+  Value v = a.scalar(0);
+  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind == Value::Kind::Empty) v = Value::Of(0);
+  return v;
+}
+
+// VLOOKUP (down the first column) and HLOOKUP (along the first row).
+Value Lookup(CallArguments& a, bool down) {
+  const Value looked = Looked(a);
+  const CellRange table = TableArgument(a, 1);
+  const double index = IndexArgument(a, 2, 1);
+  const bool sorted = a.size() < 4 || a.missing(3) ? true : ToBoolean(a.scalar(3));
+  const std::int64_t across = down ? table.lastColumn - table.firstColumn + 1 : table.lastRow - table.firstRow + 1;
+  if (index < 1 || index > static_cast<double>(across)) throw ErrorResult{ErrorValue::Value};
+  const CellRange used = a.usedPart(table);
+  const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
+  const std::optional<std::int64_t> k =
+      Find(looked, sorted ? 1 : 0, std::max<std::int64_t>(along, 0), [&](std::int64_t i) {
+        return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
+                    : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
+      });
+  if (!k) throw ErrorResult{ErrorValue::NA};
+  const auto step = static_cast<std::int32_t>(index) - 1;
+  return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(*k), table.firstColumn + step)
+              : a.cell(table.firstSheet, table.firstRow + step, table.firstColumn + static_cast<std::int32_t>(*k));
+}
+
+}  // namespace
+
+Value VLookup(CallArguments& a) { return Lookup(a, true); }
+Value HLookup(CallArguments& a) { return Lookup(a, false); }
+
+Value Match(CallArguments& a) {
+  const Value looked = Looked(a);
+  const CellRange r = TableArgument(a, 1);
+  const double type = IndexArgument(a, 2, 1);
+  const int order = type > 0 ? 1 : type < 0 ? -1 : 0;
+  const bool column = r.firstColumn == r.lastColumn;
+  if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
+  const CellRange used = a.usedPart(r);
+  const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
+  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), [&](std::int64_t i) {
+    return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
+                  : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
+  });
+  if (!k) throw ErrorResult{ErrorValue::NA};
+  return Value::Of(static_cast<double>(*k + 1));
+}
+
+Value Index(CallArguments& a) {
+  const CellRange r = TableArgument(a, 0);
+  const std::int64_t rows = r.lastRow - r.firstRow + 1, columns = r.lastColumn - r.firstColumn + 1;
+  double row = IndexArgument(a, 1, 0);
+  double column = IndexArgument(a, 2, 0);
+  const bool columnGiven = a.size() > 2 && !a.missing(2);
+  // One row or one column: the single index counts along it.
+  if (!columnGiven && rows == 1 && columns > 1) {
+    column = row;
+    row = 1;
+  }
+  if (rows == 1 && row == 0) row = 1;
+  if (columns == 1 && column == 0) column = 1;
+  if (row < 0 || column < 0) throw ErrorResult{ErrorValue::Value};
+  if (row == 0 || column == 0)
+    throw FormulaRefused{FormulaFault::Unevaluated, "INDEX of a whole row or column of a range"};
+  if (row > static_cast<double>(rows) || column > static_cast<double>(columns)) throw ErrorResult{ErrorValue::Value};
+  return a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(row) - 1,
+                r.firstColumn + static_cast<std::int32_t>(column) - 1);
+}
+
+}  // namespace qel::calc::functions
