@@ -1,0 +1,258 @@
+#include "calc/unicode_text.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qel::calc {
+namespace {
+
+// One character of a UTF-8 text: its code point and its bytes. A byte
+// that begins no well-formed sequence (a stray continuation, an overlong
+// form, a surrogate, a sequence cut short) is a character of its own,
+// its code the byte's value, and is kept as it stands.
+struct Character {
+  char32_t code;
+  std::size_t bytes;
+  bool wellFormed;
+};
+
+bool Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+Character CharacterAt(std::string_view s, std::size_t at) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
+  const unsigned char lead = b(0);
+  if (lead < 0x80) return {lead, 1, true};
+  std::size_t n = 0;
+  char32_t code = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3, code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4, code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return {lead, 1, false};
+  }
+  if (s.size() - at < n || b(1) < low || b(1) > high) return {lead, 1, false};
+  for (std::size_t k = 1; k < n; ++k) {
+    if (!Continuation(b(k))) return {lead, 1, false};
+    code = (code << 6) | (b(k) & 0x3F);
+  }
+  return {code, n, true};
+}
+
+void Append(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Letters whose case pairs follow no run: each upper case with its lower.
+struct CasePair {
+  char32_t upper, lower;
+};
+constexpr std::array<CasePair, 17> kLonePairs{{
+    {0x0178, 0x00FF},  // Ÿ ÿ
+    {0x0386, 0x03AC},  // Ά ά
+    {0x038C, 0x03CC},  // Ό ό
+    {0x038E, 0x03CD},  // Ύ ύ
+    {0x038F, 0x03CE},  // Ώ ώ
+    {0x037F, 0x03F3},  // Ϳ ϳ
+    {0x03CF, 0x03D7},  // Ϗ ϗ
+    {0x03F7, 0x03F8},  // Ϸ ϸ
+    {0x03FA, 0x03FB},  // Ϻ ϻ
+    {0x03F9, 0x03F2},  // Ϲ ϲ
+    {0x0376, 0x0377},  // Ͷ ͷ
+    {0x03FD, 0x037B},  // Ͻ ͻ
+    {0x03FE, 0x037C},  // Ͼ ͼ
+    {0x03FF, 0x037D},  // Ͽ ͽ
+    {0x04C0, 0x04CF},  // Ӏ ӏ
+    {0x0370, 0x0371},  // Ͱ ͱ
+    {0x0372, 0x0373},  // Ͳ ͳ
+}};
+// Lower-case letters that only rise (their upper case lowers to another):
+// the dotless i, the long s, the micro sign, variant forms of Greek
+// letters and the final sigma.
+constexpr std::array<CasePair, 11> kRisingOnly{{
+    {0x0049, 0x0131},  // ı
+    {0x0053, 0x017F},  // ſ
+    {0x039C, 0x00B5},  // µ
+    {0x0392, 0x03D0},  // ϐ
+    {0x0398, 0x03D1},  // ϑ
+    {0x03A6, 0x03D5},  // ϕ
+    {0x03A0, 0x03D6},  // ϖ
+    {0x039A, 0x03F0},  // ϰ
+    {0x03A1, 0x03F1},  // ϱ
+    {0x0395, 0x03F5},  // ϵ
+    {0x03A3, 0x03C2},  // ς
+}};
+
+// In these ranges an even code point is the upper case and the next one
+// its lower case (or the odd one upper where `oddUpper`). The capital I
+// with a dot stays as it is, as in the spreadsheet.
+struct AlternatingRun {
+  char32_t first, last;
+  bool oddUpper;
+};
+constexpr std::array<AlternatingRun, 10> kAlternating{{
+    {0x0100, 0x012F, false},  // Ā ā … Į į
+    {0x0132, 0x0137, false},  // Ĳ ĳ … Ķ ķ
+    {0x0139, 0x0148, true},   // Ĺ ĺ … Ň ň
+    {0x014A, 0x0177, false},  // Ŋ ŋ … Ŷ ŷ
+    {0x0179, 0x017E, true},   // Ź ź … Ž ž
+    {0x03D8, 0x03EF, false},  // archaic Greek and Coptic
+    {0x0460, 0x0481, false},  // historic Cyrillic
+    {0x048A, 0x04BF, false},
+    {0x04C1, 0x04CE, true},
+    {0x04D0, 0x052F, false},
+}};
+
+char32_t Upper(char32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 0x20;
+  if (c < 0x80) return c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à … þ
+  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;  // α … ϋ
+  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;                // έ ή ί
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;                // а … я
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;                // ѐ … џ
+  for (const auto& p : kLonePairs)
+    if (p.lower == c) return p.upper;
+  for (const auto& p : kRisingOnly)
+    if (p.lower == c) return p.upper;
+  for (const auto& r : kAlternating)
+    if (c >= r.first && c <= r.last) return ((c & 1) != 0) == r.oddUpper ? c : c - 1;
+  return c;
+}
+
+char32_t Lower(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 0x20;
+  if (c < 0x80) return c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // À … Þ
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Α … Ϋ
+  if (c >= 0x388 && c <= 0x38A) return c + 0x25;                // Έ Ή Ί
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // А … Я
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Ѐ … Џ
+  if (c == 0x03F4) return 0x03B8;                               // ϴ θ
+  for (const auto& p : kLonePairs)
+    if (p.upper == c) return p.lower;
+  for (const auto& r : kAlternating)
+    if (c >= r.first && c <= r.last) return ((c & 1) != 0) == r.oddUpper ? c + 1 : c;
+  return c;
+}
+
+bool Cased(char32_t c) { return Upper(c) != c || Lower(c) != c; }
+
+// Letters whose upper case is several characters, as the spreadsheet
+// writes them. The sharp s stays as it is.
+std::u32string_view UpperSpelled(char32_t c) {
+  switch (c) {
+    case 0x0149: return U"\u02BCN";              // ŉ
+    case 0x0390: return U"\u0399\u0308\u0301";   // ΐ
+    case 0x03B0: return U"\u03A5\u0308\u0301";   // ΰ
+    default: return {};
+  }
+}
+
+// A capital sigma ends a word (and lowers to ς) where a letter goes before
+// it and none follows.
+bool EndsWord(std::string_view s, std::size_t at, std::size_t bytes, bool letterBefore) {
+  if (!letterBefore) return false;
+  const std::size_t next = at + bytes;
+  if (next >= s.size()) return true;
+  const Character c = CharacterAt(s, next);
+  return !(c.wellFormed && Cased(c.code));
+}
+
+// One character as a case-blind comparison sees it.
+char32_t Folded(const Character& c) {
+  return c.wellFormed ? Lower(Upper(c.code)) : 0x110000 + c.code;  // malformed bytes after all
+}
+
+}  // namespace
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < utf8.size(); at += CharacterAt(utf8, at).bytes) ++n;
+  return n;
+}
+
+std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
+  std::size_t at = 0;
+  for (; at < utf8.size() && index > 0; --index) at += CharacterAt(utf8, at).bytes;
+  return at;
+}
+
+std::string Characters(std::string_view utf8, std::size_t first, std::size_t count) {
+  const std::size_t from = ByteOfCharacter(utf8, first);
+  const std::size_t to = from + ByteOfCharacter(utf8.substr(from), count);
+  return std::string(utf8.substr(from, to - from));
+}
+
+std::string UpperCase(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Character c = CharacterAt(utf8, at);
+    const std::u32string_view spelled = c.wellFormed ? UpperSpelled(c.code) : std::u32string_view{};
+    if (!spelled.empty()) {
+      for (char32_t u : spelled) Append(out, u);
+    } else if (c.wellFormed && Upper(c.code) != c.code) {
+      Append(out, Upper(c.code));
+    } else {
+      out.append(utf8.substr(at, c.bytes));
+    }
+    at += c.bytes;
+  }
+  return out;
+}
+
+std::string LowerCase(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool letterBefore = false;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Character c = CharacterAt(utf8, at);
+    if (c.wellFormed && c.code == 0x03A3) {
+      Append(out, EndsWord(utf8, at, c.bytes, letterBefore) ? 0x03C2 : 0x03C3);
+    } else if (c.wellFormed && Lower(c.code) != c.code) {
+      Append(out, Lower(c.code));
+    } else {
+      out.append(utf8.substr(at, c.bytes));
+    }
+    letterBefore = c.wellFormed && Cased(c.code);
+    at += c.bytes;
+  }
+  return out;
+}
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const Character ca = CharacterAt(a, i), cb = CharacterAt(b, j);
+    const char32_t fa = Folded(ca), fb = Folded(cb);
+    if (fa != fb) return fa < fb ? -1 : 1;
+    i += ca.bytes, j += cb.bytes;
+  }
+  return (i < a.size()) - (j < b.size());
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) == 0; }
+
+}  // namespace qel::calc
