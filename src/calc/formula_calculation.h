@@ -1,10 +1,14 @@
 #pragma once
-// The calculation of a request of the program (calc_protocol.h) on the
-// calculation library, inside the helper: the shared formulas' texts moved
-// to their followers, then the formulas saved without a result, each
-// checked against the bounds before it runs and its result text counted
-// against the request's budget as it is calculated.
+// The calculation of a request of the program (calc_protocol.h) inside
+// the helper: the shared formulas' texts moved to their followers, then
+// the formulas saved without a result, each read by the helper's own
+// reader and checked against the bounds before it runs, calculated by the
+// helper's evaluator (or, one of numbers alone, by the calculation
+// library), its result text counted against the request's budget.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "calc_contract/calc_protocol.h"
@@ -25,6 +29,10 @@ class Calculation {
   wbfile::CalcReach reach();
   // Cells standing with their values (saved results included).
   void take(const std::vector<wbfile::CalcValueCell>& piece);
+  // The pending formulas on which the calculation library failed before
+  // are left out; `beforeLibrary` is told each one just before the library
+  // is given it.
+  void keepFromLibrary(const std::set<std::uint32_t>& failed, std::function<void(std::uint32_t)> beforeLibrary);
   wbfile::CalcResponse finish();
 
  private:

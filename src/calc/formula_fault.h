@@ -11,7 +11,6 @@ enum class FormulaFault {
   TooDeep,            // nested beyond kMaxFormulaNesting
   OutsideFunction,    // calls a refused function (function_table.h)
   ReachBeyondTotal,   // the cells reached by those admitted beyond kMaxReachedCells
-  JoinedBeyondTotal,  // the texts joined by those calculated beyond kMaxJoinedText
   Unreadable,         // the calculation cannot read its text
   AcrossSheets,       // refers to the same cells of several sheets where one value is wanted
   JoinsReferences,    // takes the intersection or union of references
@@ -22,7 +21,7 @@ enum class FormulaFault {
   InCircle,           // refers to itself through a circle of references
   LibraryFailed,      // the calculation library failed on it
 };
-inline constexpr int kFormulaFaults = 15;
+inline constexpr int kFormulaFaults = 14;
 
 // Thrown where a formula is found not calculable: the whole formula is
 // left out, whatever encloses the place (IFERROR included), with this

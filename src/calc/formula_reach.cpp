@@ -6,58 +6,26 @@
 
 namespace qel::calc {
 
-namespace {
-
-// The part of first..last (from 0, either order) within 0..whole-1, from 1.
-std::optional<std::pair<std::int64_t, std::int64_t>> Within(std::int64_t first, std::int64_t last,
-                                                            std::int64_t whole) {
-  const std::int64_t low = std::max<std::int64_t>(std::min(first, last), 0);
-  const std::int64_t high = std::min<std::int64_t>(std::max(first, last), whole - 1);
-  if (low > high) return std::nullopt;
-  return std::pair{low + 1, high + 1};
-}
-
-}  // namespace
-
-std::optional<wbfile::CalcRectangle> ReachOf(const ixion::formula_token& token, const ixion::abs_address_t& at,
-                                             const CellBounds& bounds) {
-  ixion::abs_range_t a;
-  bool allRows = false, allColumns = false;
-  switch (token.get_opcode()) {
-    case ixion::fop_single_ref:
-      a = ixion::abs_range_t(token.get_single_ref().to_abs(at));
-      break;
-    case ixion::fop_range_ref: {
-      const ixion::range_t r = token.get_range_ref();
-      a = r.to_abs(at);
-      allRows = r.all_rows();
-      allColumns = r.all_columns();
-      break;
-    }
-    case ixion::fop_table_ref:
-      a = ixion::abs_range_t(at);
-      allRows = allColumns = true;
-      break;
-    default:
-      return std::nullopt;
-  }
-  const auto sheets = Within(a.first.sheet, a.last.sheet, static_cast<std::int64_t>(bounds.sheets));
-  const auto rows = allRows ? std::pair<std::int64_t, std::int64_t>{1, kSheetRows}
-                            : Within(a.first.row, a.last.row, kSheetRows);
-  const auto columns = allColumns ? std::pair<std::int64_t, std::int64_t>{1, bounds.columns}
-                                  : Within(a.first.column, a.last.column, bounds.columns);
-  if (!sheets || !rows || !columns) return std::nullopt;
-  return wbfile::CalcRectangle{static_cast<std::uint32_t>(sheets->first - 1),
-                               static_cast<std::uint32_t>(sheets->second - 1),
-                               static_cast<std::int32_t>(rows->first),
-                               static_cast<std::int32_t>(rows->second),
-                               static_cast<std::int32_t>(columns->first),
-                               static_cast<std::int32_t>(columns->second)};
-}
-
 std::uint64_t CellsOf(const wbfile::CalcRectangle& r) {
-  return std::uint64_t{r.lastSheet - r.firstSheet + 1} * static_cast<std::uint64_t>(r.lastRow - r.firstRow + 1) *
-         static_cast<std::uint64_t>(r.lastColumn - r.firstColumn + 1);
+  return std::uint64_t{r.lastSheet - r.firstSheet + 1} * std::uint64_t(r.lastRow - r.firstRow + 1) *
+         std::uint64_t(r.lastColumn - r.firstColumn + 1);
+}
+
+void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, std::int32_t column,
+               const CellBounds& bounds, const std::function<void(const wbfile::CalcRectangle&, bool whole)>& f) {
+  if (tree.kind == FormulaNode::Kind::Reference) {
+    CellRange r;
+    if (!ResolveReference(tree.reference, row, column, kSheetRows, bounds.columns, r)) return;
+    if (bounds.sheets == 0 || r.firstSheet >= bounds.sheets) return;
+    const std::uint32_t lastSheet = std::min<std::uint32_t>(r.lastSheet, static_cast<std::uint32_t>(bounds.sheets - 1));
+    const std::int32_t lastColumn = std::min(r.lastColumn, bounds.columns);
+    if (r.firstColumn > lastColumn) return;
+    f(wbfile::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn},
+      tree.reference.shape != TreeReference::Shape::Cells);
+    return;
+  }
+  (void)sheet;
+  for (const FormulaNode& a : tree.args) EachReach(a, sheet, row, column, bounds, f);
 }
 
 }  // namespace qel::calc

@@ -2,15 +2,18 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -128,6 +131,115 @@ std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most)
   return message;
 }
 
+bool WriteTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A run of the calculation gives no more tries than this to formulas on
+// which the calculation library fails.
+constexpr int kMostLibraryFailures = 8;
+
+// The processor seconds this process and its children have used.
+rlim_t UsedSeconds() {
+  rlim_t used = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    rusage u{};
+    getrusage(who, &u);
+    used += static_cast<rlim_t>(u.ru_utime.tv_sec + u.ru_stime.tv_sec);
+  }
+  return used;
+}
+
+// A child's limit of processor time: what the helper has left of its own,
+// so that the tries together keep to it.
+void LimitChild(rlim_t usedBefore) {
+  rlimit cpu{};
+  if (getrlimit(RLIMIT_CPU, &cpu) != 0 || cpu.rlim_cur == RLIM_INFINITY) return;
+  const rlim_t left = cpu.rlim_cur > usedBefore ? cpu.rlim_cur - usedBefore : 1;
+  const rlimit child{left, left + 1};
+  setrlimit(RLIMIT_CPU, &child);
+}
+
+// The calculation, in a child process: one formula on which the library
+// crashes ends only that child, which said before which formula it gave
+// the library; the calculation is run again without it. The child's
+// answer comes whole over a pipe after its marks ('L' and a formula's
+// index before the library takes it, 'A' before the answer). What ends
+// the child for a limit (memory, processor time) ends the helper alike.
+std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps& steps) {
+  std::set<std::uint32_t> failed;
+  for (int attempt = 0; attempt <= kMostLibraryFailures; ++attempt) {
+    int ends[2];
+    if (pipe(ends) != 0) return std::nullopt;
+    const rlim_t usedBefore = UsedSeconds();
+    const pid_t child = fork();
+    if (child < 0) {
+      close(ends[0]);
+      close(ends[1]);
+      return std::nullopt;
+    }
+    if (child == 0) {
+      close(ends[0]);
+      LimitChild(usedBefore);
+      const int out = ends[1];
+      calculation.keepFromLibrary(failed, [&](std::uint32_t k) {
+        char mark[5] = {'L'};
+        std::memcpy(mark + 1, &k, 4);
+        WriteTo(out, std::string_view(mark, 5));
+        steps.beforeLibrary(k);
+      });
+      const std::string answer = wb::EncodeCalcResponse(calculation.finish());
+      if (LeakFound()) _exit(qel::kCalcExitLeak);
+      _exit(WriteTo(out, "A") && WriteTo(out, answer) ? 0 : qel::kCalcExitBadInput);
+    }
+    close(ends[1]);
+    std::string read;
+    char piece[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(ends[0], piece, sizeof piece);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      read.append(piece, static_cast<std::size_t>(n));
+      // The marks before the answer are let go as they come.
+      std::size_t at = 0;
+      while (at < read.size() && read[at] == 'L' && read.size() - at >= 5) at += 5;
+      if (at > 0 && at == read.size()) read.erase(0, at);
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) {
+      if (WEXITSTATUS(status) != 0) _exit(WEXITSTATUS(status));
+      std::size_t at = 0;
+      while (at < read.size() && read[at] == 'L') at += 5;
+      if (at >= read.size() || read[at] != 'A') return std::nullopt;
+      return read.substr(at + 1);
+    }
+    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+    // The last mark names the formula the library was given.
+    std::optional<std::uint32_t> last;
+    if (read.size() >= 5 && read[read.size() - 5] == 'L') {
+      std::uint32_t k = 0;
+      std::memcpy(&k, read.data() + read.size() - 4, 4);
+      last = k;
+    }
+    if (sig == SIGXCPU || sig == SIGKILL || !last || failed.count(*last) > 0) {
+      signal(sig, SIG_DFL);
+      raise(sig);
+      _exit(qel::kCalcExitBadInput);
+    }
+    failed.insert(*last);
+  }
+  return std::nullopt;
+}
+
 // The conversation of calc_protocol.h.
 int Converse(HelperSteps& steps) {
   std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
@@ -147,9 +259,9 @@ int Converse(HelperSteps& steps) {
     if (cells > wb::kMaxCells) return qel::kCalcExitBadInput;
     calculation.take(values);
   }
-  const std::string answer = wb::EncodeCalcResponse(calculation.finish());
-  if (LeakFound()) _exit(qel::kCalcExitLeak);
-  if (!WriteAll(answer)) return qel::kCalcExitBadInput;
+  const std::optional<std::string> answer = CalculateApart(calculation, steps);
+  if (!answer) return qel::kCalcExitBadInput;
+  if (!WriteAll(*answer)) return qel::kCalcExitBadInput;
   steps.answered();
   return 0;
 }

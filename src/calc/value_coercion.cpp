@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "calc/formula_fault.h"
+#include "calc/spreadsheet_rounding.h"
 #include "calc/unicode_text.h"
 
 namespace qel::calc {
@@ -226,16 +227,6 @@ std::optional<double> NumberOfText(std::string_view text) {
 
 namespace {
 
-// Equal as the spreadsheet's = finds two numbers: within the last few
-// bits of the smaller, so 0.1+0.2 equals 0.3.
-bool NearlyEqual(double a, double b) {
-  if (a == b) return true;
-  if (a == 0 || b == 0) return false;
-  const double d = std::fabs(a - b);
-  constexpr double kBits48 = 1.0 / (16777216.0 * 16777216.0);
-  return std::isfinite(d) && d < std::fabs(a) * kBits48 && d < std::fabs(b) * kBits48;
-}
-
 int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
 }  // namespace
@@ -255,7 +246,8 @@ int CompareValues(const Value& a, const Value& b) {
   if (aText) return 1;
   if (bText) return -1;
   const double x = a.kind == K::Empty ? 0 : a.number, y = b.kind == K::Empty ? 0 : b.number;
-  if (NearlyEqual(x, y)) return 0;
+  // Equal within the last few bits, as 0.1+0.2 = 0.3.
+  if (ApproxEqual(x, y)) return 0;
   return x < y ? -1 : 1;
 }
 

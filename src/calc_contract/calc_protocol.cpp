@@ -106,6 +106,12 @@ class Reader {
     if (v < first || v > last) fail("holds a place outside the sheet");
     return v;
   }
+  // One byte, 0 or 1.
+  bool flag() {
+    const auto v = get<std::uint8_t>();
+    if (v > 1) fail("holds a truth value that is neither 0 nor 1");
+    return v == 1;
+  }
   double finite() {
     const double v = get<double>();
     if (!std::isfinite(v)) fail("holds a number that is not finite");
@@ -165,6 +171,7 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
   w.put(q.resultTextBudget);
   w.put(q.sharedTextBudget);
   w.put(q.columns);
+  w.put(static_cast<std::uint8_t>(q.truthValuesAreNumbers ? 1 : 0));
   w.count(q.sheetNames.size());
   for (const std::string& name : q.sheetNames) w.text(name);
   PutFormulas(w, q.pending);
@@ -193,6 +200,7 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
   q.resultTextBudget = r.get<std::uint64_t>();
   q.sharedTextBudget = r.get<std::uint64_t>();
   q.columns = r.within(1, kSheetColumns);
+  q.truthValuesAreNumbers = r.flag();
   q.sheetNames.resize(r.count(kMaxCalcSheets, 4));
   if (q.sheetNames.empty()) Reader::fail("names no sheet");
   for (std::string& name : q.sheetNames) name = r.text(kMaxSheetNameBytes);
@@ -310,6 +318,7 @@ std::string EncodeCalcResponse(const CalcResponse& a) {
   for (const CalcResult& c : a.results) {
     w.put(static_cast<std::uint8_t>(c.kind));
     if (c.kind == CalcResultKind::Number) w.put(c.number);
+    if (c.kind == CalcResultKind::Boolean) w.put(c.number != 0 ? 1.0 : 0.0);
     if (c.kind == CalcResultKind::Text || c.kind == CalcResultKind::Error) w.text(c.text);
     if (c.kind == CalcResultKind::NotCalculated || c.kind == CalcResultKind::Error) w.put(c.reason);
   }
@@ -344,9 +353,13 @@ CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& req
   if (a.results.size() != request.pending.size()) Reader::fail("answers another count of formulas");
   for (CalcResult& c : a.results) {
     const auto kind = r.get<std::uint8_t>();
-    if (kind > 3) Reader::fail("holds a result of no known kind");
+    if (kind > 4) Reader::fail("holds a result of no known kind");
     c.kind = static_cast<CalcResultKind>(kind);
     if (c.kind == CalcResultKind::Number) c.number = r.finite();
+    if (c.kind == CalcResultKind::Boolean) {
+      c.number = r.finite();
+      if (c.number != 0 && c.number != 1) Reader::fail("holds a truth value that is neither 0 nor 1");
+    }
     // A result text is bound only by the budget of them all.
     if (c.kind == CalcResultKind::Text) c.text = r.text(std::min<std::uint64_t>(request.resultTextBudget, kMaxTextBytes));
     if (c.kind == CalcResultKind::Error) {

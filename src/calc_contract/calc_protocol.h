@@ -26,7 +26,7 @@ class CalcProtocolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr std::uint32_t kCalcProtocolVersion = 4;
+inline constexpr std::uint32_t kCalcProtocolVersion = 5;
 // The mark, the version and the length of the fields.
 inline constexpr std::size_t kCalcHeaderBytes = 16;
 
@@ -91,6 +91,9 @@ struct CalcRequest {
   // The bytes of shared formulas' texts it may write out.
   std::uint64_t sharedTextBudget = 0;
   std::int32_t columns = 0;  // the columns the model spans
+  // The workbook is an .ods: truth values in ranges are summed and counted
+  // as the numbers 1 and 0, as the spreadsheet that writes .ods does.
+  bool truthValuesAreNumbers = false;
   std::vector<std::string> sheetNames;
   std::vector<CalcFormulaCell> pending;
   std::vector<CalcFormulaCell> masters;
@@ -115,7 +118,7 @@ struct CalcReach {
   std::vector<CalcRectangle> rectangles;
 };
 
-enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3 };
+enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3, Boolean = 4 };
 
 // Why a formula was not calculated, or gives an error the helper made: an
 // index into CalcResponse::reasons, so that the many formulas left out for
@@ -125,7 +128,8 @@ inline constexpr std::size_t kMaxCalcReasons = 256;
 inline constexpr std::size_t kMaxCalcReasonBytes = 1024;
 
 // A pending formula's result: not calculated (it reads "#VALUE!"), a
-// number, a text, or an error's name ("#DIV/0!"). One not calculated
+// number, a text, an error's name ("#DIV/0!"), or a truth value (number 1
+// or 0). One not calculated
 // always has a reason; an error may.
 struct CalcResult {
   CalcResultKind kind = CalcResultKind::NotCalculated;

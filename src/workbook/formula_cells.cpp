@@ -172,6 +172,10 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         cell.kind = CellKind::Number;
         cell.number = r.number;
         break;
+      case CalcResultKind::Boolean:
+        cell.kind = CellKind::Boolean;
+        cell.number = r.number != 0 ? 1 : 0;
+        break;
       case CalcResultKind::Text:
         cell.kind = CellKind::Text;
         cell.text = ToCp1252(r.text);

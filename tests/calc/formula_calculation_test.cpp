@@ -4,6 +4,7 @@
 // spreadsheet gives them.
 #include "calc/formula_calculation.h"
 #include "calc/result_reading.h"
+#include "calc/column_calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -20,43 +21,6 @@ namespace {
 using wbfile::CalcResult;
 using wbfile::CalcValueCell;
 using wbfile::CalcValueKind;
-
-CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
-  return {0, row, column, CalcValueKind::Number, v, ""};
-}
-CalcValueCell TextAt(std::int32_t row, std::int32_t column, std::string utf8) {
-  return {0, row, column, CalcValueKind::Text, 0, std::move(utf8)};
-}
-
-struct Expected {
-  std::string formula;
-  std::string reads;
-};
-
-// The formulas down column A of sheet S (the cells given stand in columns
-// B and beyond), calculated together.
-std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
-                                              const std::vector<CalcValueCell>& cells,
-                                              std::vector<std::string>* warnings = nullptr) {
-  wbfile::CalcRequest q;
-  q.resultTextBudget = std::uint64_t{1} << 20;
-  q.columns = 1024;
-  q.sheetNames = {"S"};
-  for (std::size_t k = 0; k < formulas.size(); ++k)
-    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
-  const wbfile::CalcResponse a = Calculate(q, cells);
-  if (warnings != nullptr) *warnings = a.warnings;
-  std::vector<std::string> read;
-  for (const CalcResult& r : a.results) read.push_back(Read(r));
-  return read;
-}
-
-void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells) {
-  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells);
-  ASSERT_EQ(read.size(), formulas.size());
-  for (std::size_t k = 0; k < formulas.size(); ++k)
-    EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;
-}
 
 TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts never ended");

@@ -1,6 +1,7 @@
 #pragma once
 // What a calculated result reads, as the program shows it: a number without
-// trailing zeros, a text in quotes, an error by its name.
+// trailing zeros, a text in quotes, an error by its name, a truth value as
+// TRUE or FALSE.
 #include <string>
 
 #include "calc_contract/calc_protocol.h"
@@ -21,6 +22,8 @@ inline std::string Read(const wbfile::CalcResult& r) {
       return "\"" + r.text + "\"";
     case wbfile::CalcResultKind::Error:
       return r.text;
+    case wbfile::CalcResultKind::Boolean:
+      return r.number != 0 ? "TRUE" : "FALSE";
   }
   return "";
 }

@@ -44,9 +44,8 @@ TEST(SavedErrors, AFormulaReadsTheErrorItMeets) {
       {"B2*2", "#N/A"},          {"1-B2", "#N/A"},    {"C2<1", "#DIV/0!"},      {"MAX(A1:C2)", "#N/A"},
       {"MAX(A1,C2)", "#DIV/0!"}, {"A1+D1", "#DIV/0!"}, {"SUM(A1:C2)+1", "#N/A"}, {"B2*C2", "#N/A"},
       {"A1+1", "6"},
-      // Two kinds met where the library loses the kind: which one comes
-      // first is not known, and the formula is left out.
-      {"B2+C2", "not calculated"},
+      // Two kinds met: the first one, as a spreadsheet gives it.
+      {"B2+C2", "#N/A"},
   };
   ExpectReadings(cases, 0);
 }
@@ -54,17 +53,17 @@ TEST(SavedErrors, AFormulaReadsTheErrorItMeets) {
 TEST(SavedErrors, FunctionsThatLookAtErrorsSeeThem) {
   // Z9 is empty.
   const Case cases[] = {
-      {"ISERROR(B2)", "1"},
-      {"ISERROR(A1)", "0"},
-      {"ISERROR(Z9)", "0"},
-      {"ISERROR(B2*2)", "1"},
-      {"ISERROR(1-C2)", "1"},
-      {"ISERROR(D1)", "1"},
-      {"ISNA(B2)", "1"},
-      {"ISNA(1-B2)", "1"},
-      {"ISNA(C2)", "0"},
-      {"ISERR(B2)", "0"},
-      {"ISERR(C2)", "1"},
+      {"ISERROR(B2)", "TRUE"},
+      {"ISERROR(A1)", "FALSE"},
+      {"ISERROR(Z9)", "FALSE"},
+      {"ISERROR(B2*2)", "TRUE"},
+      {"ISERROR(1-C2)", "TRUE"},
+      {"ISERROR(D1)", "TRUE"},
+      {"ISNA(B2)", "TRUE"},
+      {"ISNA(1-B2)", "TRUE"},
+      {"ISNA(C2)", "FALSE"},
+      {"ISERR(B2)", "FALSE"},
+      {"ISERR(C2)", "TRUE"},
       {"IFERROR(B2,-1)", "-1"},
       {"IFERROR(A1,-1)", "5"},
       {"IFERROR(A1/0,\"none\")", "\"none\""},
@@ -73,16 +72,16 @@ TEST(SavedErrors, FunctionsThatLookAtErrorsSeeThem) {
       {"IFNA(C2,3)", "#DIV/0!"},
       {"IF(ISERROR(B2),0,B2*2)", "0"},
       {"IF(ISERROR(A1),0,A1*2)", "10"},
-      {"ISERROR(IFERROR(B2,C2))", "1"},
+      {"ISERROR(IFERROR(B2,C2))", "TRUE"},
       {"IFERROR(IFERROR(B2,C2),9)", "9"},
       {"SUM(IFERROR(B2,1),IFERROR(A1,1))", "6"},
       {"IF(A1>9,B2*2,7)", "7"},  // the branch not taken makes no error
       {"IF(A1>1,A1/0,B2)", "#DIV/0!"},
       {"IF(A1=0,0,10/A1)", "2"},
-      {"IF(A1>9,1)", "0"},
+      {"IF(A1>9,1)", "FALSE"},
       {"IF(B2,1,2)", "#N/A"},  // a condition that is an error
       {"IF(A1>1,IF(C2,1,2),B2*2)", "#DIV/0!"},
-      {"IFERROR(B2)", "not calculated"},  // one argument short: the library refuses it
+      {"IFERROR(B2)", "not calculated"},  // one argument short: refused, naming the function
   };
   ExpectReadings(cases, 1000);
 }

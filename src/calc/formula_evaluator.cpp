@@ -1,0 +1,186 @@
+#include "calc/formula_evaluator.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "calc/call_arguments.h"
+#include "calc/formula_fault.h"
+#include "calc/function_table.h"
+#include "calc/unicode_text.h"
+#include "calc/value_coercion.h"
+#include "calc_contract/calc_bounds.h"
+
+namespace qel::calc {
+namespace {
+
+using Kind = FormulaNode::Kind;
+
+Value Finite(double x) { return std::isfinite(x) ? Value::Of(x) : Value::Error(ErrorValue::Num); }
+
+Value Arithmetic(Operator op, double a, double b) {
+  switch (op) {
+    case Operator::Add: return Finite(a + b);
+    case Operator::Subtract: return Finite(a - b);
+    case Operator::Multiply: return Finite(a * b);
+    case Operator::Divide:
+      if (b == 0) return Value::Error(ErrorValue::Div0);
+      return Finite(a / b);
+    case Operator::Power:
+      if (a == 0 && b == 0) return Value::Error(ErrorValue::Num);
+      if (a == 0 && b < 0) return Value::Error(ErrorValue::Div0);
+      return Finite(std::pow(a, b));
+    default: return Value::Error(ErrorValue::Value);
+  }
+}
+
+class Evaluation {
+ public:
+  Evaluation(std::uint32_t sheet, std::int32_t row, std::int32_t column, CellReader& cells,
+             const EvaluationSettings& settings)
+      : sheet_(sheet), row_(row), column_(column), cells_(cells), settings_(settings) {}
+
+  Value evaluate(const FormulaNode& n) {
+    switch (n.kind) {
+      case Kind::Number: return Value::Of(n.number);
+      case Kind::Text: return Value::Text(n.text);
+      case Kind::Boolean: return Value::Bool(n.number != 0);
+      case Kind::Error: return Value::Error(n.error);
+      case Kind::Missing: return Value{};
+      case Kind::UnknownName: return Value::Error(ErrorValue::Name);
+      case Kind::Reference: {
+        CellRange r;
+        if (!ResolveReference(n.reference, row_, column_, kSheetRows, settings_.columns > 0 ? settings_.columns : kSheetColumns, r))
+          return Value::Error(ErrorValue::Ref);
+        return Value::Reference(r);
+      }
+      case Kind::Operator: return operate(n);
+      case Kind::Call: return call(n);
+    }
+    return Value::Error(ErrorValue::Value);
+  }
+
+  // One value where an operator or a function wants one.
+  Value scalar(Value v) {
+    if (v.kind != Value::Kind::Range) return v;
+    if (v.range.firstSheet != v.range.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
+    if (!v.range.oneCell()) throw FormulaRefused{FormulaFault::RangeAsValue, ""};
+    return cells_.cell(v.range.firstSheet, v.range.firstRow, v.range.firstColumn);
+  }
+
+  CellReader& cells() { return cells_; }
+  const EvaluationSettings& settings() const { return settings_; }
+
+ private:
+  Value operate(const FormulaNode& n) {
+    const Value a = scalar(evaluate(n.args[0]));
+    if (n.args.size() == 1) return ApplyOperator(n.op, a);
+    // The left operand's error comes first, as a spreadsheet gives it.
+    if (a.isError()) return a;
+    const Value b = scalar(evaluate(n.args[1]));
+    return ApplyOperator(n.op, a, b);
+  }
+
+  Value call(const FormulaNode& n);
+
+  std::uint32_t sheet_;
+  std::int32_t row_, column_;
+  CellReader& cells_;
+  const EvaluationSettings& settings_;
+};
+
+class NodeArguments : public CallArguments {
+ public:
+  NodeArguments(Evaluation& e, const FormulaNode& call) : e_(e), call_(call) {}
+  std::size_t size() const override { return call_.args.size(); }
+  bool missing(std::size_t i) const override { return call_.args[i].kind == Kind::Missing; }
+  Value value(std::size_t i) override { return e_.evaluate(call_.args[i]); }
+  Value scalar(std::size_t i) override { return e_.scalar(value(i)); }
+  void eachCell(const CellRange& r,
+                const std::function<bool(const Value&, std::uint32_t, std::int32_t, std::int32_t)>& f) override {
+    e_.cells().each(r, f);
+  }
+  CellRange usedPart(const CellRange& r) override { return e_.cells().usedPart(r); }
+  Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) override {
+    return e_.cells().cell(sheet, row, column);
+  }
+  bool truthValuesAreNumbers() const override { return e_.settings().truthValuesAreNumbers; }
+  std::string_view functionName() const override { return call_.function->name; }
+
+ private:
+  Evaluation& e_;
+  const FormulaNode& call_;
+};
+
+Value Evaluation::call(const FormulaNode& n) {
+  NodeArguments args(*this, n);
+  try {
+    Value v = n.function->impl(args);
+    if (v.kind == Value::Kind::Number && !std::isfinite(v.number)) return Value::Error(ErrorValue::Num);
+    if (v.kind == Value::Kind::Text && CharacterCount(v.text) > wbfile::kMaxCellText)
+      return Value::Error(ErrorValue::Value);
+    return v;
+  } catch (const ErrorResult& e) {
+    return Value::Error(e.error);
+  }
+}
+
+}  // namespace
+
+Value ApplyOperator(Operator op, const Value& a, const Value& b) {
+  try {
+    switch (op) {
+      case Operator::Negate: ThrowIfError(a); return Finite(-ToNumber(a));
+      case Operator::Plus: return a;
+      case Operator::Percent: ThrowIfError(a); return Finite(ToNumber(a) / 100);
+      case Operator::Join: {
+        ThrowIfError(a);
+        ThrowIfError(b);
+        std::string joined = ToText(a);
+        joined += ToText(b);
+        if (CharacterCount(joined) > wbfile::kMaxCellText) return Value::Error(ErrorValue::Value);
+        return Value::Text(std::move(joined));
+      }
+      case Operator::Equal:
+      case Operator::NotEqual:
+      case Operator::Less:
+      case Operator::LessEqual:
+      case Operator::Greater:
+      case Operator::GreaterEqual: {
+        ThrowIfError(a);
+        ThrowIfError(b);
+        const int c = CompareValues(a, b);
+        switch (op) {
+          case Operator::Equal: return Value::Bool(c == 0);
+          case Operator::NotEqual: return Value::Bool(c != 0);
+          case Operator::Less: return Value::Bool(c < 0);
+          case Operator::LessEqual: return Value::Bool(c <= 0);
+          case Operator::Greater: return Value::Bool(c > 0);
+          default: return Value::Bool(c >= 0);
+        }
+      }
+      default: {
+        ThrowIfError(a);
+        ThrowIfError(b);
+        const double x = ToNumber(a);
+        return Arithmetic(op, x, ToNumber(b));
+      }
+    }
+  } catch (const ErrorResult& e) {
+    return Value::Error(e.error);
+  }
+}
+
+Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
+                      CellReader& cells, const EvaluationSettings& settings) {
+  Evaluation e(sheet, row, column, cells, settings);
+  Value v = e.evaluate(root);
+  if (v.kind == Value::Kind::Range) {
+    if (!v.range.oneCell()) throw FormulaRefused{FormulaFault::WholeRange, ""};
+    v = cells.cell(v.range.firstSheet, v.range.firstRow, v.range.firstColumn);
+  }
+  if (v.kind == Value::Kind::Empty) return Value::Of(0);
+  return v;
+}
+
+}  // namespace qel::calc

@@ -1,0 +1,58 @@
+#pragma once
+// Formulas calculated down column A of one sheet S, as the helper
+// calculates a request, with the cells they read given in columns B and
+// beyond: for the tables of formulas and what they read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
+#include "calc_contract/calc_protocol.h"
+
+#include <gtest/gtest.h>
+
+namespace qel::calc {
+
+using wbfile::CalcResult;
+using wbfile::CalcValueCell;
+using wbfile::CalcValueKind;
+
+inline CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
+  return {0, row, column, CalcValueKind::Number, v, ""};
+}
+inline CalcValueCell TextAt(std::int32_t row, std::int32_t column, std::string utf8) {
+  return {0, row, column, CalcValueKind::Text, 0, std::move(utf8)};
+}
+
+struct Expected {
+  std::string formula;
+  std::string reads;
+};
+
+// The formulas down column A of sheet S (the cells given stand in columns
+// B and beyond), calculated together.
+inline std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
+                                              const std::vector<CalcValueCell>& cells,
+                                              std::vector<std::string>* warnings = nullptr) {
+  wbfile::CalcRequest q;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
+  const wbfile::CalcResponse a = Calculate(q, cells);
+  if (warnings != nullptr) *warnings = a.warnings;
+  std::vector<std::string> read;
+  for (const CalcResult& r : a.results) read.push_back(Read(r));
+  return read;
+}
+
+inline void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells) {
+  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells);
+  ASSERT_EQ(read.size(), formulas.size());
+  for (std::size_t k = 0; k < formulas.size(); ++k)
+    EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;
+}
+
+}  // namespace qel::calc
