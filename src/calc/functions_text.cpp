@@ -30,7 +30,7 @@ std::string TextArg(CallArguments& args, std::size_t i) { return ToText(args.sca
 // #VALUE!. Beyond any text's length it is held at a bound no text reaches.
 std::size_t WholeArg(CallArguments& args, std::size_t i, double least) {
   const double n = std::trunc(ToNumber(args.scalar(i)));
-  if (n < least) Fail(ErrorValue::Value);
+  if (!(n >= least)) Fail(ErrorValue::Value);  // NaN too
   constexpr double kBeyondAnyText = 1e15;
   return static_cast<std::size_t>(std::min(n, kBeyondAnyText));
 }
