@@ -107,8 +107,8 @@ const FormulaNode& DefinedNames::treeOf(Name& n) {
   int depth = 0;
   std::size_t written = n.formula.size();
   ParseContext cx{q_.sheetNames, n.sheet, n.row, n.column, {}};
-  cx.definedName = [&](std::string_view spelled) -> const FormulaNode* {
-    Name* inner = find(spelled, scope);
+  cx.definedName = [&](std::string_view spelled, std::optional<std::uint32_t> qualified) -> const FormulaNode* {
+    Name* inner = find(spelled, qualified ? qualified : scope);
     if (inner == nullptr) return nullptr;
     faultName_ = inner;
     const FormulaNode& t = treeOf(*inner);
@@ -143,11 +143,12 @@ const FormulaNode& DefinedNames::treeOf(Name& n) {
   return *n.tree;
 }
 
-std::function<const FormulaNode*(std::string_view)> DefinedNames::lookupFor(std::uint32_t sheet, std::size_t bytes) {
+std::function<const FormulaNode*(std::string_view, std::optional<std::uint32_t>)> DefinedNames::lookupFor(
+    std::uint32_t sheet, std::size_t bytes) {
   formulaBytes_ = bytes;
   faultName_ = nullptr;
-  return [this, sheet](std::string_view spelled) -> const FormulaNode* {
-    Name* n = find(spelled, sheet);
+  return [this, sheet](std::string_view spelled, std::optional<std::uint32_t> qualified) -> const FormulaNode* {
+    Name* n = find(spelled, qualified ? *qualified : sheet);
     if (n == nullptr) return nullptr;
     faultName_ = n;
     const FormulaNode& t = treeOf(*n);

@@ -50,7 +50,8 @@ class DefinedNames {
   // The lookup of names for the reader of a formula of `sheet` of `bytes`
   // bytes: each name used written out, counted against the bounds; it
   // throws NameRefused where one cannot be.
-  std::function<const FormulaNode*(std::string_view)> lookupFor(std::uint32_t sheet, std::size_t bytes);
+  std::function<const FormulaNode*(std::string_view, std::optional<std::uint32_t>)> lookupFor(std::uint32_t sheet,
+                                                                                       std::size_t bytes);
 
   // The formula at that cell was left out for a name (NameRefused): why,
   // for its cell, and counted for the warnings.

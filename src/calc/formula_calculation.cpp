@@ -113,7 +113,7 @@ class Calculation::Model : public CellReader {
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
         trees_(q.pending.size()),
-        library_(q.sheetNames.size()) {
+        library_(q.sheetNames.size(), q.columns) {
     for (std::size_t k = 0; k < q.pending.size(); ++k) {
       const CalcFormulaCell& p = q.pending[k];
       pendingAt_[{p.sheet, p.row, p.column}] = k;

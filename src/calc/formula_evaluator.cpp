@@ -26,9 +26,7 @@ Value Arithmetic(Operator op, double a, double b) {
     case Operator::Divide:
       if (b == 0) return Value::Error(ErrorValue::Div0);
       return Finite(a / b);
-    case Operator::Power:
-      if (a == 0 && b == 0) return Value::Error(ErrorValue::Num);
-      if (a == 0 && b < 0) return Value::Error(ErrorValue::Div0);
+    case Operator::Power:  // 0^0 is 1, 0 to a power below 0 #NUM!, as the spreadsheet gives them
       return Finite(std::pow(a, b));
     default: return Value::Error(ErrorValue::Value);
   }

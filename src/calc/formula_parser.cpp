@@ -256,7 +256,7 @@ class Reader {
     }
     if (at('[')) throw FormulaRefused{FormulaFault::Unevaluated, "a reference to a table's columns"};
     if (cx_.definedName) {
-      if (const FormulaNode* defined = cx_.definedName(spelled)) return *defined;
+      if (const FormulaNode* defined = cx_.definedName(spelled, std::nullopt)) return *defined;
     }
     FormulaNode n;
     n.kind = Kind::UnknownName;
@@ -450,9 +450,18 @@ class Reader {
       matched = rowPart(r.first.row, r.first.rowAbsolute) && at(':') && (++p_, true) &&
                 rowPart(r.last.row, r.last.rowAbsolute) && endsHere();
     }
+    if (!matched && sheets) {  // Sheet1!Rate: a name of that sheet's
+      p_ = body;
+      const std::string_view spelled = nameRun();
+      if (spelled.empty() || !sheets->known || sheets->first != sheets->last || !cx_.definedName) Unreadable();
+      if (const FormulaNode* defined = cx_.definedName(spelled, sheets->first)) return *defined;
+      FormulaNode n;
+      n.kind = Kind::UnknownName;
+      n.text = std::string(spelled);
+      return n;
+    }
     if (!matched) {
       p_ = start;
-      if (sheets) Unreadable();  // a sheet's name and no cells
       return std::nullopt;
     }
     if (sheets && !sheets->known) {  // a sheet the workbook lacks

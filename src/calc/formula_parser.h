@@ -10,6 +10,7 @@
 // no text drives it beyond its own length.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,9 +27,10 @@ struct ParseContext {
   std::uint32_t sheet = 0;
   std::int32_t row = 1, column = 1;
   // The tree a defined name stands for, as the formulas of this sheet see
-  // it; none for a name not defined. It may throw FormulaRefused (a name
-  // that cannot be written out).
-  std::function<const FormulaNode*(std::string_view name)> definedName;
+  // it, or as those of `sheet` see it when the name is written with its
+  // sheet ("Sheet1!Rate"); none for a name not defined. It may throw (a
+  // name that cannot be written out).
+  std::function<const FormulaNode*(std::string_view name, std::optional<std::uint32_t> sheet)> definedName;
 };
 
 FormulaNode ParseFormula(std::string_view text, const ParseContext& context);

@@ -1,5 +1,6 @@
 #include "calc/library_formulas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <ixion/cell.hpp>
@@ -46,8 +47,8 @@ std::string ColumnName(std::int32_t c) {
 
 class LibraryFormulas::Model {
  public:
-  explicit Model(std::size_t sheets)
-      : sheets_(sheets), cxt_(ixion::rc_size_t{kSheetRows, kSheetColumns}) {
+  Model(std::size_t sheets, std::int32_t columns)
+      : sheets_(sheets), columns_(columns), cxt_(ixion::rc_size_t{kSheetRows, columns}) {
     // Sheets named by their index alone: the library never reads a name of
     // the workbook's. One more holds the formulas' numbers, one the formula.
     for (std::size_t s = 0; s < sheets + 2; ++s) cxt_.append_sheet("s" + std::to_string(s));
@@ -93,7 +94,8 @@ class LibraryFormulas::Model {
         return true;
       case Kind::Reference: {
         CellRange r;
-        if (!ResolveReference(n.reference, row, column, kSheetRows, kSheetColumns, r)) return false;
+        if (!ResolveReference(n.reference, row, column, kSheetRows, kSheetColumns, r) || r.firstColumn > columns_)
+          return false;
         const Value v = cells.cell(r.firstSheet, r.firstRow, r.firstColumn);
         const ixion::abs_address_t a(static_cast<ixion::sheet_t>(r.firstSheet), r.firstRow - 1, r.firstColumn - 1);
         if (v.kind == Value::Kind::Number)
@@ -152,12 +154,14 @@ class LibraryFormulas::Model {
   }
 
   std::size_t sheets_;
+  std::int32_t columns_;
   ixion::model_context cxt_;
   std::unique_ptr<ixion::formula_name_resolver> resolver_;
   std::size_t numbersPlaced_ = 0;
 };
 
-LibraryFormulas::LibraryFormulas(std::size_t sheets) : model_(std::make_unique<Model>(sheets)) {}
+LibraryFormulas::LibraryFormulas(std::size_t sheets, std::int32_t columns)
+    : sheets_(sheets), columns_(std::max<std::int32_t>(columns, 1)) {}
 LibraryFormulas::~LibraryFormulas() = default;
 
 bool LibraryFormulas::Takes(const FormulaNode& n) {
@@ -182,6 +186,7 @@ bool LibraryFormulas::Takes(const FormulaNode& n) {
 std::optional<Value> LibraryFormulas::calculate(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row,
                                                 std::int32_t column, CellReader& cells) {
   static_cast<void>(sheet);  // a reference without a sheet holds its formula's
+  if (!model_) model_ = std::make_unique<Model>(sheets_, columns_);
   return model_->calculate(tree, row, column, cells);
 }
 

@@ -18,7 +18,9 @@ namespace qel::calc {
 
 class LibraryFormulas {
  public:
-  explicit LibraryFormulas(std::size_t sheets);
+  // The workbook's sheets and the columns its cells use: the library's
+  // model is made that wide, when the first formula comes.
+  LibraryFormulas(std::size_t sheets, std::int32_t columns);
   ~LibraryFormulas();
   LibraryFormulas(const LibraryFormulas&) = delete;
   LibraryFormulas& operator=(const LibraryFormulas&) = delete;
@@ -34,6 +36,8 @@ class LibraryFormulas {
 
  private:
   class Model;
+  std::size_t sheets_;
+  std::int32_t columns_;
   std::unique_ptr<Model> model_;
 };
 

@@ -242,15 +242,52 @@ std::string LowerCase(std::string_view utf8) {
   return out;
 }
 
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const Character ca = CharacterAt(a, i), cb = CharacterAt(b, j);
-    const char32_t fa = Folded(ca), fb = Folded(cb);
-    if (fa != fb) return fa < fb ? -1 : 1;
-    i += ca.bytes, j += cb.bytes;
+namespace {
+
+// The letter an accented Latin letter sorts beside (é beside e), as a
+// spreadsheet orders texts: accents count only between texts otherwise
+// alike. Others sort as themselves.
+char32_t BaseLetter(char32_t c) {
+  if (c >= 0xC0 && c <= 0xFF) {
+    static constexpr char kLatin1[] =
+        "aaaaaaaceeeeiiiidnooooo*ouuuuyts"  // U+00C0 to U+00DF
+        "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 to U+00FF
+    const char b = kLatin1[c - 0xC0];
+    return b == '*' || b == '/' ? c : static_cast<char32_t>(b);
   }
-  return (i < a.size()) - (j < b.size());
+  if (c >= 0x100 && c <= 0x17F) {
+    static constexpr char kExtendedA[] =
+        "aaaaaaccccccccdddd"      // U+0100 to U+0111
+        "eeeeeeeeeegggggggghhhh"  // U+0112 to U+0127
+        "iiiiiiiiiiiijjkkk"       // U+0128 to U+0138
+        "llllllllllnnnnnnnnn"     // U+0139 to U+014B
+        "oooooooorrrrrrssssssss"  // U+014C to U+0161
+        "ttttttuuuuuuuuuuuuwwyyyzzzzzzs";  // U+0162 to U+017F
+    return static_cast<char32_t>(kExtendedA[c - 0x100]);
+  }
+  return c;
+}
+
+}  // namespace
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  // First the letters alone, then with their accents.
+  for (const bool accents : {false, true}) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+      const Character ca = CharacterAt(a, i), cb = CharacterAt(b, j);
+      char32_t fa = Folded(ca), fb = Folded(cb);
+      if (!accents) {
+        fa = BaseLetter(fa);
+        fb = BaseLetter(fb);
+      }
+      if (fa != fb) return fa < fb ? -1 : 1;
+      i += ca.bytes, j += cb.bytes;
+    }
+    const int longer = (i < a.size()) - (j < b.size());
+    if (longer != 0) return longer;
+  }
+  return 0;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) == 0; }

@@ -38,55 +38,54 @@ TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
 
 // B1 0.5, B2 1234567 (the library writes "1.23457e+06"), B3 "mm", B4 1/3
 // as a formula's result.
-TEST(FormulaCalculation, ANumberIsWrittenAsTextOnlyAsASpreadsheetWritesIt) {
+TEST(FormulaCalculation, ANumberIsWrittenAsTextAsASpreadsheetWritesIt) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of numbers as texts never ended");
   ExpectReads({{"\"L=\"&B1", "\"L=0.5\""},
-               {"\"L=\"&B2", "not calculated"},
+               {"\"L=\"&B2", "\"L=1234567\""},
                {"CONCATENATE(B1,B3)", "\"0.5mm\""},
-               {"CONCATENATE(B3,B2)", "not calculated"},
-               {"LEN(B2)", "not calculated"},
-               {"LEFT(B2,3)", "not calculated"},
-               {"B1*2&B3", "not calculated"},  // made as it runs: not known before
-               {"\"Sum \"&SUM(B1:B2)", "not calculated"},
+               {"CONCATENATE(B3,B2)", "\"mm1234567\""},
+               {"LEN(B2)", "7"},
+               {"LEFT(B2,3)", "\"123\""},
+               {"B1*2&B3", "\"1mm\""},
+               {"\"Sum \"&SUM(B1:B2)", "\"Sum 1234567.5\""},
                {"\"Sum \"&SUM(B1,2)", "\"Sum 2.5\""},
                {"LEFT(B3,LEN(B3)-1)", "\"m\""},
-               {"IF(B1>0,\"a\",B2)&B3", "not calculated"},
+               {"IF(B1>0,\"a\",B2)&B3", "\"amm\""},
                {"IF(B1>0,\"a\",7)&B3", "\"amm\""},
                {"(B3&B1)&(B1)", "\"mm0.50.5\""},
                {"1/3", "0.333333"},
-               {"A14&\"\"", "not calculated"},
+               {"A14&\"\"", "\"0.333333333333333\""},
                {"B2+1", "1234568"}},
               {NumberAt(1, 2, 0.5), NumberAt(2, 2, 1234567), TextAt(3, 2, "mm")});
 }
 
 // B1 "Abc", B2 "abc", B3 "é", B4 "É": a spreadsheet compares texts
 // regardless of case, the library by their bytes.
-TEST(FormulaCalculation, TextsAreComparedOnlyWhereTheLibraryAgreesWithASpreadsheet) {
+TEST(FormulaCalculation, TextsAreComparedAsASpreadsheetComparesThem) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of comparisons never ended");
   ExpectReads({{"IF(B1=B1,1,0)", "1"},
-               {"IF(B1=B2,1,0)", "not calculated"},
+               {"IF(B1=B2,1,0)", "1"},
                {"IF(B1<>\"xyz\",1,0)", "1"},
-               {"IF(B3=B4,1,0)", "not calculated"},
+               {"IF(B3=B4,1,0)", "1"},
                {"IF(B1<\"b\",1,0)", "1"},
                {"IF(\"b\">B1,1,0)", "1"},
-               {"IF(\"B\">B2,1,0)", "not calculated"},
-               {"IF(B2<\"B\",1,0)", "not calculated"},  // "a" before "B" in a spreadsheet, after it in bytes
-               {"IF(B3<\"f\",1,0)", "not calculated"},
+               {"IF(\"B\">B2,1,0)", "1"},
+               {"IF(B2<\"B\",1,0)", "1"},  // "a" before "B" in a spreadsheet, after it in bytes
+               {"IF(B3<\"f\",1,0)", "1"},
                {"IF(B1=7,1,0)", "0"},
-               {"IF(B9=\"\",1,0)", "not calculated"},  // B9 empty
+               {"IF(B9=\"\",1,0)", "1"},  // B9 empty
                {"IF(B9=0,1,0)", "1"},
                // Made as the formula runs: alike only where case cannot matter.
-               {"IF(LEFT(B1,1)=\"A\",1,0)", "not calculated"},
+               {"IF(LEFT(B1,1)=\"A\",1,0)", "1"},
                {"IF(LEFT(B1,1)=\"1\",1,0)", "0"},
-               {"IF(B1&\"\"<\"b\",1,0)", "not calculated"},
-               {"IF(LEFT(B1,1)=LEFT(B2,1),1,0)", "not calculated"},
+               {"IF(B1&\"\"<\"b\",1,0)", "1"},
+               {"IF(LEFT(B1,1)=LEFT(B2,1),1,0)", "1"},
                {"IF(LEN(B1)=3,1,0)", "1"},
                {"IF((B1)=(\"Abc\"),1,0)", "1"}},
               {TextAt(1, 2, "Abc"), TextAt(2, 2, "abc"), TextAt(3, 2, "é"), TextAt(4, 2, "É")});
 }
 
-// The library reads "^", "*" and "/" from the right as one level, and "&"
-// before "+": the spreadsheet's order is written out for it.
+// "^", "*" and "/" from the left, each on its level, and "&" after "+".
 TEST(FormulaCalculation, OperatorsAreReadInASpreadsheetsOrder) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of operators never ended");
   auto divisions = [](int n) {
@@ -105,35 +104,35 @@ TEST(FormulaCalculation, OperatorsAreReadInASpreadsheetsOrder) {
                {"B1/B2*100", "25"},
                {"(B1/B2*100)-1", "24"},
                {"SUM(B1/B2*4,1)", "2"},
-               {"1+2&3", "not calculated"},  // a number made as it runs, written as text
+               {"1+2&3", "\"33\""},  // a number made as it runs, written as text
                {"1-2-3*4", "-13"},
-               {"B1/B2*2=0.5", "1"},
+               {"B1/B2*2=0.5", "TRUE"},
                {"2*3-8/2/2", "4"},
-               // Written from the left, 90 divisions nest 89 deep, 150 beyond the bound.
+               // A chain of divisions nests nothing in its text, however long.
                {divisions(90), "1"},
-               {divisions(150), "not calculated"}},
+               {divisions(150), "1"}},
               {NumberAt(1, 2, 1), NumberAt(2, 2, 4)});
 }
 
-// B1 "x", B2 "5" (texts), B3 2, B4 TRUE: the library reads a text in
-// arithmetic or as a condition as 0 or #NUM!, and the truth values as #NUM!.
-TEST(FormulaCalculation, ATextReadAsANumberIsLeftOut) {
+// B1 "x", B2 "5" (texts), B3 2, B4 TRUE: a text in arithmetic reads as
+// its number, or #VALUE! when it is none.
+TEST(FormulaCalculation, ATextInArithmeticReadsAsASpreadsheetReadsIt) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts as numbers never ended");
-  ExpectReads({{"B1*2", "not calculated"},
-               {"1+B2", "not calculated"},
-               {"-B1", "not calculated"},
-               {"\"5\"+1", "not calculated"},
-               {"IF(B1,1,2)", "not calculated"},
+  ExpectReads({{"B1*2", "#VALUE!"},
+               {"1+B2", "6"},
+               {"-B1", "#VALUE!"},
+               {"\"5\"+1", "6"},
+               {"IF(B1,1,2)", "#VALUE!"},
                {"IF(B3,1,2)", "1"},
                {"IF(B1=\"x\",B3*2,0)", "4"},
                {"B3*2+LEN(B1)", "5"},
                {"B4+1", "2"},
-               {"IF(B3>1,TRUE,FALSE)", "not calculated"},
+               {"IF(B3>1,TRUE,FALSE)", "TRUE"},
                {"B9*2", "0"},
-               {"INT(B1)", "not calculated"},
+               {"INT(B1)", "#VALUE!"},
                {"INT(B3/4+1)", "1"},
-               {"LEFT(B1,B2)", "not calculated"},
-               {"LEFT(B1,-1)", "not calculated"},
+               {"LEFT(B1,B2)", "\"x\""},
+               {"LEFT(B1,-1)", "#VALUE!"},
                {"LEFT(B2,B3)", "\"5\""}},
               {TextAt(1, 2, "x"), TextAt(2, 2, "5"), NumberAt(3, 2, 2),
                {0, 4, 2, CalcValueKind::Boolean, 1, ""}});
@@ -157,30 +156,31 @@ TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
                {"COUNTA(A1,B1:B5)", "5"},
                {"COUNTA(B:B)", "4"},
                {"SUM(2:2)", "12"},  // A2 and B2
-               {"SUM(B1:B5,-1)", "not calculated"},  // an argument that is an expression: left to the library
+               {"SUM(B1:B5,-1)", "8"},
                {"SUM(B1:B2)*2+MAX(B3,7)", "15"},
                // An error read from a cell is passed on as it is.
                {"A1+1", "#DIV/0!"},
                {"IF(A8>0,1,2)", "#DIV/0!"},
                {"Unknown*1", "#NAME?"},
-               // Which of the two the library met is not known.
-               {"A1+A19", "not calculated"}},
+               // The first of the two errors met.
+               {"A1+A19", "#DIV/0!"}},
               {NumberAt(1, 2, 1), NumberAt(2, 2, 3), TextAt(3, 2, "x"), NumberAt(5, 2, 5)});
 }
 
-// C1 (ABS, which the library names but does not implement) is left out:
+// A1 (INDIRECT, refused) is left out:
 // A2 and A4 refer to it, A3 does not.
 TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation around a failed formula never ended");
   std::vector<std::string> warnings;
   const std::vector<std::string> read = CalculateDownColumnA(
-      {{"ABS(B1)", ""}, {"A1+1", ""}, {"B1*2", ""}, {"SUM(A1:A2)", ""}, {"7", ""}, {"COUNTA(B:B)", ""}},
+      {{"INDIRECT(\"B1\")", ""}, {"A1+1", ""}, {"B1*2", ""}, {"SUM(A1:A2)", ""}, {"7", ""}, {"COUNTA(B:B)", ""}},
       {NumberAt(1, 2, -4)}, &warnings);
   EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "-8", "not calculated", "7", "1"}));
   EXPECT_EQ(warnings,
             (std::vector<std::string>{
-                "its formula saved without a result that the calculation cannot evaluate (cell A1 of sheet S (ABS)) "
-                "is not calculated and reads #VALUE!",
+                "its formula saved without a result calling a function that makes its references as it runs, out of "
+                "reach of the bound on the cells reached (cell A1 of sheet S (INDIRECT)) is not calculated and reads "
+                "#VALUE!",
                 "its 2 formulas saved without a result referring to a formula that is not calculated (the first "
                 "cell A2 of sheet S) are not calculated and read #VALUE!"}));
 }
@@ -208,15 +208,16 @@ TEST(FormulaCalculation, ACircleOfReferencesIsLeftOutWithAWarning) {
 
 // The helper's own sheet of values, named by a formula, is no sheet of the
 // workbook.
-TEST(FormulaCalculation, TheHelpersOwnSheetIsNoSheetOfTheWorkbook) {
+// A sheet the workbook lacks is a reference to no cell, as a spreadsheet
+// reads it.
+TEST(FormulaCalculation, ASheetTheWorkbookLacksIsAReferenceToNoCell) {
   std::vector<std::string> warnings;
   const std::vector<std::string> read = CalculateDownColumnA(
       {{"SUM(B1:B2)", ""}, {"'calculated values'!A1+1", ""}, {"SUM('calculated values'!A1:A9)", ""}},
       {NumberAt(1, 2, 2)}, &warnings);
-  EXPECT_EQ(read, (std::vector<std::string>{"2", "not calculated", "not calculated"}));
-  EXPECT_EQ(warnings, (std::vector<std::string>{"its 2 formulas saved without a result that the calculation cannot "
-                                                "read (the first cell A2 of sheet S) are not calculated and read "
-                                                "#VALUE!"}));
+  EXPECT_EQ(read, (std::vector<std::string>{"2", "#REF!", "#REF!"}));
+  EXPECT_EQ(warnings, (std::vector<std::string>{"its 2 formulas saved without a result read #REF!, the error of a "
+                                                "reference to no cell (the first cell A2 of sheet S)"}));
 }
 
 // A shared formula's text moved to its followers keeps its characters, and

@@ -11,6 +11,7 @@
 
 #include "calc/column_calculation.h"
 #include "calc/formula_fault.h"
+#include "calc_contract/calc_bounds.h"
 #include "calc/function_table.h"
 
 namespace qel::calc {
@@ -86,8 +87,9 @@ TEST(FormulaReading, EmptyCellsAndTextsInArithmeticReadAsASpreadsheetReadsThem) 
 // Each refused text is refused alone, with its own reason; the formulas
 // beside it read right.
 TEST(FormulaReading, WhatIsNotCalculatedIsRefusedAloneWithItsReason) {
+  const std::string deep = std::string(101, '(') + "1" + std::string(101, ')');
   const struct {
-    const char* formula;
+    std::string formula;
     const char* reason;  // part of the warning
   } cases[] = {
       {"SUM($)+1+1+1+1+1+1+1", "that the calculation cannot read"},
@@ -106,7 +108,7 @@ TEST(FormulaReading, WhatIsNotCalculatedIsRefusedAloneWithItsReason) {
       {"INDIRECT(\"B1\")", "makes its references as it runs"},
       {"Table1[Col]", "a reference to a table's columns"},
       {"[1]S!A1", "a reference to another workbook"},
-      {std::string(101, '(').append("1").append(std::string(101, ')')).c_str(), "nested more than 100 levels deep"},
+      {deep, "nested more than 100 levels deep"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> warnings;

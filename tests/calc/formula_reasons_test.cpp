@@ -22,16 +22,19 @@ struct ReasonCase {
 
 TEST(FormulaReasons, EachFormulaLeftOutOrMadeAnErrorCarriesItsOwnReason) {
   const ReasonCase cases[] = {
-      {"VLOOKUP(4,B1:C2,2,0)", CalcResultKind::NotCalculated, "the calculation cannot evaluate it (VLOOKUP)"},
+      {"FOO(4)", CalcResultKind::NotCalculated,
+       "the calculation cannot evaluate it (FOO, a function the calculation does not have)"},
       {"A2+1", CalcResultKind::NotCalculated, "it refers to itself through a circle of references"},
-      {"SUM(S:T!B1)", CalcResultKind::NotCalculated,
-       "it refers to the same cells of several sheets (a 3-D reference), which the calculation cannot read"},
+      {"S:T!B1+1", CalcResultKind::NotCalculated,
+       "it takes the same cells of several sheets (a 3-D reference) where one value is wanted, which the "
+       "calculation cannot evaluate"},
       {"1/0", CalcResultKind::Error, "it reads #DIV/0!, the error of a division by zero"},
       {"A3*2", CalcResultKind::NotCalculated, "it refers to a formula that is not calculated"},
       {"Gone*2", CalcResultKind::NotCalculated,
        "it uses the defined name Gone, which stands for a deleted cell (#REF!)"},
       {"INDIRECT(\"B1\")", CalcResultKind::NotCalculated,
-       "it calls a function that waits, reaches outside the workbook or makes a result of any size (INDIRECT)"},
+       "it calls a function that makes its references as it runs, out of reach of the bound on the cells reached "
+       "(INDIRECT)"},
       {"B1:B2", CalcResultKind::NotCalculated,
        "its whole value is a range of several cells, which the calculation cannot evaluate"},
       {"B1*2", CalcResultKind::Number, nullptr},

@@ -67,6 +67,7 @@ const std::vector<Expected> kCalculatedRows = {
       {"MOD(-7,3)", "2"},
       {"NA()", "#N/A"},
       {"NOT(FALSE)", "TRUE"},
+      {"NOW()>45000", "TRUE"},
       {"OR(FALSE,B1=1)", "TRUE"},
       {"PI()", "3.141593"},
       {"POWER(2,10)", "1024"},

@@ -5,6 +5,8 @@
 // fails its row here: its workaround can then go, and the function table
 // may give the library more.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <exception>
 #include <ixion/cell.hpp>
@@ -93,11 +95,37 @@ TEST(LibraryDefects, TheFormulasOfNumbersAloneAreRight) {
   for (const auto& r : right) EXPECT_EQ(LibraryGives(r.formula), r.library) << r.formula;
 }
 
-// A lone "$" ends the whole process in the library's reader: the helper's
-// own reader refuses it before the library could see it.
-TEST(LibraryDefectsDeathTest, ALoneDollarCrashesTheLibrarysReader) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(LibraryGives("SUM($)"), "");
+// What the library's reading of the formula comes to, run in a child of
+// its own: "ends its process" when a signal ends it, else what it gives.
+std::string InAChild(const std::string& formula) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const std::string gives = LibraryGives(formula);
+    const ssize_t written = write(ends[1], gives.data(), gives.size());
+    _exit(written == static_cast<ssize_t>(gives.size()) ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string gives;
+  char piece[256];
+  for (ssize_t n; (n = read(ends[0], piece, sizeof piece)) > 0;) gives.append(piece, static_cast<std::size_t>(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? "ends its process" : gives;
+}
+
+// A lone "$" is no formula: the library's reader takes it anyway and reads
+// memory it does not own, which ends the process at times (it ended every
+// run of the helper on such a workbook). The helper's own reader refuses
+// it before the library could see it. A reader that refuses it fails here.
+TEST(LibraryDefects, ALoneDollarIsTakenByTheLibrarysReader) {
+  for (const char* formula : {"SUM($)", "SUM($)+1", "$"}) {
+    const std::string gives = InAChild(formula);
+    EXPECT_TRUE(gives == "ends its process" || gives.rfind("fails: ", 0) != 0) << formula << ": " << gives;
+  }
 }
 
 }  // namespace
