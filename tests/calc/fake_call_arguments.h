@@ -12,6 +12,7 @@
 
 #include "calc/call_arguments.h"
 #include "calc/formula_fault.h"
+#include "calc/function_table.h"
 #include "calc/formula_value.h"
 
 namespace qel::calc::testing {
