@@ -120,6 +120,10 @@ class WorkbookHandler final : public XmlHandler {
   std::vector<Sheet> sheets;
   long activeTab = 0;
   bool date1904 = false;
+  // The writer asks for every formula to be calculated when the workbook
+  // is opened: the results it saved may be placeholders (some writers
+  // store 0 for each), so none is taken as the formula's value.
+  bool fullCalcOnLoad = false;
   // With the index of the sheet whose formulas see it as its sheet, as
   // the file writes it (checked against the sheets once all are known).
   std::vector<DefinedName> names;
@@ -150,6 +154,9 @@ class WorkbookHandler final : public XmlHandler {
     } else if (name.local == "workbookPr") {
       const char* d = atts.get("date1904");
       date1904 = d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
+    } else if (name.local == "calcPr") {
+      const char* f = atts.get("fullCalcOnLoad");
+      fullCalcOnLoad = f != nullptr && (std::string_view(f) == "1" || std::string_view(f) == "true");
     }
   }
   void end(const XmlName& name) override {
@@ -248,11 +255,12 @@ class SharedStringsHandler final : public XmlHandler {
 class WorksheetHandler final : public XmlHandler {
  public:
   WorksheetHandler(SheetModel& sheet, std::size_t index, std::vector<SharedText>& strings, long dayZero,
-                   CellBudget& budget, PendingFormulas& pending)
+                   bool resultsUnsaved, CellBudget& budget, PendingFormulas& pending)
       : sheet_(sheet),
         index_(index),
         strings_(strings),
         dayZero_(dayZero),
+        resultsUnsaved_(resultsUnsaved),
         budget_(budget),
         pending_(pending),
         sheetName_(FromCp1252(sheet.name)) {}
@@ -359,6 +367,10 @@ class WorksheetHandler final : public XmlHandler {
     // date or index is that long.
     if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
       bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
+    // A formula's saved result is not its value when the workbook asks for
+    // a calculation on load: the formula is calculated as one saved without.
+    if (resultsUnsaved_ && hasFormula_ && (!formula_.empty() || sharedFormula_) && type_ != "inlineStr")
+      hasValue_ = false;
     CellContent cell;
     SharedText* shared = nullptr;
     bool hasResult = true;
@@ -461,6 +473,7 @@ class WorksheetHandler final : public XmlHandler {
   std::size_t index_;
   std::vector<SharedText>& strings_;
   long dayZero_;
+  bool resultsUnsaved_;
   CellBudget& budget_;
   PendingFormulas& pending_;
   std::string sheetName_;
@@ -567,7 +580,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
       CopySheet(model, read->second, i, budget, pending);
       continue;
     }
-    WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
+    WorksheetHandler h(model.sheets[i], i, strings, dayZero, wb.fullCalcOnLoad, budget, pending);
     zip.parse(part, h);
     if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
   }
