@@ -162,6 +162,7 @@ class ContentHandler final : public XmlHandler {
     CellContent content;
     bool pending;
     std::optional<CellBudget::Held> held;
+    std::uint32_t lost;  // a character of its text or formula that Windows-1252 cannot hold
   };
 
   void beginCell(const XmlAttributes& atts) {
@@ -244,6 +245,7 @@ class ContentHandler final : public XmlHandler {
     }
     CellContent cell;
     bool hasResult = true;
+    std::uint32_t lost = 0;
     if (calcExtType_ == "error") {
       cell.kind = CellKind::Error;
       cell.text = ToCp1252(text_);
@@ -271,15 +273,19 @@ class ContentHandler final : public XmlHandler {
       if (!t.empty() || !formula_.empty()) {
         cell.kind = CellKind::Text;
         cell.text = ToCp1252(t);
+        lost = FirstLostCharacter(t);
       }
     } else {
       hasResult = false;
     }
-    if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+    if (!formula_.empty()) {
+      cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+      if (lost == 0) lost = FirstLostCharacter(formula_);
+    }
     const bool pending = !cell.formula.empty() && !hasResult;
 
     if (cell.kind != CellKind::Empty || !cell.formula.empty())
-      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt});
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt, lost});
     column_ += columnRepeat_;
   }
 
@@ -296,7 +302,7 @@ class ContentHandler final : public XmlHandler {
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
         for (StoredCell& c : rowCells_) {
-          if (!c.held) c.held = budget_.hold(into, row, static_cast<Long>(c.column), std::move(c.content));
+          if (!c.held) c.held = budget_.hold(into, row, static_cast<Long>(c.column), std::move(c.content), c.lost);
           if (!c.held) continue;
           for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
             const Long column = static_cast<Long>(c.column + k);
@@ -541,7 +547,7 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
   content.names.finish(model);
-  budget.warnCut(model);
+  budget.warnTexts(model);
   if (!zip.has("settings.xml")) return;
   SettingsHandler settings(model.sheets);
   try {

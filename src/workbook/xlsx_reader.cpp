@@ -41,6 +41,12 @@ std::string DecodeXlsxEscapes(std::string_view s) {
 }
 
 Text TextOf(std::string_view utf8) { return ToCp1252(DecodeXlsxEscapes(utf8)); }
+// The same, noting a character Windows-1252 cannot hold.
+Text TextOf(std::string_view utf8, std::uint32_t& lost) {
+  const std::string decoded = DecodeXlsxEscapes(utf8);
+  lost = FirstLostCharacter(decoded);
+  return ToCp1252(decoded);
+}
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -213,6 +219,7 @@ class RichText {
 // content, and other sheets and formula cells copy it from there.
 struct SharedText {
   Text text;                     // until moved into a pool
+  std::uint32_t lost = 0;        // a character of it Windows-1252 cannot hold
   const Text* held = nullptr;    // once moved: the text as the pool holds it
   bool cut = false;              // the text moved was longer than a cell holds
   std::size_t sheet = SIZE_MAX;  // the sheet whose plain cells hold `inSheet`
@@ -235,7 +242,8 @@ class SharedStringsHandler final : public XmlHandler {
       if (strings.size() == kMaxCells)
         throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
                           " shared texts, more than this program reads");
-      strings.push_back({TextOf(item_.take())});
+      const std::string utf8 = DecodeXlsxEscapes(item_.take());
+      strings.push_back({ToCp1252(utf8), FirstLostCharacter(utf8)});
       inItem_ = false;
     } else if (inItem_) {
       item_.end(name.local);
@@ -374,9 +382,10 @@ class WorksheetHandler final : public XmlHandler {
     CellContent cell;
     SharedText* shared = nullptr;
     bool hasResult = true;
+    std::uint32_t lost = 0;
     if (type_ == "inlineStr") {
       cell.kind = CellKind::Text;
-      cell.text = TextOf(inlineText_);
+      cell.text = TextOf(inlineText_, lost);
     } else if (!hasValue_) {
       hasResult = false;
     } else if (type_ == "s") {
@@ -388,7 +397,7 @@ class WorksheetHandler final : public XmlHandler {
       shared = &strings_[k];
     } else if (type_ == "str") {
       cell.kind = CellKind::Text;
-      cell.text = TextOf(value_);
+      cell.text = TextOf(value_, lost);
     } else if (type_ == "b") {
       cell.kind = CellKind::Boolean;
       if (value_ == "1" || value_ == "true")
@@ -413,6 +422,7 @@ class WorksheetHandler final : public XmlHandler {
     if (hasFormula_) {
       if (!formula_.empty()) {
         cell.formula = "=" + ToCp1252(formula_);
+        if (lost == 0) lost = FirstLostCharacter(formula_);
         if (sharedFormula_ && !si_.empty()) masters.try_emplace(si_, SharedMaster{cellRow_, cellColumn_, formula_});
       } else if (sharedFormula_) {
         cell.formula = "=";
@@ -425,14 +435,14 @@ class WorksheetHandler final : public XmlHandler {
       return;
     }
     if (shared != nullptr)
-      addShared(*shared, std::move(cell));
+      addShared(*shared, std::move(cell), lost != 0 ? lost : shared->lost);
     else
-      budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell));
+      budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell), lost);
   }
 
   // A cell showing a shared text: the text moves into the sheet's pool with
   // the first such cell without a formula, is copied for any other.
-  void addShared(SharedText& s, CellContent cell) {
+  void addShared(SharedText& s, CellContent cell, std::uint32_t lost) {
     if (cellRow_ < 1 || cellColumn_ < 1 || cellRow_ > kSheetRows || cellColumn_ > kSheetColumns) return;
     const bool plain = cell.formula.empty();
     if (plain && s.sheet == index_) {
@@ -444,7 +454,7 @@ class WorksheetHandler final : public XmlHandler {
       cell.text = std::move(s.text);
     else
       cell.text = s.held != nullptr ? *s.held : s.text;
-    CellBudget::Held h = *budget_.hold(sheet_, cellRow_, cellColumn_, std::move(cell));
+    CellBudget::Held h = *budget_.hold(sheet_, cellRow_, cellColumn_, std::move(cell), lost);
     if (moving) {
       s.held = &sheet_.cells.pool().at(h.id).text;
       s.cut = h.cut;
@@ -584,7 +594,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     zip.parse(part, h);
     if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
   }
-  budget.warnCut(model);
+  budget.warnTexts(model);
 }
 
 }  // namespace qel::wbfile
