@@ -89,7 +89,8 @@ ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
   if (others > 0)
     message += ", and so " + Text(others == 1 ? "does 1 more cell" : "do " + std::to_string(others) + " more cells") +
                " the run reads (the warning log names " + (others == 1 ? "it" : "them") + ")";
-  message += ": no computation is done.";
+  message += ": no computation is done. Saving the workbook from a spreadsheet program stores every result, and "
+             "the run then reads them.";
   cx.port.messageBox(message, "Formula not calculated", MsgButtons::OK, MsgIcon::Critical);
   // The watch reads the workbook again once it changes, not before.
   NoteReadForWatch(cx, wb);
