@@ -141,7 +141,7 @@ void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
         } else if (column > r.lastColumn) {
           it = from(row + 1, r.firstColumn);  // on to the next row that holds a cell
         } else {
-          picked_.emplace_back(s, row, column);
+          picked_.push_back({s, row, column});
           ++it;
         }
       }

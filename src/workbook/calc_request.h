@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "calc_contract/calc_protocol.h"
 #include "workbook/calc_cell_source.h"
+#include "workbook/cell_place.h"
 #include "workbook/sheet_model.h"
 #include "workbook/workbook_parts.h"
 
@@ -29,7 +29,7 @@ class ModelCalcCells : public CalcCellSource {
   void next(std::vector<CalcValueCell>& piece) override;
 
  private:
-  using Place = std::tuple<std::uint32_t, Long, Long>;  // sheet, row, column
+  using Place = CellPlace;
   // The next cell with a value, if any is left.
   const CellContent* advance(Place& at);
 

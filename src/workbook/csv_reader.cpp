@@ -47,7 +47,8 @@ void CsvReader::put() {
   } else if (column_ > kSheetColumns) {
     columnsCut_ = columnsCut_ || !field_.empty();
   } else {
-    budget_.add(sheet_, static_cast<Long>(row_), static_cast<Long>(column_), FieldContent(field_));
+    budget_.add(sheet_, static_cast<Long>(row_), static_cast<Long>(column_), FieldContent(field_),
+                FirstLostCharacter(field_));
   }
   field_.clear();
   fieldStarted_ = false;
@@ -141,7 +142,7 @@ void CsvReader::finish() {
     consume(std::string_view("\xEF\xBB\xBF").substr(0, begun));
   }
   if (fieldStarted_ || !field_.empty()) put();
-  budget_.warnCut(model_);
+  budget_.warnTexts(model_);
   if (rowsCut_ || columnsCut_) {
     std::string what;
     if (rowsCut_) what = std::to_string(kSheetRows) + " rows";

@@ -17,6 +17,7 @@
 #include "workbook/calc_request.h"
 #include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
+#include "workbook/uncalculated_formulas.h"
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
@@ -43,7 +44,7 @@ class Rewrites {
 // keeps its formula.
 CellContent ValueErrorOf(CellContent cell) {
   cell.kind = CellKind::Error;
-  cell.text = "#VALUE!";
+  cell.text = kNotCalculatedValue;
   return cell;
 }
 
@@ -185,8 +186,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         cell.text = ToCp1252(r.text);
         break;
       case CalcResultKind::NotCalculated:
-        cell.kind = CellKind::Error;
-        cell.text = "#VALUE!";
+        cell = ValueErrorOf(std::move(cell));
         model.uncalculated.note(p.sheet, p.row, p.column, reasons[r.reason]);
         break;
     }

@@ -1,8 +1,10 @@
 // The .ods reader: the tables of the content part, cell by cell with their
 // repetitions, and the view saved in the settings part.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -160,6 +162,7 @@ class ContentHandler final : public XmlHandler {
     CellContent content;
     bool pending;
     std::optional<CellBudget::Held> held;
+    std::uint32_t lost;  // a character of its text or formula that Windows-1252 cannot hold
   };
 
   void beginCell(const XmlAttributes& atts) {
@@ -242,6 +245,7 @@ class ContentHandler final : public XmlHandler {
     }
     CellContent cell;
     bool hasResult = true;
+    std::uint32_t lost = 0;
     if (calcExtType_ == "error") {
       cell.kind = CellKind::Error;
       cell.text = ToCp1252(text_);
@@ -269,15 +273,19 @@ class ContentHandler final : public XmlHandler {
       if (!t.empty() || !formula_.empty()) {
         cell.kind = CellKind::Text;
         cell.text = ToCp1252(t);
+        lost = FirstLostCharacter(t);
       }
     } else {
       hasResult = false;
     }
-    if (!formula_.empty()) cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+    if (!formula_.empty()) {
+      cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+      if (lost == 0) lost = FirstLostCharacter(formula_);
+    }
     const bool pending = !cell.formula.empty() && !hasResult;
 
     if (cell.kind != CellKind::Empty || !cell.formula.empty())
-      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt});
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt, lost});
     column_ += columnRepeat_;
   }
 
@@ -294,7 +302,7 @@ class ContentHandler final : public XmlHandler {
       for (long long r = 0; r < rowRepeat_ && row_ + r <= kSheetRows; ++r) {
         const Long row = static_cast<Long>(row_ + r);
         for (StoredCell& c : rowCells_) {
-          if (!c.held) c.held = budget_.hold(into, row, static_cast<Long>(c.column), std::move(c.content));
+          if (!c.held) c.held = budget_.hold(into, row, static_cast<Long>(c.column), std::move(c.content), c.lost);
           if (!c.held) continue;
           for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
             const Long column = static_cast<Long>(c.column + k);
@@ -402,6 +410,62 @@ class SettingsHandler final : public XmlHandler {
   bool firstViewDone_ = false;
 };
 
+// A sheet as one end of an OpenDocument reference writes it ("$Jan",
+// "'My sheet'", "$'It''s'"): the name, its apostrophes single again.
+struct RefSheet {
+  std::string name;
+  bool quoted = false;
+};
+RefSheet SheetOfEnd(std::string_view s) {
+  if (!s.empty() && s[0] == '$') s.remove_prefix(1);
+  RefSheet r;
+  if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') {
+    r.quoted = true;
+    s = s.substr(1, s.size() - 2);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      r.name += s[k];
+      if (s[k] == '\'' && k + 1 < s.size() && s[k + 1] == '\'') ++k;
+    }
+  } else {
+    r.name = std::string(s);
+  }
+  return r;
+}
+
+// Whether A1 notation reads the name bare: letters, digits and "_" from a
+// letter or "_" on, and not a cell's name ("Q1"), which the sheets would
+// read as.
+bool BareSheetName(const std::string& name) {
+  if (name.empty()) return false;
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  if (!letter(name[0]) && name[0] != '_') return false;
+  for (const char c : name)
+    if (!letter(c) && !digit(c) && c != '_') return false;
+  std::size_t letters = 0;
+  while (letters < name.size() && letter(name[letters])) ++letters;
+  const bool cellName =
+      letters >= 1 && letters <= 3 && letters < name.size() &&
+      std::all_of(name.begin() + static_cast<std::ptrdiff_t>(letters), name.end(), digit);
+  return !cellName;
+}
+
+// The sheets of a reference before its "!" in A1 notation: "Jan", or the
+// first and last of a 3-D reference's ("Jan:Mar"), quoted together when
+// either needs it ("'Jan 1:Mar 1'"), apostrophes doubled.
+std::string A1Sheets(const RefSheet& first, const std::optional<RefSheet>& last) {
+  std::string names = first.name;
+  bool quoted = first.quoted || !BareSheetName(first.name);
+  if (last) {
+    names += ":" + last->name;
+    quoted = quoted || last->quoted || !BareSheetName(last->name);
+  }
+  if (!quoted) return names;
+  std::string out = "'";
+  for (const char c : names) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
 }  // namespace
 
 std::string OdfFormulaToA1(std::string_view f) {
@@ -427,7 +491,9 @@ std::string OdfFormulaToA1(std::string_view f) {
         ++j;
       }
       const std::string_view ref = f.substr(i + 1, j - i - 1);
-      std::string sheet;
+      // A range whose ends name two sheets (a 3-D reference) reaches both
+      // and every sheet between them.
+      std::optional<RefSheet> sheet, lastSheet;
       std::string cells;
       std::size_t k = 0;
       bool first = true;
@@ -447,9 +513,14 @@ std::string OdfFormulaToA1(std::string_view f) {
           if (!q && part[d] == '.') dot = d;
         }
         if (dot != std::string_view::npos) {
-          std::string_view s = part.substr(0, dot);
-          if (!s.empty() && s[0] == '$') s.remove_prefix(1);
-          if (first && !s.empty()) sheet = std::string(s);
+          const std::string_view s = part.substr(0, dot);
+          if (!s.empty() && (s[0] != '$' || s.size() > 1)) {
+            RefSheet named = SheetOfEnd(s);
+            if (first)
+              sheet = std::move(named);
+            else if (sheet && named.name != sheet->name)
+              lastSheet = std::move(named);
+          }
           part.remove_prefix(dot + 1);
         }
         if (!first) cells += ':';
@@ -457,7 +528,7 @@ std::string OdfFormulaToA1(std::string_view f) {
         first = false;
         k = e + 1;
       }
-      if (!sheet.empty()) out += sheet + "!";
+      if (sheet) out += A1Sheets(*sheet, lastSheet) + "!";
       out += cells;
       i = j + 1;
     } else if (ch == ';') {
@@ -476,7 +547,7 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
   ContentHandler content(model, budget, pending);
   zip.parse("content.xml", content);
   content.names.finish(model);
-  budget.warnCut(model);
+  budget.warnTexts(model);
   if (!zip.has("settings.xml")) return;
   SettingsHandler settings(model.sheets);
   try {

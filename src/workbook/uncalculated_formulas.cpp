@@ -1,13 +1,12 @@
 #include "workbook/uncalculated_formulas.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace qel {
 
 namespace {
 
-auto Key(std::size_t sheet, Long row, Long column) { return std::make_tuple(sheet, row, column); }
+CellPlace Key(std::size_t sheet, Long row, Long column) { return {static_cast<std::uint32_t>(sheet), row, column}; }
 
 }  // namespace
 
@@ -19,23 +18,22 @@ void UncalculatedFormulas::note(std::size_t sheet, Long row, Long column, const 
     index = static_cast<std::size_t>(reasons_.rend() - known) - 1;
   else
     reasons_.push_back(why);
-  cells_.push_back({static_cast<std::uint32_t>(sheet), row, column, static_cast<std::uint32_t>(index)});
+  cells_.push_back({Key(sheet, row, column), static_cast<std::uint32_t>(index)});
 }
 
 void UncalculatedFormulas::seal() {
-  std::sort(cells_.begin(), cells_.end(),
-            [](const Cell& a, const Cell& b) { return Key(a.sheet, a.row, a.column) < Key(b.sheet, b.row, b.column); });
+  std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.at < b.at; });
 }
 
 std::vector<UncalculatedFormulas::Cell>::const_iterator UncalculatedFormulas::from(std::size_t sheet, Long row,
                                                                                   Long column) const {
   return std::lower_bound(cells_.begin(), cells_.end(), Key(sheet, row, column),
-                          [](const Cell& c, auto key) { return Key(c.sheet, c.row, c.column) < key; });
+                          [](const Cell& c, const CellPlace& key) { return c.at < key; });
 }
 
 const std::string* UncalculatedFormulas::why(std::size_t sheet, Long row, Long column) const {
   const auto it = from(sheet, row, column);
-  if (it == cells_.end() || Key(it->sheet, it->row, it->column) != Key(sheet, row, column)) return nullptr;
+  if (it == cells_.end() || it->at != Key(sheet, row, column)) return nullptr;
   return &reasons_[it->why];
 }
 
@@ -44,8 +42,9 @@ std::vector<UncalculatedFormulas::Place> UncalculatedFormulas::within(std::size_
   std::vector<Place> found;
   // Walks the rows of the sheet's cells noted from the first row on; the
   // noted cells are few beside the rectangle's.
-  for (auto it = from(sheet, row1, column1); it != cells_.end() && it->sheet == sheet && it->row <= row2; ++it)
-    if (it->column >= column1 && it->column <= column2) found.push_back({it->row, it->column, &reasons_[it->why]});
+  for (auto it = from(sheet, row1, column1); it != cells_.end() && it->at.sheet == sheet && it->at.row <= row2; ++it)
+    if (it->at.column >= column1 && it->at.column <= column2)
+      found.push_back({it->at.row, it->at.column, &reasons_[it->why]});
   return found;
 }
 

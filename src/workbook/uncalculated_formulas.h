@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "numerics/vb_types.h"
+#include "workbook/cell_place.h"
 
 namespace qel {
+
+// What a formula saved without a result reads when it was not calculated.
+inline constexpr char kNotCalculatedValue[] = "#VALUE!";
 
 class UncalculatedFormulas {
  public:
@@ -37,8 +41,7 @@ class UncalculatedFormulas {
 
  private:
   struct Cell {
-    std::uint32_t sheet;
-    Long row, column;
+    CellPlace at;
     std::uint32_t why;  // into reasons_
   };
   // The first cell noted at or after (sheet, row, column), once sealed.

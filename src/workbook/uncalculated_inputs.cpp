@@ -12,6 +12,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/error_policy.h"
 #include "workbook/read_steps.h"
+#include "workbook/uncalculated_formulas.h"
 
 namespace qel {
 
@@ -68,9 +69,10 @@ ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
   if (found.empty()) return ReadFlow::Go;
 
   const Text place = s.WindowCaption + "\\" + s.SheetName;
-  // What a cell reads; "#VALUE!" where the statement fails.
+  // What a cell reads; what a formula not calculated reads where the
+  // statement fails.
   const auto valueOf = [&](const ReadCell& r) {
-    Text value = "#VALUE!";
+    Text value = kNotCalculatedValue;
     Statement(cx, [&] { value = app.Cells(r.cell.row, r.cell.column).Value(); });
     return value;
   };
@@ -87,7 +89,8 @@ ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
   if (others > 0)
     message += ", and so " + Text(others == 1 ? "does 1 more cell" : "do " + std::to_string(others) + " more cells") +
                " the run reads (the warning log names " + (others == 1 ? "it" : "them") + ")";
-  message += ": no computation is done.";
+  message += ": no computation is done. Saving the workbook from a spreadsheet program stores every result, and "
+             "the run then reads them.";
   cx.port.messageBox(message, "Formula not calculated", MsgButtons::OK, MsgIcon::Critical);
   // The watch reads the workbook again once it changes, not before.
   NoteReadForWatch(cx, wb);

@@ -183,24 +183,28 @@ class CellBudget {
  public:
   static constexpr std::size_t kStopLook = 4096;
   explicit CellBudget(const ReadStop* stop = nullptr) : stop_(stop) {}
-  void add(SheetModel& sheet, Long row, Long column, CellContent content);
+  void add(SheetModel& sheet, Long row, Long column, CellContent content, std::uint32_t lost = 0);
   // A content held in the sheet for cells that repeat it, checked as add
   // checks a cell's (the cell named is the first to hold it); nothing for an
   // empty content, which no cell stores.
+  // lost: the first character of the content's text or formula that
+  // Windows-1252 cannot hold (FirstLostCharacter), 0 for none.
   struct Held {
     CellPool::Id id;
     std::size_t textBytes;
     bool cut;
+    std::uint32_t lost = 0;
   };
-  std::optional<Held> hold(SheetModel& sheet, Long row, Long column, CellContent content);
+  std::optional<Held> hold(SheetModel& sheet, Long row, Long column, CellContent content, std::uint32_t lost = 0);
   // One more cell of a held content, counted and bounded as add does.
   void addHeld(SheetModel& sheet, Long row, Long column, const Held& held);
   // Refuses at once, as add would, that many cells more beyond the limit: a
   // reader checks a block of repeated cells before it expands them. add
   // still counts each cell it stores.
   void checkRoom(std::uint64_t cells) const;
-  // The warning on the texts cut, once per read, naming the first.
-  void warnCut(WorkbookModel& model) const;
+  // The warnings on the texts cut and on the characters lost, each once
+  // per read, naming the first cell.
+  void warnTexts(WorkbookModel& model) const;
 
  private:
   [[noreturn]] static void tooManyCells();
@@ -211,7 +215,15 @@ class CellBudget {
   std::size_t textBytes_ = 0;
   std::size_t cut_ = 0;
   std::string firstCut_;
+  std::size_t lost_ = 0;
+  std::string firstLost_;
+  std::uint32_t firstLostCharacter_ = 0;
 };
+
+// The first character of a UTF-8 text that engine text (Windows-1252)
+// cannot hold and reads as "?": its code point, U+FFFD for bytes that are
+// no UTF-8; 0 when every character is kept.
+std::uint32_t FirstLostCharacter(std::string_view utf8);
 
 // A cell of a shared formula other than the one that holds its text, and
 // the one that holds it.

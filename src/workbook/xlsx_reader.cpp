@@ -41,6 +41,12 @@ std::string DecodeXlsxEscapes(std::string_view s) {
 }
 
 Text TextOf(std::string_view utf8) { return ToCp1252(DecodeXlsxEscapes(utf8)); }
+// The same, noting a character Windows-1252 cannot hold.
+Text TextOf(std::string_view utf8, std::uint32_t& lost) {
+  const std::string decoded = DecodeXlsxEscapes(utf8);
+  lost = FirstLostCharacter(decoded);
+  return ToCp1252(decoded);
+}
 
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -120,6 +126,10 @@ class WorkbookHandler final : public XmlHandler {
   std::vector<Sheet> sheets;
   long activeTab = 0;
   bool date1904 = false;
+  // The writer asks for every formula to be calculated when the workbook
+  // is opened: the results it saved may be placeholders (some writers
+  // store 0 for each), so none is taken as the formula's value.
+  bool fullCalcOnLoad = false;
   // With the index of the sheet whose formulas see it as its sheet, as
   // the file writes it (checked against the sheets once all are known).
   std::vector<DefinedName> names;
@@ -150,6 +160,9 @@ class WorkbookHandler final : public XmlHandler {
     } else if (name.local == "workbookPr") {
       const char* d = atts.get("date1904");
       date1904 = d != nullptr && (std::string_view(d) == "1" || std::string_view(d) == "true");
+    } else if (name.local == "calcPr") {
+      const char* f = atts.get("fullCalcOnLoad");
+      fullCalcOnLoad = f != nullptr && (std::string_view(f) == "1" || std::string_view(f) == "true");
     }
   }
   void end(const XmlName& name) override {
@@ -206,6 +219,7 @@ class RichText {
 // content, and other sheets and formula cells copy it from there.
 struct SharedText {
   Text text;                     // until moved into a pool
+  std::uint32_t lost = 0;        // a character of it Windows-1252 cannot hold
   const Text* held = nullptr;    // once moved: the text as the pool holds it
   bool cut = false;              // the text moved was longer than a cell holds
   std::size_t sheet = SIZE_MAX;  // the sheet whose plain cells hold `inSheet`
@@ -228,7 +242,8 @@ class SharedStringsHandler final : public XmlHandler {
       if (strings.size() == kMaxCells)
         throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
                           " shared texts, more than this program reads");
-      strings.push_back({TextOf(item_.take())});
+      const std::string utf8 = DecodeXlsxEscapes(item_.take());
+      strings.push_back({ToCp1252(utf8), FirstLostCharacter(utf8)});
       inItem_ = false;
     } else if (inItem_) {
       item_.end(name.local);
@@ -248,11 +263,12 @@ class SharedStringsHandler final : public XmlHandler {
 class WorksheetHandler final : public XmlHandler {
  public:
   WorksheetHandler(SheetModel& sheet, std::size_t index, std::vector<SharedText>& strings, long dayZero,
-                   CellBudget& budget, PendingFormulas& pending)
+                   bool resultsUnsaved, CellBudget& budget, PendingFormulas& pending)
       : sheet_(sheet),
         index_(index),
         strings_(strings),
         dayZero_(dayZero),
+        resultsUnsaved_(resultsUnsaved),
         budget_(budget),
         pending_(pending),
         sheetName_(FromCp1252(sheet.name)) {}
@@ -359,12 +375,17 @@ class WorksheetHandler final : public XmlHandler {
     // date or index is that long.
     if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
       bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
+    // A formula's saved result is not its value when the workbook asks for
+    // a calculation on load: the formula is calculated as one saved without.
+    if (resultsUnsaved_ && hasFormula_ && (!formula_.empty() || sharedFormula_) && type_ != "inlineStr")
+      hasValue_ = false;
     CellContent cell;
     SharedText* shared = nullptr;
     bool hasResult = true;
+    std::uint32_t lost = 0;
     if (type_ == "inlineStr") {
       cell.kind = CellKind::Text;
-      cell.text = TextOf(inlineText_);
+      cell.text = TextOf(inlineText_, lost);
     } else if (!hasValue_) {
       hasResult = false;
     } else if (type_ == "s") {
@@ -376,7 +397,7 @@ class WorksheetHandler final : public XmlHandler {
       shared = &strings_[k];
     } else if (type_ == "str") {
       cell.kind = CellKind::Text;
-      cell.text = TextOf(value_);
+      cell.text = TextOf(value_, lost);
     } else if (type_ == "b") {
       cell.kind = CellKind::Boolean;
       if (value_ == "1" || value_ == "true")
@@ -401,6 +422,7 @@ class WorksheetHandler final : public XmlHandler {
     if (hasFormula_) {
       if (!formula_.empty()) {
         cell.formula = "=" + ToCp1252(formula_);
+        if (lost == 0) lost = FirstLostCharacter(formula_);
         if (sharedFormula_ && !si_.empty()) masters.try_emplace(si_, SharedMaster{cellRow_, cellColumn_, formula_});
       } else if (sharedFormula_) {
         cell.formula = "=";
@@ -413,14 +435,14 @@ class WorksheetHandler final : public XmlHandler {
       return;
     }
     if (shared != nullptr)
-      addShared(*shared, std::move(cell));
+      addShared(*shared, std::move(cell), lost != 0 ? lost : shared->lost);
     else
-      budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell));
+      budget_.add(sheet_, cellRow_, cellColumn_, std::move(cell), lost);
   }
 
   // A cell showing a shared text: the text moves into the sheet's pool with
   // the first such cell without a formula, is copied for any other.
-  void addShared(SharedText& s, CellContent cell) {
+  void addShared(SharedText& s, CellContent cell, std::uint32_t lost) {
     if (cellRow_ < 1 || cellColumn_ < 1 || cellRow_ > kSheetRows || cellColumn_ > kSheetColumns) return;
     const bool plain = cell.formula.empty();
     if (plain && s.sheet == index_) {
@@ -432,7 +454,7 @@ class WorksheetHandler final : public XmlHandler {
       cell.text = std::move(s.text);
     else
       cell.text = s.held != nullptr ? *s.held : s.text;
-    CellBudget::Held h = *budget_.hold(sheet_, cellRow_, cellColumn_, std::move(cell));
+    CellBudget::Held h = *budget_.hold(sheet_, cellRow_, cellColumn_, std::move(cell), lost);
     if (moving) {
       s.held = &sheet_.cells.pool().at(h.id).text;
       s.cut = h.cut;
@@ -461,6 +483,7 @@ class WorksheetHandler final : public XmlHandler {
   std::size_t index_;
   std::vector<SharedText>& strings_;
   long dayZero_;
+  bool resultsUnsaved_;
   CellBudget& budget_;
   PendingFormulas& pending_;
   std::string sheetName_;
@@ -567,11 +590,11 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
       CopySheet(model, read->second, i, budget, pending);
       continue;
     }
-    WorksheetHandler h(model.sheets[i], i, strings, dayZero, budget, pending);
+    WorksheetHandler h(model.sheets[i], i, strings, dayZero, wb.fullCalcOnLoad, budget, pending);
     zip.parse(part, h);
     if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
   }
-  budget.warnCut(model);
+  budget.warnTexts(model);
 }
 
 }  // namespace qel::wbfile

@@ -52,6 +52,9 @@ void ReadWithPending(LinkFixture& f, std::vector<PendingCell> cells, std::option
 }
 
 const std::string kMissing = "/nonexistent/qelombix-calc";
+// The box's last sentence: how the person mends the workbook.
+const std::string kMend =
+    " Saving the workbook from a spreadsheet program stores every result, and the run then reads them.";
 
 struct InputCase {
   const char* name;
@@ -78,7 +81,8 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        "calculated: ",
        missing,
        ". It reads #VALUE!, and so does 1 more cell the run reads (the warning log names it): no computation "
-       "is done.",
+       "is done." +
+           kMend,
        {"_The cell C4 of \"case.xlsx\\Case\", in a model line, holds the formula =\"rect 2 2\" that was not "
         "calculated: " +
         missing + ". It reads #VALUE!."}},
@@ -88,7 +92,7 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        "The cell F5 of \"case.xlsx\\Case\", in a model line, holds the formula =INDIRECT(\"A1\") that was not "
        "calculated: ",
        waits,
-       ". It reads #VALUE!: no computation is done.",
+       ". It reads #VALUE!: no computation is done." + kMend,
        {}},
       {"a database value left out by the helper",
        {{5, 15, "=INDIRECT(\"A1\")"}},
@@ -96,7 +100,7 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        "The cell O5 of \"case.xlsx\\Case\", in the database block, holds the formula =INDIRECT(\"A1\") that was "
        "not calculated: ",
        waits,
-       ". It reads #VALUE!: no computation is done.",
+       ". It reads #VALUE!: no computation is done." + kMend,
        {}},
       {"the option line and a model line left out for different reasons",
        {{2, 3, "=INDIRECT(\"A1\")"}, {5, 6, "=F5*2"}},
@@ -105,7 +109,8 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
        "calculated: ",
        waits,
        ". It reads #VALUE!, and so does 1 more cell the run reads (the warning log names it): no computation "
-       "is done.",
+       "is done." +
+           kMend,
        {"_The cell F5 of \"case.xlsx\\Case\", in a model line, holds the formula =F5*2 that was not "
         "calculated: " +
         circle + ". It reads #VALUE!."}},
@@ -141,6 +146,37 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
     EXPECT_EQ(logged, c.logged);
     EXPECT_FALSE(f.host.progressVisible);
   }
+}
+
+// A cell inside both the model lines' columns and the database block is
+// one cell the run reads: the box names it once and counts no other.
+TEST(UncalculatedInputs, ACellTwoAreasShareIsCountedOnce) {
+  test::FixtureSheet sheet("Case");
+  sheet.text(2, 2, "Qeldata Solar array").text(2, 3, "Rotation 0 180 5");
+  for (int r = 3; r <= 4; ++r) {
+    sheet.text(r, 2, "Al").text(r, 3, "rect 1 2").text(r, 4, "- 5");
+    for (int c = 5; c <= 7; ++c) sheet.number(r, c, r * 100 + c);
+  }
+  // The block's columns (I on) meet the model lines' (B to L) in rows 4 on.
+  sheet.text(2, 9, "DatabaseQelOmbix Test base").text(4, 9, "Table      1").text(5, 9, "x");
+  sheet.text(6, 9, "Table      9").text(7, 9, "a").active(2, 2);
+  TempFolder dir;
+  const auto file = dir / "case.xlsx";
+  WriteXlsx(file, {sheet});
+  LinkFixture f(file.string());
+  ReadWithPending(f, {{4, 10, "=INDIRECT(\"A1\")"}}, std::nullopt);
+  f.port.answer(MsgAnswer::OK);
+
+  CommExcel(f.cx);
+
+  EXPECT_EQ(f.driver.calls, 0);
+  ASSERT_EQ(f.port.prompts.size(), 1u);
+  EXPECT_EQ(FromCp1252(f.port.prompts[0].prompt),
+            "The cell J4 of \"case.xlsx\\Case\", in a model line, holds the formula =INDIRECT(\"A1\") that was not "
+            "calculated: it calls a function that waits, reaches outside the workbook or makes a result of any size "
+            "(INDIRECT). It reads #VALUE!: no computation is done." +
+                kMend);
+  for (const Text& w : f.port.warnings) EXPECT_FALSE(w.starts_with("_The cell")) << FromCp1252(w);
 }
 
 // A formula calculated reads its value, and one not calculated in a cell
@@ -210,7 +246,8 @@ TEST(UncalculatedInputs, ManyCellsAreCountedAndTheLogIsBounded) {
   const std::string box = FromCp1252(f.port.prompts[1].prompt);
   EXPECT_TRUE(box.starts_with("The cell E3 of \"case.xlsx\\Case\", in a model line, holds the formula =305 ")) << box;
   EXPECT_TRUE(box.ends_with(", and so do 159 more cells the run reads (the warning log names them): no "
-                            "computation is done."))
+                            "computation is done." +
+                            kMend))
       << box;
   std::size_t named = 0;
   for (const Text& w : f.port.warnings) named += w.starts_with("_The cell") ? 1 : 0;

@@ -68,7 +68,8 @@ TEST(WorkbookFile, ReadsXlsxValuesFormulasAndTheSavedView) {
                  .text(1, 1, "Qeldata \xC3\xA9t\xC3\xA9")  // UTF-8 "été"
                  .number(2, 1, 12.5)
                  .formula(3, 1, "=A2*2", 25)
-                 .formula(4, 1, "=A2*3", 99)  // a saved result is kept, even a stale one
+                 // The writer asks for a calculation on load: its result is not taken.
+                 .formula(4, 1, "=A2*3", 99)
                  .boolean(5, 1, true)
                  .active(4, 3)},
             1);
@@ -84,7 +85,7 @@ TEST(WorkbookFile, ReadsXlsxValuesFormulasAndTheSavedView) {
   EXPECT_EQ(FormulaText(m, 1, 2, 1), "12.5");
   EXPECT_EQ(ValueText(m, 1, 3, 1), "25");
   EXPECT_EQ(FormulaText(m, 1, 3, 1), "=A2*2");
-  EXPECT_EQ(ValueText(m, 1, 4, 1), "99");
+  EXPECT_EQ(ValueText(m, 1, 4, 1), "37.5");
   EXPECT_EQ(ValueText(m, 1, 5, 1), "True");
   EXPECT_EQ(FormulaText(m, 1, 5, 1), "TRUE");
   EXPECT_EQ(FormulaText(m, 1, 6, 1), "");
