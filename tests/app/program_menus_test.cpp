@@ -1,8 +1,9 @@
 // The menu bar's commands as the program connects them, on Qt's offscreen
 // platform: the bar's tree with the items that can be chosen, the full
 // re-read before the workbook link was ever connected, the About box with
-// the release digits, the presentation aid naming the running program, and
-// the folder command's box with no workbook read.
+// the release digits, the presentation aid naming the running program, the
+// image items reaching the view's image writer, and the folder command's box
+// with no workbook read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -139,6 +140,43 @@ TEST(ProgramMenus, ThePresentationAidNamesTheRunningProgramAndCopiesToTheClipboa
   EXPECT_FALSE(frame.isVisible());
   w.hide();
   std::filesystem::remove_all(dir);
+}
+
+// The two image items as the program wires them reach the view's image
+// writer with their name and the options' image folder. The view has drawn
+// no picture here (its window was never shown): the writer names the file
+// it did not save in the log, which a command that did nothing leaves empty.
+TEST(ProgramMenus, TheImageItemsAskTheViewForTheirFileInTheImageFolder) {
+  EnsureApplication();
+  MemorySettingsStore settings;
+  Program program(settings, "", Unattended{});
+  program.FormLoad();
+  ASSERT_FALSE(program.window().isVisible());
+  const Text folder = "/tmp/qel_images_" + std::to_string(getpid()) + "/";
+  program.options().panel().SetTextBox(ui::OptionText::Text6, folder);
+  const ui::MainMenus& m = program.window().menus();
+  const QString notSaved = "_Image not saved: " + QString::fromStdString(folder);
+  const QString noPicture = ": the view has drawn no picture yet";
+  struct Case {
+    QAction* item;
+    QString start;  // the warning's start, up to the file's time stamp for the stamped name
+    QString end;
+  };
+  const Case cases[] = {
+      {m.mnuFSave, notSaved + kFixedImageName + noPicture, noPicture},
+      {m.mnuFSaveAs, notSaved + "Ombix", ".bmp" + noPicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item->objectName().toStdString());
+    const qsizetype before = program.port().warnings().size();
+    c.item->trigger();
+    // The log's newest entry first.
+    const QStringList& warnings = program.port().warnings();
+    ASSERT_EQ(warnings.size(), before + 1) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(c.start)) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(c.end)) << warnings[0].toStdString();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 // "&Interactive" toggles the options panel's box, whose click handler sets

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "numerics/vb_text.h"
 #include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
@@ -36,8 +37,14 @@ std::string Row(std::size_t r, const std::string& cells) {
   return "<row r=\"" + std::to_string(r) + "\">" + cells + "</row>";
 }
 constexpr std::size_t kCellText = 32767;
-std::string LongText() {
-  return "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(kCellText, 'x') + "</t></is></c>";
+// A text of the longest a cell holds, of one character (UTF-8).
+std::string LongestText(const std::string& character) {
+  std::string text;
+  for (std::size_t k = 0; k < kCellText; ++k) text += character;
+  return text;
+}
+std::string LongText(const std::string& character = "x") {
+  return "<c r=\"A1\" t=\"inlineStr\"><is><t>" + LongestText(character) + "</t></is></c>";
 }
 
 // Every warning of a read, a line each: what a failed count shows.
@@ -287,30 +294,39 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
 // Case 1: one long text referred to by many cells; each result held twice
 // (the library's cache and the cell's text) took 638 MB for 10,000 cells.
 // Within the budget of result texts the first are calculated, the rest read
-// #VALUE!, said once.
+// #VALUE!, said once. The budget counts the texts in UTF-8, as the helper
+// answers them: a character beyond ASCII takes two or three bytes of it.
 TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
-  TempFolder dir;
-  const auto file = dir / "results.xlsx";
-  constexpr std::size_t kCells = 3000;
-  std::string rows = "<sheetData>" + Row(1, LongText() + Formula("B1", "$A$1"));
-  for (std::size_t r = 2; r <= kCells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
-  WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
-  const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
-  // The budget: 64 MiB less the workbook's own texts and formulas, at most
-  // 32 MiB; the cells are calculated in the library's order, not the sheet's.
-  const std::uint64_t left =
-      std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText - kCells * 6);
-  const std::size_t fit = left / kCellText;
-  const std::string text(kCellText, 'x');
-  EXPECT_EQ(CountIn(m, 2, kCells, text), fit);
-  EXPECT_EQ(CountIn(m, 2, kCells, "#VALUE!"), kCells - fit);
-  ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
-  EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " + std::to_string(kCells - fit) +
-                                        " formulas saved without a result whose result texts go beyond the " +
-                                        std::to_string(left >> 20) +
-                                        " MiB left for them (the first cell B"))
-      << m.warnings[0];
-  EXPECT_TRUE(m.warnings[0].ends_with(" of sheet S) are not calculated and read #VALUE!")) << m.warnings[0];
+  struct Case {
+    std::string character;  // in UTF-8; the long text is kCellText of it
+    std::size_t cells;
+  };
+  const Case cases[] = {{"x", 3000}, {"\xC3\xA9", 600}, {"\xE2\x82\xAC", 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    TempFolder dir;
+    const auto file = dir / "results.xlsx";
+    std::string rows = "<sheetData>" + Row(1, LongText(c.character) + Formula("B1", "$A$1"));
+    for (std::size_t r = 2; r <= c.cells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
+    WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
+    const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
+    // The budget: 64 MiB less the workbook's own texts and formulas, at
+    // most 32 MiB; the cells are calculated in the library's order, not the
+    // sheet's.
+    const std::uint64_t left =
+        std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText - c.cells * 6);
+    const std::size_t fit = left / (kCellText * c.character.size());
+    ASSERT_LT(fit, c.cells);
+    EXPECT_EQ(CountIn(m, 2, c.cells, ToCp1252(LongestText(c.character))), fit);
+    EXPECT_EQ(CountIn(m, 2, c.cells, "#VALUE!"), c.cells - fit);
+    ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
+    EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " +
+                                          std::to_string(c.cells - fit) +
+                                          " formulas saved without a result whose result texts go beyond the " +
+                                          std::to_string(left >> 20) + " MiB left for them (the first cell B"))
+        << m.warnings[0];
+    EXPECT_TRUE(m.warnings[0].ends_with(" of sheet S) are not calculated and read #VALUE!")) << m.warnings[0];
+  }
 }
 
 // Case 1 doubled: nine doublings make B9 16.8 MB (within the bound on texts

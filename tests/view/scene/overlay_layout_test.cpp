@@ -172,6 +172,11 @@ TEST(OverlayLayout, BreaksAtBlanksIntoPiecesThatFit) {
       {"  abc de", 1, {"  a", "b", "c", "d", "e"}},
       {"  abc de", 3, {"  a", "bc", "de"}},
       {"   Density", 2, {"   D", "en", "si", "ty"}},
+      // A number ending in its point keeps its unit; a word ending in a
+      // point is no number.
+      {"ab 0. cd", 6, {"ab", "0. cd"}},
+      {"ab x. cd", 6, {"ab x.", "cd"}},
+      {"i.e. 74. \xB5m/h", 10, {"i.e.", "74. \xB5m/h"}},
   };
   for (const Case& c : cases) EXPECT_EQ(BreakAtBlanks(c.text, c.room, chars), c.pieces) << c.text << " " << c.room;
 }
@@ -211,6 +216,31 @@ TEST(OverlayLayout, TheTitlesLinesShareOneSize) {
           << s.item.text;
     }
     EXPECT_GE(titles, 3);
+  }
+}
+
+// A broken title line's further pieces start where its text starts, and
+// one blank in when the line starts with no blank: at the frame's very edge
+// a glyph's overhang is cut. At size 7 a blank is 3.5 pixels wide.
+TEST(OverlayLayout, TheFurtherPiecesOfABrokenLineStartWhereItsTextStarts) {
+  struct Case {
+    Text line;
+    Long indent;
+  };
+  const Case cases[] = {
+      {"Average integral density (m-2)", 4},
+      {"   Average integral density (m-2)", 11},
+      {"\xA0\xA0" "Average integral density (m-2)", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto shown = LayOutOverlay({Title(3, c.line)}, 60, kSmallest, kMeasure);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].item.x1, 0);
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+      EXPECT_EQ(shown[k].item.x1, c.indent) << shown[k].item.text;
+      EXPECT_EQ(shown[k].item.x2, c.indent) << shown[k].item.text;
+    }
   }
 }
 
