@@ -177,3 +177,45 @@ TEST(FormulaReading, ReferencesReadEveryWayTheyAreWritten) {
 
 }  // namespace
 }  // namespace qel::calc
+
+namespace qel::calc {
+namespace {
+
+// The functions that look at errors see only the workbook's own: a number
+// with an exponent, a double sign or a refusal is none of them.
+TEST(FormulaReading, FunctionsThatLookAtErrorsSeeOnlyTheWorkbooksOwn) {
+  ExpectReads(
+      {
+          {"IFERROR(B2*1E-6,0)", "0.000005"},
+          {"ISERROR(1E-6)", "FALSE"},
+          {"IFERROR(--B2,-1)", "5"},
+          {"IFERROR(B2/0,-1)", "-1"},
+          {"IFERROR(\"x\"*2,-1)", "-1"},
+          {"ISERR(B9)", "FALSE"},
+          {"IFERROR(FOO(1),0)", "not calculated"},
+          {"ISERROR(INDIRECT(\"B1\"))", "not calculated"},
+      },
+      kCells);
+}
+
+// Truth values in summed and counted ranges: counted in an .ods, as the
+// spreadsheet that writes it counts them; passed over in an .xlsx.
+TEST(FormulaReading, TruthValuesInRangesAreCountedAsTheWorkbooksSpreadsheetCountsThem) {
+  for (const bool ods : {false, true}) {
+    wbfile::CalcRequest q;
+    q.resultTextBudget = 1 << 20;
+    q.columns = 4;
+    q.sheetNames = {"S"};
+    q.truthValuesAreNumbers = ods;
+    const char* formulas[] = {"SUM(B1:B3)", "COUNT(B1:B3)", "AVERAGE(B1:B3)", "SUM(B3,1)"};
+    for (int k = 0; k < 4; ++k) q.pending.push_back({0, k + 1, 1, formulas[k]});
+    const wbfile::CalcResponse a = Calculate(
+        q, {NumberAt(1, 2, 2), {0, 2, 2, CalcValueKind::Boolean, 1, ""}, {0, 3, 2, CalcValueKind::Boolean, 1, ""}});
+    const std::vector<std::string> expected =
+        ods ? std::vector<std::string>{"4", "3", "1.333333", "2"} : std::vector<std::string>{"2", "1", "2", "1"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Read(a.results[k]), expected[k]) << formulas[k] << (ods ? " .ods" : " .xlsx");
+  }
+}
+
+}  // namespace
+}  // namespace qel::calc
