@@ -69,6 +69,19 @@ TEST(CalcProtocol, ARequestAndItsAnswerReadBackAsWritten) {
   EXPECT_EQ(answer.warnings, a.warnings);
 }
 
+// A truth value comes back as one, 1 or 0, and the .ods counting is kept.
+TEST(CalcProtocol, TruthValuesAndTheOdsCountingPassWhole) {
+  CalcRequest q = Sample();
+  q.truthValuesAreNumbers = true;
+  EXPECT_TRUE(DecodeCalcRequest(EncodeCalcRequest(q)).truthValuesAreNumbers);
+  CalcResponse a;
+  a.results = {{CalcResultKind::Boolean, 1, ""}, {CalcResultKind::Boolean, 0, ""}};
+  const CalcResponse back = DecodeCalcResponse(EncodeCalcResponse(a), q);
+  EXPECT_EQ(back.results[0].kind, CalcResultKind::Boolean);
+  EXPECT_EQ(back.results[0].number, 1);
+  EXPECT_EQ(back.results[1].number, 0);
+}
+
 // The bytes of a message changed at an offset into its fields.
 std::string Changed(std::string bytes, std::size_t at, const void* value, std::size_t size) {
   bytes.replace(kCalcHeaderBytes + at, size, static_cast<const char*>(value), size);
