@@ -51,7 +51,8 @@ Program::Program(SettingsStore& settings, Text commandLine, Unattended unattende
       run_(settings_, port_, library_, start_.unattended, display_, RunHooks()),
       view_(settings_, port_, library_, display_, ViewHooks()) {}
 
-Program::~Program() = default;
+// The store outlives the program: it tells nothing more through its port.
+Program::~Program() { settings_.setNoticeHook({}); }
 
 void Program::Main() {
   if (!window_) {
@@ -116,6 +117,9 @@ void Program::FormLoad() {
   port_.setParent(&w);
   port_.onStatus = [&w](const QString& t) { w.showStatus(t); };
   port_.onWarnings = [&w](const QStringList& log) { w.showWarnings(log); };
+  // What the settings could not do with their file (at start, or at a save
+  // later), in the warning log as the window shows it.
+  settings_.setNoticeHook([this](const Text& notice) { port_.prependWarning(notice); });
   w.onActivate = [this] {
     if (activated_) FormActivate();
   };

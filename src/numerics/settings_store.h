@@ -1,6 +1,7 @@
 #pragma once
 // The program's settings store: text values under a section and a key. The
 // program keeps them per user; tests and tools use the memory store.
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,11 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   virtual Text GetSetting(const Text& section, const Text& key, const Text& defaultValue) = 0;
   virtual void SaveSetting(const Text& section, const Text& key, const Text& value) = 0;
+  // Where a store kept in a file tells what it could not do with it (the
+  // file not read, the settings not saved), each text once; a text made
+  // before a hook is set waits for one. A store without a file says
+  // nothing.
+  virtual void setNoticeHook(std::function<void(const Text&)> /*hook*/) {}
 };
 
 class MemorySettingsStore : public SettingsStore {

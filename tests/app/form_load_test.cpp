@@ -17,9 +17,15 @@
 #include <QScreen>
 #include <QSurfaceFormat>
 
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/program.h"
 #include "app/program_probe.h"
 #include "ui/qt_app.h"
+#include "ui/qt_settings_store.h"
 
 namespace qel::app {
 namespace {
@@ -63,6 +69,41 @@ TEST(FormLoad, ReadsAndWritesBackTheSettingsAndSetsTheCaption) {
   EXPECT_EQ(program.window().statusText(), "");
   EXPECT_EQ(VisibleMenus(program.window()),
             (std::vector<QString>{"&File", "&Edit", "&OptionsInteractive", "&View", "&Help", "&Folder", "&UpdateExcel"}));
+}
+
+// What the settings could not do with their file is in the warning log the
+// window shows, once: a FIFO at the file from the start, a dangling link at
+// the lock from the first save, which the load's writing back posts.
+TEST(FormLoad, TheSettingsFileNotUsedIsToldOnceInTheWarnings) {
+  EnsureApplication();
+  const struct {
+    const char* what;
+    bool fifoAtFile;
+    const char* told;
+  } cases[] = {
+      {"a FIFO at the file", true, "QelOmbix.ini is a FIFO (named pipe), not a file"},
+      {"a dangling link at the lock", false, "QelOmbix.ini.lock, cannot be taken: it is a symbolic link to"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath("QelOmbix.ini"));
+    if (c.fifoAtFile) {
+      ASSERT_EQ(::mkfifo(file.constData(), 0600), 0);
+    } else {
+      ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("nowhere")).constData(), (file + ".lock").constData()), 0);
+    }
+    ui::QtSettingsStore settings(QFile::decodeName(file));
+    Program program(settings, "", Unattended{});
+    program.FormLoad();
+    QCoreApplication::sendPostedEvents();
+    settings.sync();
+    ASSERT_EQ(program.port().warnings().size(), 1);
+    const QString told = program.port().warnings().front();
+    EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+    EXPECT_TRUE(program.window().warningMemo()->toPlainText().contains(c.told));
+    EXPECT_TRUE(settings.unsaved());
+  }
 }
 
 TEST(FormLoad, LaunchModeHidesTheFourMenus) {

@@ -7,10 +7,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "qt_app.h"
 #include "ui/qt_settings_store.h"
@@ -72,6 +82,8 @@ TEST(QtSettingsStore, ALinkAtTheFileIsReplacedNeverWrittenThrough) {
       }
       ASSERT_TRUE(QFile::link(linkTo, file));
       auto store = std::make_unique<QtSettingsStore>(file);
+      // Not read through the link either.
+      EXPECT_EQ(store->GetSetting("Use", "Kept", "default"), "default");
       store->SaveSetting("Use", "Key", "value");
       c.write(store);
       EXPECT_FALSE(QFileInfo(file).isSymLink());
@@ -85,6 +97,109 @@ TEST(QtSettingsStore, ALinkAtTheFileIsReplacedNeverWrittenThrough) {
       store.reset();
       EXPECT_EQ(QtSettingsStore(file).GetSetting("Use", "Key", ""), "value");
     }
+}
+
+// Undoes what would hold the test for ever (opens a FIFO's other end,
+// takes a link away) when the test is not done within a minute, and says
+// so: the verdict is the hold, not the time.
+class ReleaseIfHeld {
+ public:
+  explicit ReleaseIfHeld(std::function<void()> release)
+      : thread_([this, release = std::move(release)] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_.wait_for(lock, std::chrono::minutes(1), [this] { return finished_; })) {
+            held_ = true;
+            release();
+          }
+        }) {}
+  ~ReleaseIfHeld() { Finish(); }
+  // True when the test had to be released.
+  bool Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return held_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  bool held_ = false;
+  std::thread thread_;
+};
+
+// A FIFO at the file's name is neither opened nor replaced: the defaults
+// serve, the session's values are kept for it alone, the person is told
+// once.
+TEST(QtSettingsStore, AFifoAtTheFileIsNeitherReadNorWritten) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const QByteArray name = QFile::encodeName(file);
+  ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+  ReleaseIfHeld release([&name] {
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  std::vector<Text> told;
+  {
+    QtSettingsStore store(file);
+    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "default");
+    store.SaveSetting("Use", "Key", "session");
+    QCoreApplication::sendPostedEvents();
+    store.SaveSetting("Use", "Other", "too");
+    store.sync();
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "session");
+  }
+  EXPECT_FALSE(release.Finish()) << "the store opened the FIFO";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(name.toStdString() + " is a FIFO (named pipe), not a file"), std::string::npos) << told[0];
+  struct stat status {};
+  ASSERT_EQ(::lstat(name.constData(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// A dangling link at the lock: the file is read, nothing is written, the
+// link stays, and the saves of the session give way at once.
+TEST(QtSettingsStore, ALockThatCannotBeTakenLeavesTheFileAsItWas) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string lock = QFile::encodeName(file).toStdString() + ".lock";
+  const std::string content = "[Use]\nKey=stored\n";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content.c_str());
+  }
+  ASSERT_EQ(::symlink(dir.filePath("nowhere").toLocal8Bit().constData(), lock.c_str()), 0);
+  ReleaseIfHeld release([&lock] { ::unlink(lock.c_str()); });
+  std::vector<Text> told;
+  {
+    QtSettingsStore store(file);
+    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "stored");
+    store.SaveSetting("Use", "Key", "session");
+    QCoreApplication::sendPostedEvents();
+    store.SaveSetting("Use", "Other", "too");
+    store.sync();
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "session");
+  }
+  EXPECT_FALSE(release.Finish()) << "the store waited for the lock";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(lock + ", cannot be taken: it is a symbolic link to"), std::string::npos) << told[0];
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), content);
+  EXPECT_TRUE(std::filesystem::is_symlink(lock));
 }
 
 TEST(SettingNumbers, WrittenWithAPointReadBackWholeUnderADecimalComma) {
