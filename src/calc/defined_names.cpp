@@ -12,7 +12,12 @@
 
 namespace qel::calc {
 
-using namespace wbfile;
+using calc_contract::CalcDefinedName;
+using calc_contract::CalcRequest;
+using calc_contract::CellName;
+using calc_contract::kCalcWorkbookScope;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxPendingFormulaText;
 
 namespace {
 

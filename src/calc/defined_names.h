@@ -44,7 +44,7 @@ class DefinedNames {
 
   // Reads each name's definition at its base cell; the first of a
   // spelling (letter case aside) in a scope counts.
-  DefinedNames(const wbfile::CalcRequest& request, ixion::model_context& cxt,
+  DefinedNames(const calc_contract::CalcRequest& request, ixion::model_context& cxt,
                const ixion::formula_name_resolver& resolver);
 
   bool empty() const { return names_.empty(); }
@@ -88,7 +88,7 @@ class DefinedNames {
   std::uint32_t sheetIndex(std::string_view name) const;
   std::string where(const ixion::abs_address_t& at) const;
 
-  const wbfile::CalcRequest& q_;
+  const calc_contract::CalcRequest& q_;
   ixion::model_context& cxt_;
   const ixion::formula_name_resolver& resolver_;
   std::deque<Name> names_;  // its tokens cannot be copied: never moved

@@ -36,7 +36,23 @@
 
 namespace qel::calc {
 
-using namespace wbfile;
+using calc_contract::CalcFollowerCell;
+using calc_contract::CalcFormulaCell;
+using calc_contract::CalcReach;
+using calc_contract::CalcRectangle;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResponse;
+using calc_contract::CalcResult;
+using calc_contract::CalcResultKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+using calc_contract::CellName;
+using calc_contract::WholeMiB;
+using calc_contract::kCalcNoReason;
+using calc_contract::kMaxCalcRectangles;
+using calc_contract::kMaxFormulaNesting;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kSheetRows;
 
 namespace {
 

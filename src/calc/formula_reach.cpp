@@ -6,6 +6,8 @@
 
 namespace qel::calc {
 
+using calc_contract::kSheetRows;
+
 namespace {
 
 // The part of first..last (from 0, either order) within 0..whole-1, from 1.
@@ -19,7 +21,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Within(std::int64_t first, 
 
 }  // namespace
 
-std::optional<wbfile::CalcRectangle> ReachOf(const ixion::formula_token& token, const ixion::abs_address_t& at,
+std::optional<calc_contract::CalcRectangle> ReachOf(const ixion::formula_token& token, const ixion::abs_address_t& at,
                                              const CellBounds& bounds) {
   ixion::abs_range_t a;
   bool allRows = false, allColumns = false;
@@ -47,7 +49,7 @@ std::optional<wbfile::CalcRectangle> ReachOf(const ixion::formula_token& token, 
   const auto columns = allColumns ? std::pair<std::int64_t, std::int64_t>{1, bounds.columns}
                                   : Within(a.first.column, a.last.column, bounds.columns);
   if (!sheets || !rows || !columns) return std::nullopt;
-  return wbfile::CalcRectangle{static_cast<std::uint32_t>(sheets->first - 1),
+  return calc_contract::CalcRectangle{static_cast<std::uint32_t>(sheets->first - 1),
                                static_cast<std::uint32_t>(sheets->second - 1),
                                static_cast<std::int32_t>(rows->first),
                                static_cast<std::int32_t>(rows->second),
@@ -55,7 +57,7 @@ std::optional<wbfile::CalcRectangle> ReachOf(const ixion::formula_token& token, 
                                static_cast<std::int32_t>(columns->second)};
 }
 
-std::uint64_t CellsOf(const wbfile::CalcRectangle& r) {
+std::uint64_t CellsOf(const calc_contract::CalcRectangle& r) {
   return std::uint64_t{r.lastSheet - r.firstSheet + 1} * static_cast<std::uint64_t>(r.lastRow - r.firstRow + 1) *
          static_cast<std::uint64_t>(r.lastColumn - r.firstColumn + 1);
 }

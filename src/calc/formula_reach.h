@@ -24,9 +24,9 @@ struct CellBounds {
 // the cell `at`, spans within the bounds; whole rows and columns to their
 // edge, a table as its whole sheet. None for a token that is no
 // reference, or one that spans no cell within them.
-std::optional<wbfile::CalcRectangle> ReachOf(const ixion::formula_token& token, const ixion::abs_address_t& at,
+std::optional<calc_contract::CalcRectangle> ReachOf(const ixion::formula_token& token, const ixion::abs_address_t& at,
                                              const CellBounds& bounds);
 
-std::uint64_t CellsOf(const wbfile::CalcRectangle& r);
+std::uint64_t CellsOf(const calc_contract::CalcRectangle& r);
 
 }  // namespace qel::calc

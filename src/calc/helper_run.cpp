@@ -116,13 +116,11 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-namespace wb = qel::wbfile;
-
 // One message of that kind, read whole, at most `most` bytes after its header.
-std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most) {
+std::optional<std::string> ReadMessage(calc_contract::CalcMessage kind, std::uint64_t most) {
   std::string message;
-  if (!ReadExactly(message, wb::kCalcHeaderBytes)) return std::nullopt;
-  const std::uint64_t length = wb::DecodeCalcHeader(message, kind);
+  if (!ReadExactly(message, calc_contract::kCalcHeaderBytes)) return std::nullopt;
+  const std::uint64_t length = calc_contract::DecodeCalcHeader(message, kind);
   if (length > most) return std::nullopt;
   if (!ReadExactly(message, static_cast<std::size_t>(length))) return std::nullopt;
   return message;
@@ -130,26 +128,28 @@ std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most)
 
 // The conversation of calc_protocol.h.
 int Converse(HelperSteps& steps) {
-  std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
-  if (!request) return qel::kCalcExitBadInput;
-  const wb::CalcRequest q = wb::DecodeCalcRequest(*request);
+  std::optional<std::string> request =
+      ReadMessage(calc_contract::CalcMessage::Request, calc_contract::kMaxCalcMessageBytes);
+  if (!request) return calc_contract::kCalcExitBadInput;
+  const calc_contract::CalcRequest q = calc_contract::DecodeCalcRequest(*request);
   request.reset();
   Calculation calculation(q);
-  if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::kCalcExitBadInput;
+  if (!WriteAll(calc_contract::EncodeCalcReach(calculation.reach()))) return calc_contract::kCalcExitBadInput;
   steps.reachAnswered();
   std::size_t cells = 0;
   for (;;) {
-    const std::optional<std::string> piece = ReadMessage(wb::CalcMessage::Cells, wb::kMaxCalcPieceBytes);
-    if (!piece) return qel::kCalcExitBadInput;
-    const std::vector<wb::CalcValueCell> values = wb::DecodeCalcCells(*piece, q);
+    const std::optional<std::string> piece =
+        ReadMessage(calc_contract::CalcMessage::Cells, calc_contract::kMaxCalcPieceBytes);
+    if (!piece) return calc_contract::kCalcExitBadInput;
+    const std::vector<calc_contract::CalcValueCell> values = calc_contract::DecodeCalcCells(*piece, q);
     if (values.empty()) break;
     cells += values.size();
-    if (cells > wb::kMaxCells) return qel::kCalcExitBadInput;
+    if (cells > calc_contract::kMaxCells) return calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
-  const std::string answer = wb::EncodeCalcResponse(calculation.finish());
-  if (LeakFound()) _exit(qel::kCalcExitLeak);
-  if (!WriteAll(answer)) return qel::kCalcExitBadInput;
+  const std::string answer = calc_contract::EncodeCalcResponse(calculation.finish());
+  if (LeakFound()) _exit(calc_contract::kCalcExitLeak);
+  if (!WriteAll(answer)) return calc_contract::kCalcExitBadInput;
   steps.answered();
   return 0;
 }
@@ -159,17 +159,17 @@ int Converse(HelperSteps& steps) {
 int RunHelper(int argc, char** argv, HelperSteps& steps) {
   unsigned long memoryMiB = 0, cpuSeconds = 0, program = 0;
   if (argc != 4 || !Number(argv[1], memoryMiB) || !Number(argv[2], cpuSeconds) || !Number(argv[3], program))
-    return qel::kCalcExitUsage;
-  if (!TiedToProgram(program)) return qel::kCalcExitUsage;
+    return calc_contract::kCalcExitUsage;
+  if (!TiedToProgram(program)) return calc_contract::kCalcExitUsage;
   Limit(memoryMiB, cpuSeconds);
   // Memory refused at the limit ends the helper with its own code, wherever
   // the library asked for it (also where it would swallow the exception).
-  std::set_new_handler([] { _exit(qel::kCalcExitMemory); });
+  std::set_new_handler([] { _exit(calc_contract::kCalcExitMemory); });
   try {
     steps.limited(memoryMiB);
     return Converse(steps);
-  } catch (const qel::wbfile::CalcProtocolError&) {
-    return qel::kCalcExitBadInput;
+  } catch (const calc_contract::CalcProtocolError&) {
+    return calc_contract::kCalcExitBadInput;
   }
 }
 

@@ -7,6 +7,8 @@
 
 namespace qel::calc {
 
+using calc_contract::kSheetColumns;
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -47,14 +49,14 @@ std::int32_t WidestColumnNamed(std::string_view formula) {
   return widest;
 }
 
-std::int32_t ModelColumns(const wbfile::CalcRequest& q) {
+std::int32_t ModelColumns(const calc_contract::CalcRequest& q) {
   std::int32_t columns = q.columns;
-  auto widest = [](const wbfile::CalcFormulaCell& f) {
-    return f.formula.size() <= wbfile::kMaxFormulaText ? WidestColumnNamed(f.formula) : 0;
+  auto widest = [](const calc_contract::CalcFormulaCell& f) {
+    return f.formula.size() <= calc_contract::kMaxFormulaText ? WidestColumnNamed(f.formula) : 0;
   };
-  for (const wbfile::CalcFormulaCell& f : q.pending) columns = std::max(columns, widest(f));
+  for (const calc_contract::CalcFormulaCell& f : q.pending) columns = std::max(columns, widest(f));
   std::vector<std::int32_t> shifted(q.masters.size(), 0);  // the farthest each master moves right
-  for (const wbfile::CalcFollowerCell& f : q.followers)
+  for (const calc_contract::CalcFollowerCell& f : q.followers)
     if (f.master < q.masters.size())
       shifted[f.master] = std::max(shifted[f.master], f.column - q.masters[f.master].column);
   for (std::size_t k = 0; k < q.masters.size(); ++k)

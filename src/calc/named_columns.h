@@ -17,6 +17,6 @@ std::int32_t WidestColumnNamed(std::string_view formula);
 
 // The model's width: the workbook's columns, and any a formula of the
 // request names beyond them, a shared formula's as moved to its followers.
-std::int32_t ModelColumns(const wbfile::CalcRequest& q);
+std::int32_t ModelColumns(const calc_contract::CalcRequest& q);
 
 }  // namespace qel::calc

@@ -12,7 +12,14 @@
 
 namespace qel::calc {
 
-using namespace wbfile;
+using calc_contract::CalcRectangle;
+using calc_contract::WholeMiB;
+using calc_contract::kMaxCellText;
+using calc_contract::kMaxFormulaNesting;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxJoinedText;
+using calc_contract::kMaxPendingFormulaText;
+using calc_contract::kMaxReachedCells;
 
 namespace {
 

@@ -161,7 +161,7 @@ AggregateValue Evaluate(Aggregate a, const std::vector<const ixion::formula_toke
       fold.number(argument->get_value());
       continue;
     }
-    const std::optional<wbfile::CalcRectangle> r = ReachOf(*argument, at, cells);
+    const std::optional<calc_contract::CalcRectangle> r = ReachOf(*argument, at, cells);
     if (!r) continue;  // beyond the workbook's cells: empty
     for (std::uint32_t s = r->firstSheet; s <= r->lastSheet; ++s)
       for (std::int32_t c = r->firstColumn; c <= r->lastColumn; ++c)

@@ -8,6 +8,25 @@
 
 namespace qel::wbfile {
 
+using calc_contract::CalcDefinedName;
+using calc_contract::CalcReach;
+using calc_contract::CalcRectangle;
+using calc_contract::CalcRequest;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+using calc_contract::IsCalcErrorName;
+using calc_contract::kCalcPieceFill;
+using calc_contract::kCalcWorkbookScope;
+using calc_contract::kMaxDefinedNameBytes;
+using calc_contract::kMaxDefinedNameText;
+using calc_contract::kMaxDefinedNames;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxResultTextBytes;
+using calc_contract::kMaxSharedFormulaText;
+using calc_contract::kMaxTextBytes;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 // The columns the model spans: those the cells use, and at least the first

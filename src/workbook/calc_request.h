@@ -18,15 +18,15 @@ namespace qel::wbfile {
 
 // The request for the pending formulas and the shared formulas' followers;
 // followerCells receives the place of each follower sent, in order.
-CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
+calc_contract::CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
                           const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells);
 
 // The model's cells with a value, for the helper.
 class ModelCalcCells : public CalcCellSource {
  public:
   explicit ModelCalcCells(const WorkbookModel& model) : model_(model) {}
-  void select(const CalcReach& reach, const ReadStop* stop) override;
-  void next(std::vector<CalcValueCell>& piece) override;
+  void select(const calc_contract::CalcReach& reach, const ReadStop* stop) override;
+  void next(std::vector<calc_contract::CalcValueCell>& piece) override;
 
  private:
   using Place = std::tuple<std::uint32_t, Long, Long>;  // sheet, row, column

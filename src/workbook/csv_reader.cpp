@@ -9,6 +9,11 @@
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
+
+using calc_contract::kMaxCollectedText;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 CellContent FieldContent(const std::string& field) {

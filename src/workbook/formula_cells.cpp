@@ -21,6 +21,16 @@
 
 namespace qel::wbfile {
 
+using calc_contract::CalcHelperSettings;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResponse;
+using calc_contract::CalcResult;
+using calc_contract::CalcResultKind;
+using calc_contract::WholeMiB;
+using calc_contract::kMaxCalcSheets;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxSharedFormulaText;
+
 namespace {
 
 // The cells given new contents once read: a content no cell holds any

@@ -14,6 +14,12 @@
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CellName;
+using calc_contract::kMaxCollectedText;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";

@@ -8,6 +8,15 @@
 
 namespace qel::wbfile {
 
+using calc_contract::CellName;
+using calc_contract::kMaxCellText;
+using calc_contract::kMaxCells;
+using calc_contract::kMaxSheetCount;
+using calc_contract::kMaxSheetName;
+using calc_contract::kMaxTextBytes;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 void CheckSheet(std::size_t sheets, std::string_view name) {
   if (sheets >= kMaxSheetCount)
     throw BadWorkbook("it holds more than " + std::to_string(kMaxSheetCount) + " sheets, more than this program reads");

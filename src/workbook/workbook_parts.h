@@ -34,7 +34,8 @@ inline constexpr std::uint64_t kMaxPartBytes = std::uint64_t{128} << 20;
 inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{512} << 20;
 // Appends s to a cell's text being collected, up to kMaxCollectedText.
 inline void AppendCollected(std::string& to, std::string_view s) {
-  if (to.size() < kMaxCollectedText) to.append(s.substr(0, kMaxCollectedText - to.size()));
+  if (to.size() < calc_contract::kMaxCollectedText)
+    to.append(s.substr(0, calc_contract::kMaxCollectedText - to.size()));
 }
 // Elements nested deeper than this, or one piece of markup (a tag with its
 // attributes, a comment) longer than this, is no workbook part: the parser
@@ -244,7 +245,7 @@ struct PendingFormula {
 // are no longer kept (each is a formula cell still without a value).
 class PendingFormulas {
  public:
-  static constexpr std::size_t kMaxCalculated = kMaxCalculatedFormulas;
+  static constexpr std::size_t kMaxCalculated = calc_contract::kMaxCalculatedFormulas;
   void add(std::size_t sheet, Long row, Long column) {
     if (++count_ <= kMaxCalculated) list_.push_back({sheet, row, column});
   }
@@ -270,7 +271,7 @@ class PendingFormulas {
 // and a helper that could not be run at all in model.calcHelperNotRun). A
 // stop requested throws StopRequested.
 void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, const std::vector<SharedFormulas>& shared,
-                       const CalcHelperSettings& settings, const ReadStop* stop);
+                       const calc_contract::CalcHelperSettings& settings, const ReadStop* stop);
 
 // The readers of the three formats. Texts are turned into engine text here.
 // Formula cells saved without a result are added to pending.

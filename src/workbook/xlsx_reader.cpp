@@ -18,6 +18,15 @@
 #include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CellName;
+using calc_contract::kMaxCellText;
+using calc_contract::kMaxCells;
+using calc_contract::kMaxCollectedText;
+using calc_contract::kMaxSheetCount;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 // Excel writes characters that XML cannot hold as "_xHHHH_" (a carriage

@@ -15,11 +15,16 @@
 #include "workbook/watchdog.h"
 
 namespace qel::calc {
+
+using calc_contract::CalcResult;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+
 namespace {
 
-using wbfile::CalcResult;
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcResult;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
   return {0, row, column, CalcValueKind::Number, v, ""};
@@ -38,13 +43,13 @@ struct Expected {
 std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
                                               const std::vector<CalcValueCell>& cells,
                                               std::vector<std::string>* warnings = nullptr) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
   q.sheetNames = {"S"};
   for (std::size_t k = 0; k < formulas.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
-  const wbfile::CalcResponse a = Calculate(q, cells);
+  const calc_contract::CalcResponse a = Calculate(q, cells);
   if (warnings != nullptr) *warnings = a.warnings;
   std::vector<std::string> read;
   for (const CalcResult& r : a.results) read.push_back(Read(r));
@@ -258,7 +263,7 @@ TEST(FormulaCalculation, TheHelpersOwnSheetIsNoSheetOfTheWorkbook) {
 // A shared formula's text moved to its followers keeps its characters, and
 // one moved beyond the workbook's columns reads their empty cells.
 TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.sharedTextBudget = std::uint64_t{1} << 20;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
@@ -270,7 +275,7 @@ TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheW
   q.masters.push_back({0, 1, 2, "AMJ1*2"});
   q.followers.push_back({1, 1, 3});
   q.pending.push_back({0, 1, 3, ""});
-  const wbfile::CalcResponse a = Calculate(q, {});
+  const calc_contract::CalcResponse a = Calculate(q, {});
   ASSERT_EQ(a.followerFormulas.size(), 2u);
   EXPECT_EQ(a.followerFormulas[0], "B2&\"é€\"");
   EXPECT_EQ(a.followerFormulas[1], "AMK1*2");

@@ -13,9 +13,14 @@
 #include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
+
+using calc_contract::CalcRectangle;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
-using wbfile::CalcRectangle;
+using calc_contract::CalcRectangle;
 
 TEST(FormulaReach, AReferenceReachesTheWorkbooksCellsItSpans) {
   // The model as wide as a sheet, the workbook's cells in 100 columns of

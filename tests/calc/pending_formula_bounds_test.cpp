@@ -31,12 +31,12 @@ class RangeToken : public ixion::formula_token {
 constexpr std::int32_t kColumns = 100;
 
 TEST(PendingFormulaBounds, AReferenceReachesEveryCellOfItsRange) {
-  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, kColumns});
+  ixion::model_context cxt(ixion::rc_size_t{calc_contract::kSheetRows, kColumns});
   cxt.append_sheet("S");
   const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
   const PendingFormulaBounds bounds(3, kColumns);
   const ixion::abs_address_t at(0, 4, 2);  // C5
-  const std::uint64_t rows = kSheetRows;
+  const std::uint64_t rows = calc_contract::kSheetRows;
   const struct {
     const char* reference;
     std::uint64_t cells;

@@ -16,7 +16,7 @@ namespace qel::calc {
 namespace {
 
 TEST(ReferenceOperators, IntersectionsAndUnionsAreFoundAndFunctionArgumentsAreNot) {
-  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
+  ixion::model_context cxt(ixion::rc_size_t{calc_contract::kSheetRows, 1024});
   cxt.append_sheet("S");
   const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
   const struct {
@@ -42,7 +42,7 @@ TEST(ReferenceOperators, IntersectionsAndUnionsAreFoundAndFunctionArgumentsAreNo
 // A range of several cells as the whole value, or where one value is
 // wanted: both read as its first cell by the library.
 TEST(ReferenceOperators, ARangeOfSeveralCellsAsTheWholeValueOrWhereOneValueIsWantedIsFound) {
-  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
+  ixion::model_context cxt(ixion::rc_size_t{calc_contract::kSheetRows, 1024});
   cxt.append_sheet("S");
   cxt.append_sheet("Inputs");
   const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);

@@ -24,7 +24,7 @@ bool EndsCompared(ixion::fopcode_t op) { return op == ixion::fop_sep || IsCompar
 
 class TokenOperandsTest : public ::testing::Test {
  protected:
-  TokenOperandsTest() : cxt_(ixion::rc_size_t{kSheetRows, 1024}) {
+  TokenOperandsTest() : cxt_(ixion::rc_size_t{calc_contract::kSheetRows, 1024}) {
     cxt_.append_sheet("S");
     resolver_ = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt_);
   }

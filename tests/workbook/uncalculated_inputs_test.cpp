@@ -44,7 +44,7 @@ void ReadWithPending(LinkFixture& f, std::vector<PendingCell> cells, std::option
       m.sheets[m.activeSheet].put(c.row, c.column, formula);
       pending.add(m.activeSheet, c.row, c.column);
     }
-    CalcHelperSettings calc;
+    calc_contract::CalcHelperSettings calc;
     calc.helper = helper;
     wbfile::CalculateFormulas(m, pending, {}, calc, nullptr);
     return m;
