@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "workbook/helper_process.h"
-#include "workbook/readable_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/read_stop.h"
+#include "workbook/system_words.h"
 
 extern char** environ;
 

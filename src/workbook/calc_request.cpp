@@ -4,7 +4,12 @@
 #include <map>
 #include <string>
 
+#include "calc_contract/calc_bounds.h"
 #include "numerics/vb_text.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
 

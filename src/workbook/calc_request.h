@@ -11,8 +11,10 @@
 
 #include "calc_contract/calc_protocol.h"
 #include "workbook/calc_cell_source.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
 #include "workbook/sheet_model.h"
-#include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
 

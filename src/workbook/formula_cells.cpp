@@ -3,6 +3,8 @@
 // Both are the calculation helper's work (calc_helper.h): this side sends it
 // the formulas and the cells they reach (calc_request.h) and stores what it
 // answers, or says why it could not.
+#include "workbook/formula_cells.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -11,13 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
 #include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
 

@@ -4,19 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <system_error>
 
-#include "workbook/workbook_parts.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/system_words.h"
 
 namespace qel::wbfile {
-
-std::string SystemWords(int error) {
-  std::string words = std::generic_category().message(error);
-  if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
-  return words;
-}
 
 ReadableFile::ReadableFile(const std::filesystem::path& file) {
   // Without blocking: a named pipe would wait for a writer at the open.

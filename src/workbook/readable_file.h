@@ -8,10 +8,6 @@
 
 namespace qel::wbfile {
 
-// The system's text of an error number, begun in lower case as it reads
-// after the file's name: "permission denied".
-std::string SystemWords(int error);
-
 // A regular file open for reading. The constructor throws BadWorkbook with
 // the reason when there is none: "no such file", "it is not a file" (a
 // device, a pipe), else the system's words.

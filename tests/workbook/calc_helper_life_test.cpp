@@ -17,11 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
 #include "workbook_fixtures.h"
 

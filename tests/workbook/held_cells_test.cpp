@@ -15,9 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/cell_budget.h"
 #include "workbook/cell_rewrite.h"
+#include "workbook/csv_reader.h"
+#include "workbook/ods_reader.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

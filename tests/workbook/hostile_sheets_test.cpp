@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
 #include "read_failure.h"
+#include "workbook/formula_cells.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/xlsx_reader.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "calc_contract/calc_limits.h"
 #include "link_fixture.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
+#include "workbook/formula_cells.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_link.h"
-#include "workbook/workbook_parts.h"
 
 namespace qel {
 namespace {
