@@ -328,9 +328,9 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, calc_contract::Ca
     outcome.fault = "cannot be started (" + wbfile::SystemWords(errno) + ")";
     return outcome;
   }
-  OwnedFd ours(ends[0]), theirs(ends[1]);
+  FileDescriptor ours(ends[0]), theirs(ends[1]);
   const Spawned spawned = Spawn(helper, theirs.get(), settings);
-  theirs.reset();
+  theirs.close();
   if (spawned.pid < 0) {
     outcome.fault = spawned.fault;
     return outcome;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "numerics/file_descriptor.h"
+
 namespace qel::wbfile {
 
 // A regular file open for reading. The constructor throws BadWorkbook with
@@ -16,7 +18,6 @@ class ReadableFile {
   explicit ReadableFile(const std::filesystem::path& file);
   ReadableFile(const ReadableFile&) = delete;
   ReadableFile& operator=(const ReadableFile&) = delete;
-  ~ReadableFile();
 
   // The size the file had when it was opened.
   std::uint64_t size() const { return size_; }
@@ -26,7 +27,7 @@ class ReadableFile {
   std::size_t read(char* to, std::size_t count);
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::uint64_t size_ = 0;
 };
 
