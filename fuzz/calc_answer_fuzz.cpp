@@ -21,7 +21,22 @@
 
 namespace {
 
-using namespace qel::wbfile;
+using qel::calc_contract::CalcMessage;
+using qel::calc_contract::CalcProtocolError;
+using qel::calc_contract::CalcReach;
+using qel::calc_contract::CalcRequest;
+using qel::calc_contract::CalcResponse;
+using qel::calc_contract::CalcResponseBound;
+using qel::calc_contract::CalcResult;
+using qel::calc_contract::CalcResultKind;
+using qel::calc_contract::DecodeCalcHeader;
+using qel::calc_contract::DecodeCalcReach;
+using qel::calc_contract::DecodeCalcResponse;
+using qel::calc_contract::EncodeCalcReach;
+using qel::calc_contract::EncodeCalcResponse;
+using qel::calc_contract::kCalcHeaderBytes;
+using qel::wbfile::CheckedHelperWarning;
+using qel::wbfile::kMaxHelperWarningCharacters;
 
 CalcRequest Shaped(const std::uint8_t* shape) {
   CalcRequest q;

@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     if (data[0] % 2 == 0) {
-      const qel::wbfile::CalcRequest request = qel::wbfile::DecodeCalcRequest(bytes);
-      if (qel::wbfile::EncodeCalcRequest(request) != bytes) std::abort();
+      const qel::calc_contract::CalcRequest request = qel::calc_contract::DecodeCalcRequest(bytes);
+      if (qel::calc_contract::EncodeCalcRequest(request) != bytes) std::abort();
     } else {
-      qel::wbfile::CalcRequest request;
+      qel::calc_contract::CalcRequest request;
       request.columns = 1024;
       request.sheetNames = {"S", "T"};
-      const std::vector<qel::wbfile::CalcValueCell> piece = qel::wbfile::DecodeCalcCells(bytes, request);
-      if (qel::wbfile::EncodeCalcCells(piece) != bytes) std::abort();
+      const std::vector<qel::calc_contract::CalcValueCell> piece = qel::calc_contract::DecodeCalcCells(bytes, request);
+      if (qel::calc_contract::EncodeCalcCells(piece) != bytes) std::abort();
     }
-  } catch (const qel::wbfile::CalcProtocolError&) {
+  } catch (const qel::calc_contract::CalcProtocolError&) {
   }
   return 0;
 }

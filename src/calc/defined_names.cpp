@@ -10,10 +10,10 @@
 
 namespace qel::calc {
 
-using wbfile::CalcDefinedName;
-using wbfile::kCalcWorkbookScope;
-using wbfile::kMaxFormulaText;
-using wbfile::kMaxPendingFormulaText;
+using calc_contract::CalcDefinedName;
+using calc_contract::kCalcWorkbookScope;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxPendingFormulaText;
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Reason(NameFault fault) {
     case NameFault::TooLong:
       return "makes it, written out, longer than " + std::to_string(kMaxFormulaText) + " characters";
     case NameFault::BeyondTotal:
-      return "makes the formulas, written out, longer than " + wbfile::WholeMiB(kMaxPendingFormulaText) +
+      return "makes the formulas, written out, longer than " + calc_contract::WholeMiB(kMaxPendingFormulaText) +
              " together";
   }
   return "";
@@ -64,7 +64,7 @@ bool HoldsError(const FormulaNode& n, ErrorValue e) {
 
 }  // namespace
 
-DefinedNames::DefinedNames(const wbfile::CalcRequest& request) : q_(request) {
+DefinedNames::DefinedNames(const calc_contract::CalcRequest& request) : q_(request) {
   for (const CalcDefinedName& d : request.names) {
     if (!byScope_.emplace(std::pair(d.scope, LowerCase(d.name)), names_.size()).second) continue;
     Name n;

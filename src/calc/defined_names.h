@@ -45,7 +45,7 @@ class DefinedNames {
   static constexpr int kMaxNameDepth = 16;
 
   // The first of a spelling (letter case aside) in a scope counts.
-  explicit DefinedNames(const wbfile::CalcRequest& request);
+  explicit DefinedNames(const calc_contract::CalcRequest& request);
 
   // The lookup of names for the reader of a formula of `sheet` of `bytes`
   // bytes: each name used written out, counted against the bounds; it
@@ -82,7 +82,7 @@ class DefinedNames {
   // The name's tree, read when first asked for; throws NameRefused.
   const FormulaNode& treeOf(Name& n);
 
-  const wbfile::CalcRequest& q_;
+  const calc_contract::CalcRequest& q_;
   std::deque<Name> names_;
   std::map<std::pair<std::uint32_t, std::string>, std::size_t> byScope_;  // (scope, spelling in lower case)
   // The formula being read: its bytes written out so far, the name that failed.

@@ -27,16 +27,16 @@
 
 namespace qel::calc {
 
-using wbfile::CalcFollowerCell;
-using wbfile::CalcFormulaCell;
-using wbfile::CalcReach;
-using wbfile::CalcRectangle;
-using wbfile::CalcRequest;
-using wbfile::CalcResponse;
-using wbfile::CalcResult;
-using wbfile::CalcResultKind;
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcFollowerCell;
+using calc_contract::CalcFormulaCell;
+using calc_contract::CalcReach;
+using calc_contract::CalcRectangle;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResponse;
+using calc_contract::CalcResult;
+using calc_contract::CalcResultKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 namespace {
 
@@ -121,7 +121,7 @@ class Calculation::Model : public CellReader {
   }
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
-    return "cell " + wbfile::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
+    return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
   }
 
   // The followers' formulas, each master read once: its tree serves every
@@ -134,13 +134,13 @@ class Calculation::Model : public CellReader {
       const CalcFollowerCell& f = q_.followers[k];
       const CalcFormulaCell& m = q_.masters[f.master];
       auto [tree, first] = read.try_emplace(f.master);
-      if (first && m.formula.size() <= wbfile::kMaxFormulaText) {
+      if (first && m.formula.size() <= calc_contract::kMaxFormulaText) {
         try {
           tree->second = ParseFormula(m.formula, ParseContext{q_.sheetNames, m.sheet, m.row, m.column, {}});
         } catch (const FormulaRefused&) {
         }
       }
-      if (m.formula.size() > wbfile::kMaxFormulaText || m.formula.size() > textLeft) {
+      if (m.formula.size() > calc_contract::kMaxFormulaText || m.formula.size() > textLeft) {
         ++a.sharedLeftOut;
         continue;
       }
@@ -175,7 +175,7 @@ class Calculation::Model : public CellReader {
                 [&](const CalcRectangle& rect, bool) { r.rectangles.push_back(rect); });
     }
     Merge(r.rectangles);
-    if (r.rectangles.size() > wbfile::kMaxCalcRectangles) {
+    if (r.rectangles.size() > calc_contract::kMaxCalcRectangles) {
       r.rectangles.clear();
       r.everyCell = true;
     }
@@ -224,7 +224,7 @@ class Calculation::Model : public CellReader {
     if (beyondBudget_ > 0)
       a.warnings.push_back("its " + std::to_string(beyondBudget_) +
                            " formulas saved without a result whose result texts go beyond the " +
-                           wbfile::WholeMiB(q_.resultTextBudget) + " left for them (the first " + firstBeyond_ +
+                           calc_contract::WholeMiB(q_.resultTextBudget) + " left for them (the first " + firstBeyond_ +
                            ") are not calculated and read #VALUE!");
     for (const auto& [error, met] : errors_) {
       const auto& [count, first] = met;
@@ -297,7 +297,7 @@ class Calculation::Model : public CellReader {
       FormulaNode tree = ParseFormula(text, cx);
       std::uint64_t reached = 0;
       EachReach(tree, p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (!whole) reached = std::min<std::uint64_t>(reached + CellsOf(rect), wbfile::kMaxReachedCells + 1);
+        if (!whole) reached = std::min<std::uint64_t>(reached + CellsOf(rect), calc_contract::kMaxReachedCells + 1);
       });
       if (const std::optional<FormulaFault> fault = bounds_.checkReach(reached)) throw FormulaRefused{*fault, ""};
       trees_[k] = std::move(tree);
@@ -373,7 +373,7 @@ class Calculation::Model : public CellReader {
         if (beyondBudget_ > 0 || v.text.size() > q_.resultTextBudget - resultText_) {
           if (beyondBudget_++ == 0) firstBeyond_ = where(p.sheet, p.row, p.column);
           state_[k] = State::Failed;
-          leftOutAt(k, "the result texts of the formulas go beyond the " + wbfile::WholeMiB(q_.resultTextBudget) +
+          leftOutAt(k, "the result texts of the formulas go beyond the " + calc_contract::WholeMiB(q_.resultTextBudget) +
                            " left for them");
           return;
         }

@@ -20,28 +20,28 @@ namespace qel::calc {
 // then the cells of the reach taken piece by piece, then the results.
 class Calculation {
  public:
-  explicit Calculation(const wbfile::CalcRequest& request);
+  explicit Calculation(const calc_contract::CalcRequest& request);
   ~Calculation();
   Calculation(const Calculation&) = delete;
   Calculation& operator=(const Calculation&) = delete;
 
   // The cells that the formulas within their bounds can reach.
-  wbfile::CalcReach reach();
+  calc_contract::CalcReach reach();
   // Cells standing with their values (saved results included).
-  void take(const std::vector<wbfile::CalcValueCell>& piece);
+  void take(const std::vector<calc_contract::CalcValueCell>& piece);
   // The pending formulas on which the calculation library failed before
   // are left out; `beforeLibrary` is told each one just before the library
   // is given it.
   void keepFromLibrary(const std::set<std::uint32_t>& failed, std::function<void(std::uint32_t)> beforeLibrary);
-  wbfile::CalcResponse finish();
+  calc_contract::CalcResponse finish();
 
  private:
   class Model;
   std::unique_ptr<Model> model_;
-  wbfile::CalcResponse answer_;
+  calc_contract::CalcResponse answer_;
 };
 
 // The whole calculation of a request whose cells are all at hand.
-wbfile::CalcResponse Calculate(const wbfile::CalcRequest& request, const std::vector<wbfile::CalcValueCell>& cells);
+calc_contract::CalcResponse Calculate(const calc_contract::CalcRequest& request, const std::vector<calc_contract::CalcValueCell>& cells);
 
 }  // namespace qel::calc

@@ -48,7 +48,7 @@ class Evaluation {
       case Kind::UnknownName: return Value::Error(ErrorValue::Name);
       case Kind::Reference: {
         CellRange r;
-        if (!ResolveReference(n.reference, row_, column_, kSheetRows, settings_.columns > 0 ? settings_.columns : kSheetColumns, r))
+        if (!ResolveReference(n.reference, row_, column_, calc_contract::kSheetRows, settings_.columns > 0 ? settings_.columns : calc_contract::kSheetColumns, r))
           return Value::Error(ErrorValue::Ref);
         return Value::Reference(r);
       }
@@ -115,7 +115,7 @@ Value Evaluation::call(const FormulaNode& n) {
   try {
     Value v = n.function->impl(args);
     if (v.kind == Value::Kind::Number && !std::isfinite(v.number)) return Value::Error(ErrorValue::Num);
-    if (v.kind == Value::Kind::Text && CharacterCount(v.text) > wbfile::kMaxCellText)
+    if (v.kind == Value::Kind::Text && CharacterCount(v.text) > calc_contract::kMaxCellText)
       return Value::Error(ErrorValue::Value);
     return v;
   } catch (const ErrorResult& e) {
@@ -136,7 +136,7 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
         ThrowIfError(b);
         std::string joined = ToText(a);
         joined += ToText(b);
-        if (CharacterCount(joined) > wbfile::kMaxCellText) return Value::Error(ErrorValue::Value);
+        if (CharacterCount(joined) > calc_contract::kMaxCellText) return Value::Error(ErrorValue::Value);
         return Value::Text(std::move(joined));
       }
       case Operator::Equal:

@@ -65,7 +65,7 @@ class Reader {
   // Nesting of parentheses, calls and signs, as the bound counts it.
   struct Level {
     explicit Level(Reader& r) : r_(r) {
-      if (++r_.depth_ > static_cast<int>(wbfile::kMaxFormulaNesting))
+      if (++r_.depth_ > static_cast<int>(calc_contract::kMaxFormulaNesting))
         throw FormulaRefused{FormulaFault::TooDeep, ""};
     }
     ~Level() { --r_.depth_; }
@@ -382,7 +382,7 @@ class Reader {
       ++q;
       ++letters;
     }
-    if (letters == 0 || letters > 3 || c > kSheetColumns) return false;
+    if (letters == 0 || letters > 3 || c > calc_contract::kSheetColumns) return false;
     column = c;
     p_ = q;
     return true;
@@ -398,7 +398,7 @@ class Reader {
       ++q;
       ++digits;
     }
-    if (digits == 0 || r < 1 || r > kSheetRows) return false;
+    if (digits == 0 || r < 1 || r > calc_contract::kSheetRows) return false;
     row = static_cast<std::int32_t>(r);
     p_ = q;
     return true;
@@ -498,7 +498,7 @@ std::uint32_t FindSheet(std::span<const std::string> sheetNames, std::string_vie
 }
 
 FormulaNode ParseFormula(std::string_view text, const ParseContext& context) {
-  if (text.size() > wbfile::kMaxFormulaText) throw FormulaRefused{FormulaFault::TooLong, ""};
+  if (text.size() > calc_contract::kMaxFormulaText) throw FormulaRefused{FormulaFault::TooLong, ""};
   return Reader(text, context).formula();
 }
 
@@ -526,7 +526,7 @@ bool ResolveReference(const TreeReference& r, std::int32_t row, std::int32_t col
   }
   if (r1 > r2) std::swap(r1, r2);
   if (c1 > c2) std::swap(c1, c2);
-  if (r1 < 1 || c1 < 1 || r2 > kSheetRows || c2 > kSheetColumns) return false;
+  if (r1 < 1 || c1 < 1 || r2 > calc_contract::kSheetRows || c2 > calc_contract::kSheetColumns) return false;
   out = CellRange{r.firstSheet, r.lastSheet, r1, r2, c1, c2};
   return true;
 }

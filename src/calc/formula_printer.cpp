@@ -113,12 +113,12 @@ class Printer {
     const std::int32_t c = e.columnAbsolute ? e.column : column_ + e.column;
     const std::int32_t r = e.rowAbsolute ? e.row : row_ + e.row;
     if (columnPart) {
-      if (c < 1 || c > kSheetColumns) return false;
+      if (c < 1 || c > calc_contract::kSheetColumns) return false;
       if (e.columnAbsolute) out_ += '$';
       out_ += ColumnName(c);
     }
     if (rowPart) {
-      if (r < 1 || r > kSheetRows) return false;
+      if (r < 1 || r > calc_contract::kSheetRows) return false;
       if (e.rowAbsolute) out_ += '$';
       out_ += std::to_string(r);
     }

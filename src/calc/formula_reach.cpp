@@ -6,21 +6,21 @@
 
 namespace qel::calc {
 
-std::uint64_t CellsOf(const wbfile::CalcRectangle& r) {
+std::uint64_t CellsOf(const calc_contract::CalcRectangle& r) {
   return std::uint64_t{r.lastSheet - r.firstSheet + 1} * std::uint64_t(r.lastRow - r.firstRow + 1) *
          std::uint64_t(r.lastColumn - r.firstColumn + 1);
 }
 
 void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-               const CellBounds& bounds, const std::function<void(const wbfile::CalcRectangle&, bool whole)>& f) {
+               const CellBounds& bounds, const std::function<void(const calc_contract::CalcRectangle&, bool whole)>& f) {
   if (tree.kind == FormulaNode::Kind::Reference) {
     CellRange r;
-    if (!ResolveReference(tree.reference, row, column, kSheetRows, bounds.columns, r)) return;
+    if (!ResolveReference(tree.reference, row, column, calc_contract::kSheetRows, bounds.columns, r)) return;
     if (bounds.sheets == 0 || r.firstSheet >= bounds.sheets) return;
     const std::uint32_t lastSheet = std::min<std::uint32_t>(r.lastSheet, static_cast<std::uint32_t>(bounds.sheets - 1));
     const std::int32_t lastColumn = std::min(r.lastColumn, bounds.columns);
     if (r.firstColumn > lastColumn) return;
-    f(wbfile::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn},
+    f(calc_contract::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn},
       tree.reference.shape != TreeReference::Shape::Cells);
     return;
   }

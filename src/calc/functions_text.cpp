@@ -20,7 +20,7 @@
 namespace qel::calc::functions {
 namespace {
 
-using wbfile::kMaxCellText;
+using calc_contract::kMaxCellText;
 
 [[noreturn]] void Fail(ErrorValue e) { throw ErrorResult{e}; }
 

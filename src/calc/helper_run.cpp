@@ -119,7 +119,7 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-namespace wb = qel::wbfile;
+namespace wb = qel::calc_contract;
 
 // One message of that kind, read whole, at most `most` bytes after its header.
 std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most) {
@@ -195,8 +195,8 @@ std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps&
         steps.beforeLibrary(k);
       });
       const std::string answer = wb::EncodeCalcResponse(calculation.finish());
-      if (LeakFound()) _exit(qel::kCalcExitLeak);
-      _exit(WriteTo(out, "A") && WriteTo(out, answer) ? 0 : qel::kCalcExitBadInput);
+      if (LeakFound()) _exit(qel::calc_contract::kCalcExitLeak);
+      _exit(WriteTo(out, "A") && WriteTo(out, answer) ? 0 : qel::calc_contract::kCalcExitBadInput);
     }
     close(ends[1]);
     std::string read;
@@ -233,7 +233,7 @@ std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps&
     if (sig == SIGXCPU || sig == SIGKILL || !last || failed.count(*last) > 0) {
       signal(sig, SIG_DFL);
       raise(sig);
-      _exit(qel::kCalcExitBadInput);
+      _exit(qel::calc_contract::kCalcExitBadInput);
     }
     failed.insert(*last);
   }
@@ -243,25 +243,25 @@ std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps&
 // The conversation of calc_protocol.h.
 int Converse(HelperSteps& steps) {
   std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
-  if (!request) return qel::kCalcExitBadInput;
+  if (!request) return qel::calc_contract::kCalcExitBadInput;
   const wb::CalcRequest q = wb::DecodeCalcRequest(*request);
   request.reset();
   Calculation calculation(q);
-  if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::kCalcExitBadInput;
+  if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::calc_contract::kCalcExitBadInput;
   steps.reachAnswered();
   std::size_t cells = 0;
   for (;;) {
     const std::optional<std::string> piece = ReadMessage(wb::CalcMessage::Cells, wb::kMaxCalcPieceBytes);
-    if (!piece) return qel::kCalcExitBadInput;
+    if (!piece) return qel::calc_contract::kCalcExitBadInput;
     const std::vector<wb::CalcValueCell> values = wb::DecodeCalcCells(*piece, q);
     if (values.empty()) break;
     cells += values.size();
-    if (cells > wb::kMaxCells) return qel::kCalcExitBadInput;
+    if (cells > wb::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
   const std::optional<std::string> answer = CalculateApart(calculation, steps);
-  if (!answer) return qel::kCalcExitBadInput;
-  if (!WriteAll(*answer)) return qel::kCalcExitBadInput;
+  if (!answer) return qel::calc_contract::kCalcExitBadInput;
+  if (!WriteAll(*answer)) return qel::calc_contract::kCalcExitBadInput;
   steps.answered();
   return 0;
 }
@@ -271,17 +271,17 @@ int Converse(HelperSteps& steps) {
 int RunHelper(int argc, char** argv, HelperSteps& steps) {
   unsigned long memoryMiB = 0, cpuSeconds = 0, program = 0;
   if (argc != 4 || !Number(argv[1], memoryMiB) || !Number(argv[2], cpuSeconds) || !Number(argv[3], program))
-    return qel::kCalcExitUsage;
-  if (!TiedToProgram(program)) return qel::kCalcExitUsage;
+    return qel::calc_contract::kCalcExitUsage;
+  if (!TiedToProgram(program)) return qel::calc_contract::kCalcExitUsage;
   Limit(memoryMiB, cpuSeconds);
   // Memory refused at the limit ends the helper with its own code, wherever
   // the library asked for it (also where it would swallow the exception).
-  std::set_new_handler([] { _exit(qel::kCalcExitMemory); });
+  std::set_new_handler([] { _exit(qel::calc_contract::kCalcExitMemory); });
   try {
     steps.limited(memoryMiB);
     return Converse(steps);
-  } catch (const qel::wbfile::CalcProtocolError&) {
-    return qel::kCalcExitBadInput;
+  } catch (const qel::calc_contract::CalcProtocolError&) {
+    return qel::calc_contract::kCalcExitBadInput;
   }
 }
 

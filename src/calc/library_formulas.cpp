@@ -48,7 +48,7 @@ std::string ColumnName(std::int32_t c) {
 class LibraryFormulas::Model {
  public:
   Model(std::size_t sheets, std::int32_t columns)
-      : sheets_(sheets), columns_(columns), cxt_(ixion::rc_size_t{kSheetRows, columns}) {
+      : sheets_(sheets), columns_(columns), cxt_(ixion::rc_size_t{calc_contract::kSheetRows, columns}) {
     // Sheets named by their index alone: the library never reads a name of
     // the workbook's. One more holds the formulas' numbers, one the formula.
     for (std::size_t s = 0; s < sheets + 2; ++s) cxt_.append_sheet("s" + std::to_string(s));
@@ -94,7 +94,7 @@ class LibraryFormulas::Model {
         return true;
       case Kind::Reference: {
         CellRange r;
-        if (!ResolveReference(n.reference, row, column, kSheetRows, kSheetColumns, r) || r.firstColumn > columns_)
+        if (!ResolveReference(n.reference, row, column, calc_contract::kSheetRows, calc_contract::kSheetColumns, r) || r.firstColumn > columns_)
           return false;
         const Value v = cells.cell(r.firstSheet, r.firstRow, r.firstColumn);
         const ixion::abs_address_t a(static_cast<ixion::sheet_t>(r.firstSheet), r.firstRow - 1, r.firstColumn - 1);

@@ -5,11 +5,11 @@
 
 namespace qel::calc {
 
-using wbfile::kMaxFormulaNesting;
-using wbfile::kMaxFormulaText;
-using wbfile::kMaxPendingFormulaText;
-using wbfile::kMaxReachedCells;
-using wbfile::WholeMiB;
+using calc_contract::kMaxFormulaNesting;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxPendingFormulaText;
+using calc_contract::kMaxReachedCells;
+using calc_contract::WholeMiB;
 
 std::optional<FormulaFault> PendingFormulaBounds::checkText(std::size_t bytes) {
   if (bytes > kMaxFormulaText) return FormulaFault::TooLong;

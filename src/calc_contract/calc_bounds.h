@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace qel {
+namespace qel::calc_contract {
 
 // The sheet limits of the workbook format; no cell lies beyond them.
 inline constexpr std::int32_t kSheetRows = 1048576;
 inline constexpr std::int32_t kSheetColumns = 16384;
-
-}  // namespace qel
-
-namespace qel::wbfile {
 
 // The stored cells of a workbook (repeated cells counted one by one), and
 // the bytes of their texts and formulas together (the formula model may
@@ -75,4 +71,4 @@ inline constexpr std::size_t kMaxCalcSheets = 32;
 // formulas, grows with their number).
 inline constexpr std::size_t kMaxCalculatedFormulas = 10'000;
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

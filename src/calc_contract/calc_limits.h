@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace qel {
+namespace qel::calc_contract {
 
 inline constexpr const char* kCalcHelperName = "qelombix-calc";
 inline constexpr const char* kCalcHelperEnvironmentVariable = "QELOMBIX_CALC";
@@ -39,4 +39,4 @@ inline constexpr int kCalcExitMemory = 3;
 inline constexpr int kCalcExitUsage = 4;
 inline constexpr int kCalcExitLeak = 5;
 
-}  // namespace qel
+}  // namespace qel::calc_contract

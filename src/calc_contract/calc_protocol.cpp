@@ -8,7 +8,7 @@
 
 #include "calc_contract/calc_bounds.h"
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the fields are written as the machine holds them");
@@ -381,4 +381,4 @@ CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& req
   return a;
 }
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

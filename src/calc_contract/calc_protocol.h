@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 
 class CalcProtocolError : public std::runtime_error {
  public:
@@ -171,4 +171,4 @@ CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request);
 std::vector<CalcValueCell> DecodeCalcCells(std::string_view message, const CalcRequest& request);
 CalcResponse DecodeCalcResponse(std::string_view message, const CalcRequest& request);
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

@@ -1,6 +1,6 @@
 #include "calc_contract/cell_name.h"
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 
 std::string CellName(std::int32_t row, std::int32_t column) {
   std::string letters;
@@ -8,4 +8,4 @@ std::string CellName(std::int32_t row, std::int32_t column) {
   return letters + std::to_string(row);
 }
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(std::int32_t row, std::int32_t column);
 
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

@@ -19,28 +19,6 @@ std::error_code LastError() { return std::error_code(errno != 0 ? errno : EIO, s
 
 }  // namespace
 
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-int FileDescriptor::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-std::error_code FileDescriptor::close() {
-  if (fd_ < 0) return {};
-  const int fd = release();
-  // On Linux the descriptor is gone even when the close is interrupted.
-  if (::close(fd) != 0 && errno != EINTR) return LastError();
-  return {};
-}
-
 std::error_code CreateNewFile(const fs::path& p, FileDescriptor& fd, bool readable) {
   fd.close();
   errno = 0;

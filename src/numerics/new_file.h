@@ -11,28 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "numerics/file_descriptor.h"
+
 namespace qel {
-
-// The one owner of an open descriptor.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { close(); }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release();
-  // The system's error of the close (a write it had deferred), if any.
-  std::error_code close();
-
- private:
-  int fd_ = -1;
-};
 
 // Makes p, empty and open for writing (and reading too when asked), where
 // no name stands: file_exists when anything does (a file, a link even to

@@ -121,11 +121,19 @@ std::error_code ResultFileSystem::read(const fs::path& p, Text& bytes) {
 }
 
 std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) {
+  ReplaceStep failed = ReplaceStep::Create;
+  return replace(p, bytes, failed);
+}
+
+std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes, ReplaceStep& failed) {
   fs::path temp;
   DescriptorStream out;
   std::error_code ec = CreateTemporary(*this, p, temp, out);
   // A name that stood, or that could not be made, is not ours to remove.
-  if (ec) return ec;
+  if (ec) {
+    failed = ReplaceStep::Create;
+    return ec;
+  }
   errno = 0;
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ec = LastError();
@@ -133,9 +141,10 @@ std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) 
   errno = 0;
   out.close();
   if (!ec && out.fail()) ec = LastError();
+  if (ec) failed = ReplaceStep::Write;
   // Not the overridable rename: a test that holds the file holds it for the
   // caller's own steps.
-  if (!ec) ec = ResultFileSystem::rename(temp, p);
+  if (!ec && (ec = ResultFileSystem::rename(temp, p))) failed = ReplaceStep::Rename;
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);

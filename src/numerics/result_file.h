@@ -23,6 +23,11 @@ namespace qel {
 // and the file, when it exists, is not read-only.
 enum class WriteAccess { Writable, FolderReadOnly, FileReadOnly };
 
+// The step of a whole replacement that failed: making the new temporary
+// beside the file, writing it (its close included), or renaming it over the
+// file.
+enum class ReplaceStep { Create, Write, Rename };
+
 // The file operations of the result files. The real file system by default;
 // tests put a file "in use" by failing an operation, or fill the disk by
 // opening a created file on a full device.
@@ -41,6 +46,9 @@ class ResultFileSystem {
   // On any failure the temporary is removed and p stays as it was; the error
   // is the system's (no space left, read-only...).
   virtual std::error_code replace(const std::filesystem::path& p, const Text& bytes);
+  // The same replacement, also telling the step that failed (failed is left
+  // as it was on success), for a message that names it.
+  std::error_code replace(const std::filesystem::path& p, const Text& bytes, ReplaceStep& failed);
   // Creates p empty only where no name stands (file_exists when anything
   // does: nothing there is opened) and writes out through it.
   virtual std::error_code create(const std::filesystem::path& p, DescriptorStream& out);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace qel {
 
@@ -54,34 +55,24 @@ long TemporaryOwner(std::string_view name) {
 bool ResultFileLock::acquire(const fs::path& p, std::chrono::milliseconds patience) {
   release();
   const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return true;
   const auto giveUpAt = std::chrono::steady_clock::now() + patience;
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      folder_ = std::move(fd);
       return true;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      // A file system without locks: go on as a single copy would.
-      ::close(fd);
-      return true;
-    }
-    if (std::chrono::steady_clock::now() >= giveUpAt) {
-      ::close(fd);
-      return false;
-    }
+    // A file system without locks: go on as a single copy would.
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    if (std::chrono::steady_clock::now() >= giveUpAt) return false;
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
 }
 
-void ResultFileLock::release() {
-  if (fd_ < 0) return;
-  ::close(fd_);  // closing the only descriptor drops the lock
-  fd_ = -1;
-}
+void ResultFileLock::release() { folder_.close(); }
 
 void RemoveStaleTemporaries(const fs::path& folder) {
   std::error_code ec;

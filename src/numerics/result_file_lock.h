@@ -14,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include "numerics/file_descriptor.h"
+
 namespace qel {
 
 // How long a copy waits for another one's lock before it asks the person.
@@ -33,10 +35,10 @@ class ResultFileLock {
   // goes on as a single copy would.
   bool acquire(const std::filesystem::path& p, std::chrono::milliseconds patience);
   void release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return folder_.valid(); }
 
  private:
-  int fd_ = -1;
+  FileDescriptor folder_;  // closing the only descriptor drops the lock
 };
 
 // Removes from folder the temporary files of copies of the program that

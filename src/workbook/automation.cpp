@@ -31,7 +31,8 @@ SheetModel& ActiveSheet(const std::shared_ptr<OpenWorkbook>& book) {
 }
 
 void CheckInSheet(Long row, Long column) {
-  if (row < 1 || column < 1 || row > kSheetRows || column > kSheetColumns) throw ApplicationRefusedError();
+  if (row < 1 || column < 1 || row > calc_contract::kSheetRows || column > calc_contract::kSheetColumns)
+    throw ApplicationRefusedError();
 }
 
 // One A1 cell reference ("C7", "$C$7") starting at pos; pos moves past it.

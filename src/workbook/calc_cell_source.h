@@ -16,10 +16,10 @@ class CalcCellSource {
  public:
   virtual ~CalcCellSource() = default;
   // Picks the cells within the reach; looks at the stop as it goes.
-  virtual void select(const wbfile::CalcReach& reach, const ReadStop* stop) = 0;
+  virtual void select(const calc_contract::CalcReach& reach, const ReadStop* stop) = 0;
   // Fills `piece` (empty) with the next cells picked, up to about
-  // wbfile::kCalcPieceFill bytes of their texts; leaves it empty at the end.
-  virtual void next(std::vector<wbfile::CalcValueCell>& piece) = 0;
+  // calc_contract::kCalcPieceFill bytes of their texts; leaves it empty at the end.
+  virtual void next(std::vector<calc_contract::CalcValueCell>& piece) = 0;
 };
 
 }  // namespace qel

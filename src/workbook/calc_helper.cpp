@@ -17,13 +17,22 @@
 #include <string_view>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "workbook/helper_process.h"
-#include "workbook/readable_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/read_stop.h"
+#include "workbook/system_words.h"
 
 extern char** environ;
 
 namespace qel {
+
+using calc_contract::CalcHelperSettings;
+using calc_contract::kCalcExitBadInput;
+using calc_contract::kCalcExitMemory;
+using calc_contract::kCalcHelperEnvironmentVariable;
+using calc_contract::kCalcHelperName;
+
 namespace {
 
 // Why the helper at p cannot be run: nothing when it can, "missing" when
@@ -107,7 +116,7 @@ std::string EndedBy(int status, const CalcHelperSettings& settings) {
   if (WIFEXITED(status)) {
     switch (WEXITSTATUS(status)) {
       case kCalcExitMemory:
-        return "reached its limit of " + wbfile::WholeMiB(settings.memoryBytes) + " of memory";
+        return "reached its limit of " + calc_contract::WholeMiB(settings.memoryBytes) + " of memory";
       case kCalcExitBadInput:
         return "could not read what it was sent";
       default:
@@ -152,10 +161,10 @@ class Conversation {
 
   // One whole message of that kind, of at most `most` bytes with its
   // header; none when the helper gave none.
-  std::optional<std::string> receive(wbfile::CalcMessage kind, std::uint64_t most) {
+  std::optional<std::string> receive(calc_contract::CalcMessage kind, std::uint64_t most) {
     watch_.moved();
     std::string in;
-    std::uint64_t expected = wbfile::kCalcHeaderBytes;  // the header, then the whole message
+    std::uint64_t expected = calc_contract::kCalcHeaderBytes;  // the header, then the whole message
     bool header = false;
     bool lastLook = false;  // the helper ended: what it left in the socket is read, no more
     for (;;) {
@@ -165,11 +174,11 @@ class Conversation {
       if (n > 0) {
         watch_.moved();
         in.append(piece_.data(), static_cast<std::size_t>(n));
-        if (!header && in.size() == wbfile::kCalcHeaderBytes) {
+        if (!header && in.size() == calc_contract::kCalcHeaderBytes) {
           header = true;
           try {
-            expected += wbfile::DecodeCalcHeader(in, kind);
-          } catch (const wbfile::CalcProtocolError&) {
+            expected += calc_contract::DecodeCalcHeader(in, kind);
+          } catch (const calc_contract::CalcProtocolError&) {
             return failed(Why::Unreadable);
           }
           if (expected > most) return failed(Why::Unreadable);
@@ -301,8 +310,9 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder) {
   return {std::nullopt, notBeside + variable + " names " + named + ", which cannot be run (" + there.why + ")"};
 }
 
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
-                          const CalcHelperSettings& settings, const ReadStop* stop, const ProcessorClocks& clocks) {
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, calc_contract::CalcRequest request,
+                          CalcCellSource& cells, const CalcHelperSettings& settings, const ReadStop* stop,
+                          const ProcessorClocks& clocks) {
   CalcOutcome outcome;
   // Until it runs, a failure leaves it not run at all.
   outcome.notRun = true;
@@ -318,9 +328,9 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
     outcome.fault = "cannot be started (" + wbfile::SystemWords(errno) + ")";
     return outcome;
   }
-  OwnedFd ours(ends[0]), theirs(ends[1]);
+  FileDescriptor ours(ends[0]), theirs(ends[1]);
   const Spawned spawned = Spawn(helper, theirs.get(), settings);
-  theirs.reset();
+  theirs.close();
   if (spawned.pid < 0) {
     outcome.fault = spawned.fault;
     return outcome;
@@ -329,41 +339,42 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcReque
   HelperGroup group(spawned.pid);
   Conversation talk(ours.get(), group, settings, clocks, stop);
 
-  std::string out = wbfile::EncodeCalcRequest(request);
+  std::string out = calc_contract::EncodeCalcRequest(request);
   // Only the counts, budgets and sheets are wanted further, to read the answers.
-  for (wbfile::CalcFormulaCell& f : request.pending) std::string().swap(f.formula);
-  for (wbfile::CalcFormulaCell& f : request.masters) std::string().swap(f.formula);
+  for (calc_contract::CalcFormulaCell& f : request.pending) std::string().swap(f.formula);
+  for (calc_contract::CalcFormulaCell& f : request.masters) std::string().swap(f.formula);
   const bool sent = talk.send(out);
   std::string().swap(out);
   if (!sent) return talk.outcome(std::move(outcome));
-  const std::optional<std::string> reachMessage = talk.receive(wbfile::CalcMessage::Reach, wbfile::CalcReachBound());
+  const std::optional<std::string> reachMessage =
+      talk.receive(calc_contract::CalcMessage::Reach, calc_contract::CalcReachBound());
   if (!reachMessage) return talk.outcome(std::move(outcome));
-  wbfile::CalcReach reach;
+  calc_contract::CalcReach reach;
   try {
-    reach = wbfile::DecodeCalcReach(*reachMessage, request);
-  } catch (const wbfile::CalcProtocolError& e) {
+    reach = calc_contract::DecodeCalcReach(*reachMessage, request);
+  } catch (const calc_contract::CalcProtocolError& e) {
     return talk.unreadable(std::move(outcome), e.what());
   }
   cells.select(reach, stop);
-  std::vector<wbfile::CalcRectangle>().swap(reach.rectangles);
-  std::vector<wbfile::CalcValueCell> piece;
+  std::vector<calc_contract::CalcRectangle>().swap(reach.rectangles);
+  std::vector<calc_contract::CalcValueCell> piece;
   for (;;) {
     piece.clear();
     cells.next(piece);
     wbfile::CheckStop(stop);
-    if (!talk.send(wbfile::EncodeCalcCells(piece))) return talk.outcome(std::move(outcome));
+    if (!talk.send(calc_contract::EncodeCalcCells(piece))) return talk.outcome(std::move(outcome));
     outcome.cellsSent += piece.size();
     if (piece.empty()) break;
   }
-  std::vector<wbfile::CalcValueCell>().swap(piece);
+  std::vector<calc_contract::CalcValueCell>().swap(piece);
   std::optional<std::string> answer =
-      talk.receive(wbfile::CalcMessage::Response, wbfile::CalcResponseBound(request));
+      talk.receive(calc_contract::CalcMessage::Response, calc_contract::CalcResponseBound(request));
   if (!answer) return talk.outcome(std::move(outcome));
   // A whole answer of ours is taken, whatever the helper does after it:
   // the group is ended as this returns.
   try {
-    outcome.response = wbfile::DecodeCalcResponse(*answer, request);
-  } catch (const wbfile::CalcProtocolError& e) {
+    outcome.response = calc_contract::DecodeCalcResponse(*answer, request);
+  } catch (const calc_contract::CalcProtocolError& e) {
     return talk.unreadable(std::move(outcome), e.what());
   }
   return outcome;

@@ -44,7 +44,7 @@ FoundCalcHelper FindCalcHelper(const std::filesystem::path& besideFolder = Execu
 // The helper's answer, or what went wrong: a text that follows "the
 // calculation helper <path>" ("reached its limit of 10 s of processor time").
 struct CalcOutcome {
-  std::optional<wbfile::CalcResponse> response;
+  std::optional<calc_contract::CalcResponse> response;
   std::string fault;
   std::uint64_t cellsSent = 0;  // the cells with a value the helper was sent
   // The helper could not be run at all (missing, refused, not started):
@@ -56,8 +56,8 @@ struct CalcOutcome {
 // request's texts are let go once they are sent, and the cells go to it
 // piece by piece. A stop requested ends the helper at once and throws
 // wbfile::StopRequested. Its progress is watched on the clocks given.
-CalcOutcome RunCalcHelper(const std::filesystem::path& helper, wbfile::CalcRequest request, CalcCellSource& cells,
-                          const CalcHelperSettings& settings, const ReadStop* stop,
+CalcOutcome RunCalcHelper(const std::filesystem::path& helper, calc_contract::CalcRequest request,
+                          CalcCellSource& cells, const calc_contract::CalcHelperSettings& settings, const ReadStop* stop,
                           const ProcessorClocks& clocks = ProcessorClocks{});
 
 }  // namespace qel

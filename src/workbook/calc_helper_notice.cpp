@@ -7,8 +7,8 @@ namespace qel {
 
 Text CalcHelperNotRunMessage(const std::filesystem::path& workbook, const std::string& warning,
                              const std::filesystem::path& programFolder) {
-  const std::string helper = kCalcHelperName;
-  const std::string variable = kCalcHelperEnvironmentVariable;
+  const std::string helper = calc_contract::kCalcHelperName;
+  const std::string variable = calc_contract::kCalcHelperEnvironmentVariable;
   const std::string beside = programFolder.empty() ? std::string("beside itself (its folder cannot be read here)")
                                                    : "beside itself, in " + programFolder.string();
   return ToCp1252("The workbook " + workbook.string() + ": " + warning + ".\r\rThe program looks for " + helper +

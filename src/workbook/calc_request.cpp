@@ -5,9 +5,33 @@
 #include <map>
 #include <string>
 
+#include "calc_contract/calc_bounds.h"
 #include "numerics/vb_text.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CalcDefinedName;
+using calc_contract::CalcReach;
+using calc_contract::CalcRectangle;
+using calc_contract::CalcRequest;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+using calc_contract::IsCalcErrorName;
+using calc_contract::kCalcPieceFill;
+using calc_contract::kCalcWorkbookScope;
+using calc_contract::kMaxDefinedNameBytes;
+using calc_contract::kMaxDefinedNameText;
+using calc_contract::kMaxDefinedNames;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxResultTextBytes;
+using calc_contract::kMaxSharedFormulaText;
+using calc_contract::kMaxTextBytes;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
 
 namespace {
 

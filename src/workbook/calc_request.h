@@ -11,22 +11,24 @@
 #include "calc_contract/calc_protocol.h"
 #include "workbook/calc_cell_source.h"
 #include "workbook/cell_place.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
 #include "workbook/sheet_model.h"
-#include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
 
 // The request for the pending formulas and the shared formulas' followers;
 // followerCells receives the place of each follower sent, in order.
-CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
+calc_contract::CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingFormula>& pending,
                           const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells);
 
 // The model's cells with a value, for the helper.
 class ModelCalcCells : public CalcCellSource {
  public:
   explicit ModelCalcCells(const WorkbookModel& model) : model_(model) {}
-  void select(const CalcReach& reach, const ReadStop* stop) override;
-  void next(std::vector<CalcValueCell>& piece) override;
+  void select(const calc_contract::CalcReach& reach, const ReadStop* stop) override;
+  void next(std::vector<calc_contract::CalcValueCell>& piece) override;
 
  private:
   using Place = CellPlace;

@@ -1,14 +1,24 @@
 // The .csv reader: one sheet, fields separated by commas, quoted fields
 // with doubled quotes, any line end. A field that reads whole as a finite
 // number is a number, any other a text.
+#include "workbook/csv_reader.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "calc_contract/calc_bounds.h"
 #include "numerics/vb_text.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/cell_parsing.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
+
+using calc_contract::kMaxCollectedText;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 CellContent FieldContent(const std::string& field) {

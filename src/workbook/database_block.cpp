@@ -63,7 +63,7 @@ Text LastTableTitle(const std::vector<Text>& cells) {
 
 Text CellText(LinkContext& cx, Long row, Long column) {
   Text v;
-  if (row <= kSheetRows) Statement(cx, [&] { v = cx.comm.ExcelApp.Cells(row, column).Value(); });
+  if (row <= calc_contract::kSheetRows) Statement(cx, [&] { v = cx.comm.ExcelApp.Cells(row, column).Value(); });
   return v;
 }
 

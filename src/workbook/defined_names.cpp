@@ -4,6 +4,12 @@
 
 namespace qel::wbfile {
 
+using calc_contract::WholeMiB;
+using calc_contract::kMaxDefinedNameBytes;
+using calc_contract::kMaxDefinedNameText;
+using calc_contract::kMaxDefinedNames;
+using calc_contract::kMaxFormulaText;
+
 std::optional<DefinedName> DefinedNameBudget::admit(std::string_view name, std::string_view formula) {
   if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
   if (name.empty()) return std::nullopt;  // nothing can use it

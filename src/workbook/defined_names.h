@@ -16,7 +16,7 @@ class DefinedNameBudget {
  public:
   // The longest definition a reader collects: one byte more than a formula
   // may have, so that a longer one is known to be longer.
-  static constexpr std::size_t kCollected = kMaxFormulaText + 1;
+  static constexpr std::size_t kCollected = calc_contract::kMaxFormulaText + 1;
 
   // A name and its definition in UTF-8, "=" before it or not: the name
   // kept, counted against the bounds, or none when it is left out.

@@ -3,6 +3,8 @@
 // Both are the calculation helper's work (calc_helper.h): this side sends it
 // the formulas and the cells they reach (calc_request.h) and stores what it
 // answers, or says why it could not.
+#include "workbook/formula_cells.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -11,16 +13,31 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
 #include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/uncalculated_formulas.h"
-#include "workbook/workbook_parts.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CalcHelperSettings;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResponse;
+using calc_contract::CalcResult;
+using calc_contract::CalcResultKind;
+using calc_contract::WholeMiB;
+using calc_contract::kMaxCalcSheets;
+using calc_contract::kMaxFormulaText;
+using calc_contract::kMaxSharedFormulaText;
 
 namespace {
 

@@ -4,30 +4,14 @@
 // ended and the helper reaped on every way out) and the watch on its
 // progress (the processor time its group uses, or the helper itself).
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
+#include "numerics/file_descriptor.h"
+
 namespace qel {
-
-// A file descriptor closed when it goes.
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd = -1) : fd_(fd) {}
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  ~OwnedFd() { reset(); }
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // The helper's process group (its id is the helper's): the helper's own
 // end seen at once, whatever its children do with the socket, and the
@@ -54,7 +38,7 @@ class HelperGroup {
 
  private:
   pid_t pid_;
-  OwnedFd pidfd_;
+  FileDescriptor pidfd_;
   std::optional<int> status_;
 };
 

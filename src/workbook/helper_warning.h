@@ -12,7 +12,7 @@ namespace qel::wbfile {
 
 // The longest helper warning kept, in characters: room for a cell's name
 // on a sheet of the longest name, and the sentence around it.
-inline constexpr std::size_t kMaxHelperWarningCharacters = 4 * kMaxSheetName;
+inline constexpr std::size_t kMaxHelperWarningCharacters = 4 * calc_contract::kMaxSheetName;
 
 // The warning in UTF-8, holding only what engine text holds (as a result
 // text is converted): a byte that is no UTF-8 reads "?", as a character

@@ -3,6 +3,10 @@
 #include <string_view>
 
 #include "numerics/vb_text.h"
+#include "workbook/cell_parsing.h"
+#include "workbook/ods_reader.h"
+#include "workbook/sheet_model.h"
+#include "workbook/xml_handler.h"
 
 namespace qel::wbfile {
 namespace {

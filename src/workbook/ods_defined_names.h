@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "workbook/defined_names.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/sheet_model.h"
+#include "workbook/xml_handler.h"
 
 namespace qel::wbfile {
 

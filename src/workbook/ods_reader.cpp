@@ -1,5 +1,7 @@
 // The .ods reader: the tables of the content part, cell by cell with their
 // repetitions, and the view saved in the settings part.
+#include "workbook/ods_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,11 +13,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/cell_budget.h"
+#include "workbook/cell_parsing.h"
+#include "workbook/iso_date.h"
 #include "workbook/ods_defined_names.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
+#include "workbook/xml_handler.h"
+#include "workbook/zip_package.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CellName;
+using calc_contract::kMaxCollectedText;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";

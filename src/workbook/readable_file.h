@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <string>
 
-namespace qel::wbfile {
+#include "numerics/file_descriptor.h"
 
-// The system's text of an error number, begun in lower case as it reads
-// after the file's name: "permission denied".
-std::string SystemWords(int error);
+namespace qel::wbfile {
 
 // A regular file open for reading. The constructor throws BadWorkbook with
 // the reason when there is none: "no such file", "it is not a file" (a
@@ -20,7 +18,6 @@ class ReadableFile {
   explicit ReadableFile(const std::filesystem::path& file);
   ReadableFile(const ReadableFile&) = delete;
   ReadableFile& operator=(const ReadableFile&) = delete;
-  ~ReadableFile();
 
   // The size the file had when it was opened.
   std::uint64_t size() const { return size_; }
@@ -30,7 +27,7 @@ class ReadableFile {
   std::size_t read(char* to, std::size_t count);
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::uint64_t size_ = 0;
 };
 

@@ -37,7 +37,7 @@ Text Shown(const Text& formula) {
 // "The cell C4 of "book.xlsx\Sheet", a model line's, holds the formula
 // =... that was not calculated: why. It reads #VALUE!"
 Text Sentence(const ReadCell& r, const Text& place, const Text& errorValue) {
-  return "The cell " + wbfile::CellName(r.cell.row, r.cell.column) + " of \"" + place + "\", " + r.readAs +
+  return "The cell " + calc_contract::CellName(r.cell.row, r.cell.column) + " of \"" + place + "\", " + r.readAs +
          ", holds the formula " + Shown(r.cell.formula) + " that was not calculated: " + ToCp1252(r.cell.why) +
          ". It reads " + errorValue;
 }

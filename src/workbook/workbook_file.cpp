@@ -7,8 +7,17 @@
 #include <vector>
 
 #include "numerics/vb_text.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/csv_reader.h"
+#include "workbook/formula_cells.h"
+#include "workbook/ods_reader.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
 #include "workbook/readable_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
+#include "workbook/xlsx_reader.h"
+#include "workbook/zip_package.h"
 
 namespace qel {
 namespace {

@@ -29,7 +29,7 @@ class ReadStopped : public WorkbookFileError {
 // calculated (the helper and its limits).
 struct WorkbookReadControl {
   const ReadStop* stop = nullptr;
-  CalcHelperSettings calc;
+  calc_contract::CalcHelperSettings calc;
 };
 
 // Texts become engine text; formula cells keep the result saved in the file

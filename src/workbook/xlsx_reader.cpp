@@ -1,6 +1,8 @@
 // The .xlsx reader: the workbook part found through the package's
 // relationships, its sheets and their relationships (targets relative to
 // the part or absolute), the shared texts and each worksheet's cells.
+#include "workbook/xlsx_reader.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -13,11 +15,31 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/cell_budget.h"
+#include "workbook/cell_parsing.h"
 #include "workbook/defined_names.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/iso_date.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
+#include "workbook/xml_handler.h"
+#include "workbook/zip_package.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CellName;
+using calc_contract::kMaxCellText;
+using calc_contract::kMaxCells;
+using calc_contract::kMaxCollectedText;
+using calc_contract::kMaxSheetCount;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 // Excel writes characters that XML cannot hold as "_xHHHH_" (a carriage

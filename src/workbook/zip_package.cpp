@@ -1,3 +1,5 @@
+#include "workbook/zip_package.h"
+
 #include <expat.h>
 #include <zip.h>
 
@@ -9,8 +11,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "workbook/bad_workbook.h"
+#include "workbook/markup_count.h"
+#include "workbook/read_stop.h"
 #include "workbook/readable_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/system_words.h"
+#include "workbook/xml_handler.h"
 
 namespace qel::wbfile {
 namespace {

@@ -13,10 +13,10 @@
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcRectangle;
+using calc_contract::CalcRectangle;
 
-wbfile::CalcRequest RequestOf(const std::vector<std::string>& formulas) {
-  wbfile::CalcRequest q;
+calc_contract::CalcRequest RequestOf(const std::vector<std::string>& formulas) {
+  calc_contract::CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S", "T"};
   // Down column Z of sheet S, away from what they refer to.
@@ -29,12 +29,12 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
   struct Case {
     const char* name;
     std::vector<std::string> formulas;
-    std::vector<CalcRectangle> reach;
+    std::vector<calc_contract::CalcRectangle> reach;
   };
   const Case cases[] = {
       {"cells", {"A1+B2"}, {{0, 0, 1, 1, 1, 1}, {0, 0, 2, 2, 2, 2}}},
       {"a column's cells one by one", {"SUM(A1:A3)+A4", "A2"}, {{0, 0, 1, 4, 1, 1}}},
-      {"a whole column", {"SUM(C:C)"}, {{0, 0, 1, kSheetRows, 3, 3}}},
+      {"a whole column", {"SUM(C:C)"}, {{0, 0, 1, calc_contract::kSheetRows, 3, 3}}},
       // Of the same first column but not the same last: two rectangles.
       {"a row and its first column's next cell", {"SUM(A1:C1)+A2"}, {{0, 0, 2, 2, 1, 1}, {0, 0, 1, 1, 1, 3}}},
       {"beyond the workbook's columns", {"AMK1+B1"}, {{0, 0, 1, 1, 2, 2}}},
@@ -47,9 +47,9 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
       {"a refused function", {"WAIT()+E5"}, {}},
   };
   for (const Case& c : cases) {
-    const wbfile::CalcRequest q = RequestOf(c.formulas);
+    const calc_contract::CalcRequest q = RequestOf(c.formulas);
     Calculation calculation(q);
-    const wbfile::CalcReach reach = calculation.reach();
+    const calc_contract::CalcReach reach = calculation.reach();
     EXPECT_FALSE(reach.everyCell) << c.name;
     EXPECT_EQ(reach.rectangles, c.reach) << c.name;
   }
@@ -65,9 +65,9 @@ TEST(CalculationReach, AsksForEveryCellBeyondTheRectanglesItLists) {
     for (int k = 0; k < 1000; ++k, row += 2) text += "+A" + std::to_string(row);
     formulas.push_back(text);
   }
-  const wbfile::CalcRequest q = RequestOf(formulas);
+  const calc_contract::CalcRequest q = RequestOf(formulas);
   Calculation calculation(q);
-  const wbfile::CalcReach reach = calculation.reach();
+  const calc_contract::CalcReach reach = calculation.reach();
   EXPECT_TRUE(reach.everyCell);
   EXPECT_TRUE(reach.rectangles.empty());
 }

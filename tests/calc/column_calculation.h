@@ -14,9 +14,9 @@
 
 namespace qel::calc {
 
-using wbfile::CalcResult;
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcResult;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 inline CalcValueCell NumberAt(std::int32_t row, std::int32_t column, double v) {
   return {0, row, column, CalcValueKind::Number, v, ""};
@@ -35,13 +35,13 @@ struct Expected {
 inline std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
                                               const std::vector<CalcValueCell>& cells,
                                               std::vector<std::string>* warnings = nullptr) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
   q.sheetNames = {"S"};
   for (std::size_t k = 0; k < formulas.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
-  const wbfile::CalcResponse a = Calculate(q, cells);
+  const calc_contract::CalcResponse a = Calculate(q, cells);
   if (warnings != nullptr) *warnings = a.warnings;
   std::vector<std::string> read;
   for (const CalcResult& r : a.results) read.push_back(Read(r));

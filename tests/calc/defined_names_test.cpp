@@ -13,15 +13,23 @@
 #include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
+
+using calc_contract::CalcDefinedName;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResultKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+using calc_contract::kCalcWorkbookScope;
+
 namespace {
 
-using wbfile::CalcDefinedName;
-using wbfile::CalcRequest;
-using wbfile::CalcResult;
-using wbfile::CalcResultKind;
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
-using wbfile::kCalcWorkbookScope;
+using calc_contract::CalcDefinedName;
+using calc_contract::CalcRequest;
+using calc_contract::CalcResult;
+using calc_contract::CalcResultKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
+using calc_contract::kCalcWorkbookScope;
 
 // Sheets S and T; S!A1:A3 = 5, 7, 9, S!D20 = 0.5, T!A1 = 100.
 std::vector<CalcValueCell> Cells() {
@@ -61,7 +69,7 @@ std::vector<CalcDefinedName> Names() {
   };
 }
 
-std::string AllWarnings(const wbfile::CalcResponse& a) {
+std::string AllWarnings(const calc_contract::CalcResponse& a) {
   std::string all;
   for (const std::string& w : a.warnings) all += w + "\n";
   return all;
@@ -95,7 +103,7 @@ TEST(DefinedNames, CalculateAsTheSheetGivesThem) {
   q.sheetNames = {"S", "T"};
   q.names = Names();
   for (const Case& c : cases) q.pending.push_back({c.sheet, c.row, c.column, c.formula});
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   for (std::size_t k = 0; k < q.pending.size(); ++k) EXPECT_EQ(Read(a.results[k]), cases[k].reads) << cases[k].formula;
   EXPECT_EQ(AllWarnings(a), "");
 }
@@ -107,9 +115,9 @@ TEST(DefinedNames, CellsTheyStandForAreAskedFor) {
   q.names = Names();
   q.pending = {{0, 1, 26, "Rate*2"}, {1, 1, 26, "Local"}};
   Calculation calculation(q);
-  const wbfile::CalcReach reach = calculation.reach();
+  const calc_contract::CalcReach reach = calculation.reach();
   EXPECT_FALSE(reach.everyCell);
-  const std::vector<wbfile::CalcRectangle> expected = {{0, 0, 20, 20, 4, 4}, {1, 1, 1, 1, 1, 1}};
+  const std::vector<calc_contract::CalcRectangle> expected = {{0, 0, 20, 20, 4, 4}, {1, 1, 1, 1, 1, 1}};
   EXPECT_EQ(reach.rectangles, expected);
 }
 
@@ -140,7 +148,7 @@ TEST(DefinedNames, OneTheCalculationCannotTakeIsNamedWithItsFirstCell) {
     q.sheetNames = {"S", "T"};
     q.names = Names();
     q.pending = {{0, 1, 2, c.formula}, {0, 2, 2, "Rate*2"}};
-    const wbfile::CalcResponse a = Calculate(q, Cells());
+    const calc_contract::CalcResponse a = Calculate(q, Cells());
     EXPECT_EQ(a.results[0].kind, CalcResultKind::NotCalculated) << c.formula;
     EXPECT_EQ(Read(a.results[1]), "1") << c.formula;
     ASSERT_EQ(a.warnings.size(), 1u) << c.formula << "\n" << AllWarnings(a);
@@ -154,7 +162,7 @@ TEST(DefinedNames, OneNotDefinedReadsNameErrorWithAWarning) {
   q.columns = 1024;
   q.sheetNames = {"S", "T"};
   q.pending = {{0, 1, 2, "Nowhere*2"}, {0, 2, 2, "A1+Nowhere"}};
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   EXPECT_EQ(Read(a.results[0]), "#NAME?");
   EXPECT_EQ(Read(a.results[1]), "#NAME?");
   EXPECT_EQ(AllWarnings(a),
@@ -178,7 +186,7 @@ TEST(DefinedNames, WrittenOutBeyondTheBoundsIsRefused) {
   for (int k = 1; k <= 17; ++k)
     q.names.push_back(Name("Deep_" + std::to_string(k), "Deep_" + std::to_string(k - 1)));
   q.pending = {{0, 1, 2, "Twin_3"}, {0, 2, 2, "Twin_14"}, {0, 3, 2, "Deep_15"}, {0, 4, 2, "Deep_17"}};
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   EXPECT_EQ(Read(a.results[0]), "40");
   EXPECT_EQ(a.results[1].kind, CalcResultKind::NotCalculated);
   EXPECT_EQ(Read(a.results[2]), "1");

@@ -18,9 +18,9 @@
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcResult;
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcResult;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of texts never ended");
@@ -223,7 +223,7 @@ TEST(FormulaCalculation, ASheetTheWorkbookLacksIsAReferenceToNoCell) {
 // A shared formula's text moved to its followers keeps its characters, and
 // one moved beyond the workbook's columns reads their empty cells.
 TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheWorkbooksColumns) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.sharedTextBudget = std::uint64_t{1} << 20;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
@@ -235,7 +235,7 @@ TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheW
   q.masters.push_back({0, 1, 2, "AMJ1*2"});
   q.followers.push_back({1, 1, 3});
   q.pending.push_back({0, 1, 3, ""});
-  const wbfile::CalcResponse a = Calculate(q, {});
+  const calc_contract::CalcResponse a = Calculate(q, {});
   ASSERT_EQ(a.followerFormulas.size(), 2u);
   EXPECT_EQ(a.followerFormulas[0], "B2&\"é€\"");
   EXPECT_EQ(a.followerFormulas[1], "AMK1*2");

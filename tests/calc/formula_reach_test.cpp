@@ -27,14 +27,14 @@ Reached ReachOf(const std::string& formula, std::size_t sheets = 3) {
   const std::vector<std::string> names = {"S1", "S2", "S3"};
   const FormulaNode tree = ParseFormula(formula, ParseContext{names, 0, 5, 3, {}});  // at C5
   Reached r;
-  EachReach(tree, 0, 5, 3, CellBounds{sheets, kColumns}, [&](const wbfile::CalcRectangle& rect, bool whole) {
+  EachReach(tree, 0, 5, 3, CellBounds{sheets, kColumns}, [&](const calc_contract::CalcRectangle& rect, bool whole) {
     (whole ? r.whole : r.cells) += CellsOf(rect);
   });
   return r;
 }
 
 TEST(FormulaReach, AReferenceReachesEveryCellOfItsRange) {
-  const std::uint64_t rows = kSheetRows;
+  const std::uint64_t rows = calc_contract::kSheetRows;
   const struct {
     const char* formula;
     std::uint64_t cells, whole;
@@ -59,16 +59,16 @@ TEST(FormulaReach, RelativeReferencesReachFromTheFormulasCell) {
   // Read at C5, A1 is offset (-4, -2): moved with the formula to C6 it reaches A2.
   const std::vector<std::string> names = {"S1"};
   const FormulaNode tree = ParseFormula("A1+$A$1", ParseContext{names, 0, 5, 3, {}});
-  std::vector<wbfile::CalcRectangle> reached;
+  std::vector<calc_contract::CalcRectangle> reached;
   EachReach(tree, 0, 6, 3, CellBounds{1, kColumns},
-            [&](const wbfile::CalcRectangle& rect, bool) { reached.push_back(rect); });
+            [&](const calc_contract::CalcRectangle& rect, bool) { reached.push_back(rect); });
   ASSERT_EQ(reached.size(), 2u);
-  EXPECT_EQ(reached[0], (wbfile::CalcRectangle{0, 0, 2, 2, 1, 1}));
-  EXPECT_EQ(reached[1], (wbfile::CalcRectangle{0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(reached[0], (calc_contract::CalcRectangle{0, 0, 2, 2, 1, 1}));
+  EXPECT_EQ(reached[1], (calc_contract::CalcRectangle{0, 0, 1, 1, 1, 1}));
   // Moved off the sheet: no cell.
   reached.clear();
   EachReach(tree, 0, 2, 3, CellBounds{1, kColumns},
-            [&](const wbfile::CalcRectangle& rect, bool) { reached.push_back(rect); });
+            [&](const calc_contract::CalcRectangle& rect, bool) { reached.push_back(rect); });
   EXPECT_EQ(reached.size(), 1u);
 }
 

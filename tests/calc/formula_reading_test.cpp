@@ -156,8 +156,8 @@ TEST(FormulaReading, ReferencesReadEveryWayTheyAreWritten) {
       {"'it''s'!A1", TreeReference::Shape::Cells, 4, 4, {4, 4, 1, 1, 1, 1}},
       {"S:Ω1!A1", TreeReference::Shape::Cells, 0, 2, {0, 2, 1, 1, 1, 1}},
       {"'S:My sheet'!A1:A2", TreeReference::Shape::Cells, 0, 1, {0, 1, 1, 2, 1, 1}},
-      {"A:B", TreeReference::Shape::WholeColumns, 0, 0, {0, 0, 1, kSheetRows, 1, 2}},
-      {"$3:4", TreeReference::Shape::WholeRows, 0, 0, {0, 0, 3, 4, 1, kSheetColumns}},
+      {"A:B", TreeReference::Shape::WholeColumns, 0, 0, {0, 0, 1, calc_contract::kSheetRows, 1, 2}},
+      {"$3:4", TreeReference::Shape::WholeRows, 0, 0, {0, 0, 3, 4, 1, calc_contract::kSheetColumns}},
   };
   for (const auto& c : cases) {
     const FormulaNode n = ParseFormula(c.text, ParseContext{sheets, 0, 5, 3, {}});
@@ -166,7 +166,7 @@ TEST(FormulaReading, ReferencesReadEveryWayTheyAreWritten) {
     EXPECT_EQ(n.reference.firstSheet, c.firstSheet) << c.text;
     EXPECT_EQ(n.reference.lastSheet, c.lastSheet) << c.text;
     CellRange r;
-    ASSERT_TRUE(ResolveReference(n.reference, 5, 3, kSheetRows, kSheetColumns, r)) << c.text;
+    ASSERT_TRUE(ResolveReference(n.reference, 5, 3, calc_contract::kSheetRows, calc_contract::kSheetColumns, r)) << c.text;
     EXPECT_EQ(r, c.at) << c.text;
   }
   // A sheet the workbook lacks: a reference to no cell.
@@ -202,14 +202,14 @@ TEST(FormulaReading, FunctionsThatLookAtErrorsSeeOnlyTheWorkbooksOwn) {
 // spreadsheet that writes it counts them; passed over in an .xlsx.
 TEST(FormulaReading, TruthValuesInRangesAreCountedAsTheWorkbooksSpreadsheetCountsThem) {
   for (const bool ods : {false, true}) {
-    wbfile::CalcRequest q;
+    calc_contract::CalcRequest q;
     q.resultTextBudget = 1 << 20;
     q.columns = 4;
     q.sheetNames = {"S"};
     q.truthValuesAreNumbers = ods;
     const char* formulas[] = {"SUM(B1:B3)", "COUNT(B1:B3)", "AVERAGE(B1:B3)", "SUM(B3,1)"};
     for (int k = 0; k < 4; ++k) q.pending.push_back({0, k + 1, 1, formulas[k]});
-    const wbfile::CalcResponse a = Calculate(
+    const calc_contract::CalcResponse a = Calculate(
         q, {NumberAt(1, 2, 2), {0, 2, 2, CalcValueKind::Boolean, 1, ""}, {0, 3, 2, CalcValueKind::Boolean, 1, ""}});
     const std::vector<std::string> expected =
         ods ? std::vector<std::string>{"4", "3", "1.333333", "2"} : std::vector<std::string>{"2", "1", "2", "1"};

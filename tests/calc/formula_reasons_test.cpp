@@ -10,9 +10,12 @@
 #include "calc/formula_calculation.h"
 
 namespace qel::calc {
+
+using calc_contract::CalcResultKind;
+
 namespace {
 
-using wbfile::CalcResultKind;
+using calc_contract::CalcResultKind;
 
 struct ReasonCase {
   const char* formula;
@@ -40,22 +43,22 @@ TEST(FormulaReasons, EachFormulaLeftOutOrMadeAnErrorCarriesItsOwnReason) {
       {"B1*2", CalcResultKind::Number, nullptr},
       {"SUM(B1:B2)/B2", CalcResultKind::Error, "it reads #DIV/0!, the error of a division by zero"},
   };
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.resultTextBudget = 1000;
   q.columns = 16;
   q.sheetNames = {"S", "T"};
-  q.names = {{"Gone", wbfile::kCalcWorkbookScope, 0, 1, 1, "#REF!"}};
+  q.names = {{"Gone", calc_contract::kCalcWorkbookScope, 0, 1, 1, "#REF!"}};
   for (std::size_t k = 0; k < std::size(cases); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, cases[k].formula});
-  const wbfile::CalcResponse a = Calculate(q, {{0, 1, 2, wbfile::CalcValueKind::Number, 4, ""}});
+  const calc_contract::CalcResponse a = Calculate(q, {{0, 1, 2, calc_contract::CalcValueKind::Number, 4, ""}});
 
   ASSERT_EQ(a.results.size(), std::size(cases));
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const ReasonCase& c = cases[k];
-    const wbfile::CalcResult& r = a.results[k];
+    const calc_contract::CalcResult& r = a.results[k];
     EXPECT_EQ(r.kind, c.kind) << c.formula;
     if (c.reason == nullptr) {
-      EXPECT_EQ(r.reason, wbfile::kCalcNoReason) << c.formula;
+      EXPECT_EQ(r.reason, calc_contract::kCalcNoReason) << c.formula;
       continue;
     }
     ASSERT_LT(r.reason, a.reasons.size()) << c.formula;

@@ -25,7 +25,7 @@ namespace {
 // B1 = 1, B2 = 5, C1 = 1, C2 empty, C3 = 3: its result as it writes it,
 // or "fails: " and why.
 std::string LibraryGives(const std::string& formula) {
-  ixion::model_context cxt(ixion::rc_size_t{kSheetRows, 1024});
+  ixion::model_context cxt(ixion::rc_size_t{calc_contract::kSheetRows, 1024});
   cxt.append_sheet("S");
   const auto resolver = ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &cxt);
   cxt.set_numeric_cell(ixion::abs_address_t(0, 0, 1), 1);

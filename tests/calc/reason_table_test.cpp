@@ -22,13 +22,13 @@ TEST(ReasonTable, EachReasonOnceAndTheTableWithinItsBounds) {
   EXPECT_EQ(reasons.size(), 2u);
 
   // "é" is two bytes: the bound falls within the last one.
-  const std::string cut = std::string(wbfile::kMaxCalcReasonBytes - 1, 'x');
+  const std::string cut = std::string(calc_contract::kMaxCalcReasonBytes - 1, 'x');
   EXPECT_EQ(reasons[table.index(cut + "é and more")], cut);
 
   std::vector<std::uint32_t> given;
   for (int k = 0; k < 1000; ++k) given.push_back(table.index("it uses the defined name N" + std::to_string(k)));
-  ASSERT_EQ(reasons.size(), wbfile::kMaxCalcReasons);
-  const std::uint32_t last = wbfile::kMaxCalcReasons - 1;
+  ASSERT_EQ(reasons.size(), calc_contract::kMaxCalcReasons);
+  const std::uint32_t last = calc_contract::kMaxCalcReasons - 1;
   EXPECT_EQ(given[0], 3u);
   EXPECT_EQ(reasons[given[last - 4]], "it uses the defined name N" + std::to_string(last - 4));
   // Beyond the table's room, the last entry stands for the rest in general words.

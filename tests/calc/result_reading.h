@@ -8,21 +8,21 @@
 
 namespace qel::calc {
 
-inline std::string Read(const wbfile::CalcResult& r) {
+inline std::string Read(const calc_contract::CalcResult& r) {
   switch (r.kind) {
-    case wbfile::CalcResultKind::NotCalculated:
+    case calc_contract::CalcResultKind::NotCalculated:
       return "not calculated";
-    case wbfile::CalcResultKind::Number: {
+    case calc_contract::CalcResultKind::Number: {
       std::string s = std::to_string(r.number);
       s.erase(s.find_last_not_of('0') + 1);
       if (s.ends_with('.')) s.pop_back();
       return s;
     }
-    case wbfile::CalcResultKind::Text:
+    case calc_contract::CalcResultKind::Text:
       return "\"" + r.text + "\"";
-    case wbfile::CalcResultKind::Error:
+    case calc_contract::CalcResultKind::Error:
       return r.text;
-    case wbfile::CalcResultKind::Boolean:
+    case calc_contract::CalcResultKind::Boolean:
       return r.number != 0 ? "TRUE" : "FALSE";
   }
   return "";

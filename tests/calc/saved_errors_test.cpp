@@ -14,8 +14,8 @@
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 struct Case {
   const char* formula;
@@ -25,17 +25,17 @@ struct Case {
 // Calculates every case in column F against A1 = 5, B2 = #N/A,
 // C2 = #DIV/0! and D1 = 1/0 calculated, and checks what each one reads.
 void ExpectReadings(std::span<const Case> cases, std::uint64_t resultTextBudget) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S"};
   q.resultTextBudget = resultTextBudget;
   q.pending.push_back({0, 1, 4, "1/0"});
   for (std::size_t k = 0; k < cases.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 6, cases[k].formula});
-  const std::vector<CalcValueCell> cells = {{0, 1, 1, CalcValueKind::Number, 5, ""},
-                                            {0, 2, 2, CalcValueKind::Error, 0, "#N/A"},
-                                            {0, 2, 3, CalcValueKind::Error, 0, "#DIV/0!"}};
-  const wbfile::CalcResponse a = Calculate(q, cells);
+  const std::vector<calc_contract::CalcValueCell> cells = {{0, 1, 1, calc_contract::CalcValueKind::Number, 5, ""},
+                                            {0, 2, 2, calc_contract::CalcValueKind::Error, 0, "#N/A"},
+                                            {0, 2, 3, calc_contract::CalcValueKind::Error, 0, "#DIV/0!"}};
+  const calc_contract::CalcResponse a = Calculate(q, cells);
   for (std::size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(Read(a.results[k + 1]), cases[k].reads) << cases[k].formula;
 }
 

@@ -10,7 +10,7 @@
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/calc_protocol.h"
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 namespace {
 
 CalcRequest WithNames(std::vector<CalcDefinedName> names) {
@@ -109,4 +109,4 @@ TEST(CalcNamesAndErrors, BeyondTheirBoundsAreRefused) {
 }
 
 }  // namespace
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

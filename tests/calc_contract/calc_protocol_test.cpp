@@ -12,7 +12,7 @@
 
 #include "calc_contract/calc_protocol.h"
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 namespace {
 
 std::vector<CalcValueCell> SamplePiece() {
@@ -193,4 +193,4 @@ TEST(CalcProtocol, AnAnswerIsCheckedAgainstItsRequest) {
 }
 
 }  // namespace
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

@@ -10,7 +10,7 @@
 
 #include "calc_contract/calc_protocol.h"
 
-namespace qel::wbfile {
+namespace qel::calc_contract {
 namespace {
 
 CalcRequest ThreeFormulas() {
@@ -95,4 +95,4 @@ TEST(CalcReasonsProtocol, TheFullestTableFitsTheAnswersBound) {
 }
 
 }  // namespace
-}  // namespace qel::wbfile
+}  // namespace qel::calc_contract

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -293,6 +295,63 @@ TEST(ResultFileSystemRead, ReadsBackEveryByte) {
   Text read = "left over";
   EXPECT_TRUE(files.read(dir / "missing.txt", read));
   EXPECT_TRUE(read.empty());
+  fs::remove_all(dir);
+}
+
+// A whole replacement that fails says which step did (a message names it),
+// removes its temporary and leaves the file as it was; one that succeeds
+// leaves the step as it was.
+TEST(ResultFileSystemReplace, AFailureNamesItsStepAndLeavesTheFileAsItWas) {
+  const fs::path dir = fs::temp_directory_path() / ("qel_replace_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  struct Case {
+    const char* what;
+    fs::path target;
+    std::function<void(FullDisk&)> prepare;
+    std::optional<ReplaceStep> failed;
+  };
+  const Case cases[] = {
+      {"written", dir / "image.bmp", [&](FullDisk&) { std::ofstream(dir / "image.bmp") << "old"; }, std::nullopt},
+      {"no folder", dir / "missing" / "image.bmp", [](FullDisk&) {}, ReplaceStep::Create},
+      {"disk full", dir / "image.bmp",
+       [&](FullDisk& files) {
+         std::ofstream(dir / "image.bmp") << "old";
+         files.fullAt = TemporaryPath(dir / "image.bmp");
+       },
+       ReplaceStep::Write},
+      {"a folder at the name", dir / "image.bmp",
+       [&](FullDisk&) {
+         fs::create_directory(dir / "image.bmp");
+         std::ofstream(dir / "image.bmp" / "inside") << "old";
+       },
+       ReplaceStep::Rename},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FullDisk files;
+    c.prepare(files);
+    const auto listing = [&] { return std::set<fs::path>{fs::directory_iterator(dir), fs::directory_iterator()}; };
+    const std::set<fs::path> before = listing();
+    // A value no case gives, to see it left alone on success.
+    ReplaceStep failed = static_cast<ReplaceStep>(-1);
+    const std::error_code ec = files.replace(c.target, "new", failed);
+    EXPECT_EQ(static_cast<bool>(ec), c.failed.has_value()) << ec.message();
+    EXPECT_EQ(failed, c.failed.value_or(static_cast<ReplaceStep>(-1)));
+    if (!c.failed) {
+      std::ifstream in(c.target, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "new");
+    } else {
+      // Nothing added beside it, the file or folder there untouched.
+      EXPECT_EQ(listing(), before);
+      if (fs::is_regular_file(c.target)) {
+        std::ifstream in(c.target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old");
+      }
+    }
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
   fs::remove_all(dir);
 }
 

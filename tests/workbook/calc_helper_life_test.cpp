@@ -17,15 +17,24 @@
 #include <thread>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/calc_limits.h"
 #include "stand_in_helper.h"
 #include "support/sanitizer_heap.h"
 #include "watchdog.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
 #include "workbook_fixtures.h"
 
 namespace qel {
+
+using calc_contract::CalcHelperSettings;
+using calc_contract::kCalcExitLeak;
+
 namespace {
 
 using test::StandInHelper;
@@ -103,8 +112,8 @@ std::string AllWarnings(const WorkbookModel& m) {
 // No cell at all, for a helper that never gets so far.
 class NoCells : public CalcCellSource {
  public:
-  void select(const wbfile::CalcReach&, const ReadStop*) override {}
-  void next(std::vector<wbfile::CalcValueCell>&) override {}
+  void select(const calc_contract::CalcReach&, const ReadStop*) override {}
+  void next(std::vector<calc_contract::CalcValueCell>&) override {}
 };
 
 TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
@@ -117,7 +126,7 @@ TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
-    wbfile::CalcRequest request;
+    calc_contract::CalcRequest request;
     request.columns = 1024;
     request.sheetNames = {"S"};
     request.pending = {{0, 1, 1, "1+1"}};
@@ -217,7 +226,7 @@ TEST(CalcHelperLife, WithoutProcTheHelpersOwnClockShowsItsWorkAndTheWarningSaysO
     const Variable fault("QELOMBIX_CALC_FAULT", c.fault);
     const std::string what = std::string(c.fault) + (c.ownClock ? ", its own clock read" : ", no clock read");
     std::vector<wbfile::PendingFormula> followers;
-    wbfile::CalcRequest request = wbfile::CalcRequestOf(model, {{0, 1, 3}}, {}, followers);
+    calc_contract::CalcRequest request = wbfile::CalcRequestOf(model, {{0, 1, 3}}, {}, followers);
     wbfile::ModelCalcCells cells(model);
     CalcHelperSettings settings;
     settings.wallClock = std::chrono::milliseconds(1'000);
@@ -342,7 +351,7 @@ TEST(CalcHelperLife, TheHelperIsSentOnlyTheCellsItsFormulaReaches) {
     WorkbookModel m = model();
     m.sheets[0].put(300, 200, {CellKind::Empty, 0, "", std::string("=") + c.formula});
     std::vector<wbfile::PendingFormula> followers;
-    wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
+    calc_contract::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 300, 200}}, {}, followers);
     wbfile::ModelCalcCells cells(m);
     const CalcOutcome outcome = RunCalcHelper(helper, std::move(request), cells, CalcHelperSettings{}, nullptr);
     ASSERT_TRUE(outcome.response) << c.formula << ": " << outcome.fault;
@@ -367,24 +376,24 @@ TEST(CalcHelperLife, LongTextsAreSentInPiecesTheHelperTakes) {
     wbfile::ModelCalcCells cells(m);
     cells.select({false, {{0, 0, 1, 64, 1, 1}}}, nullptr);
     std::size_t sent = 0, pieces = 0;
-    for (std::vector<wbfile::CalcValueCell> piece;; piece.clear()) {
+    for (std::vector<calc_contract::CalcValueCell> piece;; piece.clear()) {
       cells.next(piece);
       if (piece.empty()) break;
       ++pieces;
       sent += piece.size();
-      EXPECT_LE(wbfile::EncodeCalcCells(piece).size(), wbfile::kMaxCalcPieceBytes);
+      EXPECT_LE(calc_contract::EncodeCalcCells(piece).size(), calc_contract::kMaxCalcPieceBytes);
     }
     EXPECT_EQ(sent, 64u);
-    EXPECT_GE(pieces, 64 * 20'000 / wbfile::kMaxCalcPieceBytes + 1);
+    EXPECT_GE(pieces, 64 * 20'000 / calc_contract::kMaxCalcPieceBytes + 1);
   }
-  wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 1, 3}}, {}, followers);
+  calc_contract::CalcRequest request = wbfile::CalcRequestOf(m, {{0, 1, 3}}, {}, followers);
   wbfile::ModelCalcCells cells(m);
   const CalcOutcome outcome =
       RunCalcHelper(*FindCalcHelper().path, std::move(request), cells, CalcHelperSettings{}, nullptr);
   ASSERT_TRUE(outcome.response) << outcome.fault;
   EXPECT_EQ(outcome.cellsSent, 64u);
   ASSERT_EQ(outcome.response->results.size(), 1u);
-  EXPECT_EQ(outcome.response->results[0].kind, wbfile::CalcResultKind::Number);
+  EXPECT_EQ(outcome.response->results[0].kind, calc_contract::CalcResultKind::Number);
   EXPECT_EQ(outcome.response->results[0].number, 64);
 }
 
@@ -392,8 +401,8 @@ TEST(CalcHelperLife, LongTextsAreSentInPiecesTheHelperTakes) {
 // (each cell's, however its content is held) leave of the bound on texts,
 // up to their own bound.
 TEST(CalcHelperLife, TheResultsTextBudgetIsWhatTheWorkbooksTextsLeave) {
-  ASSERT_EQ(wbfile::kMaxTextBytes, std::size_t{64} << 20);
-  ASSERT_EQ(wbfile::kMaxResultTextBytes, std::size_t{32} << 20);
+  ASSERT_EQ(calc_contract::kMaxTextBytes, std::size_t{64} << 20);
+  ASSERT_EQ(calc_contract::kMaxResultTextBytes, std::size_t{32} << 20);
   constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
   struct Case {
     const char* what;
@@ -416,7 +425,7 @@ TEST(CalcHelperLife, TheResultsTextBudgetIsWhatTheWorkbooksTextsLeave) {
     for (std::size_t k = 0; k < c.cells; ++k)
       m.sheets[k % 2].put(static_cast<Long>(k + 2), 1, {CellKind::Text, 0, std::string(32 * 1024 - 8, 't'), "=1234567"});
     std::vector<wbfile::PendingFormula> followers;
-    const wbfile::CalcRequest request = wbfile::CalcRequestOf(m, {{1, 1, 1}}, {}, followers);
+    const calc_contract::CalcRequest request = wbfile::CalcRequestOf(m, {{1, 1, 1}}, {}, followers);
     EXPECT_EQ(request.resultTextBudget, c.budget);
   }
 }

@@ -23,6 +23,10 @@
 #include "workbook_fixtures.h"
 
 namespace qel {
+
+using calc_contract::kCalcHelperEnvironmentVariable;
+using calc_contract::kCalcHelperName;
+
 namespace {
 
 // A cell in row r, column c of the sheet's XML.

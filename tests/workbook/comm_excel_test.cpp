@@ -322,7 +322,7 @@ TEST(CommExcel, TheDatabaseBlockIsReadAtMostThreeTimesBeforeTheReadEnds) {
   // it is refused and its first field stays empty.
   TempFolder dir;
   const auto file = dir / "case.xlsx";
-  const int last = kSheetRows;
+  const int last = calc_contract::kSheetRows;
   WriteXlsx(file, {FixtureSheet("Case")
                        .text(2, 2, "Qeldata")
                        .text(3, 2, "Al")

@@ -15,9 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/cell_budget.h"
 #include "workbook/cell_rewrite.h"
+#include "workbook/csv_reader.h"
+#include "workbook/ods_reader.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/read_stop.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {
@@ -78,8 +86,8 @@ TEST(HeldCells, RepeatedCellsAndSharedTextsAreHeldOnce) {
                        "<c r=\"B1\" t=\"inlineStr\"><is><t>beta</t></is></c><c r=\"C1\" t=\"s\"><f>A1</f><v>0</v></c>"),
        3002, 4, 5 + 4 + 5 + 5 + 3, 2999, 1, "beta"},
       // A text beyond what a cell holds is held once, cut.
-      {"long.xlsx", SharedTextsXlsx({longText}, 50), 50, 1, wbfile::kMaxCellText, 50, 1,
-       Text(wbfile::kMaxCellText, 'y')},
+      {"long.xlsx", SharedTextsXlsx({longText}, 50), 50, 1, calc_contract::kMaxCellText, 50, 1,
+       Text(calc_contract::kMaxCellText, 'y')},
       // The same field on 2,000 lines, and one number in each.
       {"fields.csv", Repeated("same text,7\n", 2000), 4000, 2, 9, 2000, 1, "same text"},
   };
@@ -167,7 +175,7 @@ TEST(HeldCells, OneCellWrittenAnewBeyondTheBoundOnCellsIsRefused) {
   SheetModel sheet;
   CellContent number;
   number.kind = CellKind::Number;
-  for (std::size_t k = 0; k < wbfile::kMaxCells; ++k) {
+  for (std::size_t k = 0; k < calc_contract::kMaxCells; ++k) {
     number.number = static_cast<double>(k);
     budget.add(sheet, 1, 1, number);
   }

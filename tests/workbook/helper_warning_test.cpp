@@ -62,11 +62,11 @@ TEST(HelperWarning, AHelpersWarningsReachTheLogChecked) {
   const auto file = dir / "small.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c>"
                                         "<c r=\"B1\"><f>A1+1</f></c></row></sheetData>")));
-  wbfile::CalcResponse answer;
-  answer.results = {{wbfile::CalcResultKind::Number, 3, ""}};
+  calc_contract::CalcResponse answer;
+  answer.results = {{calc_contract::CalcResultKind::Number, 3, ""}};
   answer.warnings = {"bad\0 \x1B[31mred\x1B[0m \xFF\xC0\x80 end\n"s, std::string(60'000, 'y')};  // within what the answer may carry
   // It asks for no cell, answers, and reads what it is sent till the end.
-  WriteBytes(dir / "answer", wbfile::EncodeCalcReach({}) + wbfile::EncodeCalcResponse(answer));
+  WriteBytes(dir / "answer", calc_contract::EncodeCalcReach({}) + calc_contract::EncodeCalcResponse(answer));
   const auto helper = dir / "answering-helper";
   WriteBytes(helper, "#!/bin/sh\ncat '" + (dir / "answer").string() + "'\nexec cat >/dev/null\n");
   std::filesystem::permissions(helper, std::filesystem::perms::owner_all);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "workbook/workbook_file.h"
 #include "unhurried_read.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/sheet_model.h"
+#include "workbook/workbook_file.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

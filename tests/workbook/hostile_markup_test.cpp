@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "read_failure.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/markup_count.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/xlsx_reader.h"
+#include "workbook/xml_handler.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

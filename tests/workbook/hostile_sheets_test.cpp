@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
 #include "read_failure.h"
+#include "workbook/formula_cells.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/shared_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/xlsx_reader.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {
@@ -48,8 +54,8 @@ std::string EmptyTables(std::size_t count) {
 
 TEST(HostileSheets, TooManySheetsOrTooLongANameIsRefused) {
   TempFolder dir;
-  const std::size_t bound = wbfile::kMaxSheetCount;
-  const std::string longName(wbfile::kMaxSheetName + 1, 'n');
+  const std::size_t bound = calc_contract::kMaxSheetCount;
+  const std::string longName(calc_contract::kMaxSheetName + 1, 'n');
   const std::string sheetCell = "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>";
   const std::string tooMany = "it holds more than 4096 sheets, more than this program reads";
   const std::string tooLong = "it names a sheet with more than 1024 bytes, longer than any workbook writes";
@@ -179,7 +185,7 @@ TEST(HostileSheets, CellsBeyondTheLastColumnAreDroppedUnread) {
   ASSERT_EQ(m.sheets.size(), 1u);
   EXPECT_EQ(m.sheets[0].cells.size(), 2u);
   EXPECT_EQ(ValueAt(m, 1, 1), "a     b");
-  EXPECT_EQ(ValueAt(m, 1, kSheetColumns), "3");
+  EXPECT_EQ(ValueAt(m, 1, calc_contract::kSheetColumns), "3");
   EXPECT_TRUE(m.warnings.empty());
 }
 

@@ -11,12 +11,24 @@
 #include <utility>
 #include <vector>
 
+#include "calc_contract/calc_bounds.h"
+#include "workbook/bad_workbook.h"
+#include "workbook/cell_budget.h"
 #include "workbook/cell_text.h"
+#include "workbook/csv_reader.h"
+#include "workbook/markup_count.h"
+#include "workbook/ods_reader.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/zip_package.h"
 #include "workbook_fixtures.h"
 
 namespace qel {
+
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 using test::OdsEntries;
@@ -116,7 +128,7 @@ TEST(HostileWorkbooks, FormulasWithoutResultAreCalculatedUpToTheBound) {
 // bound takes a second to read: bench/hostile_workbook_bench.cpp reads it,
 // the next test checks the reckoning at the bound.)
 TEST(HostileWorkbooks, RepeatedCellsBeyondTheBoundAreRefusedBeforeAnyIsStored) {
-  constexpr std::size_t kBound = wbfile::kMaxCells;
+  constexpr std::size_t kBound = calc_contract::kMaxCells;
   ASSERT_EQ(kBound, 1048576u);
   // `rows` rows from row `top` of one number cell repeated over `columns`
   // columns from column `left`; A1 a number when top > 1; then, when the
@@ -190,7 +202,7 @@ TEST(HostileWorkbooks, CellTextsBeyondTheirBoundTogetherAreRefused) {
     std::string rows = "<sheetData>";
     for (int r = 1; r <= count; ++r)
       rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
-    const std::string text(wbfile::kMaxCellText, 't');
+    const std::string text(calc_contract::kMaxCellText, 't');
     return ZipBytes(XlsxEntries(rows + "</sheetData>", "<si><t>" + text + "</t></si>"));
   };
   WriteBytes(dir / "fits.xlsx", cells(2048));
@@ -210,7 +222,7 @@ TEST(HostileWorkbooks, CellTextsBeyondTheirBoundTogetherAreRefused) {
 // Cells up to the bound fit, one more does not; the room left is reckoned
 // without wrapping around, whatever a count claims.
 TEST(HostileWorkbooks, CellBudgetRefusesWhatPassesTheBound) {
-  constexpr std::uint64_t kBound = wbfile::kMaxCells;
+  constexpr std::uint64_t kBound = calc_contract::kMaxCells;
   wbfile::CellBudget budget;
   EXPECT_NO_THROW(budget.checkRoom(kBound));
   SheetModel sheet;
@@ -226,7 +238,7 @@ TEST(HostileWorkbooks, CellBudgetRefusesWhatPassesTheBound) {
 // A sheet of exactly the bound on cells reads and one cell more is refused;
 // a cell written again counts once, also at the bound.
 TEST(HostileWorkbooks, ASheetAtTheBoundOnCellsReadsAndOneMoreIsRefused) {
-  ASSERT_EQ(wbfile::kMaxCells, 1024u * 1024u);
+  ASSERT_EQ(calc_contract::kMaxCells, 1024u * 1024u);
   struct Case {
     const char* what;
     std::vector<std::pair<Long, Long>> then;  // cells written once 1024 x 1024 are
@@ -257,7 +269,7 @@ TEST(HostileWorkbooks, ASheetAtTheBoundOnCellsReadsAndOneMoreIsRefused) {
       EXPECT_STREQ(e.what(), "it holds more than 1048576 cells, more than this program reads");
     }
     EXPECT_EQ(refused, c.refused);
-    EXPECT_EQ(sheet.cells.size(), wbfile::kMaxCells);
+    EXPECT_EQ(sheet.cells.size(), calc_contract::kMaxCells);
     EXPECT_NO_THROW(budget.checkRoom(0));
     EXPECT_THROW(budget.checkRoom(1), wbfile::BadWorkbook);
   }
@@ -362,7 +374,7 @@ TEST(HostileWorkbooks, DeeplyNestedSettingsCostOnlyTheSavedView) {
 // and said once per read.
 TEST(HostileWorkbooks, CellTextsAreCutToWhatACellHolds) {
   TempFolder dir;
-  const std::size_t limit = wbfile::kMaxCellText;
+  const std::size_t limit = calc_contract::kMaxCellText;
   const std::string justBeyond(limit + 1, 'a');
   const std::string far(std::size_t{1} << 20, 'b');  // far beyond what is collected
   const std::string accents = Repeated("\xC3\xA9", 20000);  // "é", two bytes each

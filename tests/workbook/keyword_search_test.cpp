@@ -96,11 +96,11 @@ TEST(ModelBlock, ACellThatCannotBeReadStaysEmpty) {
   TempFolder dir;
   const auto file = dir / "edge.xlsx";
   FixtureSheet sheet("Edge");
-  for (int k = 0; k < 5; ++k) sheet.text(3, kSheetColumns - 4 + k, "c" + std::to_string(k + 1));
+  for (int k = 0; k < 5; ++k) sheet.text(3, calc_contract::kSheetColumns - 4 + k, "c" + std::to_string(k + 1));
   WriteXlsx(file, {sheet});
   LinkFixture f(file.string());
   AttachApplication(f.cx);
-  f.comm.KeywordCol = kSheetColumns - 4;
+  f.comm.KeywordCol = calc_contract::kSheetColumns - 4;
   f.comm.ModelFirstRow = 3;
   f.comm.ModelLastRow = 3;
   LinkTables tables;

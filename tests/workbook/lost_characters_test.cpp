@@ -8,7 +8,7 @@
 
 #include "numerics/vb_text.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/cell_budget.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

@@ -7,7 +7,7 @@
 
 #include "numerics/vb_text.h"
 #include "workbook/workbook_file.h"
-#include "workbook/workbook_parts.h"
+#include "workbook/ods_reader.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

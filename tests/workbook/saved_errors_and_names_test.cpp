@@ -284,10 +284,10 @@ TEST(DefinedNames, FromAnOdsTheyCalculate) {
 TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
   const test::TempFolder dir;
   std::string many, big;
-  for (std::size_t k = 0; k <= wbfile::kMaxDefinedNames; ++k) many += XName("N_" + std::to_string(k), "1");
+  for (std::size_t k = 0; k <= calc_contract::kMaxDefinedNames; ++k) many += XName("N_" + std::to_string(k), "1");
   // Definitions as long as they may be: the 128th goes beyond 1 MiB.
   for (std::size_t k = 0; k < 130; ++k)
-    big += XName("B_" + std::to_string(k), std::string(wbfile::kMaxFormulaText, '1'));
+    big += XName("B_" + std::to_string(k), std::string(calc_contract::kMaxFormulaText, '1'));
   struct Case {
     const char* what;
     std::string names;
@@ -295,9 +295,10 @@ TEST(DefinedNames, ReadersKeepThemWithinTheirBounds) {
     const char* firstLeftOut;
   };
   const Case cases[] = {
-      {"beyond the count", many, wbfile::kMaxDefinedNames, "N_4096"},
+      {"beyond the count", many, calc_contract::kMaxDefinedNames, "N_4096"},
       {"beyond the bytes together", big, 127, "B_127"},
-      {"one too long", XName("Long", std::string(wbfile::kMaxFormulaText + 1, '1')) + XName("Short", "=S!$A$1", 0), 1,
+      {"one too long",
+       XName("Long", std::string(calc_contract::kMaxFormulaText + 1, '1')) + XName("Short", "=S!$A$1", 0), 1,
        "Long"},
   };
   for (const Case& c : cases) {

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "calc_contract/calc_limits.h"
 #include "link_fixture.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
+#include "workbook/formula_cells.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/sheet_model.h"
 #include "workbook/workbook_file.h"
 #include "workbook/workbook_link.h"
-#include "workbook/workbook_parts.h"
 
 namespace qel {
 namespace {
@@ -44,7 +47,7 @@ void ReadWithPending(LinkFixture& f, std::vector<PendingCell> cells, std::option
       m.sheets[m.activeSheet].put(c.row, c.column, formula);
       pending.add(m.activeSheet, c.row, c.column);
     }
-    CalcHelperSettings calc;
+    calc_contract::CalcHelperSettings calc;
     calc.helper = helper;
     wbfile::CalculateFormulas(m, pending, {}, calc, nullptr);
     return m;

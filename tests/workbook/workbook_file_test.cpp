@@ -18,6 +18,10 @@
 #include "workbook/workbook_link.h"
 
 namespace qel {
+
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
 namespace {
 
 using test::FormulaAt;

@@ -319,7 +319,8 @@ TEST_F(AttachedCase, WorkbookAndWindowAnswerAsOneWindowOverTheFile) {
 }
 
 TEST_F(AttachedCase, CellsOutsideTheSheetAreRefused) {
-  const std::pair<Long, Long> outside[] = {{0, 1}, {1, 0}, {-3, 2}, {kSheetRows + 1, 1}, {1, kSheetColumns + 1}};
+  const std::pair<Long, Long> outside[] = {
+      {0, 1}, {1, 0}, {-3, 2}, {calc_contract::kSheetRows + 1, 1}, {1, calc_contract::kSheetColumns + 1}};
   for (const auto& [row, col] : outside) {
     try {
       app.Cells(row, col);
@@ -328,7 +329,7 @@ TEST_F(AttachedCase, CellsOutsideTheSheetAreRefused) {
       EXPECT_EQ(e.number(), err::ApplicationRefused);
     }
   }
-  EXPECT_EQ(app.Cells(kSheetRows, kSheetColumns).Formula(), "");
+  EXPECT_EQ(app.Cells(calc_contract::kSheetRows, calc_contract::kSheetColumns).Formula(), "");
 }
 
 TEST_F(AttachedCase, FindSearchesFormulasRowByRowAfterTheStartAndWrapsRound) {

@@ -4,15 +4,13 @@
 // of 4 bytes.
 #include <GL/gl.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "numerics/new_file.h"
+#include "numerics/result_file.h"
 #include "view/scene/class_gl.h"
 
 namespace qel::view {
@@ -60,40 +58,31 @@ std::vector<std::uint8_t> Headers(Long W, Long H, Long S) {
   return std::move(b.data);
 }
 
-void WriteBytes(int fd, const std::vector<std::uint8_t>& bytes, const std::string& path) {
-  if (WriteAll(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+const char* StepNotDone(ReplaceStep step) {
+  switch (step) {
+    case ReplaceStep::Create:
+      return "cannot create ";
+    case ReplaceStep::Write:
+      return "cannot write ";
+    case ReplaceStep::Rename:
+      return "cannot replace ";
+  }
+  return "cannot write ";
 }
 
-// Writes the file under a new temporary name beside it (never one that
-// stands: a link there is not followed) and renames it over the file once
-// complete, so a failure never leaves a cut image or loses the old one.
+// The result files' own whole replacement: a new temporary beside the file
+// (never a name that stands: a link there is not followed), renamed over it
+// once complete, so a failure never leaves a cut image or loses the old
+// one. The message names the step that failed.
 void WriteReplacing(const std::string& path, const std::vector<std::uint8_t>& headers,
                     const std::vector<std::uint8_t>& pixels) {
-  const std::filesystem::path target(path);
-  std::filesystem::path temporary;
-  FileDescriptor fd;
-  if (const std::error_code ec = CreateTemporaryBeside(target, temporary, fd))
-    throw std::runtime_error("cannot create " + temporary.string() + ": " + ec.message());
-  std::error_code ec;
-  try {
-    WriteBytes(fd.get(), headers, path);
-    WriteBytes(fd.get(), pixels, path);
-  } catch (...) {
-    fd.close();
-    std::filesystem::remove(temporary, ec);
-    throw;
-  }
-  if (const std::error_code closed = fd.close()) {
-    std::filesystem::remove(temporary, ec);
-    throw std::runtime_error("cannot write " + path + ": " + closed.message());
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw std::runtime_error("cannot replace " + path + ": " + ec.message());
-  }
+  Text bytes(headers.begin(), headers.end());
+  bytes.append(pixels.begin(), pixels.end());
+  ResultFileSystem files;
+  ReplaceStep failed = ReplaceStep::Create;
+  const std::error_code ec = files.replace(std::filesystem::path(path), bytes, failed);
+  if (!ec) return;
+  throw std::runtime_error(std::string(StepNotDone(failed)) + path + ": " + ec.message());
 }
 
 }  // namespace

@@ -1,115 +1,20 @@
-#include "workbook/workbook_parts.h"
+#include "workbook/cell_budget.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
+#include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
+#include "workbook/bad_workbook.h"
 
 namespace qel::wbfile {
 
-void CheckSheet(std::size_t sheets, std::string_view name) {
-  if (sheets >= kMaxSheetCount)
-    throw BadWorkbook("it holds more than " + std::to_string(kMaxSheetCount) + " sheets, more than this program reads");
-  if (name.size() > kMaxSheetName)
-    throw BadWorkbook("it names a sheet with more than " + std::to_string(kMaxSheetName) +
-                      " bytes, longer than any workbook writes");
-}
-
-bool ParseCellName(std::string_view ref, Long& row, Long& column) {
-  std::size_t i = 0;
-  if (i < ref.size() && ref[i] == '$') ++i;
-  long c = 0;
-  std::size_t letters = 0;
-  for (; i < ref.size(); ++i, ++letters) {
-    const char ch = ref[i];
-    if (ch >= 'a' && ch <= 'z')
-      c = c * 26 + (ch - 'a' + 1);
-    else if (ch >= 'A' && ch <= 'Z')
-      c = c * 26 + (ch - 'A' + 1);
-    else
-      break;
-    if (letters == 3) return false;
-  }
-  if (letters == 0) return false;
-  if (i < ref.size() && ref[i] == '$') ++i;
-  long r = 0;
-  std::size_t digits = 0;
-  for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
-    if (digits == 7) return false;
-    r = r * 10 + (ref[i] - '0');
-  }
-  if (digits == 0 || i != ref.size()) return false;
-  if (r < 1 || r > kSheetRows || c < 1 || c > kSheetColumns) return false;
-  row = static_cast<Long>(r);
-  column = static_cast<Long>(c);
-  return true;
-}
-
-double ParseSavedNumber(std::string_view text, const std::string& sheet, Long row, Long column) {
-  auto where = [&] { return "cell " + CellName(row, column) + " of sheet " + sheet; };
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-    text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  // Read wider than a double, so that a value beyond its range is told
-  // apart from one too small to keep (which becomes 0 as a spreadsheet has it).
-  long double wide = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
-  if (ec == std::errc::result_out_of_range) throw BadWorkbook(where() + " holds a number out of range");
-  if (ec != std::errc() || end != text.data() + text.size()) throw BadWorkbook(where() + " holds no readable number");
-  if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<double>::max())
-    throw BadWorkbook(where() + " holds a number out of range");
-  return static_cast<double>(wide);
-}
-
-std::optional<double> IsoDateSerial(std::string_view t, long dayZero) {
-  auto number = [&](std::size_t at, std::size_t len, long& out) {
-    if (at + len > t.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + len; ++i) {
-      if (t[i] < '0' || t[i] > '9') return false;
-      out = out * 10 + (t[i] - '0');
-    }
-    return true;
-  };
-  std::size_t at = 0;
-  bool negative = false;
-  if (!t.empty() && t[0] == '-') {
-    negative = true;
-    at = 1;
-  }
-  long y = 0, m = 0, d = 0;
-  if (!number(at, 4, y) || at + 4 >= t.size() || t[at + 4] != '-' || !number(at + 5, 2, m) || at + 7 >= t.size() ||
-      t[at + 7] != '-' || !number(at + 8, 2, d))
-    return std::nullopt;
-  if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
-  if (negative) y = -y;
-  double serial = static_cast<double>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - dayZero);
-  at += 10;
-  if (at < t.size() && t[at] == 'T') {
-    long hh = 0, mm = 0, ss = 0;
-    if (!number(at + 1, 2, hh) || at + 3 >= t.size() || t[at + 3] != ':' || !number(at + 4, 2, mm)) return std::nullopt;
-    at += 6;
-    double seconds = 0;
-    if (at < t.size() && t[at] == ':') {
-      if (!number(at + 1, 2, ss)) return std::nullopt;
-      seconds = static_cast<double>(ss);
-      at += 3;
-      if (at < t.size() && t[at] == '.') {
-        double scale = 0.1;
-        for (++at; at < t.size() && t[at] >= '0' && t[at] <= '9'; ++at, scale /= 10) seconds += (t[at] - '0') * scale;
-      }
-    }
-    if (hh > 24 || mm > 59 || seconds >= 61) return std::nullopt;
-    serial += (static_cast<double>(hh * 3600 + mm * 60) + seconds) / 86400.0;
-  }
-  // A time zone ("Z", "+01:00") changes nothing of the day shown.
-  if (at < t.size() && t[at] != 'Z' && t[at] != '+' && t[at] != '-') return std::nullopt;
-  return serial;
-}
+using calc_contract::CellName;
+using calc_contract::kMaxCellText;
+using calc_contract::kMaxCells;
+using calc_contract::kMaxTextBytes;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
 
 void CellBudget::tooManyCells() {
   throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) + " cells, more than this program reads");

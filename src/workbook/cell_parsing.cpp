@@ -1,0 +1,74 @@
+#include "workbook/cell_parsing.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "calc_contract/cell_name.h"
+#include "workbook/bad_workbook.h"
+
+namespace qel::wbfile {
+
+using calc_contract::CellName;
+using calc_contract::kMaxSheetCount;
+using calc_contract::kMaxSheetName;
+using calc_contract::kSheetColumns;
+using calc_contract::kSheetRows;
+
+void CheckSheet(std::size_t sheets, std::string_view name) {
+  if (sheets >= kMaxSheetCount)
+    throw BadWorkbook("it holds more than " + std::to_string(kMaxSheetCount) + " sheets, more than this program reads");
+  if (name.size() > kMaxSheetName)
+    throw BadWorkbook("it names a sheet with more than " + std::to_string(kMaxSheetName) +
+                      " bytes, longer than any workbook writes");
+}
+
+bool ParseCellName(std::string_view ref, Long& row, Long& column) {
+  std::size_t i = 0;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  long c = 0;
+  std::size_t letters = 0;
+  for (; i < ref.size(); ++i, ++letters) {
+    const char ch = ref[i];
+    if (ch >= 'a' && ch <= 'z')
+      c = c * 26 + (ch - 'a' + 1);
+    else if (ch >= 'A' && ch <= 'Z')
+      c = c * 26 + (ch - 'A' + 1);
+    else
+      break;
+    if (letters == 3) return false;
+  }
+  if (letters == 0) return false;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  long r = 0;
+  std::size_t digits = 0;
+  for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
+    if (digits == 7) return false;
+    r = r * 10 + (ref[i] - '0');
+  }
+  if (digits == 0 || i != ref.size()) return false;
+  if (r < 1 || r > kSheetRows || c < 1 || c > kSheetColumns) return false;
+  row = static_cast<Long>(r);
+  column = static_cast<Long>(c);
+  return true;
+}
+
+double ParseSavedNumber(std::string_view text, const std::string& sheet, Long row, Long column) {
+  auto where = [&] { return "cell " + CellName(row, column) + " of sheet " + sheet; };
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // Read wider than a double, so that a value beyond its range is told
+  // apart from one too small to keep (which becomes 0 as a spreadsheet has it).
+  long double wide = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), wide);
+  if (ec == std::errc::result_out_of_range) throw BadWorkbook(where() + " holds a number out of range");
+  if (ec != std::errc() || end != text.data() + text.size()) throw BadWorkbook(where() + " holds no readable number");
+  if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<double>::max())
+    throw BadWorkbook(where() + " holds a number out of range");
+  return static_cast<double>(wide);
+}
+
+}  // namespace qel::wbfile
