@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -205,8 +206,9 @@ Value Power(CallArguments& args) {
   } else {
     r = std::pow(base, exponent);
   }
-  // Too small for a double: the spreadsheet gives no number either.
-  if (r == 0 && base != 0) Fail(ErrorValue::Num);
+  // Too small for a double's full digits (0, or below its least normal
+  // number): the spreadsheet gives no number either.
+  if (base != 0 && std::fabs(r) < std::numeric_limits<double>::min()) Fail(ErrorValue::Num);
   return Result(r);
 }
 

@@ -310,6 +310,10 @@ TEST(FunctionsMath, LogarithmsPowersAndRoots) {
           {"POWER(10,400)", fn::Power, {N(10), N(400)}, E(kNum)},
           {"POWER(2,1024)", fn::Power, {N(2), N(1024)}, E(kNum)},
           {"POWER(2,-1080)", fn::Power, {N(2), N(-1080)}, E(kNum)},
+          {"POWER(2,-1074)", fn::Power, {N(2), N(-1074)}, E(kNum)},
+          {"POWER(0.5,1030)", fn::Power, {N(0.5), N(1030)}, E(kNum)},
+          {"POWER(-0.5,1075)", fn::Power, {N(-0.5), N(1075)}, E(kNum)},
+          {"POWER(0.5,1022)", fn::Power, {N(0.5), N(1022)}, N(2.2250738585072014e-308)},
           // The spreadsheet's invalid arguments, #NUM! here.
           {"LOG(0)", fn::Log, {N(0)}, E(kNum)},
           {"LOG(-1)", fn::Log, {N(-1)}, E(kNum)},
