@@ -118,10 +118,11 @@ Value Match(CallArguments& a) {
   if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
-  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), "MATCH", [&](std::int64_t i) {
+  const auto at = [&](std::int64_t i) {
     return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
                   : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
-  });
+  };
+  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), "MATCH", at);
   if (!k) throw ErrorResult{ErrorValue::NA};
   return Value::Of(static_cast<double>(*k + 1));
 }
