@@ -45,10 +45,16 @@ bool ExactlyEqual(const Value& looked, const Value& cell) {
 
 // The position (from 0) of the looked-for value along `count` cells read by
 // `at`: exact, or in ascending (1) or descending (-1) order, the last that
-// does not pass it; none when there is none.
+// does not pass it; none when there is none. A spreadsheet finds a value in
+// sorted order by halving the range, so on cells that are not in the order
+// asked its answer depends on where the halves fall: rather than give
+// another answer in silence, such a range refuses the formula, named by
+// `function`.
 template <class At>
-std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t count, At&& at) {
+std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t count, const char* function, At&& at) {
   std::optional<std::int64_t> found;
+  std::optional<Value> previous;
+  bool passed = false;
   for (std::int64_t k = 0; k < count; ++k) {
     const Value cell = at(k);
     if (order == 0) {
@@ -56,11 +62,16 @@ std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t co
       continue;
     }
     if (!SameKind(looked, cell)) continue;
+    if (previous && order * CompareValues(cell, *previous) < 0)
+      throw FormulaRefused{FormulaFault::Unevaluated,
+                           std::string(function) + (order > 0 ? " in a range not sorted in ascending order"
+                                                              : " in a range not sorted in descending order")};
+    previous = cell;
     const int c = CompareValues(cell, looked);
-    if (order > 0 ? c <= 0 : c >= 0)
+    if (!passed && (order > 0 ? c <= 0 : c >= 0))
       found = k;
     else
-      break;  // sorted: nothing further comes back within reach
+      passed = true;  // sorted: nothing further comes back within reach
   }
   return found;
 }
@@ -83,7 +94,7 @@ Value Lookup(CallArguments& a, bool down) {
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
   const std::optional<std::int64_t> k =
-      Find(looked, sorted ? 1 : 0, std::max<std::int64_t>(along, 0), [&](std::int64_t i) {
+      Find(looked, sorted ? 1 : 0, std::max<std::int64_t>(along, 0), down ? "VLOOKUP" : "HLOOKUP", [&](std::int64_t i) {
         return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
                     : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
       });
@@ -107,10 +118,11 @@ Value Match(CallArguments& a) {
   if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
-  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), [&](std::int64_t i) {
+  const auto at = [&](std::int64_t i) {
     return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
                   : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
-  });
+  };
+  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), "MATCH", at);
   if (!k) throw ErrorResult{ErrorValue::NA};
   return Value::Of(static_cast<double>(*k + 1));
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -150,9 +151,12 @@ Value Log10(CallArguments& args) {
 }
 
 // The remainder with the divisor's sign. A quotient within the digits a
-// person sees of an integer leaves none (MOD(0.3,0.1) is 0); beyond 2^41,
-// where no digit of its fraction shows, the remainder is the exact one of
-// the two doubles (MOD(1E+20,3) is 1).
+// person sees of an integer leaves none (MOD(0.3,0.1) is 0). Beyond 2^41 no
+// digit of the quotient's fraction shows: two whole numbers keep the exact
+// remainder of the two doubles (MOD(1E+20,3) is 1), but a number with a
+// fraction leaves a remainder made only of the rounding of its digits
+// (MOD(1E+20,0.001) would read 0.00083): #NUM!, as the spreadsheet that
+// writes .xlsx gives it, rather than that remainder in silence.
 Value Mod(CallArguments& args) {
   const double x = Arg(args, 0), y = Arg(args, 1);
   if (y == 0) Fail(ErrorValue::Div0);
@@ -162,6 +166,8 @@ Value Mod(CallArguments& args) {
   if (std::fabs(q) < 2199023255552.0) {
     const double r = ApproxSub(x, ApproxFloor(q) * y);
     if (inRange(r)) return Result(r);
+  } else if (x != std::trunc(x) || y != std::trunc(y)) {
+    Fail(ErrorValue::Num);
   }
   double r = std::fmod(x, y);
   if (r != 0 && (r < 0) != (y < 0)) r += y;
@@ -200,8 +206,9 @@ Value Power(CallArguments& args) {
   } else {
     r = std::pow(base, exponent);
   }
-  // Too small for a double: the spreadsheet gives no number either.
-  if (r == 0 && base != 0) Fail(ErrorValue::Num);
+  // Too small for a double's full digits (0, or below its least normal
+  // number): the spreadsheet gives no number either.
+  if (base != 0 && std::fabs(r) < std::numeric_limits<double>::min()) Fail(ErrorValue::Num);
   return Result(r);
 }
 

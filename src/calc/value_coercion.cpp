@@ -62,7 +62,9 @@ bool SpellsDateTimeOrAmount(std::string_view t) {
     const char c = t[k];
     if (IsDigit(c)) {
       digit = true;
-    } else if (c == '/' || c == ':' || c == '$' || c == '(' || c == ')' || (c == '-' && k > 0)) {
+    } else if (c == '/' || c == ':' || c == '$' || c == '(' || c == ')' || (c == '-' && k > 0 && IsDigit(t[k - 1]))) {
+      // A dash between digits may join a date's parts; after a comma or a
+      // space it is a sign ("3,-2.5" is no number, #VALUE!).
       mark = true;
     } else if (c != ' ' && c != '.' && c != ',' && c != '+' && c != '-' && c != '%') {
       return false;

@@ -181,6 +181,13 @@ TEST(FunctionsMath, ModAndQuotient) {
           {"MOD(2^52,3)", fn::Mod, {N(4503599627370496.0), N(3)}, N(1)},
           {"MOD(1E+16+2,3)", fn::Mod, {N(1e16 + 2), N(3)}, N(0)},
           {"MOD(10,2^53)", fn::Mod, {N(10), N(9007199254740992.0)}, N(10)},
+          {"MOD(2^50,7)", fn::Mod, {N(1125899906842624.0), N(7)}, N(4)},
+          {"MOD(1E+15,7)", fn::Mod, {N(1e15), N(7)}, N(6)},
+          // A fractional divisor beyond 2^41: a remainder made of rounding
+          // (LibreOffice gives 0, 0 and 2.30078125).
+          {"MOD(1E+18,PI()*7)", fn::Mod, {N(1e18), N(3.141592653589793 * 7)}, E(kNum)},
+          {"MOD(1E+20,0.001)", fn::Mod, {N(1e20), N(0.001)}, E(kNum)},
+          {"MOD(2^45,3.3)", fn::Mod, {N(35184372088832.0), N(3.3)}, E(kNum)},
           {"MOD(\"a\",2)", fn::Mod, {T("a"), N(2)}, E(kValue)},
           {"MOD(#N/A,0)", fn::Mod, {E(ErrorValue::NA), N(0)}, E(ErrorValue::NA)},
           // The spreadsheet gives 0 for these three, its quotient taken to
@@ -303,6 +310,10 @@ TEST(FunctionsMath, LogarithmsPowersAndRoots) {
           {"POWER(10,400)", fn::Power, {N(10), N(400)}, E(kNum)},
           {"POWER(2,1024)", fn::Power, {N(2), N(1024)}, E(kNum)},
           {"POWER(2,-1080)", fn::Power, {N(2), N(-1080)}, E(kNum)},
+          {"POWER(2,-1074)", fn::Power, {N(2), N(-1074)}, E(kNum)},
+          {"POWER(0.5,1030)", fn::Power, {N(0.5), N(1030)}, E(kNum)},
+          {"POWER(-0.5,1075)", fn::Power, {N(-0.5), N(1075)}, E(kNum)},
+          {"POWER(0.5,1022)", fn::Power, {N(0.5), N(1022)}, N(2.2250738585072014e-308)},
           // The spreadsheet's invalid arguments, #NUM! here.
           {"LOG(0)", fn::Log, {N(0)}, E(kNum)},
           {"LOG(-1)", fn::Log, {N(-1)}, E(kNum)},

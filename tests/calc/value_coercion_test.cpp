@@ -158,7 +158,7 @@ TEST(ValueCoercion, DatesTimesAndAmountsInTextsAreRefused) {
     SCOPED_TRACE(t);
     EXPECT_THROW(ToNumber(Value::Text(t)), FormulaRefused);
   }
-  for (const char* t : {"a-1", "1 000", "x/2"}) {
+  for (const char* t : {"a-1", "1 000", "x/2", "3,-2.5,0,0.000001,12345.678", "1 -2"}) {
     SCOPED_TRACE(t);
     EXPECT_EQ(ErrorOf([&] { ToNumber(Value::Text(t)); }), ErrorValue::Value);
   }
