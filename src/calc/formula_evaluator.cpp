@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calc/call_arguments.h"
 #include "calc/formula_fault.h"
 #include "calc/function_table.h"
+#include "calc/functions.h"
 #include "calc/unicode_text.h"
 #include "calc/value_coercion.h"
 #include "calc_contract/calc_bounds.h"
@@ -16,7 +18,28 @@ namespace {
 
 using Kind = FormulaNode::Kind;
 
-Value Finite(double x) { return std::isfinite(x) ? Value::Of(x) : Value::Error(ErrorValue::Num); }
+// A number a formula makes: #NUM! where it is none, and no negative zero.
+Value Finite(double x) { return std::isfinite(x) ? Value::Of(x == 0 ? 0.0 : x) : Value::Error(ErrorValue::Num); }
+
+// Two values already read, as the arguments of a function the operator
+// shares its rule with.
+class FixedArguments : public CallArguments {
+ public:
+  explicit FixedArguments(std::vector<Value> values) : values_(std::move(values)) {}
+  std::size_t size() const override { return values_.size(); }
+  bool missing(std::size_t) const override { return false; }
+  Value value(std::size_t i) override { return values_[i]; }
+  Value scalar(std::size_t i) override { return values_[i]; }
+  void eachCell(const CellRange&,
+                const std::function<bool(const Value&, std::uint32_t, std::int32_t, std::int32_t)>&) override {}
+  CellRange usedPart(const CellRange& r) override { return r; }
+  Value cell(std::uint32_t, std::int32_t, std::int32_t) override { return Value{}; }
+  bool truthValuesAreNumbers() const override { return false; }
+  std::string_view functionName() const override { return "^"; }
+
+ private:
+  std::vector<Value> values_;
+};
 
 Value Arithmetic(Operator op, double a, double b) {
   switch (op) {
@@ -26,8 +49,10 @@ Value Arithmetic(Operator op, double a, double b) {
     case Operator::Divide:
       if (b == 0) return Value::Error(ErrorValue::Div0);
       return Finite(a / b);
-    case Operator::Power:  // 0^0 is 1, 0 to a power below 0 #NUM!, as the spreadsheet gives them
-      return Finite(std::pow(a, b));
+    case Operator::Power: {  // as POWER: one rule for both
+      FixedArguments args({Value::Of(a), Value::Of(b)});
+      return functions::Power(args);
+    }
     default: return Value::Error(ErrorValue::Value);
   }
 }

@@ -171,7 +171,6 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
   w.put(q.resultTextBudget);
   w.put(q.sharedTextBudget);
   w.put(q.columns);
-  w.put(static_cast<std::uint8_t>(q.truthValuesAreNumbers ? 1 : 0));
   w.count(q.sheetNames.size());
   for (const std::string& name : q.sheetNames) w.text(name);
   PutFormulas(w, q.pending);
@@ -191,6 +190,7 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
     w.put(n.column);
     w.text(n.formula);
   }
+  w.put(static_cast<std::uint8_t>(q.truthValuesAreNumbers ? 1 : 0));
   return std::move(w).finish(CalcMessage::Request);
 }
 
@@ -200,7 +200,6 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
   q.resultTextBudget = r.get<std::uint64_t>();
   q.sharedTextBudget = r.get<std::uint64_t>();
   q.columns = r.within(1, kSheetColumns);
-  q.truthValuesAreNumbers = r.flag();
   q.sheetNames.resize(r.count(kMaxCalcSheets, 4));
   if (q.sheetNames.empty()) Reader::fail("names no sheet");
   for (std::string& name : q.sheetNames) name = r.text(kMaxSheetNameBytes);
@@ -227,6 +226,7 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
     nameText += n.name.size() + n.formula.size();
     if (nameText > kMaxDefinedNameText) Reader::fail("holds defined names longer together than they may be");
   }
+  q.truthValuesAreNumbers = r.flag();
   r.end();
   return q;
 }

@@ -219,3 +219,28 @@ TEST(FormulaReading, TruthValuesInRangesAreCountedAsTheWorkbooksSpreadsheetCount
 
 }  // namespace
 }  // namespace qel::calc
+
+namespace qel::calc {
+namespace {
+
+// A 3-D range over sheets, as an .xlsx or an .ods (converted on reading)
+// writes it: every sheet between its ends summed, none dropped; where one
+// value is wanted it is refused with its reason.
+TEST(FormulaReading, ThreeDimensionalRangesReachEverySheetBetweenTheirEnds) {
+  calc_contract::CalcRequest q;
+  q.resultTextBudget = 1 << 20;
+  q.columns = 4;
+  q.sheetNames = {"Jan", "Feb", "Mar", "Sum"};
+  const char* formulas[] = {"SUM(Jan:Mar!A1)", "SUM('Jan:Mar'!A1:A2)", "COUNT(Feb:Mar!A1)", "MAX(Jan:Feb!A1)",
+                            "Jan:Mar!A1+1"};
+  for (int k = 0; k < 5; ++k) q.pending.push_back({3, k + 1, 1, formulas[k]});
+  std::vector<CalcValueCell> cells;
+  for (std::uint32_t s = 0; s < 3; ++s) cells.push_back({s, 1, 1, CalcValueKind::Number, double(s + 1), ""});
+  cells.push_back({1, 2, 1, CalcValueKind::Number, 10, ""});
+  const calc_contract::CalcResponse a = Calculate(q, cells);
+  const std::vector<std::string> expected = {"6", "16", "2", "2", "not calculated"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Read(a.results[k]), expected[k]) << formulas[k];
+}
+
+}  // namespace
+}  // namespace qel::calc

@@ -76,6 +76,7 @@ TEST(CalcProtocol, TruthValuesAndTheOdsCountingPassWhole) {
   EXPECT_TRUE(DecodeCalcRequest(EncodeCalcRequest(q)).truthValuesAreNumbers);
   CalcResponse a;
   a.results = {{CalcResultKind::Boolean, 1, ""}, {CalcResultKind::Boolean, 0, ""}};
+  a.followerFormulas = {"", ""};
   const CalcResponse back = DecodeCalcResponse(EncodeCalcResponse(a), q);
   EXPECT_EQ(back.results[0].kind, CalcResultKind::Boolean);
   EXPECT_EQ(back.results[0].number, 1);

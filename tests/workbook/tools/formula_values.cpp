@@ -67,7 +67,7 @@ int Run(const char* file) {
     for (const auto& [place, cell] : m.sheets[s].cells) {
       if (cell.formula.empty()) continue;
       const auto [kind, value] = KindAndValue(m, s, place.row, place.column, cell);
-      std::printf("%s\t%s\t%s\t%s\n", sheet.c_str(), wbfile::CellName(place.row, place.column).c_str(), kind,
+      std::printf("%s\t%s\t%s\t%s\n", sheet.c_str(), calc_contract::CellName(place.row, place.column).c_str(), kind,
                   OneLine(value).c_str());
     }
   }
