@@ -109,15 +109,6 @@ bool ReadExactly(std::string& into, std::size_t bytes) {
   return true;
 }
 
-bool WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 namespace wb = qel::calc_contract;
 
@@ -140,6 +131,8 @@ bool WriteTo(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+bool WriteAll(std::string_view bytes) { return WriteTo(STDOUT_FILENO, bytes); }
 
 // A run of the calculation gives no more tries than this to formulas on
 // which the calculation library fails.

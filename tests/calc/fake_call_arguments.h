@@ -25,6 +25,12 @@ inline Value Ref(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t l
                  std::uint32_t sheet = 0) {
   return Value::Reference(CellRange{sheet, sheet, firstRow, lastRow, firstColumn, lastColumn});
 }
+// Values written short, for the tables of cases.
+inline Value N(double x) { return Value::Of(x); }
+inline Value T(const char* t) { return Value::Text(t); }
+inline Value B(bool b) { return Value::Bool(b); }
+inline Value E(ErrorValue e) { return Value::Error(e); }
+
 inline Value Missing() { return Value::Made(Value::Kind::Empty, -1.0); }  // an argument left empty
 
 class FakeCallArguments : public CallArguments {

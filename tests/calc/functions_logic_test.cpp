@@ -15,16 +15,16 @@ namespace qel::calc {
 namespace {
 
 namespace fn = functions;
+using testing::N;
+using testing::T;
+using testing::B;
+using testing::E;
 using testing::Call;
 using testing::FakeCallArguments;
 using testing::FakeCells;
 using testing::Missing;
 using testing::Ref;
 
-Value N(double x) { return Value::Of(x); }
-Value T(const char* t) { return Value::Text(t); }
-Value B(bool b) { return Value::Bool(b); }
-Value E(ErrorValue e) { return Value::Error(e); }
 const Value kEmpty{};
 const ErrorValue kValue = ErrorValue::Value, kDiv0 = ErrorValue::Div0, kNA = ErrorValue::NA;
 

@@ -15,14 +15,14 @@ namespace qel::calc {
 namespace {
 
 namespace fn = functions;
+using testing::N;
+using testing::T;
+using testing::E;
 using testing::Call;
 using testing::FakeCallArguments;
 using testing::FakeCells;
 using testing::Ref;
 
-Value N(double x) { return Value::Of(x); }
-Value T(const char* t) { return Value::Text(t); }
-Value E(ErrorValue e) { return Value::Error(e); }
 const ErrorValue kNA = ErrorValue::NA;
 
 // F1:F6 the keys 1 2 4 8 16 32 (ascending), G1:G6 texts, H1:H6 numbers;

@@ -19,13 +19,13 @@ namespace qel::calc {
 namespace {
 
 namespace fn = functions;
+using testing::N;
+using testing::T;
+using testing::B;
+using testing::E;
 using testing::Call;
 using testing::Missing;
 
-Value N(double x) { return Value::Of(x); }
-Value T(const char* t) { return Value::Text(t); }
-Value B(bool b) { return Value::Bool(b); }
-Value E(ErrorValue e) { return Value::Error(e); }
 const Value kEmpty{};
 constexpr double kPi = std::numbers::pi;
 

@@ -14,15 +14,15 @@ namespace qel::calc {
 namespace {
 
 namespace fn = functions;
+using testing::N;
+using testing::B;
+using testing::E;
 using testing::Call;
 using testing::FakeCells;
 using testing::Missing;
 using testing::Ref;
 
 Value T(std::string s) { return Value::Text(std::move(s)); }
-Value N(double x) { return Value::Of(x); }
-Value B(bool b) { return Value::Bool(b); }
-Value E(ErrorValue e) { return Value::Error(e); }
 const Value kEmpty{};
 
 // D1 a, E1 b, D2 c, E2 d, E3 1.5, D4 TRUE, D5 µ, F1 x, F3 y, G1 2, G2 #N/A;
