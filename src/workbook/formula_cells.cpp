@@ -149,7 +149,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     if (a.followerFormulas[k].empty()) continue;
     const PendingFormula& f = followerCells[k];
     CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
-    cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
+    cell.formula = "=" + a.followerFormulas[k];
     rewrites.of(f.sheet).put(f.row, f.column, std::move(cell));
   }
   if (a.sharedLeftOut > 0)
@@ -179,11 +179,11 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         break;
       case CalcResultKind::Text:
         cell.kind = CellKind::Text;
-        cell.text = ToCp1252(r.text);
+        cell.text = std::move(r.text);
         break;
       case CalcResultKind::Error:
         cell.kind = CellKind::Error;
-        cell.text = ToCp1252(r.text);
+        cell.text = std::move(r.text);
         break;
       case CalcResultKind::NotCalculated:
         cell = ValueErrorOf(std::move(cell));

@@ -224,6 +224,14 @@ class CellBudget {
 // cannot hold and reads as "?": its code point, U+FFFD for bytes that are
 // no UTF-8; 0 when every character is kept.
 std::uint32_t FirstLostCharacter(std::string_view utf8);
+// The characters of a UTF-8 text (a byte that is no UTF-8 counts as one),
+// and the byte where the character `index` (from 0) begins, the text's size
+// past its last.
+std::size_t CharacterCount(std::string_view utf8);
+std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index);
+// The warning on the sheet names that hold a character Windows-1252 cannot
+// hold, once per read, naming the first: the engine reads "?" for it.
+void WarnLostInSheetNames(WorkbookModel& model);
 
 // A cell of a shared formula other than the one that holds its text, and
 // the one that holds it.
@@ -284,7 +292,9 @@ class PendingFormulas {
 void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, const std::vector<SharedFormulas>& shared,
                        const CalcHelperSettings& settings, const ReadStop* stop);
 
-// The readers of the three formats. Texts are turned into engine text here.
+// The readers of the three formats. Texts, formulas, sheet names and defined
+// names stay UTF-8, as the file holds them; the engine's Windows-1252 is
+// made where it takes them (automation.h).
 // Formula cells saved without a result are added to pending.
 // The .xlsx reader leaves the shared formulas' texts to CalculateFormulas.
 // Besides the package's look between pieces of markup, the stop is looked

@@ -314,10 +314,10 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
     // most 32 MiB; the cells are calculated in the library's order, not the
     // sheet's.
     const std::uint64_t left =
-        std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText - c.cells * 6);
+        std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText * c.character.size() - c.cells * 6);
     const std::size_t fit = left / (kCellText * c.character.size());
     ASSERT_LT(fit, c.cells);
-    EXPECT_EQ(CountIn(m, 2, c.cells, ToCp1252(LongestText(c.character))), fit);
+    EXPECT_EQ(CountIn(m, 2, c.cells, LongestText(c.character)), fit);
     EXPECT_EQ(CountIn(m, 2, c.cells, "#VALUE!"), c.cells - fit);
     ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
     EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " +
