@@ -190,15 +190,17 @@ void CellBudget::warnTexts(WorkbookModel& model) const {
       model.warnings.push_back("the texts of " + std::to_string(cut_) + " cells (the first " + firstCut_ + ") are" +
                                limit);
   }
-  if (lost_ > 0) {
-    // The log holds engine text: the character is named by its code point.
-    std::string w =
-        firstLost_ + " holds the character " + CodePointName(firstLostCharacter_) + ", which Windows-1252 cannot hold";
-    if (lost_ > 1)
-      w += ", and so do " + std::to_string(lost_ - 1) + (lost_ == 2 ? " more cell" : " more cells") +
-           " with such characters";
-    model.warnings.push_back(w + ": the program reads \"?\" for each");
-  }
+  if (lost_ > 0) model.warnings.push_back(LostCharacterWarning(firstLost_, firstLostCharacter_, lost_, "cell"));
+}
+
+std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
+                                 const std::string& kind) {
+  // The log holds engine text: the character is named by its code point.
+  std::string w = first + " holds the character " + CodePointName(character) + ", which Windows-1252 cannot hold";
+  if (count > 1)
+    w += ", and so do " + std::to_string(count - 1) + " more " + kind + (count == 2 ? "" : "s") +
+         " with such characters";
+  return w + ": the program reads \"?\" for each";
 }
 
 std::size_t CharacterCount(std::string_view utf8) {
@@ -217,17 +219,14 @@ std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
 void WarnLostInSheetNames(WorkbookModel& model) {
   std::size_t lost = 0;
   std::string first;
+  std::uint32_t character = 0;
   for (const SheetModel& sheet : model.sheets) {
     const std::uint32_t cp = FirstLostCharacter(sheet.name);
     if (cp == 0 || lost++ > 0) continue;
-    first = "the sheet name " + sheet.name + " holds the character " + CodePointName(cp);
+    first = "the sheet name " + sheet.name;
+    character = cp;
   }
-  if (lost == 0) return;
-  std::string w = first + ", which Windows-1252 cannot hold";
-  if (lost > 1)
-    w += ", and so do " + std::to_string(lost - 1) + (lost == 2 ? " more sheet name" : " more sheet names") +
-         " with such characters";
-  model.warnings.push_back(w + ": the program reads \"?\" for each");
+  if (lost > 0) model.warnings.push_back(LostCharacterWarning(first, character, lost, "sheet name"));
 }
 
 std::uint32_t FirstLostCharacter(std::string_view utf8) {

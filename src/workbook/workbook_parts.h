@@ -232,6 +232,10 @@ std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index);
 // The warning on the sheet names that hold a character Windows-1252 cannot
 // hold, once per read, naming the first: the engine reads "?" for it.
 void WarnLostInSheetNames(WorkbookModel& model);
+// "<first> holds the character U+03A9, which Windows-1252 cannot hold, and
+// so do 2 more <kind>s with such characters: ...": count of them in all.
+std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
+                                 const std::string& kind);
 
 // A cell of a shared formula other than the one that holds its text, and
 // the one that holds it.

@@ -178,9 +178,9 @@ std::vector<std::string> LostWarnings(const WorkbookModel& m) {
   return found;
 }
 
-// One warning for the cells, one for the sheet names, each naming the
-// first and its character.
-TEST(WholeTexts, TheReadWarnsOfTheFirstCellAndTheFirstSheetNameWithALostCharacter) {
+// One warning for the cells, one for the results of formulas, one for the
+// sheet names, each naming the first and its character.
+TEST(WholeTexts, TheReadWarnsOfTheFirstCellResultAndSheetNameWithALostCharacter) {
   TempFolder dir;
   const auto file = dir / "greek.xlsx";
   WriteBytes(file, XlsxOfCases());
@@ -190,6 +190,8 @@ TEST(WholeTexts, TheReadWarnsOfTheFirstCellAndTheFirstSheetNameWithALostCharacte
   const std::vector<std::string> expected = {
       lead + "cell A1 of sheet S holds the character U+03B2, which Windows-1252 cannot hold, and so do 8 more cells "
              "with such characters" + tail,
+      lead + "the result of the formula in cell A9 of sheet S holds the character U+03A9, which Windows-1252 cannot "
+             "hold, and so do 1 more result with such characters" + tail,
       lead + "the sheet name " + kOmega + "1 holds the character U+03A9, which Windows-1252 cannot hold, and so do 1 "
              "more sheet name with such characters" + tail,
   };
