@@ -199,7 +199,8 @@ void ExcelRange::Copy() const {
   for (Long r = row1_; r <= row2_; ++r) {
     for (Long c = column1_; c <= column2_; ++c) {
       if (c > column1_) out += '\t';
-      if (const CellContent* cell = sheet.find(r, c)) out += WithoutLineBreaks(ToCp1252(CellShownText(*cell, decimalMark_)));
+      if (const CellContent* cell = sheet.find(r, c))
+        out += WithoutLineBreaks(ToCp1252(CellShownText(*cell, decimalMark_)));
     }
     out += kCrLf;
   }
