@@ -175,7 +175,11 @@ class Calculation::Model : public CellReader {
                 [&](const CalcRectangle& rect, bool) { r.rectangles.push_back(rect); });
     }
     Merge(r.rectangles);
-    if (r.rectangles.size() > calc_contract::kMaxCalcRectangles) {
+    // Whole columns and rows are asked for whole (the program sends what
+    // they hold): beyond the bound on the cells asked for, every cell is.
+    std::uint64_t asked = 0;
+    for (const CalcRectangle& rect : r.rectangles) asked += CellsOf(rect);
+    if (r.rectangles.size() > calc_contract::kMaxCalcRectangles || asked > calc_contract::kMaxReachedCells) {
       r.rectangles.clear();
       r.everyCell = true;
     }

@@ -81,7 +81,7 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   std::vector<signed char> holding(sheet.cells.pool().idBound(), -1);
   auto holds = [&](const SheetCells::Iterator& it) {
     signed char& h = holding[it.content()];
-    if (h < 0) h = InStr(UCase(CellFormulaText((*it).content)), sought) > 0 ? 1 : 0;
+    if (h < 0) h = InStr(UCase(ToCp1252(CellFormulaText((*it).content))), sought) > 0 ? 1 : 0;
     return h == 1;
   };
   auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.place.row, c.place.column); };
@@ -102,13 +102,13 @@ SheetModel& ExcelCell::sheet() const { return ActiveSheet(book_); }
 
 Text ExcelCell::Formula() const {
   const CellContent* cell = sheet().find(row_, column_);
-  return cell == nullptr ? Text() : CellFormulaText(*cell);
+  return cell == nullptr ? Text() : ToCp1252(CellFormulaText(*cell));
 }
 
 void ExcelCell::SetFormulaR1C1(const Text& formula) {
   SheetModel& s = sheet();
   CellContent cell;
-  cell.formula = formula;
+  cell.formula = FromCp1252(formula);
   if (formula == "=1/10") {
     cell.kind = CellKind::Number;
     cell.number = 0.1;
@@ -128,7 +128,7 @@ void ExcelCell::SetFormulaR1C1(const Text& formula) {
 
 Text ExcelCell::Value() const {
   const CellContent* cell = sheet().find(row_, column_);
-  return cell == nullptr ? Text() : CellValueText(*cell, decimalMark_);
+  return cell == nullptr ? Text() : ToCp1252(CellValueText(*cell, decimalMark_));
 }
 
 bool ExcelCell::ValueIsTrue() const {
@@ -154,7 +154,7 @@ void ExcelCell::SetValue(const Text& value) {
   CellContent cell;
   if (!value.empty()) {
     cell.kind = CellKind::Text;
-    cell.text = value;
+    cell.text = FromCp1252(value);
   }
   sheet().put(row_, column_, std::move(cell));
 }
@@ -200,7 +200,8 @@ void ExcelRange::Copy() const {
   for (Long r = row1_; r <= row2_; ++r) {
     for (Long c = column1_; c <= column2_; ++c) {
       if (c > column1_) out += '\t';
-      if (const CellContent* cell = sheet.find(r, c)) out += WithoutLineBreaks(CellShownText(*cell, decimalMark_));
+      if (const CellContent* cell = sheet.find(r, c))
+        out += WithoutLineBreaks(ToCp1252(CellShownText(*cell, decimalMark_)));
     }
     out += kCrLf;
   }
@@ -231,7 +232,7 @@ ExcelWindow ExcelWorkbook::Windows(Long index) const {
   return ExcelWindow(book_, decimalMark_);
 }
 
-Text ExcelWorkbook::ActiveSheetName() const { return ActiveSheet(book_).name; }
+Text ExcelWorkbook::ActiveSheetName() const { return ToCp1252(ActiveSheet(book_).name); }
 
 Text ExcelWorkbook::Path() const { return ToCp1252(Answering(book_).model.file.parent_path().string()); }
 
@@ -267,7 +268,7 @@ std::vector<UncalculatedCell> ExcelApplication::UncalculatedFormulas(Long row1, 
     // holds what was written.
     const CellContent* cell = sheet.find(p.row, p.column);
     if (cell == nullptr || cell->kind != CellKind::Error || cell->formula.empty()) continue;
-    found.push_back({p.row, p.column, cell->formula, *p.why});
+    found.push_back({p.row, p.column, ToCp1252(cell->formula), *p.why});
   }
   return found;
 }

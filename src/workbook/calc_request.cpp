@@ -67,7 +67,7 @@ std::optional<CalcValueCell> ValueOf(std::uint32_t sheet, Long row, Long column,
       return std::nullopt;
   }
   return CalcValueCell{sheet, row, column, kind, cell.number,
-                       kind == CalcValueKind::Text ? FromCp1252(cell.text) : std::string()};
+                       kind == CalcValueKind::Text ? cell.text : std::string()};
 }
 
 // The model's defined names within the bounds the helper takes them in.
@@ -80,12 +80,12 @@ std::vector<CalcDefinedName> NamesOf(const WorkbookModel& model) {
     if ((n.sheet && *n.sheet >= sheets) || n.baseSheet >= sheets || n.baseRow < 1 || n.baseRow > kSheetRows ||
         n.baseColumn < 1 || n.baseColumn > kSheetColumns)
       continue;
-    CalcDefinedName c{FromCp1252(n.name),
+    CalcDefinedName c{n.name,
                       n.sheet ? static_cast<std::uint32_t>(*n.sheet) : kCalcWorkbookScope,
                       static_cast<std::uint32_t>(n.baseSheet),
                       static_cast<std::int32_t>(n.baseRow),
                       static_cast<std::int32_t>(n.baseColumn),
-                      FromCp1252(n.formula)};
+                      n.formula};
     if (c.name.empty() || c.name.size() > kMaxDefinedNameBytes || c.formula.size() > kMaxFormulaText ||
         c.name.size() + c.formula.size() > kMaxDefinedNameText - bytes)
       continue;
@@ -111,7 +111,7 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
   q.sharedTextBudget = kMaxSharedFormulaText;
   std::uint64_t textBytes = 0;
   for (const SheetModel& sheet : model.sheets) {
-    q.sheetNames.push_back(FromCp1252(sheet.name));
+    q.sheetNames.push_back(sheet.name);
     for (const auto& [place, cell] : sheet.cells) textBytes += cell.text.size() + cell.formula.size();
   }
   // The results' texts take what is left of the workbook's text bound, up
@@ -122,7 +122,7 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
   for (const PendingFormula& p : pending) {
     const CellContent* cell = model.sheets[p.sheet].find(p.row, p.column);
     q.pending.push_back({static_cast<std::uint32_t>(p.sheet), p.row, p.column,
-                         cell != nullptr && cell->formula.size() >= 2 ? FromCp1252(cell->formula.substr(1))
+                         cell != nullptr && cell->formula.size() >= 2 ? cell->formula.substr(1)
                                                                       : std::string()});
   }
   for (const SharedFormulas& s : shared) {

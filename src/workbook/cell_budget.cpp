@@ -34,18 +34,25 @@ namespace {
 // A cell named in a message; a .csv file's one sheet is named after the
 // file only once it is read.
 std::string Where(const SheetModel& sheet, Long row, Long column) {
-  return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + FromCp1252(sheet.name));
+  return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + sheet.name);
+}
+// "U+03A9": a character named in a warning, which the log shows in engine text.
+std::string CodePointName(std::uint32_t cp) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+  return code;
 }
 }  // namespace
 
 std::optional<CellBudget::Held> CellBudget::hold(SheetModel& sheet, Long row, Long column, CellContent content,
                                                  std::uint32_t lost) {
   if (content.kind == CellKind::Empty && content.formula.empty()) return std::nullopt;
-  if (content.formula.size() > kMaxCellText + 1)
+  if (content.formula.size() > kMaxCellText + 1 && CharacterCount(content.formula) > kMaxCellText + 1)
     throw BadWorkbook(Where(sheet, row, column) + " holds a formula of more than " + std::to_string(kMaxCellText) +
                       " characters");
-  const bool cut = content.text.size() > kMaxCellText;
-  if (cut) content.text.resize(kMaxCellText);
+  // Texts are UTF-8: a cell holds so many characters, each whole.
+  const bool cut = content.text.size() > kMaxCellText && CharacterCount(content.text) > kMaxCellText;
+  if (cut) content.text.resize(ByteOfCharacter(content.text, kMaxCellText));
   const std::size_t textBytes = content.text.size() + content.formula.size();
   const std::size_t before = sheet.cells.pool().size();
   const CellPool::Id id = sheet.cells.pool().intern(std::move(content));
@@ -88,16 +95,43 @@ void CellBudget::warnTexts(WorkbookModel& model) const {
       model.warnings.push_back("the texts of " + std::to_string(cut_) + " cells (the first " + firstCut_ + ") are" +
                                limit);
   }
-  if (lost_ > 0) {
-    // The log holds engine text: the character is named by its code point.
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(firstLostCharacter_));
-    std::string w = firstLost_ + " holds the character " + code + ", which Windows-1252 cannot hold";
-    if (lost_ > 1)
-      w += ", and so do " + std::to_string(lost_ - 1) + (lost_ == 2 ? " more cell" : " more cells") +
-           " with such characters";
-    model.warnings.push_back(w + ": the program reads \"?\" for each");
+  if (lost_ > 0) model.warnings.push_back(LostCharacterWarning(firstLost_, firstLostCharacter_, lost_, "cell"));
+}
+
+std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
+                                 const std::string& kind) {
+  // The log holds engine text: the character is named by its code point.
+  std::string w = first + " holds the character " + CodePointName(character) + ", which Windows-1252 cannot hold";
+  if (count > 1)
+    w += ", and so do " + std::to_string(count - 1) + " more " + kind + (count == 2 ? "" : "s") +
+         " with such characters";
+  return w + ": the program reads \"?\" for each";
+}
+
+std::size_t CharacterCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == index) return i;
+  return utf8.size();
+}
+
+void WarnLostInSheetNames(WorkbookModel& model) {
+  std::size_t lost = 0;
+  std::string first;
+  std::uint32_t character = 0;
+  for (const SheetModel& sheet : model.sheets) {
+    const std::uint32_t cp = FirstLostCharacter(sheet.name);
+    if (cp == 0 || lost++ > 0) continue;
+    first = "the sheet name " + sheet.name;
+    character = cp;
   }
+  if (lost > 0) model.warnings.push_back(LostCharacterWarning(first, character, lost, "sheet name"));
 }
 
 std::uint32_t FirstLostCharacter(std::string_view utf8) {

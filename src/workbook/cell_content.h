@@ -1,5 +1,7 @@
 #pragma once
-// What one cell of a workbook holds: its value and its formula.
+// What one cell of a workbook holds: its value and its formula. Its texts
+// are UTF-8, whole as the file holds them; the engine takes them in its
+// Windows-1252 through the automation objects (automation.h).
 #include "numerics/vb_types.h"
 
 namespace qel {

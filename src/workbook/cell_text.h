@@ -1,6 +1,7 @@
 #pragma once
 // How a cell reads as text: its value (as the link converts cell values, by
-// the user locale) and its formula.
+// the user locale) and its formula, in the model's UTF-8 (the automation
+// objects give the engine its Windows-1252).
 #include "workbook/sheet_model.h"
 
 namespace qel {

@@ -28,7 +28,7 @@ CellContent FieldContent(const std::string& field) {
   // to a cell's length), never the number its beginning may look like.
   if (field.size() >= kMaxCollectedText) {
     cell.kind = CellKind::Text;
-    cell.text = ToCp1252(field);
+    cell.text = field;
     return cell;
   }
   std::string_view s(field);
@@ -41,7 +41,7 @@ CellContent FieldContent(const std::string& field) {
     cell.number = v;
   } else {
     cell.kind = CellKind::Text;
-    cell.text = ToCp1252(field);
+    cell.text = field;
   }
   return cell;
 }

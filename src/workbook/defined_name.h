@@ -1,6 +1,7 @@
 #pragma once
 // A defined name of a workbook: a name its formulas may use for a cell, a
-// range, a constant or a formula.
+// range, a constant or a formula. Its name and formula are UTF-8: names
+// that differ only in characters Windows-1252 lacks stay two.
 #include <cstddef>
 #include <optional>
 

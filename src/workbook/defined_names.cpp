@@ -22,8 +22,8 @@ std::optional<DefinedName> DefinedNameBudget::admit(std::string_view name, std::
   ++count_;
   bytes_ += bytes;
   DefinedName kept;
-  kept.name = ToCp1252(std::string(name));
-  kept.formula = ToCp1252(std::string(formula));
+  kept.name = name;
+  kept.formula = formula;
   return kept;
 }
 

@@ -166,7 +166,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     if (a.followerFormulas[k].empty()) continue;
     const PendingFormula& f = followerCells[k];
     CellContent cell = *model.sheets[f.sheet].find(f.row, f.column);
-    cell.formula = "=" + ToCp1252(a.followerFormulas[k]);
+    cell.formula = "=" + a.followerFormulas[k];
     rewrites.of(f.sheet).put(f.row, f.column, std::move(cell));
   }
   if (a.sharedLeftOut > 0)
@@ -179,6 +179,10 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
   std::vector<std::string> reasons;
   reasons.reserve(a.reasons.size());
   for (const std::string& reason : a.reasons) reasons.push_back(CheckedHelperWarning(reason));
+  // A result text the engine reads "?" in, said once as the read's texts are.
+  std::size_t lost = 0;
+  std::string firstLost;
+  std::uint32_t lostCharacter = 0;
   for (std::size_t k = 0; k < pending.size(); ++k) {
     const PendingFormula& p = pending[k];
     const CellContent* held = model.sheets[p.sheet].find(p.row, p.column);
@@ -196,11 +200,16 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
         break;
       case CalcResultKind::Text:
         cell.kind = CellKind::Text;
-        cell.text = ToCp1252(r.text);
+        cell.text = std::move(r.text);
+        if (const std::uint32_t cp = FirstLostCharacter(cell.text); cp != 0 && lost++ == 0) {
+          firstLost = "the result of the formula in cell " + CellName(p.row, p.column) + " of sheet " +
+                      model.sheets[p.sheet].name;
+          lostCharacter = cp;
+        }
         break;
       case CalcResultKind::Error:
         cell.kind = CellKind::Error;
-        cell.text = ToCp1252(r.text);
+        cell.text = std::move(r.text);
         break;
       case CalcResultKind::NotCalculated:
         cell = ValueErrorOf(std::move(cell));
@@ -210,6 +219,7 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     std::string().swap(r.text);  // the answer's copy goes as the cell takes its own
     rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
+  if (lost > 0) model.warnings.push_back(LostCharacterWarning(firstLost, lostCharacter, lost, "result"));
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
 }
 

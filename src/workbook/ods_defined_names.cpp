@@ -70,7 +70,7 @@ void OdsDefinedNames::add(const XmlName& element, const XmlAttributes& atts, std
   if (base != nullptr) {
     const std::optional<CellAddress> at = ParseCellAddress(base);
     if (!at) return;
-    s.baseTable = ToCp1252(at->table);
+    s.baseTable = at->table;
     s.name.baseRow = at->row;
     s.name.baseColumn = at->column;
   }

@@ -26,7 +26,7 @@ class OdsDefinedNames {
  private:
   struct Seen {
     DefinedName name;
-    std::string baseTable;  // engine text
+    std::string baseTable;  // UTF-8, as the sheets' names
   };
   std::vector<Seen> seen_;
   DefinedNameBudget budget_;

@@ -124,7 +124,7 @@ class ContentHandler final : public XmlHandler {
         SheetModel sheet;
         const char* n = atts.get(kTable, "name");
         CheckSheet(model_.sheets.size(), n != nullptr ? n : "");
-        sheet.name = ToCp1252(n != nullptr ? n : "");
+        sheet.name = n != nullptr ? n : "";
         model_.sheets.push_back(std::move(sheet));
         row_ = 1;
       }
@@ -247,11 +247,11 @@ class ContentHandler final : public XmlHandler {
 
   [[noreturn]] void bad(const std::string& what) const {
     throw BadWorkbook("cell " + CellName(static_cast<Long>(row_), static_cast<Long>(column_)) + " of sheet " +
-                      FromCp1252(model_.sheets.back().name) + " " + what);
+                      model_.sheets.back().name + " " + what);
   }
 
   double number(const std::string& text) const {
-    return ParseSavedNumber(text, FromCp1252(model_.sheets.back().name), static_cast<Long>(row_),
+    return ParseSavedNumber(text, model_.sheets.back().name, static_cast<Long>(row_),
                             static_cast<Long>(column_));
   }
 
@@ -266,7 +266,7 @@ class ContentHandler final : public XmlHandler {
     std::uint32_t lost = 0;
     if (calcExtType_ == "error") {
       cell.kind = CellKind::Error;
-      cell.text = ToCp1252(text_);
+      cell.text = text_;
     } else if (valueType_ == "float" || valueType_ == "percentage" || valueType_ == "currency") {
       cell.kind = CellKind::Number;
       cell.number = number(value_);
@@ -290,14 +290,14 @@ class ContentHandler final : public XmlHandler {
       const std::string& t = hasStringValue_ ? stringValue_ : text_;
       if (!t.empty() || !formula_.empty()) {
         cell.kind = CellKind::Text;
-        cell.text = ToCp1252(t);
+        cell.text = t;
         lost = FirstLostCharacter(t);
       }
     } else {
       hasResult = false;
     }
     if (!formula_.empty()) {
-      cell.formula = ToCp1252(OdfFormulaToA1(formula_));
+      cell.formula = OdfFormulaToA1(formula_);
       if (lost == 0) lost = FirstLostCharacter(formula_);
     }
     const bool pending = !cell.formula.empty() && !hasResult;
@@ -372,7 +372,7 @@ class SettingsHandler final : public XmlHandler {
   };
   // The cursors are kept for the tables named here (the sheets read).
   explicit SettingsHandler(const std::vector<SheetModel>& sheets) {
-    for (const SheetModel& sheet : sheets) cursors.try_emplace(FromCp1252(sheet.name));
+    for (const SheetModel& sheet : sheets) cursors.try_emplace(sheet.name);
   }
   std::string activeTable;
   std::unordered_map<std::string, Cursor> cursors;
@@ -576,7 +576,7 @@ void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pendi
     return;
   }
   for (std::size_t i = 0; i < model.sheets.size(); ++i) {
-    const std::string name = FromCp1252(model.sheets[i].name);
+    const std::string& name = model.sheets[i].name;
     if (name == settings.activeTable) model.activeSheet = i;
     const SettingsHandler::Cursor& cursor = settings.cursors.at(name);
     if (cursor.row < 0 || cursor.column < 0 || cursor.row >= kSheetRows || cursor.column >= kSheetColumns) continue;

@@ -17,7 +17,7 @@
 namespace qel {
 
 struct SheetModel {
-  Text name;
+  Text name;  // UTF-8; the engine reads it in Windows-1252 (ActiveSheetName)
   // Row-major order, rows and columns from 1: the order in which Find walks.
   SheetCells cells;
   Long activeRow = 1;

@@ -54,7 +54,8 @@ void Finish(const std::filesystem::path& file, FileFormat format, WorkbookModel&
   if (model.sheets.empty()) model.sheets.emplace_back();
   if (model.activeSheet >= model.sheets.size()) model.activeSheet = 0;
   // A text file has one sheet, named after the file as spreadsheet programs do.
-  if (format == FileFormat::Csv) model.sheets[0].name = ToCp1252(file.stem().string());
+  if (format == FileFormat::Csv) model.sheets[0].name = file.stem().string();
+  wbfile::WarnLostInSheetNames(model);
   for (std::string& w : model.warnings) w = "the workbook " + file.string() + ": " + w;
 }
 

@@ -62,12 +62,12 @@ std::string DecodeXlsxEscapes(std::string_view s) {
   return out;
 }
 
-Text TextOf(std::string_view utf8) { return ToCp1252(DecodeXlsxEscapes(utf8)); }
+Text TextOf(std::string_view utf8) { return DecodeXlsxEscapes(utf8); }
 // The same, noting a character Windows-1252 cannot hold.
 Text TextOf(std::string_view utf8, std::uint32_t& lost) {
-  const std::string decoded = DecodeXlsxEscapes(utf8);
+  std::string decoded = DecodeXlsxEscapes(utf8);
   lost = FirstLostCharacter(decoded);
-  return ToCp1252(decoded);
+  return decoded;
 }
 
 bool EndsWith(std::string_view s, std::string_view tail) {
@@ -264,8 +264,9 @@ class SharedStringsHandler final : public XmlHandler {
       if (strings.size() == kMaxCells)
         throw BadWorkbook("it holds more than " + std::to_string(kMaxCells) +
                           " shared texts, more than this program reads");
-      const std::string utf8 = DecodeXlsxEscapes(item_.take());
-      strings.push_back({ToCp1252(utf8), FirstLostCharacter(utf8)});
+      std::string utf8 = DecodeXlsxEscapes(item_.take());
+      const std::uint32_t lost = FirstLostCharacter(utf8);
+      strings.push_back({std::move(utf8), lost});
       inItem_ = false;
     } else if (inItem_) {
       item_.end(name.local);
@@ -293,7 +294,7 @@ class WorksheetHandler final : public XmlHandler {
         resultsUnsaved_(resultsUnsaved),
         budget_(budget),
         pending_(pending),
-        sheetName_(FromCp1252(sheet.name)) {}
+        sheetName_(sheet.name) {}
 
   std::map<std::string, SharedMaster> masters;
   std::vector<SharedFollower> followers;
@@ -443,7 +444,7 @@ class WorksheetHandler final : public XmlHandler {
 
     if (hasFormula_) {
       if (!formula_.empty()) {
-        cell.formula = "=" + ToCp1252(formula_);
+        cell.formula = "=" + formula_;
         if (lost == 0) lost = FirstLostCharacter(formula_);
         if (sharedFormula_ && !si_.empty()) masters.try_emplace(si_, SharedMaster{cellRow_, cellColumn_, formula_});
       } else if (sharedFormula_) {

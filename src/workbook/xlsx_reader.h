@@ -10,7 +10,7 @@
 
 namespace qel::wbfile {
 
-// The .xlsx reader. Texts are turned into engine text here. Formula
+// The .xlsx reader. Texts stay UTF-8, as the file holds them. Formula
 // cells saved without a result are added to pending; the shared
 // formulas' texts are left to CalculateFormulas. Besides the package's
 // look between pieces of markup, the stop is looked at while cells are

@@ -67,7 +67,7 @@ TEST(DemoMessages, ABoxAboutAModelLineNamesTheLine) {
   };
   for (const auto& c : cases) {
     AlteredDemo d([&](WorkbookModel& m) {
-      ASSERT_EQ(FromCp1252(CellTextAt(m, 7, 3)).rfind("BusMinusY rect", 0), 0u);
+      ASSERT_EQ(CellTextAt(m, 7, 3).rfind("BusMinusY rect", 0), 0u);
       PutText(m, 7, 3, c.text);
     });
     d.link.port.answer(MsgAnswer::OK).answer(MsgAnswer::Ignore);
@@ -194,7 +194,7 @@ TEST(DemoMessages, AWordOrASizeNoCellHoldsIsNamedAndTheLineNotBuilt) {
   const auto zone = [](const std::string& text) { return text + std::string(14 - text.size(), ' '); };
   for (const auto& c : cases) {
     AlteredDemo d([&](WorkbookModel& m) {
-      ASSERT_EQ(FromCp1252(CellTextAt(m, c.line + 3, 3)).rfind(std::string(c.name) + " rect", 0), 0u);
+      ASSERT_EQ(CellTextAt(m, c.line + 3, 3).rfind(std::string(c.name) + " rect", 0), 0u);
       PutText(m, c.line + 3, 3, c.text);
     });
     d.link.port.answer(MsgAnswer::OK);

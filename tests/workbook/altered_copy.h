@@ -23,13 +23,13 @@ inline void WriteAlteredCopy(const std::filesystem::path& from, const std::files
   if (wb == nullptr) throw std::runtime_error("cannot create " + to.string());
   for (std::size_t i = 0; i < model.sheets.size(); ++i) {
     const SheetModel& s = model.sheets[i];
-    lxw_worksheet* ws = workbook_add_worksheet(wb, FromCp1252(s.name).c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.c_str());
     for (const auto& [at, c] : s.cells) {
       const auto r = static_cast<lxw_row_t>(at.row - 1);
       const auto k = static_cast<lxw_col_t>(at.column - 1);
-      const std::string text = FromCp1252(c.text);
+      const std::string& text = c.text;
       if (!c.formula.empty()) {
-        const std::string f = FromCp1252(c.formula);
+        const std::string& f = c.formula;
         if (c.kind == CellKind::Number)
           worksheet_write_formula_num(ws, r, k, f.c_str(), nullptr, c.number);
         else

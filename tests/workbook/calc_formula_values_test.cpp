@@ -134,7 +134,7 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
     const int row = static_cast<int>(k + 1);
     const CellContent* cell = m.sheets[0].find(row, 1);
     ASSERT_NE(cell, nullptr) << c.name;
-    EXPECT_EQ(FromCp1252(CellValueText(*cell, '.')), c.value) << c.name << ": " << c.formula << "\n" << allWarnings;
+    EXPECT_EQ(CellValueText(*cell, '.'), c.value) << c.name << ": " << c.formula << "\n" << allWarnings;
     EXPECT_EQ(c.value.starts_with("#"), !c.warning.empty()) << c.name << ": an error value comes with a warning";
     if (!c.warning.empty()) rowsOfKind[c.warning].push_back(row);
     // Each formula not calculated keeps its own reason, whatever the others'.

@@ -314,14 +314,15 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
     for (std::size_t r = 2; r <= c.cells; ++r) rows += Row(r, Formula(Ref("B", r), "$A$1"));
     WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
     const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
-    // The budget: 64 MiB less the workbook's own texts and formulas, at
-    // most 32 MiB; the cells are calculated in the library's order, not the
-    // sheet's.
+    // The budget: 64 MiB less the workbook's own texts and formulas (their
+    // UTF-8 bytes), at most 32 MiB; the cells are calculated in the
+    // library's order, not the sheet's.
     const std::uint64_t left =
-        std::min<std::uint64_t>(std::uint64_t{32} << 20, (std::uint64_t{64} << 20) - kCellText - c.cells * 6);
+        std::min<std::uint64_t>(std::uint64_t{32} << 20,
+                                (std::uint64_t{64} << 20) - kCellText * c.character.size() - c.cells * 6);
     const std::size_t fit = left / (kCellText * c.character.size());
     ASSERT_LT(fit, c.cells);
-    EXPECT_EQ(CountIn(m, 2, c.cells, ToCp1252(LongestText(c.character))), fit);
+    EXPECT_EQ(CountIn(m, 2, c.cells, LongestText(c.character)), fit);
     EXPECT_EQ(CountIn(m, 2, c.cells, "#VALUE!"), c.cells - fit);
     ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
     EXPECT_TRUE(m.warnings[0].starts_with("the workbook " + file.string() + ": its " +

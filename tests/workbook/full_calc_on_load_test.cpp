@@ -60,10 +60,10 @@ TEST(FullCalcOnLoad, FormulasAreCalculatedWhenTheWorkbookAsksAndKeepTheirSavedRe
     std::string warnings;
     for (const std::string& w : m.warnings) warnings += w + "\n";
     for (const Expected& e : cells)
-      EXPECT_EQ(FromCp1252(ValueAt(m, e.row, e.column)), c.calculated ? e.calculated : e.saved)
+      EXPECT_EQ(ValueAt(m, e.row, e.column), c.calculated ? e.calculated : e.saved)
           << "row " << e.row << ", column " << e.column << "\n"
           << warnings;
-    EXPECT_EQ(FromCp1252(test::FormulaAt(m, 2, 2)), "=A1*2");
+    EXPECT_EQ(test::FormulaAt(m, 2, 2), "=A1*2");
     EXPECT_EQ(m.uncalculated.size(), 0u);
   }
 }

@@ -64,7 +64,7 @@ std::string InlineTextsXlsx(const std::string& is, int rows) {
 }
 
 TEST(HeldCells, RepeatedCellsAndSharedTextsAreHeldOnce) {
-  const std::string euros = Repeated("\xE2\x82\xAC", 63);  // one byte each in engine text
+  const std::string euros = Repeated("\xE2\x82\xAC", 63);  // three bytes each, held as read
   const std::string longText(40000, 'y');                   // beyond what a cell holds
   struct Case {
     const char* file;
@@ -77,7 +77,7 @@ TEST(HeldCells, RepeatedCellsAndSharedTextsAreHeldOnce) {
   };
   const Case cases[] = {
       // 300 x 1,000 cells of one text of 63 characters.
-      {"euros.ods", RepeatedTextOds(euros, 300, 1000), 300'000, 1, 63, 300, 1000, Text(63, '\x80')},
+      {"euros.ods", RepeatedTextOds(euros, 300, 1000), 300'000, 1, 3 * 63, 300, 1000, euros},
       {"ascii.ods", RepeatedTextOds(std::string(63, 'e'), 300, 1000), 300'000, 1, 63, 17, 3, Text(63, 'e')},
       // 3 shared texts shown 3,000 times; an inline text equal to the
       // second, and a formula whose saved result is the first.

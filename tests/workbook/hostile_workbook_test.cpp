@@ -405,8 +405,10 @@ TEST(HostileWorkbooks, CellTextsAreCutToWhatACellHolds) {
       {"inline.xlsx", inlineText(justBeyond), Text(limit, 'a'), "cell A1 of sheet S"},
       {"cell.ods", odsText(justBeyond), Text(limit, 'a'), "cell A1 of sheet T"},
       {"cell_far.ods", odsText(far), Text(limit, 'b'), "cell A1 of sheet T"},
-      {"accents.ods", odsText(accents), Text(20000, '\xE9'), nullptr},
-      {"accents.xlsx", sharedText(accents), Text(20000, '\xE9'), nullptr},
+      {"accents.ods", odsText(accents), accents, nullptr},
+      {"accents.xlsx", sharedText(accents), accents, nullptr},
+      // Cut after a whole character.
+      {"more_accents.xlsx", sharedText(accents + accents), Repeated("\xC3\xA9", limit), "cell A1 of sheet S"},
       {"field.csv", "\"" + justBeyond + "\",5\n", Text(limit, 'a'), "cell A1"},
       {"field_far.csv", far + ",5\n", Text(limit, 'b'), "cell A1"},
       {"zeros.csv", std::string(300000, '0') + "1,5\n", Text(limit, '0'), "cell A1"},  // no number 1

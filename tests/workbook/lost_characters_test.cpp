@@ -1,6 +1,7 @@
 // A cell's text or formula holding a character that engine text
-// (Windows-1252) cannot hold reads "?" for it, and one warning of the read
-// names the first such cell and the character, counting the others.
+// (Windows-1252) cannot hold is kept whole, the engine reads "?" for it,
+// and one warning of the read names the first such cell and the character,
+// counting the others.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,7 +50,8 @@ TEST(LostCharacters, OneWarningOfTheReadNamesTheFirstCellAndItsCharacter) {
     std::string bytes;
     std::string warning;
     Long row, column;
-    std::string reads;  // what that cell reads, UTF-8
+    std::string holds;  // what that cell holds, UTF-8
+    std::string reads;  // what the engine reads of it, shown in UTF-8
   };
   const auto inlineText = [](const std::string& ref, const std::string& t) {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
@@ -66,24 +68,25 @@ TEST(LostCharacters, OneWarningOfTheReadNamesTheFirstCellAndItsCharacter) {
                             "<si><t>" + alpha + " angle</t></si>")),
        "cell B2 of sheet S holds the character U+03B1" + kLost +
            ", and so do 2 more cells with such characters: the program reads \"?\" for each",
-       2, 2, "? angle"},
+       2, 2, alpha + " angle", "? angle"},
       {"an .xlsx formula's text", "formula.xlsx",
        ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"" + arrow +
                             "\"&amp;\"x\"</f><v>?x</v></c></row></sheetData>")),
-       "cell A1 of sheet S holds the character U+2192" + kLost + ": the program reads \"?\" for each", 1, 1, "?x"},
+       "cell A1 of sheet S holds the character U+2192" + kLost + ": the program reads \"?\" for each", 1, 1, "?x",
+       "?x"},
       {"an .ods text repeated over three cells", "book.ods",
        ZipBytes(test::OdsEntries("<table:table table:name=\"T\"><table:table-row>" + odsText("ok") +
                                  odsText(alpha + "=1", 3) + "</table:table-row></table:table>")),
        "cell B1 of sheet T holds the character U+03B1" + kLost +
            ", and so do 2 more cells with such characters: the program reads \"?\" for each",
-       1, 3, "?=1"},
+       1, 3, alpha + "=1", "?=1"},
       {"a .csv field", "book.csv", "a,b\n1," + arrow + "\n",
        // The one sheet is named after the file only once it is read.
-       "cell B2 holds the character U+2192" + kLost + ": the program reads \"?\" for each", 2, 2, "?"},
+       "cell B2 holds the character U+2192" + kLost + ": the program reads \"?\" for each", 2, 2, arrow, "?"},
       {"characters Windows-1252 holds", "kept.xlsx",
        ZipBytes(XlsxEntries("<sheetData><row r=\"1\">" + inlineText("A1", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC") +
                             "</row></sheetData>")),
-       "", 1, 1, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+       "", 1, 1, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +95,8 @@ TEST(LostCharacters, OneWarningOfTheReadNamesTheFirstCellAndItsCharacter) {
     WriteBytes(file, c.bytes);
     const WorkbookModel m = LoadWorkbookFile(file);
     EXPECT_EQ(LostWarnings(m), c.warning.empty() ? "" : "the workbook " + file.string() + ": " + c.warning + "\n");
-    EXPECT_EQ(FromCp1252(ValueAt(m, c.row, c.column)), c.reads);
+    EXPECT_EQ(ValueAt(m, c.row, c.column), c.holds);
+    EXPECT_EQ(FromCp1252(ToCp1252(ValueAt(m, c.row, c.column))), c.reads);
   }
 }
 

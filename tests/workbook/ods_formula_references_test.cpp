@@ -58,12 +58,12 @@ TEST(OdsFormulaReferences, AThreeDimensionalSumReachesEverySheet) {
   ASSERT_EQ(m.sheets.size(), 5u);
   const CellContent* saved = m.sheets[0].find(1, 1);
   ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(FromCp1252(saved->formula), "=SUM(Jan:Mar!A1:A1)");
-  EXPECT_EQ(FromCp1252(CellValueText(*saved, '.')), "6");
+  EXPECT_EQ(saved->formula, "=SUM(Jan:Mar!A1:A1)");
+  EXPECT_EQ(CellValueText(*saved, '.'), "6");
   // Sent to the calculation as a formula over the four sheets.
   const CellContent* pending = m.sheets[0].find(1, 2);
   ASSERT_NE(pending, nullptr);
-  EXPECT_EQ(FromCp1252(pending->formula), "=SUM('Q 1:Mar'!A1:A1)");
+  EXPECT_EQ(pending->formula, "=SUM('Q 1:Mar'!A1:A1)");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(WorkbookFile, ReadsXlsxValuesFormulasAndTheSavedView) {
   EXPECT_EQ(m.sheets[1].activeRow, 4);
   EXPECT_EQ(m.sheets[1].activeColumn, 3);
   EXPECT_EQ(m.sheets[0].activeRow, 1);
-  EXPECT_EQ(ValueText(m, 1, 1, 1), "Qeldata \xE9t\xE9");
+  EXPECT_EQ(ValueText(m, 1, 1, 1), "Qeldata \xC3\xA9t\xC3\xA9");  // kept as the file holds it
   EXPECT_EQ(ValueText(m, 1, 2, 1), "12.5");
   EXPECT_EQ(FormulaText(m, 1, 2, 1), "12.5");
   EXPECT_EQ(ValueText(m, 1, 3, 1), "25");
@@ -102,7 +102,7 @@ TEST(WorkbookFile, ReadsOdsWithItsSavedViewAndCalculatesOnlyMissingResults) {
   EXPECT_EQ(ValueText(m, 1, 4, 4), "6");   // saved without a result
   EXPECT_EQ(ValueText(m, 1, 4, 5), "99");  // saved with one
   EXPECT_EQ(ValueText(m, 1, 5, 3),
-            "disc\xA0"
+            "disc\xC2\xA0"
             "1 2");
 }
 
