@@ -107,5 +107,19 @@ TEST(SpreadsheetReadings, ARangeHoldingASavedErrorIsCountedByCountaAndSkippedByC
               cells);
 }
 
+// A shared formula's follower is written as its master is, its relative
+// references moved. Disabled while the helper writes parentheses around
+// every operation but the outermost.
+TEST(SpreadsheetReadings, DISABLED_AFollowerIsWrittenAsItsMaster) {
+  wbfile::CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S"};
+  q.sharedTextBudget = 1000;
+  q.masters = {{0, 1, 1, "B1+B1*2+$B$1"}};
+  q.followers = {{0, 2, 1}};
+  const wbfile::CalcResponse a = Calculate(q, {});
+  EXPECT_EQ(a.followerFormulas, std::vector<std::string>{"B2+B2*2+$B$1"});
+}
+
 }  // namespace
 }  // namespace qel::calc
