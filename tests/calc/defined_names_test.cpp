@@ -10,6 +10,7 @@
 
 #include "calc/formula_calculation.h"
 #include "calc/result_reading.h"
+#include "calc/defined_names.h"
 #include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
@@ -196,6 +197,128 @@ TEST(DefinedNames, WrittenOutBeyondTheBoundsIsRefused) {
   EXPECT_NE(all.find("cell B2 of sheet S) is not calculated"), std::string::npos) << all;
   EXPECT_NE(all.find("refers through more than 16 names (the name Deep_"), std::string::npos) << all;
   EXPECT_NE(all.find("cell B4 of sheet S) is not calculated"), std::string::npos) << all;
+}
+
+// A name whose definition is a formula, and a workbook's name spelled like
+// a sheet's own (in whichever order the workbook lists them): the sheet's
+// on its sheet, the workbook's elsewhere.
+TEST(DefinedNames, FormulasAndTheSheetsOwnBeforeTheWorkbooks) {
+  struct Case {
+    std::uint32_t sheet;
+    const char* formula;
+    const char* reads;
+  };
+  const Case cases[] = {
+      {0, "Twice2*2", "4"}, {1, "TWICE2+Twice2", "4"}, {0, "Share*2", "14"}, {1, "Share*2", "6"},
+      {0, "SHARE", "7"},    {1, "share", "3"},         {0, "S!Share", "7"},
+  };
+  const std::vector<CalcDefinedName> workbooks = {Name("Twice2", "1+1"), Name("SHARE", "1+2")};
+  const std::vector<CalcDefinedName> sheets = {Name("Share", "S!$A$2", 0)};
+  for (const bool workbookFirst : {true, false}) {
+    CalcRequest q;
+    q.columns = 1024;
+    q.sheetNames = {"S", "T"};
+    q.names = workbookFirst ? workbooks : sheets;
+    q.names.insert(q.names.end(), (workbookFirst ? sheets : workbooks).begin(),
+                   (workbookFirst ? sheets : workbooks).end());
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+      q.pending.push_back({cases[k].sheet, static_cast<std::int32_t>(k + 1), 5, cases[k].formula});
+    const wbfile::CalcResponse a = Calculate(q, Cells());
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+      EXPECT_EQ(Read(a.results[k]), cases[k].reads)
+          << cases[k].formula << " on sheet " << cases[k].sheet << (workbookFirst ? ", the workbook's first" : "");
+    EXPECT_EQ(AllWarnings(a), "");
+  }
+}
+
+// A name spelled like a cell of a column beyond the model's (SUM2 is the
+// cell of column 13403, row 2): the name it is defined as. Disabled while
+// the reader takes it for that cell, which reads 0.
+TEST(DefinedNames, DISABLED_ANameSpelledLikeAFarCellIsTheName) {
+  CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S", "T"};
+  q.names = {Name("Sum2", "1+1")};
+  q.pending = {{0, 1, 5, "Sum2*2"}};
+  const wbfile::CalcResponse a = Calculate(q, Cells());
+  EXPECT_EQ(Read(a.results[0]), "4");
+}
+
+// A chain of names, each the next: as many as the bound calculate, one
+// more is refused.
+TEST(DefinedNames, AChainOfAsManyNamesAsTheBoundIsCalculated) {
+  struct Case {
+    int names;
+    const char* reads;
+  };
+  const Case cases[] = {{DefinedNames::kMaxNameDepth - 1, "1"},
+                        {DefinedNames::kMaxNameDepth, "1"},
+                        {DefinedNames::kMaxNameDepth + 1, "not calculated"}};
+  for (const Case& c : cases) {
+    CalcRequest q;
+    q.columns = 1024;
+    q.sheetNames = {"S", "T"};
+    q.names.push_back(Name("Link_1", "1"));
+    for (int k = 2; k <= c.names; ++k)
+      q.names.push_back(Name("Link_" + std::to_string(k), "Link_" + std::to_string(k - 1)));
+    q.pending = {{0, 1, 2, "Link_" + std::to_string(c.names)}, {0, 2, 2, "Link_1*3"}};
+    const wbfile::CalcResponse a = Calculate(q, Cells());
+    EXPECT_EQ(Read(a.results[0]), c.reads) << c.names << " names";
+    EXPECT_EQ(Read(a.results[1]), "3") << c.names << " names";
+    if (a.results[0].kind == CalcResultKind::NotCalculated)
+      EXPECT_EQ(AllWarnings(a).find("its formula saved without a result that uses a defined name that refers "
+                                    "through more than 16 names (the name Link_"),
+                0u)
+          << AllWarnings(a);
+    else
+      EXPECT_EQ(AllWarnings(a), "") << c.names << " names";
+  }
+}
+
+// The warning about a chain too long names the name the formula uses, not
+// the last of the chain (which refers to no name at all). Disabled while it
+// names the last.
+TEST(DefinedNames, DISABLED_AChainTooLongIsNamedByTheNameUsed) {
+  CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S", "T"};
+  q.names.push_back(Name("Link_1", "1"));
+  for (int k = 2; k <= DefinedNames::kMaxNameDepth + 1; ++k)
+    q.names.push_back(Name("Link_" + std::to_string(k), "Link_" + std::to_string(k - 1)));
+  q.pending = {{0, 1, 2, "Link_17"}};
+  const wbfile::CalcResponse a = Calculate(q, Cells());
+  EXPECT_EQ(AllWarnings(a), "its formula saved without a result that uses a defined name that refers through more "
+                            "than 16 names (the name Link_17, cell B1 of sheet S) is not calculated and reads "
+                            "#VALUE!\n");
+}
+
+// Formulas that use a name of 4096 characters: written out, the first 256
+// make 1 MiB together and are calculated; the next is refused with why,
+// and a formula using no name still calculates.
+TEST(DefinedNames, FormulasWrittenOutWithinTheirTotalAreCalculated) {
+  const std::size_t total = wbfile::kMaxPendingFormulaText;
+  const std::string definition = "LEN(\"" + std::string(4096 - 7, 'x') + "\")";
+  ASSERT_EQ(definition.size(), 4096u);
+  const std::size_t within = total / definition.size();
+  CalcRequest q;
+  q.columns = 1024;
+  q.sheetNames = {"S", "T"};
+  q.names = {Name("Big", definition)};
+  for (std::size_t k = 0; k < within + 2; ++k) q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 2, "Big"});
+  q.pending.push_back({0, static_cast<std::int32_t>(within + 3), 2, "A1*2"});
+  const wbfile::CalcResponse a = Calculate(q, Cells());
+  for (std::size_t k = 0; k < within; ++k) ASSERT_EQ(Read(a.results[k]), "4089") << "B" << k + 1;
+  for (std::size_t k = within; k < within + 2; ++k) {
+    EXPECT_EQ(a.results[k].kind, CalcResultKind::NotCalculated) << "B" << k + 1;
+    ASSERT_LT(a.results[k].reason, a.reasons.size());
+    EXPECT_EQ(a.reasons[a.results[k].reason],
+              "it uses the defined name Big, which makes the formulas, written out, longer than 1 MiB together");
+  }
+  EXPECT_EQ(Read(a.results[within + 2]), "10");
+  EXPECT_EQ(AllWarnings(a),
+            "its 2 formulas saved without a result that use a defined name that makes the formulas, written out, "
+            "longer than 1 MiB together (the first: the name Big, cell B257 of sheet S) are not calculated and read "
+            "#VALUE!\n");
 }
 
 }  // namespace

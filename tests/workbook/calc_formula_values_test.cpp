@@ -81,31 +81,26 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"a column beyond the first 1,024", "Inputs!AMK1*2", "14"},
       {"the sheet's last column, empty", "XFD1+1", "1"},
       {"a division by zero", "1/0", "#DIV/0!", kDivision},
-      {"a lookup", "VLOOKUP(1,Inputs!A3:C3,3)", "#VALUE!", kUnevaluated, kCannotEvaluate + " (VLOOKUP)"},
-      {"a 3-D reference", "SUM(Jan:Feb!B2)", "#VALUE!", kAcrossSheets,
-       "it refers to the same cells of several sheets (a 3-D reference), which the calculation cannot read"},
+      {"a lookup", "VLOOKUP(1,Inputs!A3:C3,3)", "2"},
+      {"a 3-D reference summed", "SUM(Jan:Feb!B2)", "7"},
       {"an intersection", "SUM(Inputs!B1:B3 Inputs!A2:C2)", "#VALUE!", kJoined,
        "it takes the intersection or union of references, which the calculation cannot evaluate"},
       {"a union", "SUM((Inputs!B1,Inputs!B2))", "#VALUE!", kJoined,
        "it takes the intersection or union of references, which the calculation cannot evaluate"},
-      {"a cut the library cannot make", "RIGHT(B1,1)", "#VALUE!", kUnevaluated, kCannotEvaluate + " (RIGHT)"},
-      {"one referring to one not calculated", "A24+1", "#VALUE!", kDependent,
+      {"a cut from the right, at a character", "RIGHT(B1,1)", "²"},
+      {"one referring to one not calculated", "A26+1", "#VALUE!", kDependent,
        "it refers to a formula that is not calculated"},
       {"beside one not calculated", "A1*3", "21"},
       {"a number joined", "\"L=\"&amp;Inputs!B1", "L=5"},
       {"a division then a product, from the left", "Inputs!B1/Inputs!B2*6", "5"},
-      // The library writes 1.23457e+06.
-      {"a number with more digits joined", "1234567&amp;\" mm\"", "#VALUE!", kUnevaluated,
-       kCannotEvaluate + " (a number written as text)"},
-      // The library compares bytes.
-      {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "#VALUE!", kUnevaluated,
-       kCannotEvaluate + " (texts compared regardless of case)"},
+      {"a number with more digits joined", "1234567&amp;\" mm\"", "1234567 mm"},
+      {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "1"},
       // A spreadsheet takes the cell of the formula's row, or spills the
       // range: the library reads its first cell.
       {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange, kWholeRangeReason},
-      {"a whole column as the whole value", "(Inputs!A:A)", "#VALUE!", kWholeRange, kWholeRangeReason},
       {"a range in arithmetic", "Inputs!B1:B2*2", "#VALUE!", kRangeAsValue, kRangeAsValueReason},
-      {"a range as a branch's value", "IF(D1&gt;0,Inputs!B1:B2,0)", "#VALUE!", kRangeAsValue, kRangeAsValueReason},
+      // The branch taken is the formula's whole value.
+      {"a range as a branch's value", "IF(D1&gt;0,Inputs!B1:B2,0)", "#VALUE!", kWholeRange, kWholeRangeReason},
   };
   std::string formulas;
   for (std::size_t k = 0; k < cases.size(); ++k) {

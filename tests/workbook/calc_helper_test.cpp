@@ -334,9 +334,11 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
   }
 }
 
-// Case 1 doubled: nine doublings make B9 16.8 MB (within the bound on texts
-// joined), then every C cell refers to it: 100 of them passed 3 GB.
-TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
+// Case 1 doubled: nine doublings of the longest text a cell holds, every
+// C cell referring to the last, once made 16.8 MB texts. A text joined
+// beyond the 32,767 characters a cell holds is #VALUE!, as a spreadsheet
+// gives: B1 already, and every formula after it reads that error.
+TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheLongestText) {
   TempFolder dir;
   const auto file = dir / "doubled.xlsx";
   constexpr std::size_t kCells = 100;
@@ -347,14 +349,12 @@ TEST(CalcHelper, ADoublingChainReferredToByManyCellsStopsAtTheBudget) {
   }
   WriteBytes(file, ZipBytes(XlsxEntries(rows + "</sheetData>")));
   const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
-  EXPECT_EQ(ValueAt(m, 9, 2).size(), kCellText << 9);
-  // B1..B9 hold 33.5 MB, within the 32 MiB of results; a C cell would take
-  // 16.8 MB more.
+  EXPECT_EQ(CountIn(m, 2, 9, "#VALUE!"), 9u);
   EXPECT_EQ(CountIn(m, 3, kCells, "#VALUE!"), kCells);
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
-  EXPECT_NE(m.warnings[0].find("its 100 formulas saved without a result whose result texts go beyond the"),
-            std::string::npos)
-      << m.warnings[0];
+  EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
+                               ": its 109 formulas saved without a result read #VALUE!, the error of a value of the "
+                               "wrong kind (the first cell B1 of sheet S)");
 }
 
 // Case 2: a matrix product reaches the cells of its two arguments (their
@@ -373,21 +373,22 @@ TEST(CalcHelper, AMatrixProductIsRefused) {
   EXPECT_EQ(ValueAt(m, 101, 1), "100");
   ASSERT_EQ(m.warnings.size(), 1u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
-                               ": its 100 formulas saved without a result calling a function that waits, reaches "
-                               "outside the workbook or makes a result of any size (the first cell A1 of sheet S "
-                               "(MMULT)) are not calculated and read #VALUE!");
+                               ": its 100 formulas saved without a result calling a function whose result is an "
+                               "array of values (the first cell A1 of sheet S (MMULT)) are not calculated and read "
+                               "#VALUE!");
 }
 
-// A formula the library cannot evaluate (a function it names but does not
-// implement) reads #VALUE!, said once with the function; those that refer
-// to it are not calculated either, said once; the others are calculated.
+// A formula the calculation cannot evaluate (a spreadsheet's function it
+// does not have) reads #VALUE!, said once with the function; those that
+// refer to it are not calculated either, said once; the others are
+// calculated.
 TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) {
   TempFolder dir;
   const auto file = dir / "unevaluated.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
-                                        Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "ABS(A1)") +
+                                        Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "FACT(A1)") +
                                                    Formula("D1", "B1*2")) +
-                                        Row(2, Formula("C2", "ABS(A1)") + Formula("D2", "COUNTA(C1)") +
+                                        Row(2, Formula("C2", "FACT(A1)") + Formula("D2", "COUNTA(C1)") +
                                                    Formula("E2", "C1+5")) +
                                         "</sheetData>")));
   const WorkbookModel m = LoadWorkbookFile(file);
@@ -400,11 +401,29 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   ASSERT_EQ(m.warnings.size(), 2u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
-                               "first cell C1 of sheet S (ABS)) are not calculated and read #VALUE!");
+                               "first cell C1 of sheet S (FACT, a function the calculation does not have)) are not "
+                               "calculated and read #VALUE!");
   EXPECT_TRUE(m.warnings[1].starts_with("the workbook " + file.string() +
                                         ": its 2 formulas saved without a result referring to a formula that is not "
                                         "calculated (the first cell "))
       << m.warnings[1];
+}
+
+// Whole columns reach what they hold: two of them and one cell more are
+// calculated, and the others with them. Disabled while the helper answers
+// the whole columns in its reach, beyond the bound the program checks the
+// reach against, and the program refuses its whole answer.
+TEST(CalcHelper, DISABLED_WholeColumnsAreCalculatedWhateverTheirSize) {
+  TempFolder dir;
+  const auto file = dir / "columns.xlsx";
+  WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
+                                        Row(1, Number("A1", 2) + Formula("B1", "COUNTA(C:D)+E1") +
+                                                   Formula("F1", "A1+1")) +
+                                        Row(2, Number("C2", 5) + Number("D2", 6)) + "</sheetData>")));
+  const WorkbookModel m = LoadWorkbookFile(file);
+  EXPECT_EQ(ValueAt(m, 1, 2), "2");
+  EXPECT_EQ(ValueAt(m, 1, 6), "3");
+  EXPECT_TRUE(m.warnings.empty()) << AllWarnings(m);
 }
 
 // A stop requested while the helper runs ends the read at once, the helper

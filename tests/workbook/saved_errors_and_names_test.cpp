@@ -200,6 +200,50 @@ TEST(SavedErrors, FromAnOdsTheyPropagateToo) {
   }
 }
 
+// An error text of another program's own saved in a cell (LibreOffice's
+// "Err:502"): a formula that reads it reads the most general error, and
+// the other formulas calculate.
+TEST(SavedErrors, AnotherProgramsOwnErrorReadsAsValueError) {
+  const test::TempFolder dir;
+  const std::string errorCell = "<table:table-cell table:formula=\"of:=SQRT(-1)\" office:value-type=\"float\" "
+                                "office:value=\"0\" calcext:value-type=\"error\"><text:p>Err:502</text:p>"
+                                "</table:table-cell>";
+  const WorkbookModel m = Read(
+      dir, "err502.ods",
+      test::ZipBytes(test::OdsEntries(OTable(
+          "S", ORow(ONumber("5") + OEmpty() + OFormula("[.B2]*2") + OFormula("ISERROR([.B2])") +
+                    OFormula("ISNA([.B2])") + OFormula("[.A1]+1")) +
+                   ORow(OEmpty() + errorCell)))));
+  EXPECT_EQ(ValueIn(m, 0, 1, 3), "#VALUE!") << AllWarnings(m);
+  EXPECT_EQ(ValueIn(m, 0, 1, 4), "True") << AllWarnings(m);
+  EXPECT_EQ(ValueIn(m, 0, 1, 5), "False") << AllWarnings(m);
+  EXPECT_EQ(ValueIn(m, 0, 1, 6), "6") << AllWarnings(m);
+  EXPECT_EQ(AllWarnings(m),
+            "its formula saved without a result reads #VALUE!, the error of a value of the wrong kind (cell C1 of "
+            "sheet S)\n");
+}
+
+// A name as long in bytes as a name may be is taken, through the reader,
+// the request and the helper; one byte more is left out.
+TEST(DefinedNames, ANameAsLongAsTheBoundIsTaken) {
+  struct Case {
+    std::size_t bytes;
+    const char* reads;
+  };
+  const Case cases[] = {{wbfile::kMaxDefinedNameBytes, "10"}, {wbfile::kMaxDefinedNameBytes + 1, "#NAME?"}};
+  const test::TempFolder dir;
+  for (const Case& c : cases) {
+    const std::string name = "N" + std::string(c.bytes - 1, 'x');
+    const WorkbookModel m =
+        Read(dir, "long_name.xlsx",
+             Xlsx({{"S", XRow(1, XNumber("A1", "5") + XFormula("B1", name + "*2") + XFormula("C1", "A1+1"))}},
+                  XName(name, "S!$A$1")));
+    EXPECT_EQ(ValueIn(m, 0, 1, 2), c.reads) << c.bytes << " bytes\n" << AllWarnings(m);
+    EXPECT_EQ(ValueIn(m, 0, 1, 3), "6") << c.bytes << " bytes\n" << AllWarnings(m);
+    EXPECT_EQ(m.names.size(), c.bytes <= wbfile::kMaxDefinedNameBytes ? 1u : 0u) << c.bytes << " bytes";
+  }
+}
+
 // Sheets S and T 2: S!A1:A3 = 5, 7, 9 and S!D20 = 0.5, which no formula
 // names but through a name; T 2!A1 = 100. The same names in both formats,
 // as LibreOffice writes them.

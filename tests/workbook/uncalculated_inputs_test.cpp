@@ -74,7 +74,8 @@ TEST(UncalculatedInputs, TheFirstMessageNamesTheFormulaAndWhyAndNoComputationIsD
   const std::string missing = "the calculation helper " + kMissing + " is missing";
   // Each cell's own reason, as the helper gives it for that cell alone.
   const std::string waits =
-      "it calls a function that waits, reaches outside the workbook or makes a result of any size (INDIRECT)";
+      "it calls a function that makes its references as it runs, out of reach of the bound on the cells reached "
+      "(INDIRECT)";
   const std::string circle = "it refers to itself through a circle of references";
   const InputCase cases[] = {
       {"option line and a model line, helper missing",
