@@ -151,7 +151,14 @@ std::function<const FormulaNode*(std::string_view, std::optional<std::uint32_t>)
     Name* n = find(spelled, qualified ? *qualified : sheet);
     if (n == nullptr) return nullptr;
     faultName_ = n;
-    const FormulaNode& t = treeOf(*n);
+    const FormulaNode* tree = nullptr;
+    try {
+      tree = &treeOf(*n);
+    } catch (const NameRefused& r) {
+      if (r.fault == NameFault::Deep) faultName_ = n;  // the name the formula uses
+      throw;
+    }
+    const FormulaNode& t = *tree;
     if (n->depth + 1 > kMaxNameDepth) throw NameRefused{NameFault::Deep};
     faultName_ = n;
     formulaBytes_ += n->written;

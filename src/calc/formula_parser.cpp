@@ -97,7 +97,6 @@ class Reader {
 
   // Operators binding at least as tight as `least`, from the left.
   FormulaNode expression(int least) {
-    Level level(*this);
     FormulaNode left = signed_();
     for (;;) {
       skipSpace();
@@ -164,6 +163,7 @@ class Reader {
 
   FormulaNode parenthesised() {
     ++p_;
+    Level level(*this);
     FormulaNode inner = expression(0);
     skipSpace();
     if (at(',')) throw FormulaRefused{FormulaFault::JoinsReferences, ""};  // (A1,B1): a union
@@ -449,6 +449,15 @@ class Reader {
       r = TreeReference{TreeReference::Shape::WholeRows, r.firstSheet, r.lastSheet, r.sheetWritten, {}, {}};
       matched = rowPart(r.first.row, r.first.rowAbsolute) && at(':') && (++p_, true) &&
                 rowPart(r.last.row, r.last.rowAbsolute) && endsHere();
+    }
+    // A defined name spelled like a cell (Sum2, in a column far to the
+    // right) is the name, as the spreadsheet that writes .ods reads it.
+    if (matched && !sheets && r.shape == TreeReference::Shape::Cells && cx_.definedName &&
+        s_.substr(body, p_ - body).find_first_of("$:") == std::string_view::npos) {
+      if (const FormulaNode* defined = cx_.definedName(s_.substr(body, p_ - body), std::nullopt)) {
+        skipSpace();
+        return *defined;
+      }
     }
     if (!matched && sheets) {  // Sheet1!Rate: a name of that sheet's
       p_ = body;

@@ -199,10 +199,11 @@ std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps&
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       read.append(piece, static_cast<std::size_t>(n));
-      // The marks before the answer are let go as they come.
+      // The marks before the answer are let go as they come, all but the
+      // last, which names the formula the library has.
       std::size_t at = 0;
       while (at < read.size() && read[at] == 'L' && read.size() - at >= 5) at += 5;
-      if (at > 0 && at == read.size()) read.erase(0, at);
+      if (at > 5 && at == read.size()) read.erase(0, at - 5);
     }
     close(ends[0]);
     int status = 0;

@@ -16,9 +16,11 @@
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
+#include "workbook/cell_budget.h"
 #include "workbook/cell_rewrite.h"
 #include "workbook/helper_warning.h"
 #include "workbook/pending_formulas.h"
@@ -34,6 +36,7 @@ using calc_contract::CalcRequest;
 using calc_contract::CalcResponse;
 using calc_contract::CalcResult;
 using calc_contract::CalcResultKind;
+using calc_contract::CellName;
 using calc_contract::WholeMiB;
 using calc_contract::kMaxCalcSheets;
 using calc_contract::kMaxFormulaText;

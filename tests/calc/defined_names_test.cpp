@@ -223,7 +223,7 @@ TEST(DefinedNames, FormulasAndTheSheetsOwnBeforeTheWorkbooks) {
                    (workbookFirst ? sheets : workbooks).end());
     for (std::size_t k = 0; k < std::size(cases); ++k)
       q.pending.push_back({cases[k].sheet, static_cast<std::int32_t>(k + 1), 5, cases[k].formula});
-    const wbfile::CalcResponse a = Calculate(q, Cells());
+    const calc_contract::CalcResponse a = Calculate(q, Cells());
     for (std::size_t k = 0; k < std::size(cases); ++k)
       EXPECT_EQ(Read(a.results[k]), cases[k].reads)
           << cases[k].formula << " on sheet " << cases[k].sheet << (workbookFirst ? ", the workbook's first" : "");
@@ -240,7 +240,7 @@ TEST(DefinedNames, DISABLED_ANameSpelledLikeAFarCellIsTheName) {
   q.sheetNames = {"S", "T"};
   q.names = {Name("Sum2", "1+1")};
   q.pending = {{0, 1, 5, "Sum2*2"}};
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   EXPECT_EQ(Read(a.results[0]), "4");
 }
 
@@ -262,7 +262,7 @@ TEST(DefinedNames, AChainOfAsManyNamesAsTheBoundIsCalculated) {
     for (int k = 2; k <= c.names; ++k)
       q.names.push_back(Name("Link_" + std::to_string(k), "Link_" + std::to_string(k - 1)));
     q.pending = {{0, 1, 2, "Link_" + std::to_string(c.names)}, {0, 2, 2, "Link_1*3"}};
-    const wbfile::CalcResponse a = Calculate(q, Cells());
+    const calc_contract::CalcResponse a = Calculate(q, Cells());
     EXPECT_EQ(Read(a.results[0]), c.reads) << c.names << " names";
     EXPECT_EQ(Read(a.results[1]), "3") << c.names << " names";
     if (a.results[0].kind == CalcResultKind::NotCalculated)
@@ -286,7 +286,7 @@ TEST(DefinedNames, DISABLED_AChainTooLongIsNamedByTheNameUsed) {
   for (int k = 2; k <= DefinedNames::kMaxNameDepth + 1; ++k)
     q.names.push_back(Name("Link_" + std::to_string(k), "Link_" + std::to_string(k - 1)));
   q.pending = {{0, 1, 2, "Link_17"}};
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   EXPECT_EQ(AllWarnings(a), "its formula saved without a result that uses a defined name that refers through more "
                             "than 16 names (the name Link_17, cell B1 of sheet S) is not calculated and reads "
                             "#VALUE!\n");
@@ -296,7 +296,7 @@ TEST(DefinedNames, DISABLED_AChainTooLongIsNamedByTheNameUsed) {
 // make 1 MiB together and are calculated; the next is refused with why,
 // and a formula using no name still calculates.
 TEST(DefinedNames, FormulasWrittenOutWithinTheirTotalAreCalculated) {
-  const std::size_t total = wbfile::kMaxPendingFormulaText;
+  const std::size_t total = calc_contract::kMaxPendingFormulaText;
   const std::string definition = "LEN(\"" + std::string(4096 - 7, 'x') + "\")";
   ASSERT_EQ(definition.size(), 4096u);
   const std::size_t within = total / definition.size();
@@ -306,7 +306,7 @@ TEST(DefinedNames, FormulasWrittenOutWithinTheirTotalAreCalculated) {
   q.names = {Name("Big", definition)};
   for (std::size_t k = 0; k < within + 2; ++k) q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 2, "Big"});
   q.pending.push_back({0, static_cast<std::int32_t>(within + 3), 2, "A1*2"});
-  const wbfile::CalcResponse a = Calculate(q, Cells());
+  const calc_contract::CalcResponse a = Calculate(q, Cells());
   for (std::size_t k = 0; k < within; ++k) ASSERT_EQ(Read(a.results[k]), "4089") << "B" << k + 1;
   for (std::size_t k = within; k < within + 2; ++k) {
     EXPECT_EQ(a.results[k].kind, CalcResultKind::NotCalculated) << "B" << k + 1;

@@ -13,7 +13,7 @@
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcResultKind;
+using calc_contract::CalcResultKind;
 
 CalcValueCell ErrorAt(std::int32_t row, std::int32_t column, std::string error) {
   return {0, row, column, CalcValueKind::Error, 0, std::move(error)};
@@ -65,9 +65,9 @@ std::string Nested(std::size_t levels, const std::string& inner) {
 // Parentheses beyond the bound on nesting: refused with why, the others
 // calculated.
 TEST(SpreadsheetReadings, ParenthesesNestedBeyondTheBoundAreRefused) {
-  const std::vector<Expected> formulas = {{Nested(wbfile::kMaxFormulaNesting + 1, "1+B1"), "not calculated"},
-                                          {Nested(wbfile::kMaxFormulaNesting + 1, "1"), "not calculated"},
-                                          {Nested(wbfile::kMaxFormulaNesting + 20, "1"), "not calculated"},
+  const std::vector<Expected> formulas = {{Nested(calc_contract::kMaxFormulaNesting + 1, "1+B1"), "not calculated"},
+                                          {Nested(calc_contract::kMaxFormulaNesting + 1, "1"), "not calculated"},
+                                          {Nested(calc_contract::kMaxFormulaNesting + 20, "1"), "not calculated"},
                                           {Nested(10, "1+B1"), "9"}};
   std::vector<std::string> warnings;
   const std::vector<std::string> read = CalculateDownColumnA(formulas, Numbers(), &warnings);
@@ -84,9 +84,9 @@ TEST(SpreadsheetReadings, ParenthesesNestedBeyondTheBoundAreRefused) {
 TEST(SpreadsheetReadings, DISABLED_ParenthesesNestedUpToTheBoundAreCalculated) {
   std::vector<std::string> warnings;
   const std::vector<std::string> read =
-      CalculateDownColumnA({{Nested(wbfile::kMaxFormulaNesting, "1"), "1"},
-                            {Nested(wbfile::kMaxFormulaNesting, "1+B1"), "9"},
-                            {Nested(wbfile::kMaxFormulaNesting - 1, "LEN(\"ab\")"), "2"}},
+      CalculateDownColumnA({{Nested(calc_contract::kMaxFormulaNesting, "1"), "1"},
+                            {Nested(calc_contract::kMaxFormulaNesting, "1+B1"), "9"},
+                            {Nested(calc_contract::kMaxFormulaNesting - 1, "LEN(\"ab\")"), "2"}},
                            Numbers(), &warnings);
   EXPECT_EQ(read, (std::vector<std::string>{"1", "9", "2"}));
   EXPECT_EQ(warnings, std::vector<std::string>{});
@@ -111,13 +111,13 @@ TEST(SpreadsheetReadings, ARangeHoldingASavedErrorIsCountedByCountaAndSkippedByC
 // references moved. Disabled while the helper writes parentheses around
 // every operation but the outermost.
 TEST(SpreadsheetReadings, DISABLED_AFollowerIsWrittenAsItsMaster) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S"};
   q.sharedTextBudget = 1000;
   q.masters = {{0, 1, 1, "B1+B1*2+$B$1"}};
   q.followers = {{0, 2, 1}};
-  const wbfile::CalcResponse a = Calculate(q, {});
+  const calc_contract::CalcResponse a = Calculate(q, {});
   EXPECT_EQ(a.followerFormulas, std::vector<std::string>{"B2+B2*2+$B$1"});
 }
 

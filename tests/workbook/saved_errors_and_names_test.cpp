@@ -230,7 +230,7 @@ TEST(DefinedNames, ANameAsLongAsTheBoundIsTaken) {
     std::size_t bytes;
     const char* reads;
   };
-  const Case cases[] = {{wbfile::kMaxDefinedNameBytes, "10"}, {wbfile::kMaxDefinedNameBytes + 1, "#NAME?"}};
+  const Case cases[] = {{calc_contract::kMaxDefinedNameBytes, "10"}, {calc_contract::kMaxDefinedNameBytes + 1, "#NAME?"}};
   const test::TempFolder dir;
   for (const Case& c : cases) {
     const std::string name = "N" + std::string(c.bytes - 1, 'x');
@@ -240,7 +240,7 @@ TEST(DefinedNames, ANameAsLongAsTheBoundIsTaken) {
                   XName(name, "S!$A$1")));
     EXPECT_EQ(ValueIn(m, 0, 1, 2), c.reads) << c.bytes << " bytes\n" << AllWarnings(m);
     EXPECT_EQ(ValueIn(m, 0, 1, 3), "6") << c.bytes << " bytes\n" << AllWarnings(m);
-    EXPECT_EQ(m.names.size(), c.bytes <= wbfile::kMaxDefinedNameBytes ? 1u : 0u) << c.bytes << " bytes";
+    EXPECT_EQ(m.names.size(), c.bytes <= calc_contract::kMaxDefinedNameBytes ? 1u : 0u) << c.bytes << " bytes";
   }
 }
 
