@@ -479,4 +479,129 @@ inline void SharedLongTexts(const std::filesystem::path& file, std::size_t count
   });
 }
 
+// ---------------------------------------- saved errors, names, joined texts
+
+// A cell saved with the error "#N/A", as a spreadsheet saves one: a formula
+// with its error result.
+inline const std::string kSavedNaCell =
+    "<table:table-cell table:formula=\"of:=NA()\" office:value-type=\"string\" office:string-value=\"\" "
+    "calcext:value-type=\"error\"><text:p>#N/A</text:p></table:table-cell>";
+
+// Column A of `rows` cells, each `cell` (one repeated row), with the
+// formulas saved without a result beside A1 in B1, C1 ...: a file of a few
+// hundred bytes.
+inline void ColumnReadByFormulas(const std::filesystem::path& file, const std::string& cell, std::size_t rows,
+                                 const std::vector<std::string>& formulas) {
+  WriteOdsContent(file, [&](std::ostream& out) {
+    out << "<table:table table:name=\"T\"><table:table-row>" << cell;
+    for (const std::string& f : formulas) out << "<table:table-cell table:formula=\"of:=" << f << "\"/>";
+    out << "</table:table-row><table:table-row table:number-rows-repeated=\"" << rows - 1 << "\">" << cell
+        << "</table:table-row></table:table>";
+  });
+}
+
+// The formulas that read a whole column A of saved errors: its count, a
+// look-up that meets only errors, its last cell, then others that count,
+// sum and look it up.
+inline std::vector<std::string> FormulasOverErrors(std::size_t count) {
+  const std::vector<std::string> all = {
+      "COUNTA([.A:.A])",        "ISNA(MATCH(1;[.A:.A];0))",    "ISNA([.A1040000])",
+      "COUNTBLANK([.A:.A])",    "COUNT([.A:.A])",               "ISNA(VLOOKUP(1;[.A:.A];1;0))",
+      "IFNA(SUM([.A:.A]);-1)",  "COUNTIF([.A:.A];&quot;#N/A&quot;)", "MATCH(1;[.A:.A];0)",
+      "IFERROR(MAX([.A:.A]);0)", "COUNTIF([.A:.A];&quot;&gt;0&quot;)", "ISNA(INDEX([.A:.A];1040000))",
+  };
+  return std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())));
+}
+
+// The formulas that read a whole column A of numbers: twelve of them.
+inline std::vector<std::string> FormulasOverNumbers() {
+  return {"SUM([.A:.A])",         "COUNT([.A:.A])",        "COUNTA([.A:.A])",
+          "AVERAGE([.A:.A])",     "MAX([.A:.A])",          "MIN([.A:.A])",
+          "SUMPRODUCT([.A:.A])",  "COUNTIF([.A:.A];2)",    "SUMIF([.A:.A];&quot;&gt;1&quot;)",
+          "MATCH(3;[.A:.A];0)",   "COUNTBLANK([.A:.A])",   "SUBTOTAL(9;[.A:.A])"};
+}
+
+// Workbook names written out in `count` formulas saved without a result:
+// each formula A<k> is "=N<k mod names>+1", the names the same sum of ones
+// of `nameChars` characters. Written out, they go far beyond the bound on
+// the formulas' texts together.
+inline void FormulasOfLongNames(const std::filesystem::path& file, std::size_t count, std::size_t names,
+                                std::size_t nameChars) {
+  auto parts = test::XlsxEntries("");
+  std::string defined = "<definedNames>";
+  std::string ones;
+  for (std::size_t k = 0; k < nameChars / 2; ++k) ones += "1+";
+  ones += "1";
+  for (std::size_t n = 0; n < names; ++n)
+    defined += "<definedName name=\"N" + std::to_string(n) + "\">" + ones + "</definedName>";
+  defined += "</definedNames>";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  parts[2].data = "<workbook " + kXlsxNs + " xmlns:r=\"" + rel +
+                  "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + defined + "</workbook>";
+  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    for (std::size_t r = 1; r <= count; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>N" << r % names << "+1</f></c></row>";
+    out << "</sheetData></worksheet>";
+  });
+}
+
+// Chains of workbook names each twice the one before (D<c>_0 a sum of ones
+// of `baseChars` characters, D<c>_<k> = D<c>_<k-1>+D<c>_<k-1>), `depth`
+// deep, then `count` formulas each using the last name of a chain: written
+// out, each chain's last name comes near the bound on the formulas' texts.
+inline void FormulasOfDoubledNames(const std::filesystem::path& file, std::size_t count, std::size_t chains,
+                                   std::size_t depth, std::size_t baseChars) {
+  auto parts = test::XlsxEntries("");
+  std::string ones;
+  for (std::size_t k = 0; k < baseChars / 2; ++k) ones += "1+";
+  ones += "1";
+  std::string defined = "<definedNames>";
+  for (std::size_t c = 0; c < chains; ++c) {
+    const std::string chain = "D" + std::to_string(c) + "_";
+    defined += "<definedName name=\"" + chain + "0\">" + ones + "</definedName>";
+    for (std::size_t k = 1; k < depth; ++k) {
+      const std::string before = chain + std::to_string(k - 1);
+      defined += "<definedName name=\"" + chain + std::to_string(k) + "\">" + before + "+" + before + "</definedName>";
+    }
+  }
+  defined += "</definedNames>";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  parts[2].data = "<workbook " + kXlsxNs + " xmlns:r=\"" + rel +
+                  "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + defined + "</workbook>";
+  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    for (std::size_t r = 1; r <= count; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>D" << r % chains << "_" << depth - 1
+          << "+1</f></c></row>";
+    out << "</sheetData></worksheet>";
+  });
+}
+
+// A text of 8,000 characters doubled from row to row down column A (A12
+// 16,384,000 characters where joins are bounded only by their total), then
+// a sum joined to a word.
+inline void DoublingChain(const std::filesystem::path& file) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><f>\"" << std::string(8000, 'x') << "\"</f></c><c r=\"B1\"><v>2</v></c></row>";
+    out << "<row r=\"2\"><c r=\"A2\"><f>A1&amp;A1</f></c><c r=\"B2\"><v>3</v></c></row>";
+    for (int r = 3; r <= 14; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>A" << r - 1 << "&amp;A" << r - 1 << "</f></c></row>";
+    out << "<row r=\"15\"><c r=\"A15\"><f>\"Sum \"&amp;SUM(B1:B2)</f></c></row>";
+  });
+}
+
+// A1 a text of 32,767 characters, then `count` formulas under it each
+// joining it (by `join`, written with $A$1): each join as long as it may
+// be, or twice it.
+inline void JoinsOfOneLongText(const std::filesystem::path& file, std::size_t count, const std::string& join) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+    Repeat(out, "x", 32767);
+    out << "</t></is></c></row>";
+    for (std::size_t r = 2; r <= count + 1; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>" << join << "</f></c></row>";
+  });
+}
+
 }  // namespace qel::hostile

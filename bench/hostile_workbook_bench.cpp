@@ -25,6 +25,13 @@
 // one cell of 63 characters repeated over 1,023 rows of 1,024 columns (the
 // bounds on cells and texts), and 2,047 shared texts of 32,767 characters;
 // each with and without a formula saved without a result.
+// Then a whole column of 1,040,000 saved errors in a file of a few hundred
+// bytes, read by three and by twelve formulas, and a column of as many
+// numbers read by twelve; 10,000 formulas using workbook names whose texts
+// written out go far beyond the bound on the formulas' texts (long names,
+// and chains of names each twice the one before); and the joined texts of
+// earlier rounds (a text doubled down a column, 10,000 joins of a text of
+// 32,767 characters).
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -310,6 +317,51 @@ void BM_SharedLongTexts(benchmark::State& state) {
                              [&](const auto& f) { SharedLongTexts(f, 2047, pending); }));
 }
 
+// A whole column of 1,040,000 saved errors (one repeated row) read by
+// `range 0` formulas saved without a result; a whole column of as many
+// numbers read by twelve.
+void BM_SavedErrorColumn(benchmark::State& state) {
+  const auto formulas = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state, Hostile("errors" + std::to_string(formulas) + ".ods", [&](const auto& f) {
+                ColumnReadByFormulas(f, kSavedNaCell, 1'040'000, FormulasOverErrors(formulas));
+              }));
+}
+void BM_NumberColumnManyFormulas(benchmark::State& state) {
+  ReadHostile(state, Hostile("number_column.ods", [](const auto& f) {
+                ColumnReadByFormulas(f, "<table:table-cell office:value-type=\"float\" office:value=\"2\"/>",
+                                     1'040'000, FormulasOverNumbers());
+              }));
+}
+
+// 10,000 formulas using workbook names written out beyond the bound on the
+// formulas' texts: range 0 names of a sum of ones of range 1 characters;
+// then chains of names doubling to near that bound.
+void BM_FormulasOfLongNames(benchmark::State& state) {
+  const auto names = static_cast<std::size_t>(state.range(0));
+  const auto chars = static_cast<std::size_t>(state.range(1));
+  ReadHostile(state, Hostile("long_names" + std::to_string(names) + "x" + std::to_string(chars) + ".xlsx",
+                             [&](const auto& f) { FormulasOfLongNames(f, 10'000, names, chars); }));
+}
+void BM_FormulasOfDoubledNames(benchmark::State& state) {
+  const auto chains = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state, Hostile("doubled_names" + std::to_string(chains) + ".xlsx",
+                             [&](const auto& f) { FormulasOfDoubledNames(f, 10'000, chains, 8, 8000); }));
+}
+
+// The joined texts of earlier rounds: a text doubled down a column, and
+// 10,000 formulas each joining a text of 32,767 characters (to itself, or
+// repeated as long as a cell holds).
+void BM_DoublingChain(benchmark::State& state) {
+  ReadHostile(state, Hostile("doubling_chain.xlsx", [](const auto& f) { DoublingChain(f); }));
+}
+void BM_JoinsOfOneLongText(benchmark::State& state) {
+  static const char* const kJoins[] = {"LEN($A$1&amp;$A$1)", "LEN(CONCATENATE($A$1,\"\",$A$1))",
+                                       "LEN(REPT($A$1,1))", "REPT(\"y\",32767)"};
+  const auto k = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state, Hostile("joins" + std::to_string(k) + ".xlsx",
+                             [&](const auto& f) { JoinsOfOneLongText(f, 10'000, kJoins[k]); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -352,6 +404,13 @@ BENCHMARK(BM_RepeatedTextCells)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedLongTexts)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_SavedErrorColumn)->Arg(3)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberColumnManyFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulasOfLongNames)->Args({1, 8'000})->Args({100, 8'000})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulasOfDoubledNames)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoublingChain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinsOfOneLongText)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

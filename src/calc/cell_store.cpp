@@ -30,7 +30,18 @@ void CellStore::add(std::uint32_t sheet, std::int32_t row, std::int32_t column, 
     case Value::Kind::Range:
       return;
   }
-  sheets_[sheet][column].push_back(s);
+  columnOf(sheet, column).push_back(s);
+}
+
+CellStore::Column& CellStore::columnOf(std::uint32_t sheet, std::int32_t column) {
+  // The program sends a column's cells one after the other: the column
+  // found last serves the next cell without a search.
+  if (last_ == nullptr || lastSheet_ != sheet || lastColumn_ != column) {
+    last_ = &sheets_[sheet][column];
+    lastSheet_ = sheet;
+    lastColumn_ = column;
+  }
+  return *last_;
 }
 
 void CellStore::addFormula(std::uint32_t sheet, std::int32_t row, std::int32_t column, std::uint32_t k) {
@@ -39,13 +50,17 @@ void CellStore::addFormula(std::uint32_t sheet, std::int32_t row, std::int32_t c
   s.row = row;
   s.kind = Kind::Formula;
   s.index = k;
-  sheets_[sheet][column].push_back(s);
+  columnOf(sheet, column).push_back(s);
 }
 
 void CellStore::ready() {
+  last_ = nullptr;
   for (auto& sheet : sheets_)
     for (auto& [column, cells] : sheet) {
-      std::stable_sort(cells.begin(), cells.end(), [](const Stored& a, const Stored& b) { return a.row < b.row; });
+      // The cells come down their columns: a column already in order (a
+      // million saved errors) is not sorted again, nor given a buffer.
+      const auto byRow = [](const Stored& a, const Stored& b) { return a.row < b.row; };
+      if (!std::is_sorted(cells.begin(), cells.end(), byRow)) std::stable_sort(cells.begin(), cells.end(), byRow);
       // The last of a row stands.
       std::size_t kept = 0;
       for (std::size_t k = 0; k < cells.size(); ++k) {

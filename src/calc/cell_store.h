@@ -53,8 +53,13 @@ class CellStore {
   };
   Found found(const Stored& s) const;
   using Column = std::vector<Stored>;
+  Column& columnOf(std::uint32_t sheet, std::int32_t column);
   std::vector<std::map<std::int32_t, Column>> sheets_;  // per sheet, by column
   std::vector<std::string> texts_;
+  // The column the last cell went to (map nodes stay where they are).
+  Column* last_ = nullptr;
+  std::uint32_t lastSheet_ = 0;
+  std::int32_t lastColumn_ = 0;
 };
 
 }  // namespace qel::calc
