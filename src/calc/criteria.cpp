@@ -96,6 +96,7 @@ Criterion::Criterion(const Value& criterion, bool truthValuesAreNumbers)
   }
   text_ = t;
   fromText_ = true;
+  error_ = ErrorNamed(t);
   number_ = NumberOfText(t);
   if (!number_ && !truthValuesAreNumbers && (EqualIgnoringCase(t, "TRUE") || EqualIgnoringCase(t, "FALSE")))
     truth_ = EqualIgnoringCase(t, "TRUE");
@@ -122,6 +123,8 @@ bool Criterion::matches(const Value& cell) const {
     if (text_.empty() && !number_ && !truth_) return cell.kind != Value::Kind::Empty;  // "<>"
     return !equal.matches(cell);
   }
+  // "#N/A": the cells holding that error.
+  if (error_) return cell.kind == Value::Kind::Error && cell.error == *error_ && op_ == Op::Equal;
   if (cell.kind == Value::Kind::Error) return false;
   if (truth_) {
     if (cell.kind != Value::Kind::Boolean) return false;

@@ -26,6 +26,7 @@ class Criterion {
   std::optional<bool> truth_;     // a truth value given as the criterion (.xlsx)
   std::string text_;              // the operand as text
   bool wildcards_ = false;
+  std::optional<ErrorValue> error_;  // an error's name ("#N/A")
   bool fromText_ = false;  // the operand was written as text ("2" matches the text "2" too)
   bool truthValuesAreNumbers_;
 };

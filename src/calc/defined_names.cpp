@@ -59,6 +59,7 @@ bool HasTopLevelComma(std::string_view f) {
 
 bool HoldsError(const FormulaNode& n, ErrorValue e) {
   if (n.kind == FormulaNode::Kind::Error && n.error == e) return true;
+  if (n.kind == FormulaNode::Kind::Defined) return HoldsError(*n.defined, e);
   return std::any_of(n.args.begin(), n.args.end(), [e](const FormulaNode& a) { return HoldsError(a, e); });
 }
 
@@ -115,7 +116,12 @@ const FormulaNode& DefinedNames::treeOf(Name& n) {
     depth = std::max(depth, inner->depth + 1);
     if (depth > kMaxNameDepth) throw NameRefused{NameFault::Deep};
     written += inner->written;
-    if (written > kMaxPendingFormulaText) throw NameRefused{NameFault::BeyondTotal};
+    // Written out longer than any formula may be: no formula can use it,
+    // and it is not read again.
+    if (written > kMaxFormulaText) {
+      faultName_ = &n;
+      throw NameRefused{NameFault::TooLong};
+    }
     return &t;
   };
   try {
@@ -159,8 +165,8 @@ std::function<const FormulaNode*(std::string_view, std::optional<std::uint32_t>)
       throw;
     }
     const FormulaNode& t = *tree;
-    if (n->depth + 1 > kMaxNameDepth) throw NameRefused{NameFault::Deep};
     faultName_ = n;
+    if (n->depth + 1 > kMaxNameDepth) throw NameRefused{NameFault::Deep};
     formulaBytes_ += n->written;
     if (formulaBytes_ > kMaxFormulaText) throw NameRefused{NameFault::TooLong};
     if (n->written > kMaxPendingFormulaText - writtenTotal_) throw NameRefused{NameFault::BeyondTotal};

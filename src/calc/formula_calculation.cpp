@@ -198,13 +198,18 @@ class Calculation::Model : public CellReader {
     store_.ready();
     answerOf_ = &a;
     // Whole columns and rows reach what they hold: counted now the cells
-    // are here, in the formulas' order.
+    // are here, in the formulas' order, each whole column or row once
+    // however many formulas read it (a formula walks only what it holds).
+    std::set<std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> counted;
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       if (!trees_[k]) continue;
       const CalcFormulaCell& p = q_.pending[k];
       std::uint64_t held = 0;
       EachReach(*trees_[k], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (whole)
+        if (whole && counted
+                         .emplace(rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow, rect.firstColumn,
+                                  rect.lastColumn)
+                         .second)
           held += store_.heldIn(CellRange{rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow,
                                           rect.firstColumn, rect.lastColumn});
       });

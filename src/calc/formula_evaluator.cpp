@@ -71,6 +71,7 @@ class Evaluation {
       case Kind::Error: return Value::Error(n.error);
       case Kind::Missing: return Value{};
       case Kind::UnknownName: return Value::Error(ErrorValue::Name);
+      case Kind::Defined: return evaluate(*n.defined);
       case Kind::Reference: {
         CellRange r;
         if (!ResolveReference(n.reference, row_, column_, calc_contract::kSheetRows, settings_.columns > 0 ? settings_.columns : calc_contract::kSheetColumns, r))
@@ -140,7 +141,8 @@ Value Evaluation::call(const FormulaNode& n) {
   try {
     Value v = n.function->impl(args);
     if (v.kind == Value::Kind::Number && !std::isfinite(v.number)) return Value::Error(ErrorValue::Num);
-    if (v.kind == Value::Kind::Text && CharacterCount(v.text) > calc_contract::kMaxCellText)
+    if (v.kind == Value::Kind::Text && v.text.size() > calc_contract::kMaxCellText &&
+        CharacterCount(v.text) > calc_contract::kMaxCellText)
       return Value::Error(ErrorValue::Value);
     return v;
   } catch (const ErrorResult& e) {
@@ -161,7 +163,8 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
         ThrowIfError(b);
         std::string joined = ToText(a);
         joined += ToText(b);
-        if (CharacterCount(joined) > calc_contract::kMaxCellText) return Value::Error(ErrorValue::Value);
+        if (joined.size() > calc_contract::kMaxCellText && CharacterCount(joined) > calc_contract::kMaxCellText)
+          return Value::Error(ErrorValue::Value);
         return Value::Text(std::move(joined));
       }
       case Operator::Equal:

@@ -128,6 +128,14 @@ class Reader {
     return primary();
   }
 
+  // A defined name's tree, read once and shared by every formula using it.
+  static FormulaNode Shared(const FormulaNode* defined) {
+    FormulaNode n;
+    n.kind = Kind::Defined;
+    n.defined = defined;
+    return n;
+  }
+
   static FormulaNode Apply(Operator op, FormulaNode a) {
     FormulaNode n;
     n.kind = Kind::Operator;
@@ -256,7 +264,7 @@ class Reader {
     }
     if (at('[')) throw FormulaRefused{FormulaFault::Unevaluated, "a reference to a table's columns"};
     if (cx_.definedName) {
-      if (const FormulaNode* defined = cx_.definedName(spelled, std::nullopt)) return *defined;
+      if (const FormulaNode* defined = cx_.definedName(spelled, std::nullopt)) return Shared(defined);
     }
     FormulaNode n;
     n.kind = Kind::UnknownName;
@@ -456,14 +464,14 @@ class Reader {
         s_.substr(body, p_ - body).find_first_of("$:") == std::string_view::npos) {
       if (const FormulaNode* defined = cx_.definedName(s_.substr(body, p_ - body), std::nullopt)) {
         skipSpace();
-        return *defined;
+        return Shared(defined);
       }
     }
     if (!matched && sheets) {  // Sheet1!Rate: a name of that sheet's
       p_ = body;
       const std::string_view spelled = nameRun();
       if (spelled.empty() || !sheets->known || sheets->first != sheets->last || !cx_.definedName) Unreadable();
-      if (const FormulaNode* defined = cx_.definedName(spelled, sheets->first)) return *defined;
+      if (const FormulaNode* defined = cx_.definedName(spelled, sheets->first)) return Shared(defined);
       FormulaNode n;
       n.kind = Kind::UnknownName;
       n.text = std::string(spelled);

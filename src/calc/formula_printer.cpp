@@ -63,20 +63,22 @@ class Printer {
       case Kind::Error: out_ += ErrorText(n.error); return true;
       case Kind::Missing: return true;
       case Kind::UnknownName: out_ += n.text; return true;
+      case Kind::Defined: return node(*n.defined);
       case Kind::Reference: return reference(n.reference);
       case Kind::Operator:
         if (n.args.size() == 1) {
           if (n.op == Operator::Percent) {
-            if (!operand(n.args[0])) return false;
+            if (!operand(n.args[0], Precedence(n))) return false;
             out_ += '%';
             return true;
           }
           out_ += Symbol(n.op);
-          return operand(n.args[0]);
+          return operand(n.args[0], Precedence(n));
         }
-        if (!operand(n.args[0])) return false;
+        // From the left: the right operand of the same level is enclosed.
+        if (!operand(n.args[0], Precedence(n))) return false;
         out_ += Symbol(n.op);
-        return operand(n.args[1]);
+        return operand(n.args[1], Precedence(n) + 1);
       case Kind::Call: {
         out_ += n.function->name;
         out_ += '(';
@@ -92,10 +94,35 @@ class Printer {
   }
 
  private:
-  bool operand(const FormulaNode& n) {
-    if (n.kind != Kind::Operator) return node(n);
+  // How tightly an operator binds, as the reader reads it: comparisons
+  // loosest, a sign tightest.
+  static int Precedence(const FormulaNode& n) {
+    switch (n.op) {
+      case Operator::Equal:
+      case Operator::NotEqual:
+      case Operator::Less:
+      case Operator::LessEqual:
+      case Operator::Greater:
+      case Operator::GreaterEqual: return 1;
+      case Operator::Join: return 2;
+      case Operator::Add:
+      case Operator::Subtract: return 3;
+      case Operator::Multiply:
+      case Operator::Divide: return 4;
+      case Operator::Power: return 5;
+      case Operator::Percent: return 6;
+      case Operator::Negate:
+      case Operator::Plus: return 7;
+    }
+    return 0;
+  }
+
+  // An operand, enclosed where it binds looser than `least`.
+  bool operand(const FormulaNode& n, int least) {
+    const FormulaNode& inner = n.kind == Kind::Defined ? *n.defined : n;
+    if (inner.kind != Kind::Operator || Precedence(inner) >= least) return node(inner);
     out_ += '(';
-    if (!node(n)) return false;
+    if (!node(inner)) return false;
     out_ += ')';
     return true;
   }

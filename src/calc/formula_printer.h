@@ -1,10 +1,9 @@
 #pragma once
 // A formula's tree written out as text (without "="), as an .xlsx saves
 // it, read at a cell: the formula of a shared formula's follower, moved to
-// it, and the text the calculation library is given. Every operator's
-// operands are parenthesised where they are operators themselves, so
-// that any reader's operator order reads it alike; numbers are written
-// with all the digits that give them back.
+// it. An operand is enclosed in parentheses only where the reader's
+// operator order needs it, so the text reads as its master's; numbers are
+// written with all the digits that give them back.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -24,7 +24,10 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
       tree.reference.shape != TreeReference::Shape::Cells);
     return;
   }
-  (void)sheet;
+  if (tree.kind == FormulaNode::Kind::Defined) {
+    EachReach(*tree.defined, sheet, row, column, bounds, f);
+    return;
+  }
   for (const FormulaNode& a : tree.args) EachReach(a, sheet, row, column, bounds, f);
 }
 

@@ -46,6 +46,7 @@ struct FormulaNode {
     Call,       // function, args (a Missing one where an argument is left empty)
     Missing,
     UnknownName,  // text: a name neither defined nor a function; reads #NAME?
+    Defined,      // defined: the tree a defined name stands for, shared, not copied
   };
   Kind kind = Kind::Missing;
   Operator op = Operator::Add;
@@ -54,6 +55,7 @@ struct FormulaNode {
   std::string text;
   TreeReference reference;
   const FunctionRow* function = nullptr;
+  const FormulaNode* defined = nullptr;
   std::vector<FormulaNode> args;
 };
 

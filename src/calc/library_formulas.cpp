@@ -89,6 +89,8 @@ class LibraryFormulas::Model {
   // other than a number.
   bool print(const FormulaNode& n, std::int32_t row, std::int32_t column, CellReader& cells, std::string& out) {
     switch (n.kind) {
+      case Kind::Defined:
+        return print(*n.defined, row, column, cells, out);
       case Kind::Number:
         out += number(n.number);
         return true;
@@ -166,6 +168,7 @@ LibraryFormulas::~LibraryFormulas() = default;
 
 bool LibraryFormulas::Takes(const FormulaNode& n) {
   switch (n.kind) {
+    case Kind::Defined: return Takes(*n.defined);
     case Kind::Number: return true;
     case Kind::Reference: return OneCell(n.reference);
     case Kind::Operator:

@@ -234,7 +234,7 @@ TEST(DefinedNames, FormulasAndTheSheetsOwnBeforeTheWorkbooks) {
 // A name spelled like a cell of a column beyond the model's (SUM2 is the
 // cell of column 13403, row 2): the name it is defined as. Disabled while
 // the reader takes it for that cell, which reads 0.
-TEST(DefinedNames, DISABLED_ANameSpelledLikeAFarCellIsTheName) {
+TEST(DefinedNames, ANameSpelledLikeAFarCellIsTheName) {
   CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S", "T"};
@@ -278,7 +278,7 @@ TEST(DefinedNames, AChainOfAsManyNamesAsTheBoundIsCalculated) {
 // The warning about a chain too long names the name the formula uses, not
 // the last of the chain (which refers to no name at all). Disabled while it
 // names the last.
-TEST(DefinedNames, DISABLED_AChainTooLongIsNamedByTheNameUsed) {
+TEST(DefinedNames, AChainTooLongIsNamedByTheNameUsed) {
   CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S", "T"};

@@ -81,7 +81,7 @@ TEST(SpreadsheetReadings, ParenthesesNestedBeyondTheBoundAreRefused) {
 // As many levels as the bound: calculated. Disabled while the reader
 // counts the formula itself and each operator's right side as levels of
 // their own, which refuses 100 parentheses around a number.
-TEST(SpreadsheetReadings, DISABLED_ParenthesesNestedUpToTheBoundAreCalculated) {
+TEST(SpreadsheetReadings, ParenthesesNestedUpToTheBoundAreCalculated) {
   std::vector<std::string> warnings;
   const std::vector<std::string> read =
       CalculateDownColumnA({{Nested(calc_contract::kMaxFormulaNesting, "1"), "1"},
@@ -110,7 +110,7 @@ TEST(SpreadsheetReadings, ARangeHoldingASavedErrorIsCountedByCountaAndSkippedByC
 // A shared formula's follower is written as its master is, its relative
 // references moved. Disabled while the helper writes parentheses around
 // every operation but the outermost.
-TEST(SpreadsheetReadings, DISABLED_AFollowerIsWrittenAsItsMaster) {
+TEST(SpreadsheetReadings, AFollowerIsWrittenAsItsMaster) {
   calc_contract::CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S"};

@@ -15,8 +15,8 @@
 namespace qel::calc {
 namespace {
 
-using wbfile::CalcValueCell;
-using wbfile::CalcValueKind;
+using calc_contract::CalcValueCell;
+using calc_contract::CalcValueKind;
 
 // Column B of sheet S holding `rows` cells from B1 down, each `cell`.
 std::vector<CalcValueCell> ColumnB(std::int32_t rows, const CalcValueCell& cell) {
@@ -35,15 +35,15 @@ std::vector<CalcValueCell> ColumnB(std::int32_t rows, const CalcValueCell& cell)
 // one not calculated).
 std::vector<std::string> ReadsOf(const std::vector<std::string>& formulas, const std::vector<CalcValueCell>& cells,
                                  std::vector<std::string>& why) {
-  wbfile::CalcRequest q;
+  calc_contract::CalcRequest q;
   q.columns = 1024;
   q.sheetNames = {"S"};
   for (std::size_t k = 0; k < formulas.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k]});
-  const wbfile::CalcResponse a = Calculate(q, cells);
+  const calc_contract::CalcResponse a = Calculate(q, cells);
   std::vector<std::string> reads;
   why.clear();
-  for (const wbfile::CalcResult& r : a.results) {
+  for (const calc_contract::CalcResult& r : a.results) {
     reads.push_back(Read(r));
     why.push_back(r.reason < a.reasons.size() ? a.reasons[r.reason] : "");
   }
@@ -53,11 +53,11 @@ std::vector<std::string> ReadsOf(const std::vector<std::string>& formulas, const
 // 400,000 cells: ten formulas over them reach four million, beyond the
 // bound on the cells reached were each column counted once per formula.
 constexpr std::int32_t kHeld = 400'000;
-static_assert(std::uint64_t{10} * kHeld > wbfile::kMaxReachedCells);
+static_assert(std::uint64_t{10} * kHeld > calc_contract::kMaxReachedCells);
 
 // Disabled while the calculation counts a whole column's cells again for
 // each formula over it: the sixth formula on is left out for the reach.
-TEST(WholeColumnReach, DISABLED_TenFormulasOverTheSameColumnAreAllCalculated) {
+TEST(WholeColumnReach, TenFormulasOverTheSameColumnAreAllCalculated) {
   const std::string held = std::to_string(kHeld);
   struct Case {
     const char* name;
@@ -70,7 +70,7 @@ TEST(WholeColumnReach, DISABLED_TenFormulasOverTheSameColumnAreAllCalculated) {
        {"COUNTA(B:B)", "ISNA(MATCH(1,B:B,0))", "COUNTBLANK(B:B)", "COUNT(B:B)", "ISNA(VLOOKUP(1,B:B,1,FALSE))",
         "IFNA(SUM(B:B),-1)", "IFERROR(INDEX(B:B,1),7)", "ISNA(INDEX(B:B," + held + "))", "IFERROR(MAX(B:B),0)",
         "COUNTA(B:B)+1"},
-       {held, "TRUE", std::to_string(kSheetRows - kHeld), "0", "TRUE", "-1", "7", "TRUE", "0", std::to_string(kHeld + 1)}},
+       {held, "TRUE", std::to_string(calc_contract::kSheetRows - kHeld), "0", "TRUE", "-1", "7", "TRUE", "0", std::to_string(kHeld + 1)}},
       {"numbers",
        {0, 1, 2, CalcValueKind::Number, 2, ""},
        {"SUM(B:B)", "COUNT(B:B)", "COUNTA(B:B)", "AVERAGE(B:B)", "MAX(B:B)", "MIN(B:B)", "SUMPRODUCT(B:B)",
@@ -89,18 +89,18 @@ TEST(WholeColumnReach, DISABLED_TenFormulasOverTheSameColumnAreAllCalculated) {
 TEST(WholeColumnReach, AWholeColumnReachesOnlyWhatItHolds) {
   // A range of the bound on the cells reached less two, beside whole
   // columns holding two cells (at the top and at the foot of the sheet).
-  const std::string bound = "SUM(C1:D" + std::to_string(wbfile::kMaxReachedCells / 2 - 1) + ")";
+  const std::string bound = "SUM(C1:D" + std::to_string(calc_contract::kMaxReachedCells / 2 - 1) + ")";
   const std::vector<CalcValueCell> cells = {{0, 1, 2, CalcValueKind::Number, 3, ""},
-                                            {0, kSheetRows, 2, CalcValueKind::Number, 4, ""},
+                                            {0, calc_contract::kSheetRows, 2, CalcValueKind::Number, 4, ""},
                                             {0, 1, 3, CalcValueKind::Number, 1, ""}};
   struct Case {
     const char* name;
     std::vector<std::string> formulas, reads;
   };
   const Case cases[] = {
-      {"a column of two cells", {"SUM(B:B)", "COUNTA(B:B)", "INDEX(B:B," + std::to_string(kSheetRows) + ")"},
+      {"a column of two cells", {"SUM(B:B)", "COUNTA(B:B)", "INDEX(B:B," + std::to_string(calc_contract::kSheetRows) + ")"},
        {"7", "2", "4"}},
-      {"an empty column", {"SUM(E:E)", "COUNTA(E:E)", "COUNTBLANK(E:E)"}, {"0", "0", std::to_string(kSheetRows)}},
+      {"an empty column", {"SUM(E:E)", "COUNTA(E:E)", "COUNTBLANK(E:E)"}, {"0", "0", std::to_string(calc_contract::kSheetRows)}},
       {"beside a range at the bound", {bound, "SUM(B:B)"}, {"1", "7"}},
   };
   for (const Case& c : cases) {

@@ -104,9 +104,10 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
   const std::int32_t five = 5, wholeSheet = 1048576;
   const double nan = std::nan("");
   const std::uint32_t one = 1, two = 2;
-  // The request's offsets: budgets 0 and 8, columns 16, whether truth
-  // values are numbers 20, sheet count 21, the first name's length 25
-  // ("S"), the second's 30 ("Données", 8 bytes), the pending count 42. A piece's: its count 0, the first cell from 4:
+  // The request's offsets: budgets 0 and 8, columns 16, sheet count 20, the
+  // first name's length 24 ("S"), the second's 29 ("Données", 8 bytes),
+  // the pending count 41, whether truth values are numbers its last byte.
+  // A piece's: its count 0, the first cell from 4:
   // its sheet, row 8, column 12, kind 16, number 17. A reach's: every cell
   // 0, the count 1, the first rectangle from 5: its sheets, rows 13 and 17,
   // columns 21 and 25.
@@ -141,10 +142,11 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
       {"older version", Request, olderVersion, olderError.c_str()},
       {"declared beyond the bound", Request, declaredHuge, "the message is longer than any workbook needs"},
       {"column count", Request, Changed(16, &zero, 4), "the message holds a place outside the sheet"},
-      {"truth values", Request, Changed(20, "\x02", 1), "the message holds a truth value that is neither 0 nor 1"},
-      {"sheet count", Request, Changed(21, &huge, 4), "the message counts more records than it may hold"},
-      {"name length", Request, Changed(25, &huge, 4), "the message holds a text longer than it may be"},
-      {"pending count", Request, Changed(42, &huge, 4), "the message counts more records than it may hold"},
+      {"truth values", Request, Changed(good.size() - kCalcHeaderBytes - 1, "\x02", 1),
+       "the message holds a truth value that is neither 0 nor 1"},
+      {"sheet count", Request, Changed(20, &huge, 4), "the message counts more records than it may hold"},
+      {"name length", Request, Changed(24, &huge, 4), "the message holds a text longer than it may be"},
+      {"pending count", Request, Changed(41, &huge, 4), "the message counts more records than it may hold"},
       {"cell count", Cells, Changed(piece, 0, &huge, 4), "the message counts more records than it may hold"},
       {"sheet index", Cells, Changed(piece, 4, &two, 4), "the message refers to a record it does not hold"},
       {"row", Cells, Changed(piece, 8, &zero, 4), "the message holds a place outside the sheet"},

@@ -413,7 +413,7 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
 // calculated, and the others with them. Disabled while the helper answers
 // the whole columns in its reach, beyond the bound the program checks the
 // reach against, and the program refuses its whole answer.
-TEST(CalcHelper, DISABLED_WholeColumnsAreCalculatedWhateverTheirSize) {
+TEST(CalcHelper, WholeColumnsAreCalculatedWhateverTheirSize) {
   TempFolder dir;
   const auto file = dir / "columns.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +

@@ -119,7 +119,7 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
 // Parentheses as deep as the bound: calculated. Disabled while the
 // helper's reader counts the formula itself and each operator's right side
 // as levels of their own, which refuses 100 parentheses around a cell.
-TEST(HostileFormulas, DISABLED_ParenthesesAsDeepAsTheBoundAreCalculated) {
+TEST(HostileFormulas, ParenthesesAsDeepAsTheBoundAreCalculated) {
   TempFolder dir;
   const auto file = dir / "nested.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries(FormulasInColumnA({Repeated("(", 100) + "B1" + Repeated(")", 100)}))));
@@ -186,7 +186,7 @@ TEST(HostileFormulas, SharedFormulasAreWrittenOutWithinTheirBounds) {
 // with parentheses around every operation but the outermost
 // ("=(B2+(B2*2))+$B$1" for "=B1+B1*2+$B$1" moved a row down), which also
 // spends the bound sooner.
-TEST(HostileFormulas, DISABLED_SharedFormulasAreWrittenOutAsTheMasterUpToTheirTotal) {
+TEST(HostileFormulas, SharedFormulasAreWrittenOutAsTheMasterUpToTheirTotal) {
   const std::string wideMaster = Repeated("$B$1+", 800) + "$B$1";  // 4,004 characters, moved alike
   ExpectShared({{"many.xlsx", SharedDown(wideMaster, 1100), 1048, "=" + wideMaster,
                  "the formula texts of 53" + kSharedBounds}});

@@ -52,7 +52,7 @@ struct Cell {
 // calculating child's marks as they come, the last one too: the child's
 // crash then names no formula and ends the helper, every formula at
 // #VALUE!.
-TEST(LibraryFailures, DISABLED_AFormulaTheLibraryCrashesOnIsLeftOutAloneReadAfterRead) {
+TEST(LibraryFailures, AFormulaTheLibraryCrashesOnIsLeftOutAloneReadAfterRead) {
   TempFolder dir;
   const auto file = dir / "numbers.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData><row r=\"1\">" + Number("A1", "2") + Formula("B1", "1+2") +

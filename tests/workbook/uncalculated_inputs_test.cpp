@@ -177,8 +177,8 @@ TEST(UncalculatedInputs, ACellTwoAreasShareIsCountedOnce) {
   ASSERT_EQ(f.port.prompts.size(), 1u);
   EXPECT_EQ(FromCp1252(f.port.prompts[0].prompt),
             "The cell J4 of \"case.xlsx\\Case\", in a model line, holds the formula =INDIRECT(\"A1\") that was not "
-            "calculated: it calls a function that waits, reaches outside the workbook or makes a result of any size "
-            "(INDIRECT). It reads #VALUE!: no computation is done." +
+            "calculated: it calls a function that makes its references as it runs, out of reach of the bound on the "
+            "cells reached (INDIRECT). It reads #VALUE!: no computation is done." +
                 kMend);
   for (const Text& w : f.port.warnings) EXPECT_FALSE(w.starts_with("_The cell")) << FromCp1252(w);
 }
