@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "calc_contract/cell_name.h"
-#include "numerics/vb_text.h"
 #include "workbook/workbook_file.h"
 
 namespace qel {
@@ -44,10 +43,10 @@ std::pair<const char*, std::string> KindAndValue(const WorkbookModel& m, std::si
     case CellKind::Boolean:
       return {"bool", cell.number != 0 ? "TRUE" : "FALSE"};
     case CellKind::Text:
-      return {"text", FromCp1252(cell.text)};
+      return {"text", cell.text};
     case CellKind::Error:
       if (const std::string* why = m.uncalculated.why(sheet, row, column)) return {"notcalculated", *why};
-      return {"error", FromCp1252(cell.text)};
+      return {"error", cell.text};
     case CellKind::Empty:
       break;
   }
@@ -63,7 +62,7 @@ int Run(const char* file) {
     return 1;
   }
   for (std::size_t s = 0; s < m.sheets.size(); ++s) {
-    const std::string sheet = OneLine(FromCp1252(m.sheets[s].name));
+    const std::string sheet = OneLine(m.sheets[s].name);
     for (const auto& [place, cell] : m.sheets[s].cells) {
       if (cell.formula.empty()) continue;
       const auto [kind, value] = KindAndValue(m, s, place.row, place.column, cell);
