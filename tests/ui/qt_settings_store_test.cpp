@@ -132,6 +132,26 @@ class ReleaseIfHeld {
   std::thread thread_;
 };
 
+// A session's saves on a store whose file or lock is held: the file read
+// as `readFirst`, nothing told at the read where `quietAtRead`, each save
+// kept for the session and none written; what the person was told.
+std::vector<Text> SaveASession(const QString& file, const char* readFirst, bool quietAtRead) {
+  std::vector<Text> told;
+  QtSettingsStore store(file);
+  store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+  if (quietAtRead) {
+    EXPECT_TRUE(told.empty());
+  }
+  EXPECT_EQ(store.GetSetting("Use", "Key", "default"), readFirst);
+  store.SaveSetting("Use", "Key", "session");
+  QCoreApplication::sendPostedEvents();
+  store.SaveSetting("Use", "Other", "too");
+  store.sync();
+  EXPECT_TRUE(store.unsaved());
+  EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "session");
+  return told;
+}
+
 // A FIFO at the file's name is neither opened nor replaced: the defaults
 // serve, the session's values are kept for it alone, the person is told
 // once.
@@ -145,18 +165,7 @@ TEST(QtSettingsStore, AFifoAtTheFileIsNeitherReadNorWritten) {
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) ::close(fd);
   });
-  std::vector<Text> told;
-  {
-    QtSettingsStore store(file);
-    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
-    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "default");
-    store.SaveSetting("Use", "Key", "session");
-    QCoreApplication::sendPostedEvents();
-    store.SaveSetting("Use", "Other", "too");
-    store.sync();
-    EXPECT_TRUE(store.unsaved());
-    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "session");
-  }
+  const std::vector<Text> told = SaveASession(file, "default", false);
   EXPECT_FALSE(release.Finish()) << "the store opened the FIFO";
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find(name.toStdString() + " is a FIFO (named pipe), not a file"), std::string::npos) << told[0];
@@ -180,19 +189,7 @@ TEST(QtSettingsStore, ALockThatCannotBeTakenLeavesTheFileAsItWas) {
   }
   ASSERT_EQ(::symlink(dir.filePath("nowhere").toLocal8Bit().constData(), lock.c_str()), 0);
   ReleaseIfHeld release([&lock] { ::unlink(lock.c_str()); });
-  std::vector<Text> told;
-  {
-    QtSettingsStore store(file);
-    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
-    EXPECT_TRUE(told.empty());
-    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "stored");
-    store.SaveSetting("Use", "Key", "session");
-    QCoreApplication::sendPostedEvents();
-    store.SaveSetting("Use", "Other", "too");
-    store.sync();
-    EXPECT_TRUE(store.unsaved());
-    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "session");
-  }
+  const std::vector<Text> told = SaveASession(file, "stored", true);
   EXPECT_FALSE(release.Finish()) << "the store waited for the lock";
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find(lock + ", cannot be taken: it is a symbolic link to"), std::string::npos) << told[0];
