@@ -59,9 +59,10 @@ Value Arithmetic(Operator op, double a, double b) {
 
 class Evaluation {
  public:
-  Evaluation(std::uint32_t sheet, std::int32_t row, std::int32_t column, CellReader& cells,
-             const EvaluationSettings& settings)
-      : sheet_(sheet), row_(row), column_(column), cells_(cells), settings_(settings) {}
+  // A reference without a sheet holds its sheet already: the cell's row
+  // and column are what a relative one moves from.
+  Evaluation(std::int32_t row, std::int32_t column, CellReader& cells, const EvaluationSettings& settings)
+      : row_(row), column_(column), cells_(cells), settings_(settings) {}
 
   Value evaluate(const FormulaNode& n) {
     switch (n.kind) {
@@ -107,7 +108,6 @@ class Evaluation {
 
   Value call(const FormulaNode& n);
 
-  std::uint32_t sheet_;
   std::int32_t row_, column_;
   CellReader& cells_;
   const EvaluationSettings& settings_;
@@ -199,7 +199,8 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
 
 Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
                       CellReader& cells, const EvaluationSettings& settings) {
-  Evaluation e(sheet, row, column, cells, settings);
+  static_cast<void>(sheet);
+  Evaluation e(row, column, cells, settings);
   Value v = e.evaluate(root);
   if (v.kind == Value::Kind::Range) {
     if (!v.range.oneCell()) throw FormulaRefused{FormulaFault::WholeRange, ""};
