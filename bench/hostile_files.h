@@ -521,29 +521,43 @@ inline std::vector<std::string> FormulasOverNumbers() {
           "MATCH(3;[.A:.A];0)",   "COUNTBLANK([.A:.A])",   "SUBTOTAL(9;[.A:.A])"};
 }
 
+// A sum of ones of `chars` characters ("1+1+...+1").
+inline std::string SumOfOnes(std::size_t chars) {
+  std::string ones;
+  for (std::size_t k = 0; k < chars / 2; ++k) ones += "1+";
+  return ones + "1";
+}
+
+// A workbook of one sheet S with these defined names (<definedName>
+// elements) and `count` formulas saved without a result down column A,
+// the formula of row r given by `formula`.
+template <class Formula>
+void WriteNamedFormulas(const std::filesystem::path& file, const std::string& names, std::size_t count,
+                        Formula&& formula) {
+  auto parts = test::XlsxEntries("");
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  parts[2].data = "<workbook " + kXlsxNs + " xmlns:r=\"" + rel +
+                  "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets><definedNames>" + names +
+                  "</definedNames></workbook>";
+  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
+    out << "<worksheet " << kXlsxNs << "><sheetData>";
+    for (std::size_t r = 1; r <= count; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>" << formula(r) << "</f></c></row>";
+    out << "</sheetData></worksheet>";
+  });
+}
+
 // Workbook names written out in `count` formulas saved without a result:
 // each formula A<k> is "=N<k mod names>+1", the names the same sum of ones
 // of `nameChars` characters. Written out, they go far beyond the bound on
 // the formulas' texts together.
 inline void FormulasOfLongNames(const std::filesystem::path& file, std::size_t count, std::size_t names,
                                 std::size_t nameChars) {
-  auto parts = test::XlsxEntries("");
-  std::string defined = "<definedNames>";
-  std::string ones;
-  for (std::size_t k = 0; k < nameChars / 2; ++k) ones += "1+";
-  ones += "1";
+  const std::string ones = SumOfOnes(nameChars);
+  std::string defined;
   for (std::size_t n = 0; n < names; ++n)
     defined += "<definedName name=\"N" + std::to_string(n) + "\">" + ones + "</definedName>";
-  defined += "</definedNames>";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  parts[2].data = "<workbook " + kXlsxNs + " xmlns:r=\"" + rel +
-                  "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + defined + "</workbook>";
-  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
-    out << "<worksheet " << kXlsxNs << "><sheetData>";
-    for (std::size_t r = 1; r <= count; ++r)
-      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>N" << r % names << "+1</f></c></row>";
-    out << "</sheetData></worksheet>";
-  });
+  WriteNamedFormulas(file, defined, count, [&](std::size_t r) { return "N" + std::to_string(r % names) + "+1"; });
 }
 
 // Chains of workbook names each twice the one before (D<c>_0 a sum of ones
@@ -552,11 +566,8 @@ inline void FormulasOfLongNames(const std::filesystem::path& file, std::size_t c
 // out, each chain's last name comes near the bound on the formulas' texts.
 inline void FormulasOfDoubledNames(const std::filesystem::path& file, std::size_t count, std::size_t chains,
                                    std::size_t depth, std::size_t baseChars) {
-  auto parts = test::XlsxEntries("");
-  std::string ones;
-  for (std::size_t k = 0; k < baseChars / 2; ++k) ones += "1+";
-  ones += "1";
-  std::string defined = "<definedNames>";
+  const std::string ones = SumOfOnes(baseChars);
+  std::string defined;
   for (std::size_t c = 0; c < chains; ++c) {
     const std::string chain = "D" + std::to_string(c) + "_";
     defined += "<definedName name=\"" + chain + "0\">" + ones + "</definedName>";
@@ -565,16 +576,8 @@ inline void FormulasOfDoubledNames(const std::filesystem::path& file, std::size_
       defined += "<definedName name=\"" + chain + std::to_string(k) + "\">" + before + "+" + before + "</definedName>";
     }
   }
-  defined += "</definedNames>";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  parts[2].data = "<workbook " + kXlsxNs + " xmlns:r=\"" + rel +
-                  "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>" + defined + "</workbook>";
-  WriteZip(file, parts, "xl/worksheets/sheet1.xml", [&](std::ostream& out) {
-    out << "<worksheet " << kXlsxNs << "><sheetData>";
-    for (std::size_t r = 1; r <= count; ++r)
-      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>D" << r % chains << "_" << depth - 1
-          << "+1</f></c></row>";
-    out << "</sheetData></worksheet>";
+  WriteNamedFormulas(file, defined, count, [&](std::size_t r) {
+    return "D" + std::to_string(r % chains) + "_" + std::to_string(depth - 1) + "+1";
   });
 }
 
