@@ -113,12 +113,7 @@ class Calculation::Model : public CellReader {
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
         trees_(q.pending.size()),
-        library_(q.sheetNames.size(), q.columns) {
-    for (std::size_t k = 0; k < q.pending.size(); ++k) {
-      const CalcFormulaCell& p = q.pending[k];
-      pendingAt_[{p.sheet, p.row, p.column}] = k;
-    }
-  }
+        library_(q.sheetNames.size(), q.columns) {}
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
     return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
@@ -440,7 +435,6 @@ class Calculation::Model : public CellReader {
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
   std::map<std::uint32_t, Value> values_;
-  std::map<CellPlace, std::size_t> pendingAt_;
   std::map<CellPlace, std::string> followerText_;  // the followers' formulas moved to them
   LibraryFormulas library_;
   std::set<std::uint32_t> libraryFailed_;

@@ -49,9 +49,6 @@ inline constexpr std::size_t kMaxSharedFormulaText = std::size_t{4} << 20;
 inline constexpr std::size_t kMaxPendingFormulaText = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxFormulaNesting = 100;
 inline constexpr std::uint64_t kMaxReachedCells = std::uint64_t{1} << 21;
-// A formula that joins texts costs the calculation library about its pieces
-// times their length: the sum of these over the formulas calculated.
-inline constexpr std::uint64_t kMaxJoinedText = std::uint64_t{1} << 26;
 
 // The defined names of a workbook that the calculation is given (a
 // workbook holds a few dozen; the spreadsheet programs keep a name to 255
