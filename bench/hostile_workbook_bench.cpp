@@ -31,8 +31,8 @@
 // written out go far beyond the bound on the formulas' texts (long names,
 // and chains of names each twice the one before); and the joined texts of
 // earlier rounds (a text doubled down a column, 10,000 joins of a text of
-// 32,767 characters); last 10,000 counts of a row's key over its whole
-// column and 10,000 exact lookups over a whole column, each beside one
+// 32,767 characters); last 9,999 counts of a row's key over its whole
+// column and 9,999 exact lookups over a whole column, each beside one
 // plain formula.
 //
 // Each file is written once into a temporary folder (the big parts streamed
@@ -364,13 +364,14 @@ void BM_JoinsOfOneLongText(benchmark::State& state) {
                              [&](const auto& f) { JoinsOfOneLongText(f, 10'000, kJoins[k]); }));
 }
 
-// 10,000 counts of a row's key over its whole column, and 10,000 exact
-// lookups over a whole column, each beside one plain formula.
+// 9,999 counts of a row's key over its whole column, and 9,999 exact
+// lookups over a whole column, each beside one plain formula: the 10,000
+// formulas the program calculates.
 void BM_DuplicateCounts(benchmark::State& state) {
-  ReadHostile(state, Hostile("duplicate_counts.xlsx", [](const auto& f) { DuplicateCounts(f, 10'000); }));
+  ReadHostile(state, Hostile("duplicate_counts.xlsx", [](const auto& f) { DuplicateCounts(f, 9'999); }));
 }
 void BM_ExactLookups(benchmark::State& state) {
-  ReadHostile(state, Hostile("exact_lookups.xlsx", [](const auto& f) { ExactLookups(f, 10'000); }));
+  ReadHostile(state, Hostile("exact_lookups.xlsx", [](const auto& f) { ExactLookups(f, 9'999); }));
 }
 
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
