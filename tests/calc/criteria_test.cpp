@@ -153,25 +153,34 @@ TEST(Criteria, MatchAsTheSpreadsheetMatches) {
 
 // The index answers as the plain walk over ranges of every shape: across
 // columns, with errors, numbers equal only within their last bits, texts
-// equal letter case aside, a part of a range, a range of nothing.
+// equal letter case aside, a part of a range, a range of nothing, and sums
+// whose order shows.
 TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   FakeCells cells = Sheet();
   const Value more[] = {N(0.1 + 0.2), N(0.3),   T("Abc"),  E(ErrorValue::NA), T("é"),  T("É"),
                         N(-0),        N(1e300), T("#N/A"), N(12),             T("12"), B(true)};
   for (std::int32_t r = 1; r <= 12; ++r) cells[{0, 3, r}] = more[r - 1];
-  const CellRange ranges[] = {Ref(1, 1, 20, 1).range, Ref(1, 1, 20, 3).range, Ref(1, 3, 12, 3).range,
-                              Ref(5, 1, 14, 1).range, Ref(1, 4, 30, 4).range, Ref(1, 1, 1048576, 3).range};
+  // E1:E4 "k" "j" "k" "j" beside F1:F4 1E16, 1, -1E16, 1: summed in the
+  // walk's order (1), not group by group (2).
+  const Value keys[] = {T("k"), T("j"), T("k"), T("j")}, addends[] = {N(1e16), N(1), N(-1e16), N(1)};
+  for (std::int32_t r = 1; r <= 4; ++r) {
+    cells[{0, 5, r}] = keys[r - 1];
+    cells[{0, 6, r}] = addends[r - 1];
+  }
+  // Each range and the range summed beside it.
+  const std::pair<CellRange, CellRange> ranges[] = {
+      {Ref(1, 1, 20, 1).range, Ref(1, 2, 20, 2).range},   {Ref(1, 1, 20, 3).range, Ref(1, 2, 20, 4).range},
+      {Ref(1, 3, 12, 3).range, Ref(1, 2, 12, 2).range},   {Ref(5, 1, 14, 1).range, Ref(5, 3, 14, 3).range},
+      {Ref(1, 4, 30, 4).range, Ref(1, 2, 30, 2).range},   {Ref(1, 1, 1048576, 3).range, Ref(1, 2, 1048576, 4).range},
+      {Ref(1, 5, 4, 5).range, Ref(1, 6, 4, 6).range}};
   std::vector<Value> criteria;
   for (const CriterionCase& c : Cases()) criteria.push_back(c.value);
   for (const Value& v : {N(0.3), T("0.3"), T("=0.3"), T(">0.3"), T("abc"), T("É"), T("e"), T("#N/A"),
-                         E(ErrorValue::NA), N(1e300), T("<>abc"), N(-0.0), Value{}, T("<>#N/A")})
+                         E(ErrorValue::NA), N(1e300), T("<>abc"), N(-0.0), Value{}, T("<>#N/A"), T("k")})
     criteria.push_back(v);
   for (const bool ods : {false, true}) {
     RangeIndexes indexes;
-    for (const CellRange& r : ranges) {
-      CellRange summed = r;  // column B on
-      summed.firstColumn = 2;
-      summed.lastColumn = 2 + (r.lastColumn - r.firstColumn);
+    for (const auto& [r, summed] : ranges) {
       for (const Value& c : criteria) {
         SCOPED_TRACE("columns " + std::to_string(r.firstColumn) + "-" + std::to_string(r.lastColumn) + ", rows " +
                      std::to_string(r.firstRow) + "-" + std::to_string(r.lastRow) + ", criterion " +
