@@ -154,7 +154,8 @@ Value CountIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
   const Criterion c(a.scalar(1), a.fromOds());
   if (RangeIndexes* indexes = a.rangeIndexes())
-    return Value::Of(static_cast<double>(indexes->values(a, r, false).count(c)));
+    if (const RangeValues* values = indexes->values(a, r, false))
+      return Value::Of(static_cast<double>(values->count(c)));
   std::uint64_t held = 0, matched = 0;
   a.eachCell(r, [&](const Value& v, std::uint32_t, std::int32_t, std::int32_t) {
     ++held;
@@ -182,8 +183,9 @@ Value SumIf(CallArguments& a) {
     add(a.cell(summed.firstSheet + (sheet - r.firstSheet), summed.firstRow + (row - r.firstRow),
                summed.firstColumn + (column - r.firstColumn)));
   };
-  if (RangeIndexes* indexes = a.rangeIndexes()) {
-    indexes->values(a, r, true).eachMatch(c, addAt);
+  RangeIndexes* indexes = a.rangeIndexes();
+  if (const RangeValues* values = indexes != nullptr ? indexes->values(a, r, true) : nullptr) {
+    values->eachMatch(c, addAt);
   } else {
     a.eachCell(r, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
       if (c.matches(v)) addAt(sheet, row, column);

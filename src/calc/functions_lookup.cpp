@@ -84,8 +84,11 @@ template <class At>
 std::optional<std::int64_t> FindExact(CallArguments& a, const Value& looked, std::int64_t count, const char* function,
                                       std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down, At&& at) {
   RangeIndexes* indexes = a.rangeIndexes();
-  if (indexes == nullptr || !IndexedLookup(looked)) return Find(looked, 0, count, function, at);
-  return indexes->line(sheet, row, column, down).findExact(looked, count, at);
+  std::optional<std::int64_t> found;
+  if (indexes != nullptr && IndexedLookup(looked) &&
+      indexes->findExact(sheet, row, column, down, looked, count, at, found))
+    return found;
+  return Find(looked, 0, count, function, at);
 }
 
 Value Looked(CallArguments& a) {

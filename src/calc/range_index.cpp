@@ -127,54 +127,80 @@ std::optional<std::int64_t> LineValues::foundSoFar(const Value& looked) const {
   return first;
 }
 
-std::optional<std::int64_t> LineValues::findExact(const Value& looked, std::int64_t count,
-                                                  const std::function<Value(std::int64_t)>& at) {
+bool LineValues::findExact(const Value& looked, std::int64_t count, const std::function<Value(std::int64_t)>& at,
+                           std::uint64_t& entriesLeft, std::optional<std::int64_t>& found) {
+  found.reset();
   // Every cell before read_ was read: the first match there is the first.
   if (const std::optional<std::int64_t> k = foundSoFar(looked)) {
-    if (*k < count) return k;
-    return std::nullopt;
+    if (*k < count) found = k;
+    return true;
   }
   const std::u32string folded = looked.kind == Value::Kind::Text ? FoldedCharacters(looked.text) : std::u32string();
-  for (; read_ < count;) {
+  while (read_ < count) {
+    if (entriesLeft == 0) return false;  // the rest is walked by the caller
     const std::int64_t k = read_;
     const Value v = at(k);
     read_ = k + 1;  // only once read: a cell that throws is read again next time
-    bool found = false;
+    bool match = false, kept = false;
     switch (v.kind) {
       case Value::Kind::Number:
-        numbers_.emplace(v.number == 0 ? 0.0 : v.number, k);
-        found = looked.kind == Value::Kind::Number && CompareValues(looked, v) == 0;
+        kept = numbers_.emplace(v.number == 0 ? 0.0 : v.number, k).second;
+        match = looked.kind == Value::Kind::Number && CompareValues(looked, v) == 0;
         break;
       case Value::Kind::Text: {
         std::u32string key = FoldedCharacters(v.text);
-        found = looked.kind == Value::Kind::Text && key == folded;
-        texts_.emplace(std::move(key), k);
+        match = looked.kind == Value::Kind::Text && key == folded;
+        kept = texts_.emplace(std::move(key), k).second;
         break;
       }
       case Value::Kind::Boolean: {
         auto& first = truths_[v.number != 0 ? 1 : 0];
-        if (!first) first = k;
-        found = looked.kind == Value::Kind::Boolean && (looked.number != 0) == (v.number != 0);
+        kept = !first;
+        if (kept) first = k;
+        match = looked.kind == Value::Kind::Boolean && (looked.number != 0) == (v.number != 0);
         break;
       }
       default:
         break;
     }
-    if (found) return k;
+    if (kept) --entriesLeft;
+    if (match) {
+      found = k;
+      return true;
+    }
   }
-  return std::nullopt;
+  return true;
 }
 
-RangeValues& RangeIndexes::values(CallArguments& a, const CellRange& r, bool places) {
-  auto& slot = ranges_[RangeKey{r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn}];
-  // Built anew only where the places are wanted and were not kept; a walk
+const RangeValues* RangeIndexes::values(CallArguments& a, const CellRange& r, bool places) {
+  const RangeKey key{r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn};
+  if (walked_.count(key) > 0) return nullptr;
+  const auto [slot, first] = ranges_.try_emplace(key);
+  if (first) return nullptr;  // asked once: walked
+  if (slot->second && (!places || slot->second->hasPlaces())) return slot->second.get();
+  // Built (anew where the places are wanted and were not kept); a walk
   // that throws leaves no index behind.
-  if (!slot || (places && !slot->hasPlaces())) slot = std::make_unique<RangeValues>(a, r, places);
-  return *slot;
+  auto built = std::make_unique<RangeValues>(a, r, places);
+  if (slot->second) entriesLeft_ += slot->second->entries();
+  slot->second.reset();
+  if (built->entries() > entriesLeft_) {
+    ranges_.erase(slot);
+    walked_.insert(key);
+    lastBeyond_ = std::move(built);
+    return lastBeyond_.get();
+  }
+  entriesLeft_ -= built->entries();
+  slot->second = std::move(built);
+  return slot->second.get();
 }
 
-LineValues& RangeIndexes::line(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down) {
-  return lines_[{sheet, down ? column : row, down ? row : column, down}];
+bool RangeIndexes::findExact(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down,
+                             const Value& looked, std::int64_t count, const std::function<Value(std::int64_t)>& at,
+                             std::optional<std::int64_t>& found) {
+  const auto [slot, first] = lines_.try_emplace(LineKey{sheet, down ? column : row, down ? row : column, down});
+  if (first) return false;  // asked once: walked
+  if (!slot->second) slot->second = std::make_unique<LineValues>();
+  return slot->second->findExact(looked, count, at, entriesLeft_, found);
 }
 
 }  // namespace qel::calc

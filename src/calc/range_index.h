@@ -6,11 +6,17 @@
 // COUNTIF(A:A,A2) cost the column once and a look-up each. Each answers
 // exactly as the plain walk (`functions_aggregate.cpp`,
 // `functions_lookup.cpp`) does, reading no cell that walk would not read.
+// A range is indexed only when it is asked a second time (a range asked
+// once, as each of COUNTIF(A$1:A2,A2) down a column, costs its walk and
+// no memory), and all indexes together hold a bounded number of entries
+// (distinct values, and the places SUMIF sums); beyond it, ranges are
+// walked.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -31,6 +37,8 @@ class RangeValues {
   // cells calculated as it is reached).
   RangeValues(CallArguments& a, const CellRange& r, bool places);
   bool hasPlaces() const { return hasPlaces_; }
+  // What it holds, counted against the bound: its values and places.
+  std::uint64_t entries() const { return groups_.size() + places_.size(); }
   // The cells that match, empty cells included.
   std::uint64_t count(const Criterion& c) const;
   // Each cell holding a value that matches, in the walk's order.
@@ -61,11 +69,13 @@ class RangeValues {
 // lookup's column or row), read as far as a lookup needed to go.
 class LineValues {
  public:
-  // The first of `count` cells along the line that is exactly the looked-for
-  // number, text (no wildcard) or truth value, as MATCH(…,0) and
-  // VLOOKUP(…,FALSE) find it; `at` reads the cell at a position.
-  std::optional<std::int64_t> findExact(const Value& looked, std::int64_t count,
-                                        const std::function<Value(std::int64_t)>& at);
+  // Into `found`, the first of `count` cells along the line that is
+  // exactly the looked-for number, text (no wildcard) or truth value, as
+  // MATCH(…,0) and VLOOKUP(…,FALSE) find it; `at` reads the cell at a
+  // position. False, `found` unset, where finding it would take a value
+  // beyond `entriesLeft` (counted down as values are kept).
+  bool findExact(const Value& looked, std::int64_t count, const std::function<Value(std::int64_t)>& at,
+                 std::uint64_t& entriesLeft, std::optional<std::int64_t>& found);
 
  private:
   std::optional<std::int64_t> foundSoFar(const Value& looked) const;
@@ -75,17 +85,33 @@ class LineValues {
   std::optional<std::int64_t> truths_[2];
 };
 
+// The entries all indexes of one calculation hold together (each a few
+// hundred bytes at most, within the helper's memory beside its cells).
+inline constexpr std::uint64_t kMaxIndexEntries = std::uint64_t{1} << 20;
+
 // Every range's and line's values learnt in one calculation.
 class RangeIndexes {
  public:
-  RangeValues& values(CallArguments& a, const CellRange& r, bool places);
-  // The line from (sheet, row, column) down its column or along its row.
-  LineValues& line(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down);
+  explicit RangeIndexes(std::uint64_t maxEntries = kMaxIndexEntries) : entriesLeft_(maxEntries) {}
+  // The range's values, or none where it is to be walked (asked for the
+  // first time, or beyond the bound).
+  const RangeValues* values(CallArguments& a, const CellRange& r, bool places);
+  // The exact find along the line from (sheet, row, column) down its
+  // column or along its row (LineValues::findExact); false where the line
+  // is to be walked.
+  bool findExact(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down, const Value& looked,
+                 std::int64_t count, const std::function<Value(std::int64_t)>& at, std::optional<std::int64_t>& found);
 
  private:
   using RangeKey = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+  using LineKey = std::tuple<std::uint32_t, std::int32_t, std::int32_t, bool>;
+  std::uint64_t entriesLeft_;
+  // Per range: none once asked, then its index; a range beyond the bound
+  // keeps none and is walked from then on.
   std::map<RangeKey, std::unique_ptr<RangeValues>> ranges_;
-  std::map<std::tuple<std::uint32_t, std::int32_t, std::int32_t, bool>, LineValues> lines_;
+  std::set<RangeKey> walked_;
+  std::unique_ptr<RangeValues> lastBeyond_;  // the one built beyond the bound, for the call that built it
+  std::map<LineKey, std::unique_ptr<LineValues>> lines_;
 };
 
 // Whether a looked-for value may be found through a line's index: a

@@ -154,7 +154,7 @@ TEST(Criteria, MatchAsTheSpreadsheetMatches) {
 // The index answers as the plain walk over ranges of every shape: across
 // columns, with errors, numbers equal only within their last bits, texts
 // equal letter case aside, a part of a range, a range of nothing, and sums
-// whose order shows.
+// whose order shows; with room for every index and for few.
 TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   FakeCells cells = Sheet();
   const Value more[] = {N(0.1 + 0.2), N(0.3),   T("Abc"),  E(ErrorValue::NA), T("é"),  T("É"),
@@ -178,8 +178,11 @@ TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   for (const Value& v : {N(0.3), T("0.3"), T("=0.3"), T(">0.3"), T("abc"), T("É"), T("e"), T("#N/A"),
                          E(ErrorValue::NA), N(1e300), T("<>abc"), N(-0.0), Value{}, T("<>#N/A"), T("k")})
     criteria.push_back(v);
-  for (const bool ods : {false, true}) {
-    RangeIndexes indexes;
+  // With room for every index, and with room for few: a range beyond the
+  // bound is walked.
+  for (const auto& [ods, room] : {std::pair(false, kMaxIndexEntries), std::pair(true, kMaxIndexEntries),
+                                  std::pair(false, std::uint64_t{24})}) {
+    RangeIndexes indexes(room);
     for (const auto& [r, summed] : ranges) {
       for (const Value& c : criteria) {
         SCOPED_TRACE("columns " + std::to_string(r.firstColumn) + "-" + std::to_string(r.lastColumn) + ", rows " +

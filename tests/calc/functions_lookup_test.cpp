@@ -115,26 +115,29 @@ TEST(LookupFunctions, TheIndexFindsAsThePlainWalk) {
   const std::vector<Value> looked{N(7),    T("B"),   N(0.3),  B(false), T("É"), N(0),
                                   T(""),   N(4503599627370496.0), N(4503599627370497.0), T("x"),
                                   B(true), N(0.1 + 0.2), T("zz"), N(-7)};
-  RangeIndexes indexes;
   // Lines growing and shrinking, so that the index is asked both before
-  // and beyond what it has read.
-  for (const std::int32_t rows : {3, 15, 8, 1, 30, 12}) {
-    for (std::size_t i = 0; i < looked.size(); ++i) {
-      const Value& v = looked[(i * 5 + static_cast<std::size_t>(rows)) % looked.size()];
-      SCOPED_TRACE(std::to_string(rows) + " cells, " + (v.kind == Value::Kind::Text ? v.text : std::to_string(v.number)));
-      const std::vector<std::pair<FunctionImpl, std::vector<Value>>> calls{
-          {fn::Match, {v, Ref(1, 1, rows, 1), N(0)}},
-          {fn::VLookup, {v, Ref(1, 1, rows, 2), N(2), B(false)}},
-          {fn::Match, {v, Ref(1, 1, 1, rows, 1), N(0)}},
-          {fn::HLookup, {v, Ref(1, 1, 2, rows, 1), N(2), B(false)}},
-      };
-      for (const auto& [f, args] : calls) {
-        FakeCallArguments plain(args, cells), indexed(args, cells);
-        indexed.shareIndexes(&indexes);
-        const Value want = Call(f, plain), got = Call(f, indexed);
-        ASSERT_EQ(static_cast<int>(got.kind), static_cast<int>(want.kind));
-        EXPECT_EQ(got.number, want.number);
-        EXPECT_EQ(static_cast<int>(got.error), static_cast<int>(want.error));
+  // and beyond what it has read; with room for every value and for few.
+  for (const std::uint64_t room : {kMaxIndexEntries, std::uint64_t{5}}) {
+    RangeIndexes indexes(room);
+    for (const std::int32_t rows : {3, 15, 8, 1, 30, 12}) {
+      for (std::size_t i = 0; i < looked.size(); ++i) {
+        const Value& v = looked[(i * 5 + static_cast<std::size_t>(rows)) % looked.size()];
+        SCOPED_TRACE(std::to_string(rows) + " cells, " +
+                     (v.kind == Value::Kind::Text ? v.text : std::to_string(v.number)));
+        const std::vector<std::pair<FunctionImpl, std::vector<Value>>> calls{
+            {fn::Match, {v, Ref(1, 1, rows, 1), N(0)}},
+            {fn::VLookup, {v, Ref(1, 1, rows, 2), N(2), B(false)}},
+            {fn::Match, {v, Ref(1, 1, 1, rows, 1), N(0)}},
+            {fn::HLookup, {v, Ref(1, 1, 2, rows, 1), N(2), B(false)}},
+        };
+        for (const auto& [f, args] : calls) {
+          FakeCallArguments plain(args, cells), indexed(args, cells);
+          indexed.shareIndexes(&indexes);
+          const Value want = Call(f, plain), got = Call(f, indexed);
+          ASSERT_EQ(static_cast<int>(got.kind), static_cast<int>(want.kind));
+          EXPECT_EQ(got.number, want.number);
+          EXPECT_EQ(static_cast<int>(got.error), static_cast<int>(want.error));
+        }
       }
     }
   }
