@@ -175,23 +175,25 @@ bool LineValues::findExact(const Value& looked, std::int64_t count, const std::f
 const RangeValues* RangeIndexes::values(CallArguments& a, const CellRange& r, bool places) {
   const RangeKey key{r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn};
   if (walked_.count(key) > 0) return nullptr;
-  const auto [slot, first] = ranges_.try_emplace(key);
-  if (first) return nullptr;  // asked once: walked
-  if (slot->second && (!places || slot->second->hasPlaces())) return slot->second.get();
+  Range& range = ranges_[key];
+  std::uint8_t& asked = places ? range.sums : range.counts;
+  if (asked < 2) ++asked;
+  if (range.values && (!places || range.values->hasPlaces())) return range.values.get();
+  if (asked < 2) return nullptr;  // asked once for this: walked
   // Built (anew where the places are wanted and were not kept); a walk
   // that throws leaves no index behind.
   auto built = std::make_unique<RangeValues>(a, r, places);
-  if (slot->second) entriesLeft_ += slot->second->entries();
-  slot->second.reset();
+  if (range.values) entriesLeft_ += range.values->entries();
+  range.values.reset();
   if (built->entries() > entriesLeft_) {
-    ranges_.erase(slot);
+    ranges_.erase(key);
     walked_.insert(key);
     lastBeyond_ = std::move(built);
     return lastBeyond_.get();
   }
   entriesLeft_ -= built->entries();
-  slot->second = std::move(built);
-  return slot->second.get();
+  range.values = std::move(built);
+  return range.values.get();
 }
 
 bool RangeIndexes::findExact(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down,

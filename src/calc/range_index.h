@@ -8,7 +8,7 @@
 // `functions_lookup.cpp`) does, reading no cell that walk would not read.
 // A range is indexed only when it is asked a second time (a range asked
 // once, as each of COUNTIF(A$1:A2,A2) down a column, costs its walk and
-// no memory), and all indexes together hold a bounded number of entries
+// no memory; SUMIF's places only for a second SUMIF), and all indexes together hold a bounded number of entries
 // (distinct values, and the places SUMIF sums); beyond it, ranges are
 // walked.
 #include <cstdint>
@@ -106,9 +106,14 @@ class RangeIndexes {
   using RangeKey = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
   using LineKey = std::tuple<std::uint32_t, std::int32_t, std::int32_t, bool>;
   std::uint64_t entriesLeft_;
-  // Per range: none once asked, then its index; a range beyond the bound
+  // Per range: how often it was asked for counts and for sums (places),
+  // and its index once one was asked twice; a range beyond the bound
   // keeps none and is walked from then on.
-  std::map<RangeKey, std::unique_ptr<RangeValues>> ranges_;
+  struct Range {
+    std::uint8_t counts = 0, sums = 0;
+    std::unique_ptr<RangeValues> values;
+  };
+  std::map<RangeKey, Range> ranges_;
   std::set<RangeKey> walked_;
   std::unique_ptr<RangeValues> lastBeyond_;  // the one built beyond the bound, for the call that built it
   std::map<LineKey, std::unique_ptr<LineValues>> lines_;
