@@ -1,6 +1,7 @@
 // The functions that look a value up in a range: walked by position, but
 // only as far as the range's last cell that holds a value, so a whole
-// column costs what it holds.
+// column costs what it holds; an exact find of a line looked along again
+// goes through the calculation's index of it (range_index.h).
 #include <cmath>
 #include <string>
 
