@@ -607,4 +607,32 @@ inline void JoinsOfOneLongText(const std::filesystem::path& file, std::size_t co
   });
 }
 
+// The everyday duplicate check: `count` rows of a text key in A (each key
+// twice over the column), each row's B counting its key over the whole
+// column, and one plain formula beside them.
+inline void DuplicateCounts(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\" t=\"inlineStr\"><is><t>K-" << r % (count / 2 + 1)
+          << "</t></is></c><c r=\"B" << r << "\"><f>COUNTIF(A:A,A" << r << ")</f></c>";
+      if (r == 1) out << "<c r=\"C1\"><f>2*3</f></c>";
+      out << "</row>";
+    }
+  });
+}
+
+// A table of `count` number keys in A and their values in B, and as many
+// exact lookups over the whole columns, each of a key of the table read
+// from the other end, and one plain formula beside them.
+inline void ExactLookups(const std::filesystem::path& file, std::size_t count) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><v>" << r * 7 << "</v></c><c r=\"B" << r << "\"><v>"
+          << r << "</v></c><c r=\"D" << r << "\"><f>VLOOKUP(A" << count + 1 - r << ",A:B,2,FALSE)</f></c>";
+      if (r == 1) out << "<c r=\"E1\"><f>2*3</f></c>";
+      out << "</row>";
+    }
+  });
+}
+
 }  // namespace qel::hostile

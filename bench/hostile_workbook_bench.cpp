@@ -31,7 +31,9 @@
 // written out go far beyond the bound on the formulas' texts (long names,
 // and chains of names each twice the one before); and the joined texts of
 // earlier rounds (a text doubled down a column, 10,000 joins of a text of
-// 32,767 characters).
+// 32,767 characters); last 9,999 counts of a row's key over its whole
+// column and 9,999 exact lookups over a whole column, each beside one
+// plain formula.
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -362,6 +364,16 @@ void BM_JoinsOfOneLongText(benchmark::State& state) {
                              [&](const auto& f) { JoinsOfOneLongText(f, 10'000, kJoins[k]); }));
 }
 
+// 9,999 counts of a row's key over its whole column, and 9,999 exact
+// lookups over a whole column, each beside one plain formula: the 10,000
+// formulas the program calculates.
+void BM_DuplicateCounts(benchmark::State& state) {
+  ReadHostile(state, Hostile("duplicate_counts.xlsx", [](const auto& f) { DuplicateCounts(f, 9'999); }));
+}
+void BM_ExactLookups(benchmark::State& state) {
+  ReadHostile(state, Hostile("exact_lookups.xlsx", [](const auto& f) { ExactLookups(f, 9'999); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -411,6 +423,8 @@ BENCHMARK(BM_FormulasOfLongNames)->Args({1, 8'000})->Args({100, 8'000})->UseManu
 BENCHMARK(BM_FormulasOfDoubledNames)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoublingChain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinsOfOneLongText)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateCounts)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactLookups)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

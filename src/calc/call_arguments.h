@@ -13,6 +13,8 @@
 
 namespace qel::calc {
 
+class RangeIndexes;
+
 struct ErrorResult {
   ErrorValue error;
 };
@@ -45,6 +47,12 @@ class CallArguments {
   // as the numbers 1 and 0 (summed and counted); the one that writes
   // .xlsx skips them there.
   virtual bool truthValuesAreNumbers() const = 0;
+  // The workbook is an .ods, calculated by its spreadsheet's rules where
+  // the two differ (CEILING, FLOOR, the criteria's "*").
+  bool fromOds() const { return truthValuesAreNumbers(); }
+  // What the counts and lookups of this calculation learnt of its ranges
+  // (range_index.h); none where each call walks its range itself.
+  virtual RangeIndexes* rangeIndexes() { return nullptr; }
   // The function's name, for a refusal's words.
   virtual std::string_view functionName() const = 0;
 };

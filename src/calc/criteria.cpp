@@ -2,24 +2,12 @@
 
 #include <vector>
 
+#include "calc/spreadsheet_rounding.h"
 #include "calc/unicode_text.h"
 #include "calc/value_coercion.h"
 
 namespace qel::calc {
 namespace {
-
-std::vector<char32_t> CodePoints(const std::string& utf8) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
 
 // The pattern's characters, each marked as a wildcard or not.
 struct PatternChar {
@@ -31,7 +19,7 @@ struct PatternChar {
 
 bool WildcardMatch(const std::string& pattern, const std::string& text) {
   std::vector<PatternChar> p;
-  const std::vector<char32_t> raw = CodePoints(LowerCase(pattern));
+  const std::u32string raw = FoldedCharacters(pattern);
   for (std::size_t k = 0; k < raw.size(); ++k) {
     if (raw[k] == U'~' && k + 1 < raw.size()) {
       p.push_back({raw[++k], false});
@@ -39,7 +27,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
     }
     p.push_back({raw[k], raw[k] == U'*' || raw[k] == U'?'});
   }
-  const std::vector<char32_t> t = CodePoints(LowerCase(text));
+  const std::u32string t = FoldedCharacters(text);
   // Greedy matching with one point to come back to: linear in practice,
   // at most the product of the lengths.
   std::size_t i = 0, j = 0, star = std::string::npos, mark = 0;
@@ -61,14 +49,13 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
   return i == p.size();
 }
 
-Criterion::Criterion(const Value& criterion, bool truthValuesAreNumbers)
-    : truthValuesAreNumbers_(truthValuesAreNumbers) {
+Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
   switch (criterion.kind) {
     case Value::Kind::Number:
       number_ = criterion.number;
       return;
     case Value::Kind::Boolean:
-      if (truthValuesAreNumbers)
+      if (ods)
         number_ = criterion.number;
       else
         truth_ = criterion.number != 0;
@@ -82,6 +69,7 @@ Criterion::Criterion(const Value& criterion, bool truthValuesAreNumbers)
       break;
   }
   std::string t = criterion.text;
+  // The two-character operators first: "<=1" is no "<" of "=1".
   const struct {
     const char* mark;
     Op op;
@@ -90,6 +78,7 @@ Criterion::Criterion(const Value& criterion, bool truthValuesAreNumbers)
   for (const auto& o : ops) {
     if (t.rfind(o.mark, 0) == 0) {
       op_ = o.op;
+      operatorWritten_ = true;
       t.erase(0, std::string(o.mark).size());
       break;
     }
@@ -97,57 +86,78 @@ Criterion::Criterion(const Value& criterion, bool truthValuesAreNumbers)
   text_ = t;
   fromText_ = true;
   error_ = ErrorNamed(t);
-  number_ = NumberOfText(t);
-  if (!number_ && !truthValuesAreNumbers && (EqualIgnoringCase(t, "TRUE") || EqualIgnoringCase(t, "FALSE")))
-    truth_ = EqualIgnoringCase(t, "TRUE");
+  if (EqualIgnoringCase(t, "TRUE") || EqualIgnoringCase(t, "FALSE")) {
+    const bool truth = EqualIgnoringCase(t, "TRUE");
+    if (ods)
+      number_ = truth ? 1 : 0;
+    else
+      truth_ = truth;
+  } else {
+    number_ = NumberOfText(t);
+  }
   wildcards_ = (op_ == Op::Equal || op_ == Op::NotEqual) && t.find_first_of("*?~") != std::string::npos;
 }
 
-bool Criterion::matches(const Value& cell) const {
-  const bool equalKind = op_ == Op::Equal || op_ == Op::NotEqual;
-  auto outcome = [&](int c) {
-    switch (op_) {
-      case Op::Equal: return c == 0;
-      case Op::NotEqual: return c != 0;
-      case Op::Less: return c < 0;
-      case Op::LessEqual: return c <= 0;
-      case Op::Greater: return c > 0;
-      case Op::GreaterEqual: return c >= 0;
-    }
-    return false;
-  };
-  // Not equal: whatever does not match as equal, empty cells included.
-  if (op_ == Op::NotEqual) {
-    Criterion equal = *this;
-    equal.op_ = Op::Equal;
-    if (text_.empty() && !number_ && !truth_) return cell.kind != Value::Kind::Empty;  // "<>"
-    return !equal.matches(cell);
+bool Criterion::plainEquality() const {
+  return op_ == Op::Equal && !wildcards_ && !error_ && !(fromText_ && text_.empty());
+}
+
+bool Criterion::outcome(int c) const {
+  switch (op_) {
+    case Op::Equal: return c == 0;
+    case Op::NotEqual: return c != 0;
+    case Op::Less: return c < 0;
+    case Op::LessEqual: return c <= 0;
+    case Op::Greater: return c > 0;
+    case Op::GreaterEqual: return c >= 0;
   }
-  // "#N/A": the cells holding that error.
-  if (error_) return cell.kind == Value::Kind::Error && cell.error == *error_ && op_ == Op::Equal;
-  if (cell.kind == Value::Kind::Error) return false;
+  return false;
+}
+
+bool Criterion::matches(const Value& cell) const {
+  const bool emptyOperand = fromText_ && text_.empty();
+  if (op_ == Op::NotEqual) {
+    if (emptyOperand) return cell.kind != Value::Kind::Empty;  // "<>"
+    return !equalMatch(cell);  // "<>x": empty cells too
+  }
+  if (op_ == Op::Equal) return equalMatch(cell);
+  // < <= > >=: numbers with a number, truth values with a truth value
+  // (.xlsx), texts with a text that is neither.
+  if (emptyOperand || error_) return false;
+  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && ods_);
+  if (number_) return numeric && outcome(ApproxEqual(cell.number, *number_) ? 0 : cell.number < *number_ ? -1 : 1);
   if (truth_) {
     if (cell.kind != Value::Kind::Boolean) return false;
-    return outcome((cell.number != 0) == *truth_ ? 0 : ((cell.number != 0) ? 1 : -1));
+    return outcome(static_cast<int>(cell.number != 0) - static_cast<int>(*truth_));
   }
-  if (cell.kind == Value::Kind::Empty) return op_ == Op::Equal && !number_ && text_.empty();
-  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && truthValuesAreNumbers_);
-  if (number_) {
-    if (numeric) return outcome(cell.number < *number_ ? -1 : cell.number > *number_ ? 1 : 0);
-    // A number written as text matches the same text, for "=" alone.
-    if (cell.kind == Value::Kind::Text && equalKind && fromText_) {
-      const std::optional<double> x = NumberOfText(cell.text);
-      return x && *x == *number_;
-    }
-    return false;
+  return cell.kind == Value::Kind::Text && outcome(CompareIgnoringCase(cell.text, text_));
+}
+
+bool Criterion::equalMatch(const Value& cell) const {
+  using K = Value::Kind;
+  if (fromText_ && text_.empty())  // "" takes empty texts too, "=" empty cells alone
+    return cell.kind == K::Empty || (!operatorWritten_ && cell.kind == K::Text && cell.text.empty());
+  if (error_) return cell.kind == K::Error && cell.error == *error_;
+  switch (cell.kind) {
+    case K::Empty:
+    case K::Error:
+    case K::Range:
+      return false;
+    case K::Text:
+      // A pattern; else the same text, letter case aside: "12" matches
+      // the text "12", not " 12 " nor "12.0" (a number given as a number
+      // matches numbers alone).
+      if (wildcards_) return WildcardMatch(text_, cell.text);
+      return fromText_ && EqualIgnoringCase(cell.text, text_);
+    case K::Boolean:
+      if (!ods_) return truth_ && (cell.number != 0) == *truth_;
+      [[fallthrough]];
+    case K::Number:
+      if (number_) return ApproxEqual(cell.number, *number_);
+      // In an .ods a pattern matches a number or truth value as it is
+      // written ("*" every cell that is not empty); in an .xlsx, texts alone.
+      return wildcards_ && ods_ && WildcardMatch(text_, ToText(cell));
   }
-  if (text_.empty()) return false;
-  if (cell.kind == Value::Kind::Text) {
-    if (wildcards_) return WildcardMatch(text_, cell.text);
-    return outcome(CompareIgnoringCase(cell.text, text_));
-  }
-  // A number matched by a pattern through its text.
-  if (numeric && wildcards_) return WildcardMatch(text_, NumberText(cell.number));
   return false;
 }
 

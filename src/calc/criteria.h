@@ -2,8 +2,8 @@
 // The criteria of SUMIF and COUNTIF as a spreadsheet reads them: a number
 // or truth value (equal), or a text with an operator before it (">2",
 // "<>x", "=abc", "<=1E-3"), equal letter case aside and with the wildcards
-// * and ? (~ taking the next as it is), "" for empty cells, "<>" for
-// cells that are not.
+// * and ? (~ taking the next as it is). "" takes empty cells and empty
+// texts, "=" empty cells alone, "<>" every cell that is not empty.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,21 +14,34 @@ namespace qel::calc {
 
 class Criterion {
  public:
-  // `truthValuesAreNumbers`: a truth value is the number 1 or 0 (an .ods).
-  Criterion(const Value& criterion, bool truthValuesAreNumbers);
+  // `ods`: the workbook is an .ods, whose spreadsheet takes a truth value
+  // as the number 1 or 0 and matches patterns against numbers too; in an
+  // .xlsx truth values match truth values alone and patterns texts alone.
+  Criterion(const Value& criterion, bool ods);
   // Whether a cell's value matches; Empty for an empty cell.
   bool matches(const Value& cell) const;
 
+  // An equality without wildcards ("abc", "=12", 12, TRUE): a cell that
+  // matches holds a number equal to number() within its last bits, a text
+  // equal to text() letter case aside, or a truth value. What an index of
+  // a range looks up.
+  bool plainEquality() const;
+  const std::optional<double>& number() const { return number_; }
+  const std::string& text() const { return text_; }
+
  private:
   enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+  bool equalMatch(const Value& cell) const;  // as if the operator were =
+  bool outcome(int comparison) const;
   Op op_ = Op::Equal;
   std::optional<double> number_;  // the operand read as a number
-  std::optional<bool> truth_;     // a truth value given as the criterion (.xlsx)
+  std::optional<bool> truth_;     // a truth value sought (.xlsx)
   std::string text_;              // the operand as text
   bool wildcards_ = false;
   std::optional<ErrorValue> error_;  // an error's name ("#N/A")
-  bool fromText_ = false;  // the operand was written as text ("2" matches the text "2" too)
-  bool truthValuesAreNumbers_;
+  bool fromText_ = false;            // the operand was written as text
+  bool operatorWritten_ = false;     // "=" before an empty operand: empty cells alone
+  bool ods_;
 };
 
 // Whether a text matches a pattern with * and ? (and ~), letter case aside.

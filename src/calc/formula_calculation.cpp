@@ -21,6 +21,7 @@
 #include "calc/formula_reach.h"
 #include "calc/library_formulas.h"
 #include "calc/pending_formula_bounds.h"
+#include "calc/range_index.h"
 #include "calc/reason_table.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
@@ -266,6 +267,7 @@ class Calculation::Model : public CellReader {
     });
   }
   CellRange usedPart(const CellRange& r) override { return store_.usedPart(r); }
+  RangeIndexes* rangeIndexes() override { return &indexes_; }
 
  private:
   enum class State : std::uint8_t { Waiting, Running, Done, Failed };
@@ -432,6 +434,7 @@ class Calculation::Model : public CellReader {
   DefinedNames names_;
   PendingFormulaBounds bounds_;
   CellStore store_;
+  RangeIndexes indexes_;  // what the counts and lookups learnt of the cells
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
   std::map<std::uint32_t, Value> values_;

@@ -9,6 +9,7 @@
 #include "calc/formula_fault.h"
 #include "calc/function_table.h"
 #include "calc/functions.h"
+#include "calc/spreadsheet_rounding.h"
 #include "calc/unicode_text.h"
 #include "calc/value_coercion.h"
 #include "calc_contract/calc_bounds.h"
@@ -43,8 +44,8 @@ class FixedArguments : public CallArguments {
 
 Value Arithmetic(Operator op, double a, double b) {
   switch (op) {
-    case Operator::Add: return Finite(a + b);
-    case Operator::Subtract: return Finite(a - b);
+    case Operator::Add: return Finite(ApproxAdd(a, b));
+    case Operator::Subtract: return Finite(ApproxSub(a, b));
     case Operator::Multiply: return Finite(a * b);
     case Operator::Divide:
       if (b == 0) return Value::Error(ErrorValue::Div0);
@@ -129,6 +130,7 @@ class NodeArguments : public CallArguments {
     return e_.cells().cell(sheet, row, column);
   }
   bool truthValuesAreNumbers() const override { return e_.settings().truthValuesAreNumbers; }
+  RangeIndexes* rangeIndexes() override { return e_.cells().rangeIndexes(); }
   std::string_view functionName() const override { return call_.function->name; }
 
  private:

@@ -11,6 +11,8 @@
 
 namespace qel::calc {
 
+class RangeIndexes;
+
 // What the evaluator reads cells through. Each may throw FormulaRefused (a
 // formula read that is not calculated, or a circle).
 class CellReader {
@@ -20,6 +22,8 @@ class CellReader {
   virtual void each(const CellRange& r,
                     const std::function<bool(const Value&, std::uint32_t, std::int32_t, std::int32_t)>& f) = 0;
   virtual CellRange usedPart(const CellRange& r) = 0;
+  // Kept for the whole calculation, where the reader keeps one.
+  virtual RangeIndexes* rangeIndexes() { return nullptr; }
 };
 
 struct EvaluationSettings {

@@ -12,6 +12,7 @@
 #include "calc/criteria.h"
 #include "calc/formula_fault.h"
 #include "calc/functions.h"
+#include "calc/range_index.h"
 #include "calc/value_coercion.h"
 
 namespace qel::calc::functions {
@@ -151,7 +152,10 @@ Value CountBlank(CallArguments& a) {
 
 Value CountIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.truthValuesAreNumbers());
+  const Criterion c(a.scalar(1), a.fromOds());
+  if (RangeIndexes* indexes = a.rangeIndexes())
+    if (const RangeValues* values = indexes->values(a, r, false))
+      return Value::Of(static_cast<double>(values->count(c)));
   std::uint64_t held = 0, matched = 0;
   a.eachCell(r, [&](const Value& v, std::uint32_t, std::int32_t, std::int32_t) {
     ++held;
@@ -165,7 +169,7 @@ Value CountIf(CallArguments& a) {
 
 Value SumIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.truthValuesAreNumbers());
+  const Criterion c(a.scalar(1), a.fromOds());
   // The cells summed: those of the third argument at the places that
   // match, its shape taken from the first's.
   const CellRange summed = a.size() > 2 && !a.missing(2) ? Shaped(r, RangeArgument(a, 2)) : r;
@@ -175,12 +179,19 @@ Value SumIf(CallArguments& a) {
     if (v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
       s += v.number;
   };
-  a.eachCell(r, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
-    if (c.matches(v))
-      add(a.cell(summed.firstSheet + (sheet - r.firstSheet), summed.firstRow + (row - r.firstRow),
-                 summed.firstColumn + (column - r.firstColumn)));
-    return true;
-  });
+  const auto addAt = [&](std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+    add(a.cell(summed.firstSheet + (sheet - r.firstSheet), summed.firstRow + (row - r.firstRow),
+               summed.firstColumn + (column - r.firstColumn)));
+  };
+  RangeIndexes* indexes = a.rangeIndexes();
+  if (const RangeValues* values = indexes != nullptr ? indexes->values(a, r, true) : nullptr) {
+    values->eachMatch(c, addAt);
+  } else {
+    a.eachCell(r, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+      if (c.matches(v)) addAt(sheet, row, column);
+      return true;
+    });
+  }
   // Where the criterion takes empty cells: the summed cells whose place in
   // the first range is empty.
   if (c.matches(Value{}))
@@ -211,7 +222,8 @@ Value SumProduct(CallArguments& a) {
       cells.assign(static_cast<std::size_t>(h * w), 0.0);
       a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t row, std::int32_t column) {
         if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
-        if (c.kind == Value::Kind::Number)
+        // A truth value counts only where the workbook's spreadsheet counts it.
+        if (c.kind == Value::Kind::Number || (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
           cells[static_cast<std::size_t>((row - r.firstRow) * w + (column - r.firstColumn))] = c.number;
         return true;
       });

@@ -1,12 +1,14 @@
 // The functions that look a value up in a range: walked by position, but
 // only as far as the range's last cell that holds a value, so a whole
-// column costs what it holds.
+// column costs what it holds; an exact find of a line looked along again
+// goes through the calculation's index of it (range_index.h).
 #include <cmath>
 #include <string>
 
 #include "calc/criteria.h"
 #include "calc/formula_fault.h"
 #include "calc/functions.h"
+#include "calc/range_index.h"
 #include "calc/value_coercion.h"
 
 namespace qel::calc::functions {
@@ -76,6 +78,20 @@ std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t co
   return found;
 }
 
+// The exact find through the calculation's index of the line that starts
+// at (sheet, row, column), where it keeps one and the value is one it
+// holds; else the plain walk.
+template <class At>
+std::optional<std::int64_t> FindExact(CallArguments& a, const Value& looked, std::int64_t count, const char* function,
+                                      std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down, At&& at) {
+  RangeIndexes* indexes = a.rangeIndexes();
+  std::optional<std::int64_t> found;
+  if (indexes != nullptr && IndexedLookup(looked) &&
+      indexes->findExact(sheet, row, column, down, looked, count, at, found))
+    return found;
+  return Find(looked, 0, count, function, at);
+}
+
 Value Looked(CallArguments& a) {
   Value v = a.scalar(0);
   if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
@@ -93,11 +109,15 @@ Value Lookup(CallArguments& a, bool down) {
   if (index < 1 || index > static_cast<double>(across)) throw ErrorResult{ErrorValue::Value};
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
+  const auto at = [&](std::int64_t i) {
+    return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
+                : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
+  };
+  const std::int64_t count = std::max<std::int64_t>(along, 0);
+  const char* function = down ? "VLOOKUP" : "HLOOKUP";
   const std::optional<std::int64_t> k =
-      Find(looked, sorted ? 1 : 0, std::max<std::int64_t>(along, 0), down ? "VLOOKUP" : "HLOOKUP", [&](std::int64_t i) {
-        return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
-                    : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
-      });
+      sorted ? Find(looked, 1, count, function, at)
+             : FindExact(a, looked, count, function, table.firstSheet, table.firstRow, table.firstColumn, down, at);
   if (!k) throw ErrorResult{ErrorValue::NA};
   const auto step = static_cast<std::int32_t>(index) - 1;
   return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(*k), table.firstColumn + step)
@@ -122,7 +142,10 @@ Value Match(CallArguments& a) {
     return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
                   : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
   };
-  const std::optional<std::int64_t> k = Find(looked, order, std::max<std::int64_t>(along, 0), "MATCH", at);
+  const std::int64_t count = std::max<std::int64_t>(along, 0);
+  const std::optional<std::int64_t> k =
+      order != 0 ? Find(looked, order, count, "MATCH", at)
+                 : FindExact(a, looked, count, "MATCH", r.firstSheet, r.firstRow, r.firstColumn, column, at);
   if (!k) throw ErrorResult{ErrorValue::NA};
   return Value::Of(static_cast<double>(*k + 1));
 }

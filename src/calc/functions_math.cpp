@@ -68,6 +68,16 @@ std::optional<double> OddRoot(double base, double exponent) {
   return -std::pow(-base, exponent);
 }
 
+// CEILING and FLOOR of an .ods: the multiple of the significance's size
+// that `round` (toward +infinity or -infinity) gives; a number and a
+// significance of opposite signs have none.
+Value OdsMultiple(double x, double s, double (*round)(double)) {
+  if ((x < 0) != (s < 0)) Fail(ErrorValue::Num);
+  const double size = std::fabs(s), q = x / size;
+  if (!std::isfinite(q)) Fail(ErrorValue::Num);
+  return Result(round(q) * size);
+}
+
 }  // namespace
 
 Value Abs(CallArguments& args) { return Result(std::fabs(Arg(args, 0))); }
@@ -96,12 +106,15 @@ Value Atan2(CallArguments& args) {
 // The multiple of the significance at or above the number (toward zero for
 // a negative number and a positive significance, away from it for both
 // negative); 0 for a significance 0; a positive number with a negative
-// significance has none.
+// significance has none. In an .ods the number and the significance share
+// their sign (else none) and the multiple is the one toward +infinity
+// (CEILING(-2.1,-1) is -2).
 Value Ceiling(CallArguments& args) {
   if (args.size() < 2)
     throw FormulaRefused{FormulaFault::Unevaluated, "CEILING without its significance"};
   const double x = Arg(args, 0), s = Arg(args, 1);
   if (x == 0 || s == 0) return Value::Of(0);
+  if (args.fromOds()) return OdsMultiple(x, s, ApproxCeil);
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
@@ -114,11 +127,13 @@ Value Degrees(CallArguments& args) { return Result(Arg(args, 0) * (180.0 / kPi))
 
 Value Exp(CallArguments& args) { return Result(std::exp(Arg(args, 0))); }
 
-// As CEILING, downward; a significance 0 divides by zero.
+// As CEILING, downward; a significance 0 divides by zero (in an .ods it
+// gives 0, and the multiple is the one toward -infinity).
 Value Floor(CallArguments& args) {
   if (args.size() < 2) throw FormulaRefused{FormulaFault::Unevaluated, "FLOOR without its significance"};
   const double x = Arg(args, 0), s = Arg(args, 1);
   if (x == 0) return Value::Of(0);
+  if (args.fromOds()) return s == 0 ? Value::Of(0) : OdsMultiple(x, s, ApproxFloor);
   if (s == 0) Fail(ErrorValue::Div0);
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;

@@ -21,6 +21,9 @@ double Pow10(int n) {
   return n >= 0 && n < 23 ? kExact[static_cast<std::size_t>(n)] : std::pow(10.0, n);
 }
 
+// A whole number below 2^53, each of whose units a double holds.
+bool ExactWhole(double v) { return v < 9007199254740992.0 && v == std::trunc(v); }
+
 bool FractionFitsIn11Bits(double v) {
   const double scaled = std::ldexp(v, 11);
   return std::isfinite(scaled) && scaled == std::trunc(scaled);
@@ -68,7 +71,15 @@ bool ApproxEqual(double a, double b) {
   if (a == b) return true;
   if (a == 0 || b == 0) return false;
   const double d = std::fabs(a - b);
-  return std::isfinite(d) && d < std::fabs(a) * kFewUnits && d < std::fabs(b) * kFewUnits;
+  if (!std::isfinite(d) || d >= std::fabs(a) * kFewUnits || d >= std::fabs(b) * kFewUnits) return false;
+  // Whole numbers a double holds exactly differ by what they show (2^52+1
+  // is not 2^52).
+  return !(ExactWhole(d) && ExactWhole(std::fabs(a)) && ExactWhole(std::fabs(b)));
+}
+
+double ApproxAdd(double a, double b) {
+  if (((a < 0 && b > 0) || (a > 0 && b < 0)) && ApproxEqual(a, -b)) return 0;
+  return a + b;
 }
 
 double ApproxSub(double a, double b) {

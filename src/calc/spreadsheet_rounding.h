@@ -12,9 +12,12 @@ namespace qel::calc {
 double ApproxValue(double x);
 double ApproxFloor(double x);
 double ApproxCeil(double x);
-// Equal within the last few bits of both (2^-48 of each).
+// Equal within the last few bits of both (2^-48 of each), unless both
+// and their difference are whole numbers a double holds exactly.
 bool ApproxEqual(double a, double b);
-// a - b, 0 where the two are equal within those bits.
+// a + b and a - b as the + and - of a formula make them: 0 where the two
+// cancel within those bits (0.1+0.2-0.3 is 0).
+double ApproxAdd(double a, double b);
 double ApproxSub(double a, double b);
 
 // Rounded to `digits` decimals (negative: tens, hundreds...), half away

@@ -268,6 +268,25 @@ char32_t BaseLetter(char32_t c) {
   return c;
 }
 
+// Where a character sorts, as a spreadsheet orders texts: spaces, then
+// punctuation and symbols, then digits, then letters; within each group
+// in the spreadsheet's own order, not that of the character codes ("?b"
+// sorts before "0.50", "_" before "-").
+std::uint32_t SortWeight(char32_t c) {
+  static constexpr std::string_view kBeforeLetters =
+      "\t\n\v\f\r _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789";
+  constexpr std::uint32_t kSymbols = 0x20, kDigits = 0x120000, kLetters = 0x130000;
+  if (c < 0x80) {
+    const std::size_t at = kBeforeLetters.find(static_cast<char>(c));
+    if (at == std::string_view::npos) return kLetters + c;  // letters, and control characters among them
+    return c >= '0' && c <= '9' ? kDigits + c : static_cast<std::uint32_t>(at);
+  }
+  // Other punctuation and symbols (°, ×, €, arrows) before the digits.
+  const bool symbol = (c <= 0xBF && c != 0xAA && c != 0xB5 && c != 0xBA) || c == 0xD7 || c == 0xF7 ||
+                      (c >= 0x2000 && c <= 0x2BFF);
+  return symbol ? kSymbols + c : kLetters + c;
+}
+
 }  // namespace
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
@@ -281,7 +300,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
         fa = BaseLetter(fa);
         fb = BaseLetter(fb);
       }
-      if (fa != fb) return fa < fb ? -1 : 1;
+      if (fa != fb) return SortWeight(fa) < SortWeight(fb) ? -1 : 1;
       i += ca.bytes, j += cb.bytes;
     }
     const int longer = (i < a.size()) - (j < b.size());
@@ -291,5 +310,15 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) == 0; }
+
+std::u32string FoldedCharacters(std::string_view utf8) {
+  std::u32string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Character c = CharacterAt(utf8, at);
+    out.push_back(Folded(c));
+    at += c.bytes;
+  }
+  return out;
+}
 
 }  // namespace qel::calc

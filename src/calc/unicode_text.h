@@ -21,5 +21,8 @@ std::string LowerCase(std::string_view utf8);
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // Compared letter case aside: negative, zero or positive.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
+// The characters as that comparison sees them: two texts are equal letter
+// case aside exactly where these are equal.
+std::u32string FoldedCharacters(std::string_view utf8);
 
 }  // namespace qel::calc

@@ -84,6 +84,10 @@ class FakeCallArguments : public CallArguments {
     return it == cells_.end() ? Value{} : it->second;
   }
   bool truthValuesAreNumbers() const override { return ods_; }
+  RangeIndexes* rangeIndexes() override { return indexes_; }
+  // The counts and lookups go through these indexes, kept by the test
+  // from call to call, instead of walking their ranges.
+  void shareIndexes(RangeIndexes* indexes) { indexes_ = indexes; }
   std::string_view functionName() const override { return "F"; }
 
   // How many times argument i was evaluated (IF's branches are lazy).
@@ -96,6 +100,7 @@ class FakeCallArguments : public CallArguments {
   std::vector<Value> args_;
   FakeCells cells_;
   bool ods_;
+  RangeIndexes* indexes_ = nullptr;
   std::map<std::size_t, int> evaluated_;
 };
 

@@ -84,6 +84,19 @@ TEST(FormulaReading, EmptyCellsAndTextsInArithmeticReadAsASpreadsheetReadsThem) 
       kCells);
 }
 
+// A quote inside a text is written twice.
+TEST(FormulaReading, AQuoteInsideATextIsWrittenTwice) {
+  ExpectReads(
+      {
+          {"\"x\"\"\"", "\"x\"\""},
+          {"LEN(\"x\"\"\")", "2"},
+          {"\"\"\"\"", "\"\"\""},
+          {"LEN(\"a\"\"\"\"b\")", "4"},
+          {"\"\"\"x\"&\"y\"", "\"\"xy\""},
+      },
+      kCells);
+}
+
 // Each refused text is refused alone, with its own reason; the formulas
 // beside it read right.
 TEST(FormulaReading, WhatIsNotCalculatedIsRefusedAloneWithItsReason) {
@@ -231,15 +244,16 @@ TEST(FormulaReading, ThreeDimensionalRangesReachEverySheetBetweenTheirEnds) {
   q.resultTextBudget = 1 << 20;
   q.columns = 4;
   q.sheetNames = {"Jan", "Feb", "Mar", "Sum"};
+  // Written last sheet first, the same sheets.
   const char* formulas[] = {"SUM(Jan:Mar!A1)", "SUM('Jan:Mar'!A1:A2)", "COUNT(Feb:Mar!A1)", "MAX(Jan:Feb!A1)",
-                            "Jan:Mar!A1+1"};
-  for (int k = 0; k < 5; ++k) q.pending.push_back({3, k + 1, 1, formulas[k]});
+                            "Jan:Mar!A1+1",    "SUM(Mar:Jan!A1)",      "SUM('Mar:Feb'!A1:A2)"};
+  for (int k = 0; k < 7; ++k) q.pending.push_back({3, k + 1, 1, formulas[k]});
   std::vector<CalcValueCell> cells;
   for (std::uint32_t s = 0; s < 3; ++s) cells.push_back({s, 1, 1, CalcValueKind::Number, double(s + 1), ""});
   cells.push_back({1, 2, 1, CalcValueKind::Number, 10, ""});
   const calc_contract::CalcResponse a = Calculate(q, cells);
-  const std::vector<std::string> expected = {"6", "16", "2", "2", "not calculated"};
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(Read(a.results[k]), expected[k]) << formulas[k];
+  const std::vector<std::string> expected = {"6", "16", "2", "2", "not calculated", "6", "15"};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(Read(a.results[k]), expected[k]) << formulas[k];
 }
 
 }  // namespace

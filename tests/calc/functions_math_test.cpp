@@ -195,6 +195,9 @@ TEST(FunctionsMath, ModAndQuotient) {
           {"MOD(1E+20,3)", fn::Mod, {N(1e20), N(3)}, N(1)},
           {"MOD(2^53,10)", fn::Mod, {N(9007199254740992.0), N(10)}, N(2)},
           {"MOD(1E+17,7)", fn::Mod, {N(1e17), N(7)}, N(5)},
+          {"MOD(1E+20,-3)", fn::Mod, {N(1e20), N(-3)}, N(-2)},
+          {"MOD(-1E+20,3)", fn::Mod, {N(-1e20), N(3)}, N(2)},
+          {"MOD(-1E+20,-3)", fn::Mod, {N(-1e20), N(-3)}, N(-1)},
           // Its invalid argument; a quotient beyond the doubles here.
           {"MOD(1E+300,1E-300)", fn::Mod, {N(1e300), N(1e-300)}, E(kNum)},
           {"QUOTIENT(7,2)", fn::Quotient, {N(7), N(2)}, N(3)},
@@ -259,6 +262,33 @@ TEST(FunctionsMath, CeilingAndFloorWithTheirSignRules) {
           {"FLOOR(0.5,-1)", fn::Floor, {N(0.5), N(-1)}, E(kNum)},
       },
       false);
+}
+
+// In an .ods the number and the significance share their sign, and the
+// multiple is the one toward +infinity (CEILING) or -infinity (FLOOR);
+// a significance 0 gives 0.
+TEST(FunctionsMath, CeilingAndFloorOfAnOdsByItsRule) {
+  const std::vector<MathCase> cases{
+      {"CEILING(2.1,1)", fn::Ceiling, {N(2.1), N(1)}, N(3)},
+      {"CEILING(-2.1,-1)", fn::Ceiling, {N(-2.1), N(-1)}, N(-2)},
+      {"CEILING(-2.5,-2)", fn::Ceiling, {N(-2.5), N(-2)}, N(-2)},
+      {"CEILING(-2,-1)", fn::Ceiling, {N(-2), N(-1)}, N(-2)},
+      {"CEILING(-2.1,1)", fn::Ceiling, {N(-2.1), N(1)}, E(kNum)},
+      {"CEILING(2.1,-1)", fn::Ceiling, {N(2.1), N(-1)}, E(kNum)},
+      {"CEILING(-2.1,0)", fn::Ceiling, {N(-2.1), N(0)}, N(0)},
+      {"CEILING(0,-1)", fn::Ceiling, {N(0), N(-1)}, N(0)},
+      {"FLOOR(2.1,1)", fn::Floor, {N(2.1), N(1)}, N(2)},
+      {"FLOOR(-2.1,-1)", fn::Floor, {N(-2.1), N(-1)}, N(-3)},
+      {"FLOOR(-2.5,-2)", fn::Floor, {N(-2.5), N(-2)}, N(-4)},
+      {"FLOOR(-2,1)", fn::Floor, {N(-2), N(1)}, E(kNum)},
+      {"FLOOR(2.1,-1)", fn::Floor, {N(2.1), N(-1)}, E(kNum)},
+      {"FLOOR(2.5,0)", fn::Floor, {N(2.5), N(0)}, N(0)},
+      {"FLOOR(-2.1,0)", fn::Floor, {N(-2.1), N(0)}, N(0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    ExpectValue(Call(c.f, c.args, {}, true), c.want, false);
+  }
 }
 
 TEST(FunctionsMath, CeilingAndFloorWithoutSignificanceAreRefused) {

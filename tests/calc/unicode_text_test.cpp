@@ -106,6 +106,7 @@ TEST(UnicodeText, ComparesLetterCaseAside) {
     const int got = CompareIgnoringCase(c.a, c.b);
     EXPECT_EQ((got > 0) - (got < 0), c.sign);
     EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.sign == 0);
+    EXPECT_EQ(FoldedCharacters(c.a) == FoldedCharacters(c.b), c.sign == 0);
   }
 }
 

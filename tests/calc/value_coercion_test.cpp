@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/formula_evaluator.h"
 #include "calc/formula_fault.h"
 
 namespace qel::calc {
@@ -204,6 +205,18 @@ TEST(ValueCoercion, CompareValuesAsTheSpreadsheet) {
       {"\"Z\">\"a\"", Value::Text("Z"), Value::Text("a"), 1},
       {"\"10\"<\"9\"", Value::Text("10"), Value::Text("9"), -1},
       {"\"_\"<\"a\"", Value::Text("_"), Value::Text("a"), -1},
+      // Spaces, then punctuation and symbols, then digits, then letters,
+      // each group in the spreadsheet's order, not the character codes'.
+      {"\"?b\">\"0.50\"", Value::Text("?b"), Value::Text("0.50"), -1},
+      {"\"_\"<\"-\"", Value::Text("_"), Value::Text("-"), -1},
+      {"\"a1\">\"a_\"", Value::Text("a1"), Value::Text("a_"), 1},
+      {"\"a-c\"<\"ab\"", Value::Text("a-c"), Value::Text("ab"), -1},
+      {"\" \"<\"_\"", Value::Text(" "), Value::Text("_"), -1},
+      {"\"~\"<\"$\"", Value::Text("~"), Value::Text("$"), -1},
+      {"\"$\"<\"0\"", Value::Text("$"), Value::Text("0"), -1},
+      {"\"*\">\"?\"", Value::Text("*"), Value::Text("?"), 1},
+      {"\"\u20AC\"<\"0\"", Value::Text("\u20AC"), Value::Text("0"), -1},
+      {"\"9\"<\"a\"", Value::Text("9"), Value::Text("a"), -1},
       {"1<\"a\"", Value::Of(1), Value::Text("a"), -1},
       {"-1E300<\"a\"", Value::Of(-1e300), Value::Text("a"), -1},
       {"\"1\">1", Value::Text("1"), Value::Of(1), 1},
@@ -229,11 +242,41 @@ TEST(ValueCoercion, CompareValuesAsTheSpreadsheet) {
       {"(1+2^-49)=1", Value::Of(1 + std::ldexp(1.0, -49)), Value::Of(1), 0},
       {"(1+2^-47)>1", Value::Of(1 + std::ldexp(1.0, -47)), Value::Of(1), 1},
       {"1E-20>0", Value::Of(1e-20), Value::Of(0), 1},
+      // Whole numbers a double holds exactly are never merged.
+      {"2^52+1>2^52", Value::Of(4503599627370497.0), Value::Of(4503599627370496.0), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int got = CompareValues(c.a, c.b);
     EXPECT_EQ((got > 0) - (got < 0), c.sign);
+  }
+}
+
+// + and - give 0 where their operands cancel within the last bits, as the
+// spreadsheet shows 0.1+0.2-0.3; a difference that shows stays.
+TEST(ValueCoercion, AdditionAndSubtractionCancelToZeroAsShown) {
+  struct Case {
+    const char* what;
+    Operator op;
+    double a, b, want;
+  };
+  const Case cases[] = {
+      {"0.1+0.2-0.3", Operator::Subtract, 0.1 + 0.2, 0.3, 0},
+      {"-0.3+0.1+0.2", Operator::Add, -0.3 + 0.1, 0.2, 0},
+      {"1+1E-15-1", Operator::Subtract, 1 + 1e-15, 1, 0},
+      {"0.3-0.1-0.2", Operator::Subtract, 0.3 - 0.1, 0.2, 0},
+      {"10-9.99", Operator::Subtract, 10, 9.99, 10 - 9.99},
+      {"100-99.99-0.01", Operator::Subtract, 100 - 99.99, 0.01, (100 - 99.99) - 0.01},
+      {"(2^52+1)-2^52", Operator::Subtract, 4503599627370497.0, 4503599627370496.0, 1},
+      {"2^53+2-2^53", Operator::Subtract, 9007199254740994.0, 9007199254740992.0, 0},
+      {"0.1+0.2", Operator::Add, 0.1, 0.2, 0.1 + 0.2},
+      {"-0.1-0.2", Operator::Subtract, -0.1, 0.2, -0.1 - 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value v = ApplyOperator(c.op, Value::Of(c.a), Value::Of(c.b));
+    ASSERT_EQ(v.kind, Value::Kind::Number);
+    EXPECT_EQ(v.number, c.want);
   }
 }
 

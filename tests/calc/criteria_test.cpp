@@ -1,0 +1,198 @@
+// The criteria of COUNTIF and SUMIF over one range holding each kind of
+// value, with what the spreadsheet gave: LibreOffice's values for an .ods;
+// for an .xlsx the same, but where its spreadsheet keeps truth values
+// apart from numbers and matches patterns against texts alone (marked).
+// Each case is counted by the plain walk and through an index of the
+// range; the index is then held to the plain walk over more ranges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "calc/criteria.h"
+#include "calc/function_table.h"  // FunctionImpl, which the fake arguments use
+#include "calc/functions.h"
+#include "calc/range_index.h"
+#include "fake_call_arguments.h"
+
+namespace qel::calc {
+namespace {
+
+namespace fn = functions;
+using testing::B;
+using testing::E;
+using testing::FakeCallArguments;
+using testing::FakeCells;
+using testing::N;
+using testing::Ref;
+using testing::T;
+
+// A1:A20 as below (A12 a formula's "", A13 empty); B1:B20 the powers of
+// two 1, 2, 4 … 524288, so a sum names the cells that matched.
+FakeCells Sheet() {
+  const Value a[] = {N(1),      N(2),      N(12),    T("12"),  T(" 12 "), T("abc"),   T("ABC"),
+                     T("aXc"),  T("*"),    B(true),  B(false), T(""),     Value{},    T("x"),
+                     T("X"),    N(0),      T("TRUE"), T("?b"), T("a~c"),  T("1.0")};
+  FakeCells cells;
+  for (std::int32_t r = 1; r <= 20; ++r) {
+    if (a[r - 1].kind != Value::Kind::Empty) cells[{0, 1, r}] = a[r - 1];
+    cells[{0, 2, r}] = N(std::ldexp(1.0, r - 1));
+  }
+  return cells;
+}
+
+struct CriterionCase {
+  const char* criterion;
+  Value value;
+  double xlsxCount, xlsxSum, odsCount, odsSum;
+};
+
+// COUNTIF(A1:A20,c) and SUMIF(A1:A20,c,B1:B20).
+const std::vector<CriterionCase>& Cases() {
+  static const std::vector<CriterionCase> cases{
+      // Operators of two characters are read whole.
+      {"\"<=1\"", T("<=1"), 2, 32769, 4, 34305},  // .xlsx: TRUE and FALSE are no numbers
+      {"\"<1\"", T("<1"), 1, 32768, 2, 33792},
+      {"\">=2\"", T(">=2"), 2, 6, 2, 6},
+      {"\">1\"", T(">1"), 2, 6, 2, 6},
+      {"\"<0.5\"", T("<0.5"), 1, 32768, 2, 33792},
+      // Not equal takes empty cells; "<>" all but them, an empty text too.
+      {"\"<>x\"", T("<>x"), 18, 1023999, 18, 1023999},
+      {"\"<>\"", T("<>"), 19, 1044479, 19, 1044479},
+      {"\"<>12\"", T("<>12"), 18, 1048563, 18, 1048563},
+      {"\"<>1\"", T("<>1"), 19, 1048574, 18, 1048062},
+      {"\"<>TRUE\"", T("<>TRUE"), 18, 982527, 17, 982526},
+      // "" takes empty cells and empty texts, "=" empty cells alone.
+      {"\"\"", T(""), 2, 6144, 2, 6144},
+      {"\"=\"", T("="), 1, 4096, 1, 4096},
+      // Patterns, letter case aside; ~ takes the next character as it is.
+      {"\"a*\"", T("a*"), 4, 262368, 4, 262368},
+      {"\"A?C\"", T("A?C"), 4, 262368, 4, 262368},
+      {"\"*c\"", T("*c"), 4, 262368, 4, 262368},
+      {"\"~*\"", T("~*"), 1, 256, 1, 256},
+      {"\"a~~c\"", T("a~~c"), 1, 262144, 1, 262144},
+      {"\"?b\"", T("?b"), 1, 131072, 1, 131072},
+      {"\"<>a*\"", T("<>a*"), 16, 786207, 16, 786207},
+      // .xlsx: a pattern matches texts alone; an .ods writes out numbers.
+      {"\"*\"", T("*"), 13, 1010168, 19, 1044479},
+      {"\"=*\"", T("=*"), 13, 1010168, 19, 1044479},
+      {"\"?\"", T("?"), 3, 24832, 6, 57603},
+      {"\"<>*\"", T("<>*"), 7, 38407, 1, 4096},
+      // Truth values: .xlsx apart from 1 and 0, an .ods as them; the text
+      // "TRUE" is the same text.
+      {"\"TRUE\"", T("TRUE"), 2, 66048, 3, 66049},
+      {"\"=TRUE\"", T("=TRUE"), 2, 66048, 3, 66049},
+      {"\"FALSE\"", T("FALSE"), 1, 1024, 2, 33792},
+      {"TRUE", B(true), 1, 512, 2, 513},
+      {"FALSE", B(false), 1, 1024, 2, 33792},
+      {"\"<=TRUE\"", T("<=TRUE"), 2, 1536, 4, 34305},
+      // A number written as text: that number, and the text spelt so
+      // exactly (not " 12 " nor "12.0"); given as a number, numbers alone.
+      {"\"12\"", T("12"), 2, 12, 2, 12},
+      {"\"=12\"", T("=12"), 2, 12, 2, 12},
+      {"\" 12 \"", T(" 12 "), 2, 20, 2, 20},
+      {"\"12.0\"", T("12.0"), 1, 4, 1, 4},
+      {"12", N(12), 1, 4, 1, 4},
+      {"\"1\"", T("1"), 1, 1, 2, 513},
+      {"0", N(0), 1, 32768, 2, 33792},
+      // Texts, letter case aside, in the spreadsheet's order.
+      {"\"x\"", T("x"), 2, 24576, 2, 24576},
+      {"\">a\"", T(">a"), 7, 352480, 7, 352480},
+      {"\"<b\"", T("<b"), 10, 920056, 10, 920056},
+      {"\">?\"", T(">?"), 11, 1008104, 11, 1008104},
+  };
+  return cases;
+}
+
+double Number(const Value& v) {
+  EXPECT_EQ(v.kind, Value::Kind::Number);
+  return v.number;
+}
+
+// The count and the sum of one criterion, plainly or through `indexes`.
+std::pair<double, double> CountAndSum(const FakeCells& cells, const CellRange& r, const CellRange& summed,
+                                      const Value& criterion, bool ods, RangeIndexes* indexes) {
+  FakeCallArguments count({Value::Reference(r), criterion}, cells, ods);
+  FakeCallArguments sum({Value::Reference(r), criterion, Value::Reference(summed)}, cells, ods);
+  count.shareIndexes(indexes);
+  sum.shareIndexes(indexes);
+  return {Number(fn::CountIf(count)), Number(fn::SumIf(sum))};
+}
+
+// The count and the sum, or the error either gives (an error criterion,
+// an error summed), as text.
+std::string Outcome(const FakeCells& cells, const CellRange& r, const CellRange& summed, const Value& criterion,
+                    bool ods, RangeIndexes* indexes) {
+  std::string out;
+  for (const bool sum : {false, true}) {
+    FakeCallArguments a({Value::Reference(r), criterion, Value::Reference(summed)}, cells, ods);
+    a.shareIndexes(indexes);
+    const Value v = testing::Call(sum ? fn::SumIf : fn::CountIf, a);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", v.number);
+    out += (v.kind == Value::Kind::Error ? std::string(ErrorText(v.error)) : std::string(number)) + " ";
+  }
+  return out;
+}
+
+TEST(Criteria, MatchAsTheSpreadsheetMatches) {
+  const FakeCells cells = Sheet();
+  const CellRange a = Ref(1, 1, 20, 1).range, b = Ref(1, 2, 20, 2).range;
+  for (const bool ods : {false, true}) {
+    RangeIndexes indexes;
+    for (const CriterionCase& c : Cases()) {
+      SCOPED_TRACE(std::string(c.criterion) + (ods ? " in an .ods" : " in an .xlsx"));
+      const std::pair<double, double> want{ods ? c.odsCount : c.xlsxCount, ods ? c.odsSum : c.xlsxSum};
+      EXPECT_EQ(CountAndSum(cells, a, b, c.value, ods, nullptr), want) << "walked";
+      EXPECT_EQ(CountAndSum(cells, a, b, c.value, ods, &indexes), want) << "through the index";
+    }
+  }
+}
+
+// The index answers as the plain walk over ranges of every shape: across
+// columns, with errors, numbers equal only within their last bits, texts
+// equal letter case aside, a part of a range, a range of nothing, and sums
+// whose order shows; with room for every index and for few.
+TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
+  FakeCells cells = Sheet();
+  const Value more[] = {N(0.1 + 0.2), N(0.3),   T("Abc"),  E(ErrorValue::NA), T("é"),  T("É"),
+                        N(-0),        N(1e300), T("#N/A"), N(12),             T("12"), B(true)};
+  for (std::int32_t r = 1; r <= 12; ++r) cells[{0, 3, r}] = more[r - 1];
+  // E1:E4 "k" "j" "k" "j" beside F1:F4 1E16, 1, -1E16, 1: summed in the
+  // walk's order (1), not group by group (2).
+  const Value keys[] = {T("k"), T("j"), T("k"), T("j")}, addends[] = {N(1e16), N(1), N(-1e16), N(1)};
+  for (std::int32_t r = 1; r <= 4; ++r) {
+    cells[{0, 5, r}] = keys[r - 1];
+    cells[{0, 6, r}] = addends[r - 1];
+  }
+  // Each range and the range summed beside it.
+  const std::pair<CellRange, CellRange> ranges[] = {
+      {Ref(1, 1, 20, 1).range, Ref(1, 2, 20, 2).range},   {Ref(1, 1, 20, 3).range, Ref(1, 2, 20, 4).range},
+      {Ref(1, 3, 12, 3).range, Ref(1, 2, 12, 2).range},   {Ref(5, 1, 14, 1).range, Ref(5, 3, 14, 3).range},
+      {Ref(1, 4, 30, 4).range, Ref(1, 2, 30, 2).range},   {Ref(1, 1, 1048576, 3).range, Ref(1, 2, 1048576, 4).range},
+      {Ref(1, 5, 4, 5).range, Ref(1, 6, 4, 6).range}};
+  std::vector<Value> criteria;
+  for (const CriterionCase& c : Cases()) criteria.push_back(c.value);
+  for (const Value& v : {N(0.3), T("0.3"), T("=0.3"), T(">0.3"), T("abc"), T("É"), T("e"), T("#N/A"),
+                         E(ErrorValue::NA), N(1e300), T("<>abc"), N(-0.0), Value{}, T("<>#N/A"), T("k")})
+    criteria.push_back(v);
+  // With room for every index, and with room for few: a range beyond the
+  // bound is walked.
+  for (const auto& [ods, room] : {std::pair(false, kMaxIndexEntries), std::pair(true, kMaxIndexEntries),
+                                  std::pair(false, std::uint64_t{24})}) {
+    RangeIndexes indexes(room);
+    for (const auto& [r, summed] : ranges) {
+      for (const Value& c : criteria) {
+        SCOPED_TRACE("columns " + std::to_string(r.firstColumn) + "-" + std::to_string(r.lastColumn) + ", rows " +
+                     std::to_string(r.firstRow) + "-" + std::to_string(r.lastRow) + ", criterion " +
+                     (c.kind == Value::Kind::Text ? c.text : std::to_string(c.number)));
+        EXPECT_EQ(Outcome(cells, r, summed, c, ods, &indexes), Outcome(cells, r, summed, c, ods, nullptr));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qel::calc
