@@ -90,20 +90,39 @@ class Forwarder : public GlControlEvents {
   }
 };
 
-struct Scene {
-  Scene() : context(kWidth, kHeight), view(TheRun().view) {
-    choice.setRectoVersoMode(2);
-    opt.ColourAxisMode = 1;
-    opt.ThicknessLinePlot = 2;
-    opt.ThicknessLineAxis = 1;
-    opt.EngineRunFlag = 1;
-    opt.PlotRefreshStep = 1;
+// The view object on an offscreen context of the frame's size, over the
+// view tables given; start() hands it the context.
+struct ViewRig {
+  explicit ViewRig(ViewState& tables) : context(kWidth, kHeight), view(tables) {}
+  void start() {
     forwarder.view = &view;
     forwarder.opt = &opt;
     forwarder.gl = &gl;
     glx.setHost(&forwarder);
     glx.initializeGL();
     glx.resizeGL(kWidth, kHeight);
+  }
+  OffscreenGlContext context;
+  GlControl glx;
+  ViewState& view;
+  DisplayChoice choice;
+  ViewOptions opt{.display = &choice};
+  NoMainWindow host;
+  qel::bench::SilentPort port;
+  LibraryState library;
+  Forwarder forwarder;
+  ClassGl gl{glx, view, opt, host, Env{port, library}};
+};
+
+struct Scene : ViewRig {
+  Scene() : ViewRig(TheRun().view) {
+    choice.setRectoVersoMode(2);
+    opt.ColourAxisMode = 1;
+    opt.ThicknessLinePlot = 2;
+    opt.ThicknessLineAxis = 1;
+    opt.EngineRunFlag = 1;
+    opt.PlotRefreshStep = 1;
+    start();
     gl.CameraSet("ISO", 2, 2);
   }
   // The first frame prepares the scene; the replay is then put at its end
@@ -117,16 +136,6 @@ struct Scene {
     glx.paintGL();
     benchmark::DoNotOptimize(context.pixel(0, 0));  // waits for the frame
   }
-  OffscreenGlContext context;
-  GlControl glx;
-  ViewState& view;
-  DisplayChoice choice;
-  ViewOptions opt{.display = &choice};
-  NoMainWindow host;
-  qel::bench::SilentPort port;
-  LibraryState library;
-  Forwarder forwarder;
-  ClassGl gl{glx, view, opt, host, Env{port, library}};
 };
 
 void BM_FrameClientArrays(benchmark::State& state) {
@@ -185,12 +194,12 @@ BENCHMARK(BM_HandOverAndReset)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A view of the frame's size holding a picture of bands, not one colour; no
 // run behind it.
-struct FrameView {
-  FrameView() : context(kWidth, kHeight) {
-    forwarder.gl = &gl;
-    glx.setHost(&forwarder);
-    glx.initializeGL();
-    glx.resizeGL(kWidth, kHeight);
+struct FrameTables {
+  ViewState tables{64};
+};
+struct FrameView : FrameTables, ViewRig {
+  FrameView() : ViewRig(tables) {
+    start();
     glEnable(GL_SCISSOR_TEST);
     for (int band = 0; band < 16; ++band) {
       glScissor(band * kWidth / 16, 0, kWidth / 16, kHeight);
@@ -202,17 +211,6 @@ struct FrameView {
     std::filesystem::create_directories(folder);
   }
   ~FrameView() { std::filesystem::remove_all(folder); }
-
-  OffscreenGlContext context;
-  GlControl glx;
-  ViewState view{64};
-  DisplayChoice choice;
-  ViewOptions opt{.display = &choice};
-  NoMainWindow host;
-  qel::bench::SilentPort port;
-  LibraryState library;
-  Forwarder forwarder;
-  ClassGl gl{glx, view, opt, host, Env{port, library}};
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qel_bmp_frame_bench_" + std::to_string(::getpid()));
 };
