@@ -61,10 +61,9 @@ TEST(QtSettingsStore, ValuesSurviveAReopenUnderTheirSections) {
   EXPECT_EQ(store.GetSetting("UseQel", "directory", "none"), "none");
 }
 
-// Qt writes the file on sync(), on the update event a change posts, and
-// when the settings go: at each, a link standing at the file's name (to a
-// file elsewhere or to nowhere) is replaced by the file, never written
-// through.
+// The store writes the file on sync(), on the write a change posts, and
+// when it goes: at each, a link standing at the file's name (to a file
+// elsewhere or to nowhere) is replaced by the file, never written through.
 TEST(QtSettingsStore, ALinkAtTheFileIsReplacedNeverWrittenThrough) {
   test::EnsureApplication();
   QTemporaryDir dir;
@@ -280,8 +279,8 @@ TEST(QtSettingsStore, AFileOverTheBoundIsNotReadAndIsReplacedBySavedSettings) {
 }
 
 // A FIFO put at the file's name and at its lock and taken away again, over
-// and over while sessions start and save: none is held, each says at most
-// one thing, and no FIFO is left opened or replaced by a link.
+// and over while sessions start and save: none is held (the FIFO is never
+// waited on, whenever it comes), and each says at most one thing.
 TEST(QtSettingsStore, AFifoSwappedInAtTheFileOrTheLockHoldsNoSession) {
   test::EnsureApplication();
   QTemporaryDir dir;
