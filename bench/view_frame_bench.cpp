@@ -6,11 +6,21 @@
 // within 200 ms. The immediate-mode frame is measured beside the client
 // arrays. llvmpipe takes its thread count from LP_NUM_THREADS (all cores by
 // default).
+//
+// One frame saved as a bitmap, as an image or a movie frame is: the picture
+// read back, its rows turned to blue-green-red and written whole beside the
+// file, then renamed over it. Target: the file's own step within 1.2 times
+// what writing the headers and pixels straight to a new descriptor costs
+// (the read and the colour swap are the rest). Processor time is the
+// figure to compare on a busy machine.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "numerics/library_state.h"
 #include "full_run_rig.h"
@@ -80,20 +90,39 @@ class Forwarder : public GlControlEvents {
   }
 };
 
-struct Scene {
-  Scene() : context(kWidth, kHeight), view(TheRun().view) {
-    choice.setRectoVersoMode(2);
-    opt.ColourAxisMode = 1;
-    opt.ThicknessLinePlot = 2;
-    opt.ThicknessLineAxis = 1;
-    opt.EngineRunFlag = 1;
-    opt.PlotRefreshStep = 1;
+// The view object on an offscreen context of the frame's size, over the
+// view tables given; start() hands it the context.
+struct ViewRig {
+  explicit ViewRig(ViewState& tables) : context(kWidth, kHeight), view(tables) {}
+  void start() {
     forwarder.view = &view;
     forwarder.opt = &opt;
     forwarder.gl = &gl;
     glx.setHost(&forwarder);
     glx.initializeGL();
     glx.resizeGL(kWidth, kHeight);
+  }
+  OffscreenGlContext context;
+  GlControl glx;
+  ViewState& view;
+  DisplayChoice choice;
+  ViewOptions opt{.display = &choice};
+  NoMainWindow host;
+  qel::bench::SilentPort port;
+  LibraryState library;
+  Forwarder forwarder;
+  ClassGl gl{glx, view, opt, host, Env{port, library}};
+};
+
+struct Scene : ViewRig {
+  Scene() : ViewRig(TheRun().view) {
+    choice.setRectoVersoMode(2);
+    opt.ColourAxisMode = 1;
+    opt.ThicknessLinePlot = 2;
+    opt.ThicknessLineAxis = 1;
+    opt.EngineRunFlag = 1;
+    opt.PlotRefreshStep = 1;
+    start();
     gl.CameraSet("ISO", 2, 2);
   }
   // The first frame prepares the scene; the replay is then put at its end
@@ -107,16 +136,6 @@ struct Scene {
     glx.paintGL();
     benchmark::DoNotOptimize(context.pixel(0, 0));  // waits for the frame
   }
-  OffscreenGlContext context;
-  GlControl glx;
-  ViewState& view;
-  DisplayChoice choice;
-  ViewOptions opt{.display = &choice};
-  NoMainWindow host;
-  qel::bench::SilentPort port;
-  LibraryState library;
-  Forwarder forwarder;
-  ClassGl gl{glx, view, opt, host, Env{port, library}};
 };
 
 void BM_FrameClientArrays(benchmark::State& state) {
@@ -172,6 +191,49 @@ void BM_HandOverAndReset(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HandOverAndReset)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A view of the frame's size holding a picture of bands, not one colour; no
+// run behind it.
+struct FrameTables {
+  ViewState tables{64};
+};
+struct FrameView : FrameTables, ViewRig {
+  FrameView() : ViewRig(tables) {
+    start();
+    glEnable(GL_SCISSOR_TEST);
+    for (int band = 0; band < 16; ++band) {
+      glScissor(band * kWidth / 16, 0, kWidth / 16, kHeight);
+      glClearColor(band / 16.0f, 1 - band / 16.0f, 0.5f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kWidth, kHeight);
+    std::filesystem::create_directories(folder);
+  }
+  ~FrameView() { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qel_bmp_frame_bench_" + std::to_string(::getpid()));
+};
+
+// The same name each frame, as a saved image is: the earlier file replaced.
+void BM_SaveFrameBmp(benchmark::State& state) {
+  FrameView v;
+  const std::string file = (v.folder / "frame.bmp").string();
+  for (auto _ : state) v.gl.SaveGLViewBMP(file, 0, 0, kWidth - 1, kHeight);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_SaveFrameBmp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same frame aimed at a folder that does not exist: the picture's read
+// and the colour swap alone (nothing is made), so that the file's own step
+// is what the row above takes more.
+void BM_SaveFrameBmpReadAndSwapOnly(benchmark::State& state) {
+  FrameView v;
+  const std::string file = (v.folder / "missing" / "frame.bmp").string();
+  for (auto _ : state) v.gl.SaveGLViewBMP(file, 0, 0, kWidth - 1, kHeight);
+  state.counters["warnings"] = static_cast<double>(v.port.warnings);
+}
+BENCHMARK(BM_SaveFrameBmpReadAndSwapOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

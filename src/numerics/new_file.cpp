@@ -80,16 +80,6 @@ fs::path TemporaryPath(const fs::path& p, int attempt) {
   return temp;
 }
 
-std::error_code CreateTemporaryBeside(const fs::path& target, fs::path& temp, FileDescriptor& fd) {
-  std::error_code ec;
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    temp = TemporaryPath(target, attempt);
-    ec = CreateNewFile(temp, fd);
-    if (ec != std::errc::file_exists) return ec;
-  }
-  return ec;
-}
-
 DescriptorStream::Buffer::Buffer() : space_(std::size_t{1} << 16) { setp(space_.data(), space_.data() + space_.size()); }
 
 bool DescriptorStream::Buffer::flushBuffered() {

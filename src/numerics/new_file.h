@@ -40,11 +40,6 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& p, int attempt 
 // How many temporary names are tried before giving up.
 inline constexpr int kTemporaryAttempts = 16;
 
-// Makes a new temporary beside target (TemporaryPath), skipping names that
-// stand; temp is the one made.
-std::error_code CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temp,
-                                      FileDescriptor& fd);
-
 // An output stream that writes through a descriptor it owns.
 class DescriptorStream : public std::ostream {
  public:

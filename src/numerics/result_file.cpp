@@ -126,6 +126,10 @@ std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes) 
 }
 
 std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes, ReplaceStep& failed) {
+  return replace(p, [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); }, failed);
+}
+
+std::error_code ResultFileSystem::replace(const fs::path& p, const ContentWriter& write, ReplaceStep& failed) {
   fs::path temp;
   DescriptorStream out;
   std::error_code ec = CreateTemporary(*this, p, temp, out);
@@ -134,10 +138,8 @@ std::error_code ResultFileSystem::replace(const fs::path& p, const Text& bytes, 
     failed = ReplaceStep::Create;
     return ec;
   }
-  errno = 0;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) ec = LastError();
-  // The close writes what the stream still buffers: check it too.
+  ec = write(out.descriptor());
+  // The close may report a write the system had deferred: check it too.
   errno = 0;
   out.close();
   if (!ec && out.fail()) ec = LastError();

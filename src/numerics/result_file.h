@@ -8,6 +8,7 @@
 // (Windows-1252) with CR LF line ends; names are engine text and are turned
 // into UTF-8 paths for the file system.
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -49,6 +50,12 @@ class ResultFileSystem {
   // The same replacement, also telling the step that failed (failed is left
   // as it was on success), for a message that names it.
   std::error_code replace(const std::filesystem::path& p, const Text& bytes, ReplaceStep& failed);
+  // Writes a replacement's content through the descriptor of its temporary,
+  // in as many pieces as it likes; an error ends the replacement.
+  using ContentWriter = std::function<std::error_code(int fd)>;
+  // The same replacement with the content written by write: a large content
+  // goes to the file from where it lies, never gathered into one text.
+  std::error_code replace(const std::filesystem::path& p, const ContentWriter& write, ReplaceStep& failed);
   // Creates p empty only where no name stands (file_exists when anything
   // does: nothing there is opened) and writes out through it.
   virtual std::error_code create(const std::filesystem::path& p, DescriptorStream& out);

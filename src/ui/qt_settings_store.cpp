@@ -1,18 +1,19 @@
 #include "ui/qt_settings_store.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "numerics/general_format.h"
 #include "numerics/locale_parse.h"
+#include "numerics/result_file.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 #include "view/qt_edge/windows_1252.h"
@@ -24,30 +25,11 @@ using qt_edge::ToQt;
 
 namespace {
 
-QString KeyOf(const Text& section, const Text& key) { return ToQt(section) + "/" + ToQt(key); }
+std::string Utf8(const Text& text) { return ToQt(text).toUtf8().toStdString(); }
 
-// A link at the name goes; anything else stays as it is.
-void RemoveLinkAt(const QString& file) {
-  const QByteArray name = QFile::encodeName(file);
-  struct stat status {};
-  if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode)) ::unlink(name.constData());
-}
+std::string KeyOf(const Text& section, const Text& key) { return Utf8(section) + "/" + Utf8(key); }
 
 }  // namespace
-
-// Each setValue posts Qt's update event, whose handling writes the file
-// (taking its lock) or reads it anew: every write is the store's, made
-// right after the guard's look, so the event has nothing left to do.
-class QtSettingsStore::LinkFreeSettings : public QSettings {
- public:
-  using QSettings::QSettings;
-
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::UpdateRequest) return true;
-    return QSettings::event(e);
-  }
-};
 
 // The store's write, posted once for the values saved until it comes.
 class QtSettingsStore::WriteRequest : public QObject {
@@ -83,7 +65,8 @@ QtSettingsStore::QtSettingsStore(const QString& iniFile, std::chrono::millisecon
     : file_(iniFile),
       guard_(QFile::encodeName(iniFile).toStdString(), lockWait),
       writeRequest_(std::make_unique<WriteRequest>(*this)) {
-  if (guard_.MayRead()) settings_ = std::make_unique<LinkFreeSettings>(file_, QSettings::IniFormat);
+  std::string bytes;
+  if (guard_.Read(bytes)) stored_ = ParseIni(bytes);
   Tell();
 }
 
@@ -98,15 +81,28 @@ void QtSettingsStore::sync() { Write(); }
 
 void QtSettingsStore::Write() {
   if (pending_.empty() || guard_.unsaved()) return;
-  const bool maySave = guard_.MaySave();
+  std::string bytes;
+  mode_t mode = 0;
+  const SettingsLock lock = guard_.BeginSave(bytes, mode);
+  if (lock.held()) {
+    IniValues now = ParseIni(bytes);
+    for (const auto& [key, value] : pending_) now.set(key, value);
+    const std::string text = IniText(now);
+    // A file the person made private stays so.
+    const auto writeText = [&](int fd) {
+      if (mode != 0 && ::fchmod(fd, mode) != 0) return std::error_code(errno, std::generic_category());
+      return WriteAll(fd, text.data(), text.size());
+    };
+    ResultFileSystem files;
+    ReplaceStep failed = ReplaceStep::Create;
+    if (const std::error_code ec = files.replace(std::filesystem::path(guard_.file()), writeText, failed)) {
+      guard_.SaveFailed(ec.message());
+    } else {
+      stored_ = std::move(now);
+      pending_.clear();
+    }
+  }
   Tell();
-  if (!maySave) return;
-  RemoveLinkAt(file_);
-  // A link stood at the start: the file is made anew, nothing read.
-  if (!settings_) settings_ = std::make_unique<LinkFreeSettings>(file_, QSettings::IniFormat);
-  for (const auto& [key, value] : pending_) settings_->setValue(key, value);
-  settings_->sync();
-  pending_.clear();
 }
 
 void QtSettingsStore::Tell() {
@@ -126,18 +122,15 @@ void QtSettingsStore::setNoticeHook(std::function<void(const Text&)> hook) {
 }
 
 Text QtSettingsStore::GetSetting(const Text& section, const Text& key, const Text& defaultValue) {
-  const QString k = KeyOf(section, key);
-  if (const auto it = pending_.find(k); it != pending_.end()) return FromQt(it->second);
-  if (!settings_) return defaultValue;
-  const QVariant v = settings_->value(k);
-  if (!v.isValid()) return defaultValue;
-  // A value with commas written by hand reads as a list: join it back.
-  if (v.typeId() == QMetaType::QStringList) return FromQt(v.toStringList().join(','));
-  return FromQt(v.toString());
+  const std::string k = KeyOf(section, key);
+  const auto it = pending_.find(k);
+  const std::string* value = it != pending_.end() ? &it->second : stored_.find(k);
+  if (value == nullptr) return defaultValue;
+  return FromQt(QString::fromStdString(*value));
 }
 
 void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Text& value) {
-  pending_[KeyOf(section, key)] = ToQt(value);
+  pending_[KeyOf(section, key)] = Utf8(value);
   if (!guard_.unsaved()) writeRequest_->Post();
 }
 

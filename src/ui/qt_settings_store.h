@@ -3,28 +3,26 @@
 // folder, one application name; sections and keys as the program names
 // them. Values are engine text, kept in the file as UTF-8.
 //
-// The file and its lock are looked at before Qt opens either
-// (`SettingsFileGuard`): a file that is not a regular one is not read (the
-// defaults serve), and a lock that cannot be taken at once or within a short
-// wait leaves the session's settings unsaved; the person is told once. Qt
-// holds the saved values only while it writes them: a value saved is kept
-// here until the next write (posted, as Qt posts its own), which hands all
-// of them to Qt and writes the file at once, so that Qt never writes or
-// waits for its lock on its own.
-//
-// Qt writes the file itself (a new file beside it, renamed over it), but
-// into the target of a link that stands at the file's name: such a link is
-// removed before each writing, so the file is made anew in its place.
+// The store reads and writes the file itself (`SettingsFileGuard`): read
+// at start from a descriptor opened without following a link or waiting on
+// a FIFO, a regular file of at most 1 MiB (else the defaults serve and the
+// person is told once); written whole through a new file beside it renamed
+// over it, under the settings' lock. A save comes as a posted write for
+// the values saved until it runs; it takes the lock (waiting a short while
+// for another copy of the program that holds it), keeps what others saved
+// in the file meanwhile, and adds this session's values. What cannot be
+// read or saved is told once, and the session's values are then kept for
+// it alone.
 #include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "numerics/settings_store.h"
 #include "ui/settings_file_guard.h"
-
-class QObject;
+#include "ui/settings_ini.h"
 
 namespace qel::ui {
 
@@ -54,17 +52,17 @@ class QtSettingsStore : public SettingsStore {
   bool unsaved() const { return guard_.unsaved(); }
 
  private:
-  class LinkFreeSettings;
   class WriteRequest;
   void Write();
   void Tell();
 
   QString file_;
   SettingsFileGuard guard_;
-  // Made at start when the file may be read, else at the first write.
-  std::unique_ptr<LinkFreeSettings> settings_;
+  // As the file held them at start or at the last write; keys are
+  // "Section/Key", in UTF-8 as the file has them.
+  IniValues stored_;
   // Saved and not yet written (for good, once the settings stay unsaved).
-  std::map<QString, QString> pending_;
+  std::map<std::string, std::string> pending_;
   std::unique_ptr<WriteRequest> writeRequest_;
   std::function<void(const Text&)> noticeHook_;
   std::vector<Text> untold_;

@@ -1,12 +1,18 @@
 #include "ui/settings_file_guard.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <utility>
+
+#include "numerics/new_file.h"
 
 namespace qel::ui {
 
@@ -22,37 +28,37 @@ std::string LinkText(const std::string& path) {
 
 constexpr const char* kNotSaved = "The settings of this session are not saved.";
 
+Standing StandingOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return Standing::RegularFile;
+  if (S_ISDIR(mode)) return Standing::Directory;
+  if (S_ISFIFO(mode)) return Standing::Fifo;
+  if (S_ISCHR(mode)) return Standing::CharDevice;
+  if (S_ISBLK(mode)) return Standing::BlockDevice;
+  if (S_ISSOCK(mode)) return Standing::Socket;
+  if (S_ISLNK(mode)) return Standing::Link;
+  return Standing::Unknown;
+}
+
+PathLook Unlookable(const std::string& why) {
+  PathLook look;
+  look.standing = Standing::Unknown;
+  look.error = why;
+  return look;
+}
+
 }  // namespace
 
 PathLook LookAtPath(const std::string& path) {
   PathLook look;
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return look;
-    look.standing = Standing::Unknown;
-    look.error = std::strerror(errno);
-    return look;
-  }
-  const mode_t mode = status.st_mode;
-  if (S_ISREG(mode)) {
-    look.standing = Standing::RegularFile;
-  } else if (S_ISDIR(mode)) {
-    look.standing = Standing::Directory;
-  } else if (S_ISFIFO(mode)) {
-    look.standing = Standing::Fifo;
-  } else if (S_ISCHR(mode)) {
-    look.standing = Standing::CharDevice;
-  } else if (S_ISBLK(mode)) {
-    look.standing = Standing::BlockDevice;
-  } else if (S_ISSOCK(mode)) {
-    look.standing = Standing::Socket;
-  } else if (S_ISLNK(mode)) {
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? look : Unlookable(std::strerror(errno));
+  look.standing = StandingOfMode(status.st_mode);
+  if (look.standing == Standing::Link) {
     look.linkTarget = LinkText(path);
     // Whether the link leads anywhere: stat follows it (and its chain).
     struct stat target {};
-    look.standing = ::stat(path.c_str(), &target) == 0 ? Standing::Link : Standing::DanglingLink;
-  } else {
-    look.standing = Standing::Unknown;
+    if (::stat(path.c_str(), &target) != 0) look.standing = Standing::DanglingLink;
+  } else if (look.standing == Standing::Unknown) {
     look.error = "an unknown kind of file";
   }
   return look;
@@ -84,69 +90,244 @@ std::string DescribeLook(const PathLook& look) {
   return "something that cannot be looked at (" + look.error + ")";
 }
 
+SettingsFileRead ReadSettingsFile(const std::string& path, std::uint64_t bound) {
+  SettingsFileRead read;
+  FileDescriptor in(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!in.valid()) {
+    const int cause = errno;
+    if (cause == ENOENT) return read;
+    if (cause == ELOOP) {
+      read.outcome = SettingsFileRead::Outcome::NotRegular;
+      read.look = LookAtPath(path);
+      // Changed again since: it was a link when it was opened.
+      if (read.look.standing != Standing::Link && read.look.standing != Standing::DanglingLink)
+        read.look.standing = Standing::DanglingLink;
+      return read;
+    }
+    read.outcome = SettingsFileRead::Outcome::Failed;
+    read.look = Unlookable(std::strerror(cause));
+    return read;
+  }
+  struct stat status {};
+  if (::fstat(in.get(), &status) != 0) {
+    read.outcome = SettingsFileRead::Outcome::Failed;
+    read.look = Unlookable(std::strerror(errno));
+    return read;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    read.outcome = SettingsFileRead::Outcome::NotRegular;
+    read.look.standing = StandingOfMode(status.st_mode);
+    return read;
+  }
+  const auto tooLarge = [&read](std::uint64_t size) {
+    read.outcome = SettingsFileRead::Outcome::TooLarge;
+    read.size = size;
+    read.bytes.clear();
+    return read;
+  };
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > bound) return tooLarge(size);
+  // One byte more than the bound tells a file that grew past it meanwhile.
+  read.bytes.resize(static_cast<std::size_t>(bound) + 1);
+  std::size_t have = 0;
+  while (have < read.bytes.size()) {
+    const ssize_t n = ::read(in.get(), read.bytes.data() + have, read.bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      read.outcome = SettingsFileRead::Outcome::Failed;
+      read.look = Unlookable(std::strerror(errno));
+      read.bytes.clear();
+      return read;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  if (have > bound) return tooLarge(std::max<std::uint64_t>(size, have));
+  read.bytes.resize(have);
+  read.bytes.shrink_to_fit();
+  read.outcome = SettingsFileRead::Outcome::Read;
+  read.mode = status.st_mode & 07777;
+  return read;
+}
+
+SettingsLock& SettingsLock::operator=(SettingsLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    path_ = std::move(other.path_);
+    fd_ = std::move(other.fd_);
+  }
+  return *this;
+}
+
+void SettingsLock::release() {
+  if (!fd_.valid()) return;
+  if (NameLeadsTo(path_, fd_.get())) ::unlink(path_.c_str());
+  fd_.close();
+}
+
+LockTry TryToLock(const std::string& path, SettingsLock& lock, PathLook& look) {
+  // A stale lock removed, the name may be taken by another copy first: a
+  // few rounds, then it counts as held.
+  for (int round = 0; round < 4; ++round) {
+    FileDescriptor made(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+    if (made.valid()) {
+      // Another copy that found this new file before its kernel lock took
+      // it as stale and removes it: this one is not the lock.
+      if (::flock(made.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return LockTry::Held;
+      if (!NameLeadsTo(path, made.get())) return LockTry::Held;
+      char host[256] = "";
+      ::gethostname(host, sizeof host - 1);
+      const std::string owner = std::to_string(::getpid()) + "\nQelOmbix\n" + host + "\n";
+      WriteAll(made.get(), owner.data(), owner.size());
+      lock = SettingsLock(path, std::move(made));
+      return LockTry::Taken;
+    }
+    if (errno != EEXIST) {
+      look = Unlookable(std::strerror(errno));
+      return LockTry::Refused;
+    }
+    look = LookAtPath(path);
+    if (look.standing == Standing::Nothing) continue;
+    if (look.standing != Standing::RegularFile) return LockTry::Refused;
+    // A lock file: its owner holds the kernel lock on it while it lives.
+    FileDescriptor standing(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!standing.valid()) {
+      if (errno == ENOENT) continue;
+      look = LookAtPath(path);
+      return look.standing == Standing::RegularFile || look.standing == Standing::Nothing ? LockTry::Held
+                                                                                            : LockTry::Refused;
+    }
+    struct stat status {};
+    if (::fstat(standing.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      look.standing = StandingOfMode(status.st_mode);
+      return LockTry::Refused;
+    }
+    if (::flock(standing.get(), LOCK_EX | LOCK_NB) != 0) return LockTry::Held;
+    // Nobody holds it: its program ended without removing it. Only this
+    // file's name goes, never one made meanwhile.
+    if (NameLeadsTo(path, standing.get())) ::unlink(path.c_str());
+  }
+  return LockTry::Held;
+}
+
 SettingsFileGuard::SettingsFileGuard(std::string file, std::chrono::milliseconds lockWait, Wait wait)
     : file_(std::move(file)), lockWait_(lockWait), wait_(std::move(wait)) {
   if (!wait_) wait_ = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
 }
 
-bool SettingsFileGuard::MayRead() {
-  const PathLook look = LookAtPath(file_);
-  switch (look.standing) {
-    case Standing::Nothing:
-    case Standing::RegularFile:
+bool SettingsFileGuard::TellUnread(const SettingsFileRead& read, bool atStart) {
+  const std::string named = "The settings file " + file_;
+  switch (read.outcome) {
+    case SettingsFileRead::Outcome::Read:
+    case SettingsFileRead::Outcome::Nothing:
       return true;
-    case Standing::Link:
-    case Standing::DanglingLink:
-      notices_.push_back("The settings file " + file_ + " is " + DescribeLook(look) +
+    case SettingsFileRead::Outcome::TooLarge:
+      if (!toldUnread_)
+        notices_.push_back(named + " holds " + std::to_string(read.size) + " bytes, more than the " +
+                           std::to_string(kSettingsFileBound >> 20) + " MiB a settings file may: it was not read" +
+                           (atStart ? ", and the default settings are used" : "") +
+                           ". The settings of this session are saved in a new file in its place.");
+      toldUnread_ = true;
+      return true;
+    case SettingsFileRead::Outcome::Failed:
+      GiveUpSaving(named + " cannot be read (" + read.look.error + ")" +
+                   (atStart ? ": the default settings are used. " : ": it is not written. ") + kNotSaved);
+      return false;
+    case SettingsFileRead::Outcome::NotRegular:
+      break;
+  }
+  const Standing standing = read.look.standing;
+  if (standing == Standing::Link || standing == Standing::DanglingLink) {
+    // Not followed; the save replaces the link with the file.
+    if (atStart && !toldUnread_)
+      notices_.push_back(named + " is " + DescribeLook(read.look) +
                          ": it was not followed, and the default settings are used. The settings of this "
                          "session are saved in a new file in the link's place.");
-      return false;
-    default:
-      unsaved_ = true;
-      notices_.push_back("The settings file " + file_ + " is " + DescribeLook(look) +
-                         ", not a file: it was not read, and the default settings are used. " + kNotSaved);
-      return false;
+    toldUnread_ = true;
+    return true;
   }
+  GiveUpSaving(named + " is " + DescribeLook(read.look) + ", not a file: " +
+               (atStart ? "it was not read, and the default settings are used. " : "it is not written. ") +
+               kNotSaved);
+  return false;
 }
 
-bool SettingsFileGuard::MaySave() {
-  if (unsaved_) return false;
-  // The file: a link at its name is replaced by the save; anything else
-  // but a file stays as it is.
-  const PathLook file = LookAtPath(file_);
-  switch (file.standing) {
+bool SettingsFileGuard::Read(std::string& bytes) {
+  bytes.clear();
+  // Only a name that is a file or none is opened: a device is never
+  // opened at all. What is opened is checked again on its descriptor.
+  SettingsFileRead read;
+  const PathLook look = LookAtPath(file_);
+  if (look.standing == Standing::RegularFile) {
+    read = ReadSettingsFile(file_);
+  } else if (look.standing != Standing::Nothing) {
+    read.outcome = look.standing == Standing::Unknown ? SettingsFileRead::Outcome::Failed
+                                                      : SettingsFileRead::Outcome::NotRegular;
+    read.look = look;
+  }
+  TellUnread(read, true);
+  if (read.outcome != SettingsFileRead::Outcome::Read) return read.outcome == SettingsFileRead::Outcome::Nothing;
+  bytes = std::move(read.bytes);
+  return true;
+}
+
+SettingsLock SettingsFileGuard::BeginSave(std::string& bytes, mode_t& mode) {
+  bytes.clear();
+  mode = 0;
+  if (unsaved_) return {};
+  // The file first: what would not be replaced waits for no lock.
+  const PathLook look = LookAtPath(file_);
+  switch (look.standing) {
     case Standing::Nothing:
     case Standing::RegularFile:
     case Standing::Link:
     case Standing::DanglingLink:
       break;
     default:
-      GiveUpSaving("The settings file " + file_ + " is " + DescribeLook(file) + ", not a file: it is not written. " +
+      GiveUpSaving("The settings file " + file_ + " is " + DescribeLook(look) + ", not a file: it is not written. " +
                    kNotSaved);
-      return false;
+      return {};
   }
-  // The lock: free, or a file another copy of the program removes once its
-  // save is done. The INI layer makes it anew (no link followed) and waits
-  // for it without end: only a free name is left to it.
-  const std::string lock = lockFile();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ignored);
+  const std::string lockName = lockFile();
+  SettingsLock lock;
   std::chrono::milliseconds waited{0};
   for (;;) {
-    const PathLook look = LookAtPath(lock);
-    if (look.standing == Standing::Nothing) return true;
-    if (look.standing != Standing::RegularFile) {
-      GiveUpSaving("The lock of the settings, " + lock + ", cannot be taken: it is " + DescribeLook(look) + ". " +
-                   kNotSaved);
-      return false;
+    PathLook lockLook;
+    const LockTry tried = TryToLock(lockName, lock, lockLook);
+    if (tried == LockTry::Taken) break;
+    if (tried == LockTry::Refused) {
+      GiveUpSaving("The lock of the settings, " + lockName + ", cannot be " +
+                   (lockLook.standing == Standing::Unknown ? "made (" + lockLook.error + ")"
+                                                           : "taken: it is " + DescribeLook(lockLook)) +
+                   ". " + kNotSaved);
+      return {};
     }
     if (waited >= lockWait_) {
-      GiveUpSaving("The lock of the settings, " + lock + ", was not released within " +
+      GiveUpSaving("The lock of the settings, " + lockName + ", was not released within " +
                    std::to_string((lockWait_.count() + 999) / 1000) +
-                   " s (a copy of the program that ended may have left it: then remove it). " + kNotSaved);
-      return false;
+                   " s: another copy of the program holds it. " + kNotSaved);
+      return {};
     }
     wait_(kSettingsLockPoll);
     waited += kSettingsLockPoll;
   }
+  // What others saved meanwhile is kept: the file as it stands now.
+  SettingsFileRead read =
+      look.standing == Standing::RegularFile ? ReadSettingsFile(file_) : SettingsFileRead{};
+  if (look.standing == Standing::Link || look.standing == Standing::DanglingLink) {
+    read.outcome = SettingsFileRead::Outcome::NotRegular;
+    read.look = look;
+  }
+  if (!TellUnread(read, false)) return {};
+  bytes = std::move(read.bytes);
+  mode = read.mode;
+  return lock;
+}
+
+void SettingsFileGuard::SaveFailed(const std::string& why) {
+  GiveUpSaving("The settings file " + file_ + " could not be written (" + why + "). " + kNotSaved);
 }
 
 void SettingsFileGuard::GiveUpSaving(const std::string& notice) {

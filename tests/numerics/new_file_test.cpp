@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "numerics/result_file.h"
 #include "result_folder_fixture.h"
 #include "workbook/watchdog.h"
 
@@ -76,19 +77,20 @@ TEST_F(NewFileTest, MadeOnlyWhereNoNameStands) {
 // one made), names with an unpredictable tag, each made new.
 TEST_F(NewFileTest, TemporaryBesideATargetPassesOverANameThatStands) {
   const std::string pid = std::to_string(::getpid());
+  ResultFileSystem files;
   fs::path temp;
-  FileDescriptor fd;
-  ASSERT_FALSE(CreateTemporaryBeside(name, temp, fd));
+  DescriptorStream out;
+  ASSERT_FALSE(CreateTemporary(files, name, temp, out));
   EXPECT_EQ(temp, fs::path(name + "." + pid + ".qeltmp"));
 
   fs::path tagged;
-  FileDescriptor second;
-  ASSERT_FALSE(CreateTemporaryBeside(name, tagged, second));
+  DescriptorStream second;
+  ASSERT_FALSE(CreateTemporary(files, name, tagged, second));
   EXPECT_TRUE(std::regex_match(tagged.filename().string(),
                                std::regex("QelforTables_\\.xls\\." + pid + "-[0-9a-f]{8}\\.qeltmp")))
       << tagged;
   EXPECT_EQ(fs::symlink_status(temp).type(), fs::file_type::regular);
-  EXPECT_TRUE(NameLeadsTo(tagged, second.get()));
+  EXPECT_TRUE(NameLeadsTo(tagged, second.descriptor()));
   std::set<fs::path> tags;
   for (int attempt = 1; attempt <= 8; ++attempt) tags.insert(TemporaryPath(name, attempt));
   EXPECT_GT(tags.size(), 1u);

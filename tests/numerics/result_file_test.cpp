@@ -355,6 +355,53 @@ TEST(ResultFileSystemReplace, AFailureNamesItsStepAndLeavesTheFileAsItWas) {
   fs::remove_all(dir);
 }
 
+// A replacement written in pieces through the temporary's descriptor: the
+// pieces reach the file in their order, and an error of the writer's is
+// the write step's, the file kept as it was.
+TEST(ResultFileSystemReplace, AWriterPutsItsPiecesInOrderOrFailsTheWrite) {
+  const fs::path dir = fs::temp_directory_path() / ("qel_replace_pieces_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path target = dir / "image.bmp";
+  std::ofstream(target) << "old";
+  const auto contents = [&] {
+    std::ifstream in(target, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // A piece larger than the stream's buffer between two small ones.
+  const std::string head = "BM", tail = "end";
+  std::string body(200000, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i % 253);
+  ResultFileSystem files;
+  ReplaceStep failed = static_cast<ReplaceStep>(-1);
+  const auto piece = [](int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); };
+  EXPECT_FALSE(files.replace(
+      target,
+      [&](int fd) {
+        const std::string* const pieces[] = {&head, &body, &tail};
+        for (const std::string* p : pieces)
+          if (const std::error_code ec = piece(fd, *p)) return ec;
+        return std::error_code();
+      },
+      failed));
+  EXPECT_EQ(failed, static_cast<ReplaceStep>(-1));
+  EXPECT_EQ(contents(), head + body + tail);
+
+  const std::error_code refused = std::make_error_code(std::errc::no_space_on_device);
+  EXPECT_EQ(files.replace(
+                target,
+                [&](int fd) {
+                  piece(fd, head);
+                  return refused;
+                },
+                failed),
+            refused);
+  EXPECT_EQ(failed, ReplaceStep::Write);
+  EXPECT_EQ(contents(), head + body + tail);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
 TEST(UserFolder, PathComesBackUnchanged) {
   EXPECT_EQ(UserFolder("/home/user/QelOmbix/images/"), "/home/user/QelOmbix/images/");
 }

@@ -6,13 +6,17 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
+#include <fstream>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -24,6 +28,7 @@
 
 #include "qt_app.h"
 #include "ui/qt_settings_store.h"
+#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
 namespace {
@@ -40,7 +45,13 @@ TEST(QtSettingsStore, ValuesSurviveAReopenUnderTheirSections) {
     store.SaveSetting("UseQel", "PlotsUsedLastSelected", "13");
     store.SaveSetting("Use", "Empty", "");
   }
+  // A file the person made private stays so when saved again.
+  const std::filesystem::path path = QFile::encodeName(file).toStdString();
+  std::filesystem::permissions(path, std::filesystem::perms(0600));
   QtSettingsStore store(file);
+  store.SaveSetting("Use", "Again", "1");
+  store.sync();
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
   EXPECT_EQ(store.GetSetting("SettingsDirs", "directory", "C:\\"), "/home/user/caf\xE9");
   EXPECT_EQ(store.GetSetting("Use", "Set01.00", "0"), "0.5");
   EXPECT_EQ(store.GetSetting("Use", "SetDirBMP", ""), "a, b; c = d");
@@ -50,10 +61,9 @@ TEST(QtSettingsStore, ValuesSurviveAReopenUnderTheirSections) {
   EXPECT_EQ(store.GetSetting("UseQel", "directory", "none"), "none");
 }
 
-// Qt writes the file on sync(), on the update event a change posts, and
-// when the settings go: at each, a link standing at the file's name (to a
-// file elsewhere or to nowhere) is replaced by the file, never written
-// through.
+// The store writes the file on sync(), on the write a change posts, and
+// when it goes: at each, a link standing at the file's name (to a file
+// elsewhere or to nowhere) is replaced by the file, never written through.
 TEST(QtSettingsStore, ALinkAtTheFileIsReplacedNeverWrittenThrough) {
   test::EnsureApplication();
   QTemporaryDir dir;
@@ -197,6 +207,122 @@ TEST(QtSettingsStore, ALockThatCannotBeTakenLeavesTheFileAsItWas) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), content);
   EXPECT_TRUE(std::filesystem::is_symlink(lock));
+}
+
+// The file stays what Qt's own INI settings read and write: values Qt
+// wrote read the same here, and values written here read the same in Qt.
+TEST(QtSettingsStore, TheFileReadsTheSameInQtsOwnSettings) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const struct {
+    const char* section;
+    const char* key;
+    Text value;  // engine text
+  } values[] = {
+      {"Use", "Plain", "value"},
+      {"Use", "Empty", ""},
+      {"Use", "Set01,00", " 0.5 "},
+      {"Use", "SetDirBMP", "a, b; c = d"},
+      {"Use", "Quotes", "say \"x\" \\ y"},
+      {"Use", "At", "@home"},
+      {"Use", "Controls", "t\tn\n\x01" "2"},
+      {"SettingsDirs", "directory", "/home/user/caf\xE9 \x80"},
+      {"Toolbar/Layout", "UserQelOmbix", "top,1;left,0"},
+  };
+  const auto qtKey = [](const auto& v) { return qt_edge::ToQt(Text(v.section) + "/" + v.key); };
+  // Written by Qt, read by the store.
+  const QString byQt = dir.filePath("by_qt.ini");
+  {
+    QSettings qt(byQt, QSettings::IniFormat);
+    for (const auto& v : values) qt.setValue(qtKey(v), qt_edge::ToQt(v.value));
+  }
+  QtSettingsStore fromQt(byQt);
+  for (const auto& v : values) EXPECT_EQ(fromQt.GetSetting(v.section, v.key, "default"), v.value) << v.key;
+  // Written by the store, read by Qt.
+  const QString byStore = dir.filePath("by_store.ini");
+  {
+    QtSettingsStore store(byStore);
+    for (const auto& v : values) store.SaveSetting(v.section, v.key, v.value);
+  }
+  QSettings qt(byStore, QSettings::IniFormat);
+  for (const auto& v : values) EXPECT_EQ(qt_edge::FromQt(qt.value(qtKey(v)).toString()), v.value) << v.key;
+  EXPECT_EQ(qt.status(), QSettings::NoError);
+}
+
+// A settings file of a gigabyte (sparse: it takes no room) is not read: the
+// defaults serve, the person is told once, and the session's settings are
+// saved in a file of their own in its place.
+TEST(QtSettingsStore, AFileOverTheBoundIsNotReadAndIsReplacedBySavedSettings) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::filesystem::path path = QFile::encodeName(file).toStdString();
+  {
+    std::ofstream(path) << "[Use]\nKey=stored\n";
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  }
+  std::vector<Text> told;
+  {
+    QtSettingsStore store(file);
+    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+    EXPECT_EQ(store.GetSetting("Use", "Key", "default"), "default");
+    store.SaveSetting("Use", "Other", "session");
+    store.sync();
+    EXPECT_FALSE(store.unsaved());
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("holds 1073741824 bytes, more than the 1 MiB"), std::string::npos) << told[0];
+  EXPECT_LT(std::filesystem::file_size(path), 100u);
+  QtSettingsStore next(file);
+  EXPECT_EQ(next.GetSetting("Use", "Other", ""), "session");
+  EXPECT_EQ(next.GetSetting("Use", "Key", "default"), "default");
+}
+
+// A FIFO put at the file's name and at its lock and taken away again, over
+// and over while sessions start and save: none is held (the FIFO is never
+// waited on, whenever it comes), and each says at most one thing.
+TEST(QtSettingsStore, AFifoSwappedInAtTheFileOrTheLockHoldsNoSession) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string named = QFile::encodeName(file).toStdString();
+  for (const std::string& at : {named, named + ".lock"}) {
+    SCOPED_TRACE(at);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+      const std::string fifo = at + ".fifo", plain = at + ".plain";
+      for (int round = 0; !done; ++round) {
+        if (round % 2 == 0) {
+          ::mkfifo(fifo.c_str(), 0600);
+          ::rename(fifo.c_str(), at.c_str());
+        } else {
+          if (at.ends_with(".ini")) std::ofstream(plain) << "[Use]\nKey=stored\n";
+          if (at.ends_with(".ini")) ::rename(plain.c_str(), at.c_str());
+          else ::unlink(at.c_str());
+        }
+      }
+    });
+    ReleaseIfHeld release([&at] {
+      // Opens whatever FIFO holds a session, until none does.
+      for (int k = 0; k < 1000; ++k) {
+        const int fd = ::open(at.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    });
+    for (int session = 0; session < 30; ++session) {
+      std::vector<Text> told;
+      QtSettingsStore store(file, std::chrono::milliseconds(40));
+      store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+      store.GetSetting("Use", "Key", "default");
+      store.SaveSetting("Use", "Key", "session");
+      store.sync();
+      EXPECT_LE(told.size(), 1u);
+    }
+    done = true;
+    swapper.join();
+    EXPECT_FALSE(release.Finish()) << "a session was held by a FIFO";
+    ::unlink(at.c_str());
+  }
 }
 
 TEST(SettingNumbers, WrittenWithAPointReadBackWholeUnderADecimalComma) {

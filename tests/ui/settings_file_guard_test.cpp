@@ -1,10 +1,13 @@
-// What stands at the settings file and at its lock decides, before anything
-// is opened, whether the file is read and whether the session's settings
-// are saved; the person is told once. No Qt, no display.
+// What stands at the settings file and at its lock decides whether the file
+// is read and whether the session's settings are saved; nothing there can
+// hold the program, and the person is told once. No Qt, no display.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "ui/settings_file_guard.h"
+#include "workbook/watchdog.h"
 
 namespace qel::ui {
 namespace {
@@ -48,6 +52,11 @@ const Plant kLinkToFile{"a link to a file", [](const fs::path& at, const fs::pat
                         }};
 const Plant kDanglingLink{"a dangling link",
                           [](const fs::path& at, const fs::path& dir) { fs::create_symlink(dir / "nowhere", at); }};
+// A gigabyte that takes no room on the disk.
+const Plant kSparseGigabyte{"a sparse file of 1 GiB", [](const fs::path& at, const fs::path&) {
+                              WriteFile(at, "");
+                              fs::resize_file(at, std::uintmax_t{1} << 30);
+                            }};
 
 TEST(PathLook, NamesWhatStandsWithoutFollowingIt) {
   const fs::path dir = FreshDir("qel_path_look");
@@ -82,6 +91,64 @@ TEST(PathLook, NamesWhatStandsWithoutFollowingIt) {
   fs::remove_all(dir);
 }
 
+// The file read through its own descriptor: only a regular file within the
+// bound gives its bytes, and a FIFO at the name is opened without waiting
+// for a writer, so that one swapped in after a look cannot hold the read.
+TEST(ReadSettingsFile, ReadsOnlyARegularFileWithinTheBound) {
+  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the settings read waited on a FIFO");
+  const fs::path dir = FreshDir("qel_settings_read");
+  using Outcome = SettingsFileRead::Outcome;
+  const Plant kAtTheBound{"a file of exactly 1 MiB", [](const fs::path& at, const fs::path&) {
+                            WriteFile(at, std::string(kSettingsFileBound, 'x'));
+                          }};
+  const Plant kOneMore{"a file of 1 MiB and a byte", [](const fs::path& at, const fs::path&) {
+                         WriteFile(at, std::string(kSettingsFileBound + 1, 'x'));
+                       }};
+  const struct {
+    const Plant& plant;
+    Outcome outcome;
+    Standing standing;      // NotRegular: what was found
+    std::uint64_t size;     // Read: the bytes; TooLarge: the size told
+  } cases[] = {
+      {kNothing, Outcome::Nothing, Standing::Nothing, 0},
+      {kRegular, Outcome::Read, Standing::Nothing, 16},
+      {kAtTheBound, Outcome::Read, Standing::Nothing, kSettingsFileBound},
+      {kOneMore, Outcome::TooLarge, Standing::Nothing, kSettingsFileBound + 1},
+      {kSparseGigabyte, Outcome::TooLarge, Standing::Nothing, std::uint64_t{1} << 30},
+      {kFifo, Outcome::NotRegular, Standing::Fifo, 0},
+      {kFolder, Outcome::NotRegular, Standing::Directory, 0},
+      {kLinkToFile, Outcome::NotRegular, Standing::Link, 0},
+      {kDanglingLink, Outcome::NotRegular, Standing::DanglingLink, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plant.what);
+    const fs::path file = dir / "QelOmbix.ini";
+    fs::remove_all(file);
+    c.plant.make(file, dir);
+    if (fs::is_regular_file(fs::symlink_status(file))) fs::permissions(file, fs::perms(0640));
+    const SettingsFileRead read = ReadSettingsFile(file.string());
+    EXPECT_EQ(read.outcome, c.outcome);
+    if (c.outcome == Outcome::Read) {
+      EXPECT_EQ(read.bytes.size(), c.size);
+      EXPECT_EQ(read.mode, 0640u);
+    } else {
+      EXPECT_TRUE(read.bytes.empty());
+    }
+    if (c.outcome == Outcome::TooLarge) {
+      EXPECT_EQ(read.size, c.size);
+    }
+    if (c.outcome == Outcome::NotRegular) {
+      EXPECT_EQ(read.look.standing, c.standing);
+    }
+  }
+  // A device, read through the same checks (none is opened by the guard,
+  // which looks first).
+  const SettingsFileRead device = ReadSettingsFile("/dev/null");
+  EXPECT_EQ(device.outcome, Outcome::NotRegular);
+  EXPECT_EQ(device.look.standing, Standing::CharDevice);
+  fs::remove_all(dir);
+}
+
 // The settings file at start and at the first save (with a free lock).
 TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
   const fs::path dir = FreshDir("qel_settings_guard_file");
@@ -99,6 +166,8 @@ TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
       {kLinkToDevice, false, true, "is a symbolic link to /dev/null: it was not followed"},
       {kLinkToFile, false, true, "elsewhere.ini: it was not followed"},
       {kDanglingLink, false, true, "which does not exist: it was not followed"},
+      // Not read; the save puts a file of the session's settings there.
+      {kSparseGigabyte, false, true, "holds 1073741824 bytes, more than the 1 MiB a settings file may: it was not read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plant.what);
@@ -106,10 +175,17 @@ TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
     fs::remove_all(file);
     c.plant.make(file, dir);
     SettingsFileGuard guard(file.string());
-    EXPECT_EQ(guard.MayRead(), c.read);
-    EXPECT_EQ(guard.MaySave(), c.saved);
-    EXPECT_EQ(guard.MaySave(), c.saved);
+    std::string bytes = "left over";
+    EXPECT_EQ(guard.Read(bytes), c.read);
+    EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+    for (int save = 0; save < 2; ++save) {
+      mode_t mode = 0;
+      EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.saved);
+      EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+    }
     EXPECT_EQ(guard.unsaved(), !c.saved);
+    // Each save's lock went with it.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(guard.lockFile())));
     const std::vector<std::string> told = guard.TakeNotices();
     if (std::string(c.told).empty()) {
       EXPECT_TRUE(told.empty());
@@ -123,32 +199,48 @@ TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
   }
   // A device at the file's name.
   SettingsFileGuard device("/dev/null");
-  EXPECT_FALSE(device.MayRead());
-  EXPECT_FALSE(device.MaySave());
+  std::string bytes;
+  mode_t mode = 0;
+  EXPECT_FALSE(device.Read(bytes));
+  EXPECT_FALSE(device.BeginSave(bytes, mode).held());
   const std::vector<std::string> told = device.TakeNotices();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("/dev/null is a character device, not a file"), std::string::npos) << told[0];
   fs::remove_all(dir);
 }
 
-// The lock at a save: only a free name is left to the INI layer, which
-// would wait for any other without end.
-TEST(SettingsFileGuard, ALockThatCannotBeTakenSoonLeavesTheSettingsUnsaved) {
+// Holds the lock as a running copy of the program does: a file of its own
+// under a kernel lock on its descriptor.
+void HoldLock(const fs::path& at, FileDescriptor& holder) {
+  holder = FileDescriptor(::open(at.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  ASSERT_TRUE(holder.valid());
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+}
+
+// The lock at a save: a free name or a lock file nobody holds is taken at
+// once; a lock a running copy holds is waited for up to the bound; any
+// other thing there is not opened and leaves the settings unsaved.
+TEST(SettingsFileGuard, ALockIsTakenWhenFreeOrStaleAndWaitedForWhileHeld) {
   const fs::path dir = FreshDir("qel_settings_guard_lock");
-  const Plant kStaleLock{"a lock nothing releases", [](const fs::path& at, const fs::path&) {
+  FileDescriptor holder;
+  const Plant kStaleLock{"a lock its program left", [](const fs::path& at, const fs::path&) {
                            WriteFile(at, "999999\nQelOmbix\nelsewhere\n");
                          }};
+  const Plant kHeldLock{"a lock a running program holds",
+                        [&holder](const fs::path& at, const fs::path&) { HoldLock(at, holder); }};
   const struct {
     const Plant& plant;
     bool saved;
+    milliseconds waited;
     const char* told;
   } cases[] = {
-      {kNothing, true, ""},
-      {kDanglingLink, false, "cannot be taken: it is a symbolic link to"},
-      {kLinkToFile, false, "cannot be taken: it is a symbolic link to"},
-      {kFolder, false, "cannot be taken: it is a folder."},
-      {kFifo, false, "cannot be taken: it is a FIFO (named pipe)."},
-      {kStaleLock, false, "was not released within 1 s"},
+      {kNothing, true, milliseconds(0), ""},
+      {kStaleLock, true, milliseconds(0), ""},
+      {kHeldLock, false, milliseconds(1000), "was not released within 1 s: another copy of the program holds it"},
+      {kDanglingLink, false, milliseconds(0), "cannot be taken: it is a symbolic link to"},
+      {kLinkToFile, false, milliseconds(0), "cannot be taken: it is a symbolic link to"},
+      {kFolder, false, milliseconds(0), "cannot be taken: it is a folder."},
+      {kFifo, false, milliseconds(0), "cannot be taken: it is a FIFO (named pipe)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plant.what);
@@ -160,10 +252,24 @@ TEST(SettingsFileGuard, ALockThatCannotBeTakenSoonLeavesTheSettingsUnsaved) {
     const Standing before = LookAtPath(lock.string()).standing;
     milliseconds waited{0};
     SettingsFileGuard guard(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
-    EXPECT_TRUE(guard.MayRead());
-    EXPECT_EQ(guard.MaySave(), c.saved);
+    std::string bytes;
+    mode_t mode = 0;
+    EXPECT_TRUE(guard.Read(bytes));
+    {
+      const SettingsLock taken = guard.BeginSave(bytes, mode);
+      EXPECT_EQ(taken.held(), c.saved);
+      if (c.saved) {
+        // The lock is a file of this process's own, and the file is read
+        // under it.
+        EXPECT_EQ(bytes, "[Use]\nKey=value\n");
+        std::ifstream in(lock);
+        std::string pid;
+        std::getline(in, pid);
+        EXPECT_EQ(pid, std::to_string(::getpid()));
+      }
+    }
     // Once refused, the session's saves stay refused without a further look.
-    EXPECT_EQ(guard.MaySave(), c.saved);
+    EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.saved);
     const std::vector<std::string> told = guard.TakeNotices();
     if (std::string(c.told).empty()) {
       EXPECT_TRUE(told.empty());
@@ -173,29 +279,83 @@ TEST(SettingsFileGuard, ALockThatCannotBeTakenSoonLeavesTheSettingsUnsaved) {
       EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
       EXPECT_NE(told[0].find("The settings of this session are not saved."), std::string::npos) << told[0];
     }
-    // Only a lock file is waited for, and for the bound alone.
-    EXPECT_EQ(waited, &c.plant == &kStaleLock ? milliseconds(1000) : milliseconds(0));
-    // What stood there is left as it was.
-    EXPECT_EQ(LookAtPath(lock.string()).standing, before);
+    EXPECT_EQ(waited, c.waited);
+    // A lock taken went with its save; anything else stays as it was.
+    EXPECT_EQ(LookAtPath(lock.string()).standing, c.saved ? Standing::Nothing : before);
+    holder.close();
   }
   fs::remove_all(dir);
 }
 
-// A lock another copy of the program holds for its save is waited for.
+// A lock released during the wait is taken: removed by its program at the
+// end of its save, or left when its program was killed (its kernel lock
+// gone with it).
 TEST(SettingsFileGuard, ALockReleasedWithinTheBoundIsTaken) {
   const fs::path dir = FreshDir("qel_settings_guard_release");
   const fs::path file = dir / "QelOmbix.ini";
   const fs::path lock = dir / "QelOmbix.ini.lock";
-  WriteFile(lock, "1\nQelOmbix\nhere\n");
-  int pauses = 0;
-  SettingsFileGuard guard(file.string(), milliseconds(1000), [&](milliseconds) {
-    if (++pauses == 3) fs::remove(lock);
-  });
-  EXPECT_TRUE(guard.MayRead());
-  EXPECT_TRUE(guard.MaySave());
-  EXPECT_EQ(pauses, 3);
-  EXPECT_FALSE(guard.unsaved());
-  EXPECT_TRUE(guard.TakeNotices().empty());
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "removed" : "left by a killed program");
+    FileDescriptor holder;
+    HoldLock(lock, holder);
+    int pauses = 0;
+    SettingsFileGuard guard(file.string(), milliseconds(1000), [&](milliseconds) {
+      if (++pauses < 3) return;
+      if (removed) fs::remove(lock);
+      holder.close();
+    });
+    std::string bytes;
+    mode_t mode = 0;
+    EXPECT_TRUE(guard.Read(bytes));
+    EXPECT_TRUE(guard.BeginSave(bytes, mode).held());
+    EXPECT_EQ(pauses, 3);
+    EXPECT_FALSE(guard.unsaved());
+    EXPECT_TRUE(guard.TakeNotices().empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(lock)));
+  }
+  fs::remove_all(dir);
+}
+
+// Another process holds the lock, then is killed: while it runs its lock is
+// waited for and the save given up; once it is gone, the next session
+// takes its lock at once and says nothing.
+TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
+  const fs::path dir = FreshDir("qel_settings_guard_killed");
+  const fs::path file = dir / "QelOmbix.ini";
+  const fs::path lock = dir / "QelOmbix.ini.lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t owner = ::fork();
+  ASSERT_GE(owner, 0);
+  if (owner == 0) {
+    // Only calls that are safe after a fork.
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char got = 0;
+  ASSERT_EQ(::read(ready[0], &got, 1), 1);
+  ::close(ready[0]);
+  std::string bytes;
+  mode_t mode = 0;
+  {
+    SettingsFileGuard running(file.string(), milliseconds(100), [](milliseconds) {});
+    EXPECT_FALSE(running.BeginSave(bytes, mode).held());
+    const std::vector<std::string> told = running.TakeNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("another copy of the program holds it"), std::string::npos) << told[0];
+  }
+  ::kill(owner, SIGKILL);
+  ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
+  ASSERT_TRUE(fs::exists(lock));
+  milliseconds waited{0};
+  SettingsFileGuard next(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
+  EXPECT_TRUE(next.BeginSave(bytes, mode).held());
+  EXPECT_EQ(waited, milliseconds(0));
+  EXPECT_TRUE(next.TakeNotices().empty());
+  EXPECT_FALSE(fs::exists(lock));
   fs::remove_all(dir);
 }
 

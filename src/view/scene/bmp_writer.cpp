@@ -73,14 +73,20 @@ const char* StepNotDone(ReplaceStep step) {
 // The result files' own whole replacement: a new temporary beside the file
 // (never a name that stands: a link there is not followed), renamed over it
 // once complete, so a failure never leaves a cut image or loses the old
-// one. The message names the step that failed.
+// one. The headers and the pixels go to it from where they lie (a frame of
+// a movie is megabytes, written many times a second). The message names
+// the step that failed.
 void WriteReplacing(const std::string& path, const std::vector<std::uint8_t>& headers,
                     const std::vector<std::uint8_t>& pixels) {
-  Text bytes(headers.begin(), headers.end());
-  bytes.append(pixels.begin(), pixels.end());
+  const auto writeBoth = [&](int fd) {
+    for (const std::vector<std::uint8_t>* part : {&headers, &pixels})
+      if (const std::error_code ec = WriteAll(fd, reinterpret_cast<const char*>(part->data()), part->size()))
+        return ec;
+    return std::error_code();
+  };
   ResultFileSystem files;
   ReplaceStep failed = ReplaceStep::Create;
-  const std::error_code ec = files.replace(std::filesystem::path(path), bytes, failed);
+  const std::error_code ec = files.replace(std::filesystem::path(path), writeBoth, failed);
   if (!ec) return;
   throw std::runtime_error(std::string(StepNotDone(failed)) + path + ": " + ec.message());
 }

@@ -131,6 +131,44 @@ TEST_F(BmpWriter, SaveBmpSavesTheWholeViewUnderItsNameOrTheDefaultOne) {
   EXPECT_EQ(ReadAll(dir / "frame1.bmp"), ReadAll(dir / "ImageSaved.bmp"));
 }
 
+// A movie's frame as SaveBMP writes it: a view whose rows need padding,
+// drawn as a grid of many colours, larger than the writers' buffers. Its
+// file is byte for byte the one the writer made when it gathered headers
+// and pixels into one text (the hash of that file).
+class BmpFrame : public SceneTest {
+ protected:
+  static constexpr int kWidth = 201, kHeight = 150;
+  BmpFrame() : SceneTest(kWidth, kHeight) {
+    dir = fs::temp_directory_path() / ("qel_bmp_frame_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    glEnable(GL_SCISSOR_TEST);
+    for (int x = 0; x < kWidth; x += 8)
+      for (int y = 0; y < kHeight; y += 6) {
+        glScissor(x, y, 8, 6);
+        glClearColor(x / float(kWidth), y / float(kHeight), ((x * 7 + y * 13) % 256) / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kWidth, kHeight);
+  }
+  ~BmpFrame() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(BmpFrame, AMoviesFrameHasTheBytesTheWriterHasAlwaysWritten) {
+  gl.SaveBMP("frame1.bmp", dir.string());
+  const std::vector<std::uint8_t> b = ReadAll(dir / "frame1.bmp");
+  ASSERT_EQ(b.size(), 58u + 604u * kHeight);
+  EXPECT_EQ(Fnv1a(b), 0x665c836bd5bbf4dbull) << std::hex << Fnv1a(b);
+  EXPECT_TRUE(port.warnings.empty());
+}
+
 // The file size limit stands for a disk that fills while the image is
 // written; while it is set a write past it fails (no signal).
 class FileSizeLimit {
