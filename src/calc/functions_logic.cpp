@@ -111,11 +111,10 @@ Value If(CallArguments& args) {
 }
 
 // The value after the first condition that holds, each condition read as
-// IF reads its own and only up to that one; none holding, #N/A. The
-// arguments come in pairs (the spreadsheet gives #VALUE! otherwise).
+// IF reads its own and only up to that one; none holding, #N/A. A last
+// condition without its value is not read, as the spreadsheet has it.
 Value Ifs(CallArguments& args) {
-  if (args.size() % 2 != 0) throw ErrorResult{ErrorValue::Value};
-  for (std::size_t i = 0; i < args.size(); i += 2)
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2)
     if (ToBoolean(OneValue(args, args.value(i)))) return Branch(args, i + 1);
   throw ErrorResult{ErrorValue::NA};
 }
