@@ -50,12 +50,12 @@ Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& bet
   }
   std::optional<double> best;
   a.eachCell(values, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
-    const bool number =
-        v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers());
+    const bool number = v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers());
     if (!number && !v.isError()) return true;
     for (const Condition& c : conditions) {
-      const Value at = a.cell(c.range.firstSheet + (sheet - values.firstSheet), c.range.firstRow + (row - values.firstRow),
-                              c.range.firstColumn + (column - values.firstColumn));
+      const Value at =
+          a.cell(c.range.firstSheet + (sheet - values.firstSheet), c.range.firstRow + (row - values.firstRow),
+                 c.range.firstColumn + (column - values.firstColumn));
       if (!c.criterion.matches(at)) return true;
     }
     ThrowIfError(v);
@@ -67,8 +67,12 @@ Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& bet
 
 }  // namespace
 
-Value MaxIfs(CallArguments& a) { return ExtremeIf(a, [](double x, double best) { return x > best; }); }
+Value MaxIfs(CallArguments& a) {
+  return ExtremeIf(a, [](double x, double best) { return x > best; });
+}
 
-Value MinIfs(CallArguments& a) { return ExtremeIf(a, [](double x, double best) { return x < best; }); }
+Value MinIfs(CallArguments& a) {
+  return ExtremeIf(a, [](double x, double best) { return x < best; });
+}
 
 }  // namespace qel::calc::functions

@@ -257,7 +257,8 @@ TEST(FunctionsLogic, IfsSwitchAndChooseEvaluateOnlyWhatTheyNeed) {
   // IFS(FALSE,#DIV/0!,TRUE,1,#DIV/0!,2)
   FakeCallArguments ifs({B(false), E(kDiv0), B(true), N(1), E(kDiv0), N(2)});
   ExpectSame(Call(fn::Ifs, ifs), N(1));
-  for (const auto& [i, times] : std::vector<std::pair<std::size_t, int>>{{0, 1}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 0}})
+  for (const auto& [i, times] :
+       std::vector<std::pair<std::size_t, int>>{{0, 1}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 0}})
     EXPECT_EQ(ifs.evaluated(i), times) << "IFS argument " << i;
 
   // SWITCH(2,1,#DIV/0!,2,"b",#N/A,"c","d")
