@@ -358,7 +358,7 @@ class Calculation::Model : public CellReader {
     }
   }
 
-  EvaluationSettings settings() const { return EvaluationSettings{q_.columns, q_.truthValuesAreNumbers}; }
+  EvaluationSettings settings() const { return EvaluationSettings{q_.truthValuesAreNumbers}; }
 
   // A calculated value kept, and given as the formula's result: a text
   // counted against the budget of result texts.

@@ -76,7 +76,9 @@ class Evaluation {
       case Kind::Defined: return evaluate(*n.defined);
       case Kind::Reference: {
         CellRange r;
-        if (!ResolveReference(n.reference, row_, column_, calc_contract::kSheetRows, settings_.columns > 0 ? settings_.columns : calc_contract::kSheetColumns, r))
+        // A whole row spans every column of the sheet (COLUMNS(1:1) is
+        // 16,384), whatever columns the workbook's cells use.
+        if (!ResolveReference(n.reference, row_, column_, calc_contract::kSheetRows, calc_contract::kSheetColumns, r))
           return Value::Error(ErrorValue::Ref);
         return Value::Reference(r);
       }

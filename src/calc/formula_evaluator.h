@@ -27,7 +27,6 @@ class CellReader {
 };
 
 struct EvaluationSettings {
-  std::int32_t columns = 0;  // how far whole rows reach
   bool truthValuesAreNumbers = false;  // an .ods (call_arguments.h)
 };
 

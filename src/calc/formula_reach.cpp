@@ -20,8 +20,13 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     const std::uint32_t lastSheet = std::min<std::uint32_t>(r.lastSheet, static_cast<std::uint32_t>(bounds.sheets - 1));
     const std::int32_t lastColumn = std::min(r.lastColumn, bounds.columns);
     if (r.firstColumn > lastColumn) return;
-    f(calc_contract::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn},
-      tree.reference.shape != TreeReference::Shape::Cells);
+    // Cells from the first row to the last are whole columns however they
+    // are written ("B$1:B$1048576", as some writers of .ods save "B:B"),
+    // and cells from the first column to the last whole rows.
+    const bool whole = tree.reference.shape != TreeReference::Shape::Cells ||
+                       (r.firstRow == 1 && r.lastRow == calc_contract::kSheetRows) ||
+                       (r.firstColumn == 1 && r.lastColumn == calc_contract::kSheetColumns);
+    f(calc_contract::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn}, whole);
     return;
   }
   if (tree.kind == FormulaNode::Kind::Defined) {

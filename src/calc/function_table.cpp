@@ -29,7 +29,10 @@ constexpr std::array kRows{
     FunctionRow{"ATAN2", Helper, 2, 2, "v", Constant, fn::Atan2, {}},
     FunctionRow{"AVERAGE", Library, 1, kAnyArgs, "a", Reach, fn::Average, {}},
     FunctionRow{"CEILING", Helper, 1, 2, "v", Constant, fn::Ceiling, {}},
+    FunctionRow{"CEILING.MATH", Helper, 1, 3, "v", Constant, fn::CeilingMath, {}},
     FunctionRow{"CELL", Refused, 0, kAnyArgs, "", Constant, nullptr, kOutside},
+    FunctionRow{"CHOOSE", Helper, 2, kAnyArgs, "vl", ResultText, fn::Choose, {}},
+    FunctionRow{"COLUMNS", Helper, 1, 1, "r", Constant, fn::Columns, {}},
     FunctionRow{"CONCAT", Helper, 1, kAnyArgs, "a", Join, fn::Concat, {}},
     FunctionRow{"CONCATENATE", Helper, 1, kAnyArgs, "v", Join, fn::Concatenate, {}},
     FunctionRow{"COS", Helper, 1, 1, "v", Constant, fn::Cos, {}},
@@ -39,16 +42,20 @@ constexpr std::array kRows{
     FunctionRow{"COUNTIF", Helper, 2, 2, "rv", Reach, fn::CountIf, {}},
     FunctionRow{"DDE", Refused, 0, kAnyArgs, "", Constant, nullptr, kOutside},
     FunctionRow{"DEGREES", Helper, 1, 1, "v", Constant, fn::Degrees, {}},
+    FunctionRow{"EVEN", Helper, 1, 1, "v", Constant, fn::Even, {}},
     FunctionRow{"EXACT", Helper, 2, 2, "v", Constant, fn::Exact, {}},
     FunctionRow{"EXP", Helper, 1, 1, "v", Constant, fn::Exp, {}},
+    FunctionRow{"FACT", Helper, 1, 1, "v", Constant, fn::Fact, {}},
     FunctionRow{"FALSE", Helper, 0, 0, "", Constant, fn::False, {}},
     FunctionRow{"FIND", Helper, 2, 3, "v", Constant, fn::Find, {}},
     FunctionRow{"FLOOR", Helper, 1, 2, "v", Constant, fn::Floor, {}},
+    FunctionRow{"FLOOR.MATH", Helper, 1, 3, "v", Constant, fn::FloorMath, {}},
     FunctionRow{"HLOOKUP", Helper, 3, 4, "vrvv", ResultText, fn::HLookup, {}},
     FunctionRow{"HYPERLINK", Refused, 0, kAnyArgs, "", Constant, nullptr, kOutside},
     FunctionRow{"IF", Helper, 1, 3, "vl", ResultText, fn::If, {}},
     FunctionRow{"IFERROR", Helper, 2, 2, "ll", ResultText, fn::IfError, {}},
     FunctionRow{"IFNA", Helper, 2, 2, "ll", ResultText, fn::IfNa, {}},
+    FunctionRow{"IFS", Helper, 2, kAnyArgs, "l", ResultText, fn::Ifs, {}},
     FunctionRow{"INDEX", Helper, 2, 3, "rvv", ResultText, fn::Index, {}},
     FunctionRow{"INDIRECT", Refused, 0, kAnyArgs, "", Constant, nullptr, kMadeReferences},
     FunctionRow{"INFO", Refused, 0, kAnyArgs, "", Constant, nullptr, kOutside},
@@ -68,14 +75,17 @@ constexpr std::array kRows{
     FunctionRow{"LOWER", Helper, 1, 1, "v", ResultText, fn::Lower, {}},
     FunctionRow{"MATCH", Helper, 2, 3, "vrv", Reach, fn::Match, {}},
     FunctionRow{"MAX", Library, 1, kAnyArgs, "a", Reach, fn::Max, {}},
+    FunctionRow{"MAXIFS", Helper, 3, kAnyArgs, "rrv", Reach, fn::MaxIfs, {}},
     FunctionRow{"MID", Helper, 3, 3, "v", ResultText, fn::Mid, {}},
     FunctionRow{"MIN", Library, 1, kAnyArgs, "a", Reach, fn::Min, {}},
+    FunctionRow{"MINIFS", Helper, 3, kAnyArgs, "rrv", Reach, fn::MinIfs, {}},
     FunctionRow{"MMULT", Refused, 0, kAnyArgs, "", Constant, nullptr, kArray},
     FunctionRow{"MOD", Helper, 2, 2, "v", Constant, fn::Mod, {}},
     FunctionRow{"MUNIT", Refused, 0, kAnyArgs, "", Constant, nullptr, kArray},
     FunctionRow{"NA", Helper, 0, 0, "", Constant, fn::Na, {}},
     FunctionRow{"NOT", Helper, 1, 1, "v", Constant, fn::Not, {}},
     FunctionRow{"NOW", Helper, 0, 0, "", Constant, fn::Now, {}},
+    FunctionRow{"ODD", Helper, 1, 1, "v", Constant, fn::Odd, {}},
     FunctionRow{"OFFSET", Refused, 0, kAnyArgs, "", Constant, nullptr, kMadeReferences},
     FunctionRow{"OR", Helper, 1, kAnyArgs, "a", Reach, fn::Or, {}},
     FunctionRow{"PI", Library, 0, 0, "", Constant, fn::Pi, {}},
@@ -88,14 +98,18 @@ constexpr std::array kRows{
     FunctionRow{"ROUND", Helper, 1, 2, "v", Constant, fn::Round, {}},
     FunctionRow{"ROUNDDOWN", Helper, 1, 2, "v", Constant, fn::RoundDown, {}},
     FunctionRow{"ROUNDUP", Helper, 1, 2, "v", Constant, fn::RoundUp, {}},
+    FunctionRow{"ROWS", Helper, 1, 1, "r", Constant, fn::Rows, {}},
     FunctionRow{"SIGN", Helper, 1, 1, "v", Constant, fn::Sign, {}},
     FunctionRow{"SIN", Helper, 1, 1, "v", Constant, fn::Sin, {}},
     FunctionRow{"SQRT", Helper, 1, 1, "v", Constant, fn::Sqrt, {}},
+    FunctionRow{"STDEV", Helper, 1, kAnyArgs, "a", Reach, fn::StDev, {}},
+    FunctionRow{"STDEV.S", Helper, 1, kAnyArgs, "a", Reach, fn::StDev, {}},
     FunctionRow{"SUBSTITUTE", Helper, 3, 4, "v", Join, fn::Substitute, {}},
     FunctionRow{"SUBTOTAL", Helper, 2, kAnyArgs, "vr", Reach, fn::Subtotal, {}},
     FunctionRow{"SUM", Library, 1, kAnyArgs, "a", Reach, fn::Sum, {}},
     FunctionRow{"SUMIF", Helper, 2, 3, "rvr", Reach, fn::SumIf, {}},
     FunctionRow{"SUMPRODUCT", Helper, 1, kAnyArgs, "a", Reach, fn::SumProduct, {}},
+    FunctionRow{"SWITCH", Helper, 3, kAnyArgs, "vl", ResultText, fn::Switch, {}},
     FunctionRow{"TAN", Helper, 1, 1, "v", Constant, fn::Tan, {}},
     FunctionRow{"TEXT", Helper, 2, 2, "v", Constant, fn::Text, {}},
     FunctionRow{"TEXTJOIN", Helper, 3, kAnyArgs, "vva", Join, fn::TextJoin, {}},
@@ -107,6 +121,26 @@ constexpr std::array kRows{
     FunctionRow{"VLOOKUP", Helper, 3, 4, "vrvv", ResultText, fn::VLookup, {}},
     FunctionRow{"WAIT", Refused, 0, kAnyArgs, "", Constant, nullptr, kWaits},
     FunctionRow{"WEBSERVICE", Refused, 0, kAnyArgs, "", Constant, nullptr, kOutside},
+    FunctionRow{"XOR", Helper, 1, kAnyArgs, "a", Reach, fn::Xor, {}},
+};
+
+// How the spreadsheet that writes .ods saves the functions it has in the
+// other spreadsheet's flavour: the row each spelling names. Not every
+// "COM.MICROSOFT." name is the row of its last part: its CEILING and FLOOR
+// are the .xlsx forms, which follow another rule than its own.
+struct OdsSpelling {
+  std::string_view spelled, name;
+};
+constexpr std::array kOdsSpellings{
+    OdsSpelling{"COM.MICROSOFT.CEILING.MATH", "CEILING.MATH"},
+    OdsSpelling{"COM.MICROSOFT.CONCAT", "CONCAT"},
+    OdsSpelling{"COM.MICROSOFT.FLOOR.MATH", "FLOOR.MATH"},
+    OdsSpelling{"COM.MICROSOFT.IFS", "IFS"},
+    OdsSpelling{"COM.MICROSOFT.MAXIFS", "MAXIFS"},
+    OdsSpelling{"COM.MICROSOFT.MINIFS", "MINIFS"},
+    OdsSpelling{"COM.MICROSOFT.STDEV.S", "STDEV.S"},
+    OdsSpelling{"COM.MICROSOFT.SWITCH", "SWITCH"},
+    OdsSpelling{"COM.MICROSOFT.TEXTJOIN", "TEXTJOIN"},
 };
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -130,6 +164,8 @@ const FunctionRow* FindFunction(std::string_view name) {
   if (name.empty() || name.size() > 32) return nullptr;
   std::string upper(name);
   for (char& c : upper) c = Upper(c);
+  for (const OdsSpelling& o : kOdsSpellings)
+    if (upper == o.spelled) upper = o.name;
   const auto it = std::lower_bound(kRows.begin(), kRows.end(), upper,
                                    [](const FunctionRow& r, const std::string& n) { return r.name < n; });
   return it != kRows.end() && it->name == upper ? &*it : nullptr;

@@ -56,7 +56,9 @@ inline constexpr std::uint8_t kAnyArgs = 255;
 std::span<const FunctionRow> FunctionRows();
 // The row of a function as a formula names it: letter case aside, and
 // without the "_xlfn." or "_xlws." marks with which an .xlsx saves the
-// newer ones (and "_xlfn._xlws."). None for a name the table lacks.
+// newer ones (and "_xlfn._xlws."), or as an .ods saves those it names
+// after the other spreadsheet ("COM.MICROSOFT.TEXTJOIN"). None for a name
+// the table lacks.
 const FunctionRow* FindFunction(std::string_view name);
 
 }  // namespace qel::calc

@@ -38,12 +38,21 @@ Value Sqrt(CallArguments&);
 Value Tan(CallArguments&);
 Value Trunc(CallArguments&);
 
-// Truth values and what a value is (functions_logic.cpp).
+// Whole numbers and whole multiples (functions_integers.cpp).
+Value CeilingMath(CallArguments&);  // CEILING.MATH
+Value Even(CallArguments&);
+Value Fact(CallArguments&);
+Value FloorMath(CallArguments&);  // FLOOR.MATH
+Value Odd(CallArguments&);
+
+// Truth values, choices and what a value is (functions_logic.cpp).
 Value And(CallArguments&);
+Value Choose(CallArguments&);
 Value False(CallArguments&);
 Value If(CallArguments&);
 Value IfError(CallArguments&);
 Value IfNa(CallArguments&);
+Value Ifs(CallArguments&);
 Value IsBlank(CallArguments&);
 Value IsErr(CallArguments&);
 Value IsError(CallArguments&);
@@ -54,7 +63,9 @@ Value IsText(CallArguments&);
 Value Na(CallArguments&);
 Value Not(CallArguments&);
 Value Or(CallArguments&);
+Value Switch(CallArguments&);
 Value True(CallArguments&);
+Value Xor(CallArguments&);
 
 // Texts (functions_text.cpp).
 Value Concat(CallArguments&);
@@ -83,10 +94,19 @@ Value CountIf(CallArguments&);
 Value Max(CallArguments&);
 Value Min(CallArguments&);
 Value Product(CallArguments&);
+Value StDev(CallArguments&);  // STDEV and STDEV.S
 Value Subtotal(CallArguments&);
 Value Sum(CallArguments&);
 Value SumIf(CallArguments&);
 Value SumProduct(CallArguments&);
+
+// The extremes of the cells that match criteria (functions_conditional.cpp).
+Value MaxIfs(CallArguments&);
+Value MinIfs(CallArguments&);
+
+// A reference's shape (functions_reference.cpp).
+Value Columns(CallArguments&);
+Value Rows(CallArguments&);
 
 // Looking up (functions_lookup.cpp).
 Value HLookup(CallArguments&);

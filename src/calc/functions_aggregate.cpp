@@ -266,4 +266,8 @@ Value Subtotal(CallArguments& a) {
   }
 }
 
+// STDEV and STDEV.S: the sample's standard deviation; fewer than two
+// numbers give #DIV/0!.
+Value StDev(CallArguments& a) { return Root(VarianceOf(NumbersOf(a, 0), true)); }
+
 }  // namespace qel::calc::functions

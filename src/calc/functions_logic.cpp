@@ -1,7 +1,12 @@
-// The spreadsheet's functions of truth values and of what a value is. IF
-// evaluates only the branch it takes; IFERROR, IFNA and the IS functions
-// look at an error rather than pass it on. A refusal (FormulaRefused)
-// passes through all of them: it leaves the whole formula out.
+// The spreadsheet's functions of truth values, of choices and of what a
+// value is. IF, IFS, SWITCH and CHOOSE evaluate only the arguments they
+// need, in order, and the branch they take; IFERROR, IFNA and the IS
+// functions look at an error rather than pass it on. A refusal
+// (FormulaRefused) passes through all of them: it leaves the whole formula
+// out.
+#include <cmath>
+#include <optional>
+
 #include "calc/formula_fault.h"
 #include "calc/functions.h"
 #include "calc/value_coercion.h"
@@ -71,6 +76,10 @@ Value IfErrorOf(CallArguments& args, Catches catches) {
   return args.missing(0) ? Value::Of(0) : v;
 }
 
+// A branch taken: a reference stays a reference (SUM(CHOOSE(2,A1:A2,B1:B2))),
+// one left empty gives 0.
+Value Branch(CallArguments& args, std::size_t i) { return args.missing(i) ? Value::Of(0) : args.value(i); }
+
 }  // namespace
 
 Value And(CallArguments& args) {
@@ -79,6 +88,11 @@ Value And(CallArguments& args) {
 
 Value Or(CallArguments& args) {
   return Connective(args, false, [](bool a, bool b) { return a || b; });
+}
+
+// TRUE where an odd number of the truth values are TRUE.
+Value Xor(CallArguments& args) {
+  return Connective(args, false, [](bool a, bool b) { return a != b; });
 }
 
 Value False(CallArguments&) { return Value::Bool(false); }
@@ -93,8 +107,49 @@ Value If(CallArguments& args) {
   const bool holds = ToBoolean(args.scalar(0));
   const std::size_t branch = holds ? 1 : 2;
   if (branch >= args.size()) return Value::Bool(holds);
-  if (args.missing(branch)) return Value::Of(0);
-  return args.value(branch);
+  return Branch(args, branch);
+}
+
+// The value after the first condition that holds, each condition read as
+// IF reads its own and only up to that one; none holding, #N/A. A last
+// condition without its value is not read, as the spreadsheet has it.
+Value Ifs(CallArguments& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); i += 2)
+    if (ToBoolean(OneValue(args, args.value(i)))) return Branch(args, i + 1);
+  throw ErrorResult{ErrorValue::NA};
+}
+
+// The result paired with the first value equal to the expression, compared
+// as "=" compares them (letter case aside, within the last bits of a
+// number; a number never equals a text, and an empty cell equals 0 and "");
+// without one, the default after the last pair, or else #N/A. A value that
+// is an error equals nothing, but where nothing matches and no default
+// follows, that first error is the result, as the spreadsheet that writes
+// .ods gives it.
+Value Switch(CallArguments& args) {
+  const Value expression = args.scalar(0);
+  ThrowIfError(expression);
+  std::optional<ErrorValue> firstError;
+  std::size_t i = 1;
+  for (; i + 1 < args.size(); i += 2) {
+    const Value v = OneValue(args, args.value(i));
+    if (v.isError()) {
+      if (!firstError) firstError = v.error;
+      continue;
+    }
+    if (CompareValues(expression, v) == 0) return Branch(args, i + 1);
+  }
+  if (i < args.size()) return Branch(args, i);
+  throw ErrorResult{firstError.value_or(ErrorValue::NA)};
+}
+
+// The argument the index names (its fraction dropped), counted from the
+// first after it; an index outside them is #VALUE!. The index is compared
+// as a number before it is used as one.
+Value Choose(CallArguments& args) {
+  const double index = std::trunc(ToNumber(args.scalar(0)));
+  if (!(index >= 1 && index <= static_cast<double>(args.size() - 1))) throw ErrorResult{ErrorValue::Value};
+  return Branch(args, static_cast<std::size_t>(index));
 }
 
 Value IfError(CallArguments& args) {

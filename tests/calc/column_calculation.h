@@ -31,13 +31,15 @@ struct Expected {
 };
 
 // The formulas down column A of sheet S (the cells given stand in columns
-// B and beyond), calculated together.
+// B and beyond), calculated together; `ods`: as in an .ods, where truth
+// values in ranges count as numbers.
 inline std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
                                               const std::vector<CalcValueCell>& cells,
-                                              std::vector<std::string>* warnings = nullptr) {
+                                              std::vector<std::string>* warnings = nullptr, bool ods = false) {
   calc_contract::CalcRequest q;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
+  q.truthValuesAreNumbers = ods;
   q.sheetNames = {"S"};
   for (std::size_t k = 0; k < formulas.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});
@@ -48,8 +50,9 @@ inline std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>
   return read;
 }
 
-inline void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells) {
-  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells);
+inline void ExpectReads(const std::vector<Expected>& formulas, const std::vector<CalcValueCell>& cells,
+                        bool ods = false) {
+  const std::vector<std::string> read = CalculateDownColumnA(formulas, cells, nullptr, ods);
   ASSERT_EQ(read.size(), formulas.size());
   for (std::size_t k = 0; k < formulas.size(); ++k)
     EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/case_sheet.h"
 #include "calc/formula_fault.h"
 #include "calc/function_table.h"  // FunctionImpl, which the fake arguments use
 #include "calc/functions.h"
@@ -250,6 +251,110 @@ TEST(FunctionsLogic, NotAndOr) {
       {"OR(TRUE,Y6)", fn::Or, {B(true), Y(6)}, E(kDiv0)},
       {"OR(Y4:Y7)", fn::Or, {Ys(4, 7)}, E(kDiv0)},
   });
+}
+
+TEST(FunctionsLogic, IfsSwitchAndChooseEvaluateOnlyWhatTheyNeed) {
+  // IFS(FALSE,#DIV/0!,TRUE,1,#DIV/0!,2)
+  FakeCallArguments ifs({B(false), E(kDiv0), B(true), N(1), E(kDiv0), N(2)});
+  ExpectSame(Call(fn::Ifs, ifs), N(1));
+  for (const auto& [i, times] :
+       std::vector<std::pair<std::size_t, int>>{{0, 1}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 0}})
+    EXPECT_EQ(ifs.evaluated(i), times) << "IFS argument " << i;
+
+  // SWITCH(2,1,#DIV/0!,2,"b",#N/A,"c","d")
+  FakeCallArguments switched({N(2), N(1), E(kDiv0), N(2), T("b"), E(kNA), T("c"), T("d")});
+  ExpectSame(Call(fn::Switch, switched), T("b"));
+  for (const auto& [i, times] :
+       std::vector<std::pair<std::size_t, int>>{{0, 1}, {1, 1}, {2, 0}, {3, 1}, {4, 1}, {5, 0}, {6, 0}, {7, 0}})
+    EXPECT_EQ(switched.evaluated(i), times) << "SWITCH argument " << i;
+
+  // CHOOSE(2,#DIV/0!,"y",#N/A)
+  FakeCallArguments chosen({N(2), E(kDiv0), T("y"), E(kNA)});
+  ExpectSame(Call(fn::Choose, chosen), T("y"));
+  EXPECT_EQ(chosen.evaluated(1), 0);
+  EXPECT_EQ(chosen.evaluated(3), 0);
+
+  // A condition or a compared value that is a range of several cells
+  // leaves the formula out, as IF's condition does.
+  EXPECT_THROW(Call(fn::Ifs, {Ys(3, 4), N(1)}, Sheet()), FormulaRefused);
+  EXPECT_THROW(Call(fn::Switch, {N(1), Ys(3, 4), N(1)}, Sheet()), FormulaRefused);
+}
+
+// Each formula as the spreadsheet that writes .ods calculated it on the
+// case sheet (case_sheet.h); where this calculation gives another value on
+// purpose, the case says so.
+TEST(FunctionsLogic, ChooseIfsSwitchAndXorReadWhatASpreadsheetGives) {
+  ExpectReads(
+      {
+          {"CHOOSE(2,\"x\",\"y\")", "\"y\""},
+          {"CHOOSE(1.9,\"x\",\"y\")", "\"x\""},
+          {"CHOOSE(2.999,\"x\",\"y\",\"z\")", "\"y\""},
+          {"CHOOSE(\"2\",\"x\",\"y\")", "\"y\""},
+          {"CHOOSE(TRUE,\"x\",\"y\")", "\"x\""},
+          {"CHOOSE(B3,B1,B2,B3)", "5"},
+          {"CHOOSE(0,\"x\")", "#VALUE!"},
+          {"CHOOSE(3,\"x\",\"y\")", "#VALUE!"},
+          {"CHOOSE(-1,\"x\")", "#VALUE!"},
+          {"CHOOSE(1E10,\"x\")", "#VALUE!"},
+          {"CHOOSE(-1E308,\"x\")", "#VALUE!"},
+          {"CHOOSE(2^31,1)", "#VALUE!"},
+          {"CHOOSE(B6,\"x\")", "#VALUE!"},
+          {"CHOOSE(\"a\",\"x\")", "#VALUE!"},
+          {"CHOOSE(B7,\"x\")", "#DIV/0!"},
+          {"CHOOSE(2,1/0,\"y\")", "\"y\""},
+          {"CHOOSE(1,1/0,\"y\")", "#DIV/0!"},
+          {"SUM(CHOOSE(2,B1:B2,B2:B3))", "7"},
+          {"CHOOSE(2,\"x\",B6)", "0"},
+          {"_xlfn.IFS(B1>3,\"a\",B2>3,\"b\")", "\"b\""},
+          {"_xlfn.IFS(B3=1,\"x\",B3=2,\"y\",TRUE,\"z\")", "\"y\""},
+          {"_xlfn.IFS(0,1,2,\"x\")", "\"x\""},
+          {"_xlfn.IFS(B1,\"one\")", "\"one\""},
+          {"_xlfn.IFS(\"TRUE\",1)", "1"},
+          {"_xlfn.IFS(B6,1,TRUE,2)", "2"},
+          {"_xlfn.IFS(FALSE,1)", "#N/A"},
+          {"_xlfn.IFS(\"abc\",1)", "#VALUE!"},
+          {"_xlfn.IFS(B4,1)", "#VALUE!"},
+          {"_xlfn.IFS(TRUE,1,FALSE)", "1"},
+          {"_xlfn.IFS(FALSE,1,TRUE)", "#N/A"},
+          {"_xlfn.IFS(1/0,1)", "#DIV/0!"},
+          {"_xlfn.IFS(TRUE,1/0)", "#DIV/0!"},
+          {"_xlfn.IFS(TRUE,1,1/0,2)", "1"},
+          {"_xlfn.IFS(TRUE,B6)", "0"},
+          {"SUM(_xlfn.IFS(FALSE,B1:B2,TRUE,B1:B3))", "8"},
+          {"_xlfn.SWITCH(B3,1,\"one\",2,\"two\",\"other\")", "\"two\""},
+          {"_xlfn.SWITCH(9,1,\"one\",\"other\")", "\"other\""},
+          {"_xlfn.SWITCH(9,1,\"one\")", "#N/A"},
+          {"_xlfn.SWITCH(\"A\",\"a\",1)", "1"},
+          {"_xlfn.SWITCH(B4,\"T\",\"upper\",\"lower\")", "\"upper\""},
+          {"_xlfn.SWITCH(C1,\"a\",B1,\"b\",B2)", "1"},
+          {"_xlfn.SWITCH(0.1+0.2,0.3,\"eq\",\"ne\")", "\"eq\""},
+          {"_xlfn.SWITCH(TRUE,1,\"one\",TRUE,\"t\")", "\"one\""},
+          {"_xlfn.SWITCH(B6,\"\",\"empty\",0,\"zero\")", "\"empty\""},
+          // Compared as "=" compares: the spreadsheet that writes .ods
+          // reads the text "1" as the number here ("text") and an empty
+          // cell as "" alone ("none"); "=" and the other spreadsheet do not.
+          {"_xlfn.SWITCH(1,\"1\",\"text\",1,\"num\")", "\"num\""},
+          {"_xlfn.SWITCH(B6,0,\"zero\",\"none\")", "\"zero\""},
+          {"_xlfn.SWITCH(1/0,1,2)", "#DIV/0!"},
+          {"_xlfn.SWITCH(B7,1,2,3)", "#DIV/0!"},
+          {"_xlfn.SWITCH(1,1/0,2)", "#DIV/0!"},
+          {"_xlfn.SWITCH(1,B7,2,3)", "3"},
+          {"_xlfn.SWITCH(1,1,2,1/0,3)", "2"},
+          {"_xlfn.SWITCH(2,1,1/0,2,\"b\")", "\"b\""},
+          // A result left empty gives 0, as IF's and CHOOSE's (the
+          // spreadsheet that writes .ods gives #N/A).
+          {"_xlfn.SWITCH(2,1,\"one\",2,)", "0"},
+          {"_xlfn.XOR(TRUE,FALSE,TRUE)", "FALSE"},
+          {"_xlfn.XOR(1,0)", "TRUE"},
+          {"_xlfn.XOR(B1:B3)", "TRUE"},
+          {"_xlfn.XOR(B1:B5)", "FALSE"},
+          {"_xlfn.XOR(B5,1)", "FALSE"},
+          {"_xlfn.XOR(FALSE,B4)", "FALSE"},
+          {"_xlfn.XOR(\"a\")", "#VALUE!"},
+          {"_xlfn.XOR(B6)", "#VALUE!"},
+          {"_xlfn.XOR(B7)", "#DIV/0!"},
+      },
+      CaseSheet());
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ TEST(WholeColumnReach, AWholeColumnReachesOnlyWhatItHolds) {
        {"7", "2", "4"}},
       {"an empty column", {"SUM(E:E)", "COUNTA(E:E)", "COUNTBLANK(E:E)"}, {"0", "0", std::to_string(calc_contract::kSheetRows)}},
       {"beside a range at the bound", {bound, "SUM(B:B)"}, {"1", "7"}},
+      // Written as cells from the sheet's first row to its last, or first
+      // column to its last, as some writers of .ods save "B:B" and "1:1".
+      {"a column written as its cells", {bound, "SUM(B$1:B$1048576)"}, {"1", "7"}},
+      {"a row written as its cells", {bound, "SUM($A1048576:$XFD1048576)"}, {"1", "4"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> why;

@@ -386,9 +386,9 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   TempFolder dir;
   const auto file = dir / "unevaluated.xlsx";
   WriteBytes(file, ZipBytes(XlsxEntries("<sheetData>" +
-                                        Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "FACT(A1)") +
+                                        Row(1, Number("A1", 2) + Formula("B1", "A1+1") + Formula("C1", "GAMMALN(A1)") +
                                                    Formula("D1", "B1*2")) +
-                                        Row(2, Formula("C2", "FACT(A1)") + Formula("D2", "COUNTA(C1)") +
+                                        Row(2, Formula("C2", "GAMMALN(A1)") + Formula("D2", "COUNTA(C1)") +
                                                    Formula("E2", "C1+5")) +
                                         "</sheetData>")));
   const WorkbookModel m = LoadWorkbookFile(file);
@@ -401,7 +401,7 @@ TEST(CalcHelper, AFormulaTheLibraryCannotEvaluateIsNamedAndTheOthersCalculated) 
   ASSERT_EQ(m.warnings.size(), 2u) << AllWarnings(m);
   EXPECT_EQ(m.warnings[0], "the workbook " + file.string() +
                                ": its 2 formulas saved without a result that the calculation cannot evaluate (the "
-                               "first cell C1 of sheet S (FACT, a function the calculation does not have)) are not "
+                               "first cell C1 of sheet S (GAMMALN, a function the calculation does not have)) are not "
                                "calculated and read #VALUE!");
   EXPECT_TRUE(m.warnings[1].starts_with("the workbook " + file.string() +
                                         ": its 2 formulas saved without a result referring to a formula that is not "

@@ -91,8 +91,10 @@ TEST(HostileFormulas, EachBoundLeavesItsFormulasUncalculatedWithOneWarning) {
        {{2, std::string(16000, 'x')}, {3, std::string(32000, 'x')}, {4, "#VALUE!"}, {14, "#VALUE!"}, {15, "Sum 5"}},
        "its 11 formulas saved without a result read #VALUE!, the error of a value of the wrong kind (the first cell "
        "A4 of sheet S)"},
-      // Whole sheets: some seconds and gigabytes each.
-      {"counta.xlsx", {"COUNTA(B1:AMJ1048576)", "SUM(B:B)", "SUM(B1:B3)"}, {{1, "#VALUE!"}, {2, "5"}, {3, "5"}},
+      // Nearly whole sheets: some seconds and gigabytes each. (From the
+      // first row to the last, a range is whole columns, which reach what
+      // they hold.)
+      {"counta.xlsx", {"COUNTA(B2:AMJ1048576)", "SUM(B:B)", "SUM(B1:B3)"}, {{1, "#VALUE!"}, {2, "5"}, {3, "5"}},
        itsOne + "beyond the 2097152 cells their references may reach together (cell A1 of sheet S) is not "
                 "calculated and reads #VALUE!"},
       {"sums.xlsx", wholeColumns, {{209, "5"}, {210, "#VALUE!"}, {300, "#VALUE!"}, {301, "5"}},

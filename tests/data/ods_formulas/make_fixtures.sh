@@ -1,0 +1,30 @@
+#!/bin/sh
+# Remakes the two .ods files here: LibreOffice and Gnumeric each open an
+# .xlsx source (sources.py) and save it as .ods, and strip_results.py takes
+# the formulas' results out, so that a reader has to calculate them. Needs
+# Debian 12's libreoffice-calc-nogui, gnumeric and python3-openpyxl; the
+# tests need only the files.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+py=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1
+
+cd "$here"
+"$py" sources.py "$work/functions.xlsx" "$work/columns.xlsx"
+soffice "-env:UserInstallation=file://$work/profile" --headless --convert-to ods --outdir "$work" "$work/functions.xlsx"
+"$py" strip_results.py "$work/functions.ods" libreoffice_functions.ods
+ssconvert -T Gnumeric_OpenCalc:odf "$work/columns.xlsx" "$work/columns.ods"
+"$py" strip_results.py "$work/columns.ods" gnumeric_whole_columns.ods
+
+# How each program wrote what the tests read.
+unzip -p libreoffice_functions.ods content.xml | grep -q 'COM.MICROSOFT.TEXTJOIN' || { echo "no COM.MICROSOFT.TEXTJOIN"; exit 1; }
+unzip -p gnumeric_whole_columns.ods content.xml | grep -q 'B\$1:.B\$1048576' || { echo "no column written as its cells"; exit 1; }
+for f in *.ods; do
+  unzip -p "$f" content.xml | grep -o '<table:table-cell [^>]*table:formula[^>]*>' | grep -q 'value-type' &&
+    { echo "$f: a formula kept its result"; exit 1; }
+done
+
+echo "LibreOffice: $(soffice --version)"
+echo "Gnumeric: $(ssconvert --version | head -1)"
