@@ -1,9 +1,7 @@
 #include "calc/helper_run.h"
 
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/helper_cap.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
@@ -126,54 +125,6 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-// The helper's limits as the calculation sees them: near once its
-// processor time reaches nine tenths of its limit, or its address space
-// seven eighths of its own (none is set under a sanitizer's shadow
-// memory); what is left is the room to write the answer in. The clocks
-// are read every so many askings, not at each cell.
-class HelperCap : public CalculationCap {
- public:
-  HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds)
-      : memoryMiB_(memoryMiB),
-        cpuSeconds_(cpuSeconds),
-        stopSeconds_(static_cast<double>(cpuSeconds) * 0.9),
-        stopBytes_((std::uint64_t{memoryMiB} << 20) / 8 * 7) {}
-
-  std::optional<std::string> neared() override {
-    if (asked_++ % kAskingsPerLook != 0) return std::nullopt;
-    if (ProcessorSeconds() >= stopSeconds_) return std::to_string(cpuSeconds_) + " s of processor time";
-    if (!kShadowMemory && AddressSpace() >= stopBytes_) return std::to_string(memoryMiB_) + " MiB of memory";
-    return std::nullopt;
-  }
-
- private:
-  static constexpr std::uint64_t kAskingsPerLook = 1024;
-
-  static double ProcessorSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  }
-  // The bytes of address space the process holds, which its limit bounds;
-  // 0 where that cannot be read.
-  static std::uint64_t AddressSpace() {
-    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[64] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return 0;
-    std::uint64_t pages = 0;
-    std::from_chars(text, text + n, pages);
-    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-  }
-
-  unsigned long memoryMiB_, cpuSeconds_;
-  double stopSeconds_;
-  std::uint64_t stopBytes_;
-  std::uint64_t asked_ = 0;
-};
-
 // The conversation of calc_protocol.h.
 int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& steps) {
   std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
@@ -193,7 +144,7 @@ int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& ste
     if (cells > wb::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
-  HelperCap cap(memoryMiB, cpuSeconds);
+  HelperCap cap(kShadowMemory ? 0 : memoryMiB, cpuSeconds);
   const std::string answer = wb::EncodeCalcResponse(calculation.finish(&cap));
   if (LeakFound()) return qel::calc_contract::kCalcExitLeak;
   if (!WriteAll(answer)) return qel::calc_contract::kCalcExitBadInput;
