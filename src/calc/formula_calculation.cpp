@@ -116,7 +116,8 @@ class Calculation::Model : public CellReader {
         names_(q),
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
-        trees_(q.pending.size()) {}
+        trees_(q.pending.size()),
+        ordered_(q.pending.size(), Order::None) {}
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
     return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
@@ -217,7 +218,7 @@ class Calculation::Model : public CellReader {
     try {
       OnLargeStack([&] {
         try {
-          for (std::size_t k = 0; k < q_.pending.size(); ++k) run(static_cast<std::uint32_t>(k));
+          for (std::size_t k = 0; k < q_.pending.size(); ++k) runReadsFirst(static_cast<std::uint32_t>(k));
         } catch (const CapNeared& c) {
           leaveUnreached(c.limit);
         }
@@ -273,6 +274,8 @@ class Calculation::Model : public CellReader {
 
  private:
   enum class State : std::uint8_t { Waiting, Running, Done, Failed };
+  // Where a pending formula stands in the order of runReadsFirst.
+  enum class Order : std::uint8_t { None, Seen, Expanded };
 
   void checkCap() {
     if (cap_ == nullptr) return;
@@ -356,6 +359,38 @@ class Calculation::Model : public CellReader {
   }
 
   CalcResponse& answer() { return *answerOf_; }
+
+  // The pending formulas that formula k reads through one-cell references,
+  // and those they read so, calculated before it, the deepest first, from
+  // a stack of this calculation's own: a chain of formulas each reading the
+  // next (A1 = A2+1, A2 = A3+1 ...) costs what the same chain read upward
+  // costs, not a call down it a formula deep.
+  void runReadsFirst(std::uint32_t k) {
+    if (state_[k] != State::Waiting) return;
+    std::vector<std::uint32_t> stack{k};
+    std::vector<std::uint32_t> reads;
+    while (!stack.empty()) {
+      const std::uint32_t t = stack.back();
+      if (ordered_[t] == Order::Expanded || state_[t] != State::Waiting || !trees_[t]) {
+        stack.pop_back();
+        run(t);
+        continue;
+      }
+      ordered_[t] = Order::Expanded;
+      const CalcFormulaCell& p = q_.pending[t];
+      reads.clear();
+      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& r, bool) {
+        if (r.firstSheet != r.lastSheet || r.firstRow != r.lastRow || r.firstColumn != r.lastColumn) return;
+        const CellStore::Found f = store_.at(r.firstSheet, r.firstRow, r.firstColumn);
+        if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
+          ordered_[f.k] = Order::Seen;
+          reads.push_back(f.k);
+        }
+      });
+      // The first read is calculated first, as the formula reads it.
+      stack.insert(stack.end(), reads.rbegin(), reads.rend());
+    }
+  }
 
   // Calculates pending formula k, once, with the formulas it reads before it.
   void run(std::uint32_t k) {
@@ -455,6 +490,7 @@ class Calculation::Model : public CellReader {
   CellStore store_;
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
+  std::vector<Order> ordered_;
   std::map<std::uint32_t, Value> values_;
   std::map<CellPlace, std::string> followerText_;  // the followers' formulas moved to them
   CalculationCap* cap_ = nullptr;
