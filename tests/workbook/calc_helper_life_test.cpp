@@ -162,6 +162,30 @@ TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
   }
 }
 
+// A program that ended before its helper asked to end with it: the
+// helper's parent is another process by then, and it ends at once with its
+// code for that, reading nothing.
+TEST(CalcHelperLife, AHelperWhoseProgramEndedBeforeItStartedEndsAtOnce) {
+  const FoundCalcHelper found = FindCalcHelper();
+  ASSERT_TRUE(found.path) << found.missing;
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) std::_Exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const pid_t helper = ::fork();
+  ASSERT_GE(helper, 0);
+  if (helper == 0) {
+    const std::string program = std::to_string(ended);
+    ::execl(found.path->c_str(), found.path->c_str(), "64", "1", program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  const Watchdog watchdog(kHang, "the helper of an ended program never ended");
+  int status = 0;
+  ::waitpid(helper, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), calc_contract::kCalcExitUsage);
+}
+
 // The helper ends at once (code 7) and leaves a child that holds the
 // socket: the read ends with the helper's own end, and the child with it.
 TEST(CalcHelperLife, AHelperThatEndsIsSeenAtOnceAndItsChildEndsWithIt) {
