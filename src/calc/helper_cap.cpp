@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::uint64_t kAskingsPerLook = 1024;
 
-double ProcessorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The bytes of address space the process holds, which its limit bounds; 0
 // where that cannot be read.
 std::uint64_t AddressSpace() {
@@ -32,6 +26,12 @@ std::uint64_t AddressSpace() {
 }
 
 }  // namespace
+
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 HelperCap::HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds)
     : memoryMiB_(memoryMiB),

@@ -12,6 +12,9 @@
 
 namespace qel::calc {
 
+// The processor time this process has used, in seconds.
+double ProcessorSeconds();
+
 class HelperCap : public CalculationCap {
  public:
   // `memoryMiB` 0: no limit of memory is watched (none is set under a

@@ -2,7 +2,6 @@
 // formulas calculated keep their values, those not reached are left out
 // with the limit as their reason, said once, whenever the limit comes.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -114,12 +113,6 @@ TEST(CalculationCap, TheFormulasCalculatedBeforeTheLimitKeepTheirValuesAndOnlyTh
                               firstLeft + " of sheet S) are not calculated and read #VALUE!");
   }
   EXPECT_EQ(calculatedBefore, whole.size());
-}
-
-double ProcessorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // The helper's own cap: its memory limit near once the address space

@@ -167,32 +167,28 @@ TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
               {NumberAt(1, 2, 1), NumberAt(2, 2, 3), TextAt(3, 2, "x"), NumberAt(5, 2, 5)});
 }
 
-// B1 1, B2 2, B3 empty, B4 -4; C1 = B3, a formula, reads 0. An empty cell
-// given alone, or as a one-cell range, is passed over as a range's empty
-// cells are; a formula's 0 is not. The values are a spreadsheet's.
+// B1 1, B2 2, B3 empty, B4 -4; A16 = B3, a formula, reads 0. An empty
+// cell given alone, or as a one-cell range, is passed over as a range's
+// empty cells are; a formula's 0 is not. The values are a spreadsheet's.
 TEST(FormulaCalculation, AnEmptyCellGivenAloneIsPassedOverByTheAggregates) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of aggregates never ended");
-  calc_contract::CalcRequest q;
-  q.resultTextBudget = std::uint64_t{1} << 20;
-  q.columns = 1024;
-  q.sheetNames = {"S"};
-  const Expected cases[] = {
-      {"MAX(B4,B3)", "-4"},        {"MIN(B1,B3)", "1"},
-      {"AVERAGE(B1,B3,B2)", "1.5"}, {"AVERAGE(B3)", "#DIV/0!"},
-      {"MAX(B3:B3,B4)", "-4"},     {"AVERAGE(B3:B3)", "#DIV/0!"},
-      {"SUM(B3)", "0"},            {"COUNT(B1,B3)", "1"},
-      {"COUNTA(B1,B3)", "1"},      {"PRODUCT(B3,B4)", "-4"},
-      {"MIN(B3,B3)", "0"},         {"MAX(B3)", "0"},
-      {"SUBTOTAL(1,B1,B3)", "1"},  {"SUBTOTAL(4,B3,B4)", "-4"},
-      {"MAX(C1,B4)", "0"},
-  };
-  for (std::size_t k = 0; k < std::size(cases); ++k)
-    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, cases[k].formula});
-  q.pending.push_back({0, 1, 3, "B3"});
-  const calc_contract::CalcResponse a =
-      Calculate(q, {NumberAt(1, 2, 1), NumberAt(2, 2, 2), NumberAt(4, 2, -4)});
-  for (std::size_t k = 0; k < std::size(cases); ++k)
-    EXPECT_EQ(Read(a.results[k]), cases[k].reads) << cases[k].formula;
+  ExpectReads({{"MAX(B4,B3)", "-4"},
+               {"MIN(B1,B3)", "1"},
+               {"AVERAGE(B1,B3,B2)", "1.5"},
+               {"AVERAGE(B3)", "#DIV/0!"},
+               {"MAX(B3:B3,B4)", "-4"},
+               {"AVERAGE(B3:B3)", "#DIV/0!"},
+               {"SUM(B3)", "0"},
+               {"COUNT(B1,B3)", "1"},
+               {"COUNTA(B1,B3)", "1"},
+               {"PRODUCT(B3,B4)", "-4"},
+               {"MIN(B3,B3)", "0"},
+               {"MAX(B3)", "0"},
+               {"SUBTOTAL(1,B1,B3)", "1"},
+               {"SUBTOTAL(4,B3,B4)", "-4"},
+               {"MAX(A16,B4)", "0"},
+               {"B3", "0"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 2), NumberAt(4, 2, -4)});
 }
 
 // A number with decimals before a reference to a formula not yet

@@ -16,22 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/helper_cap.h"
 #include "calc/helper_run.h"
 
 namespace {
 
-// Processor time spent by this process.
-double ProcessorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using qel::calc::ProcessorSeconds;
 
 // Created, never an existing name followed.
 void WritePid(const char* file) {
