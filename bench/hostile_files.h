@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "workbook/fixture_workbook.h"
@@ -95,6 +96,27 @@ inline void ChainOfFormulas(const std::filesystem::path& file, std::size_t lengt
       out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>A" << r + 1 << "+1</f></c></row>";
     out << "<row r=\"" << length + 1 << "\"><c r=\"A" << length + 1 << "\"><v>1</v></c></row>";
   });
+}
+
+// The same chain read upward: A1 = 1, each row below one more than the
+// row above.
+inline void UpwardChainOfFormulas(const std::filesystem::path& file, std::size_t length) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    out << "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    for (std::size_t r = 2; r <= length + 1; ++r)
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><f>A" << r - 1 << "+1</f></c></row>";
+  });
+}
+
+// `sheets` sheets, each with one number in its far corner (XFD1048576)
+// read by a formula saved without a result in its A1.
+inline void FarCells(const std::filesystem::path& file, std::size_t sheets) {
+  std::vector<std::pair<std::string, std::string>> list;
+  for (std::size_t k = 1; k <= sheets; ++k)
+    list.push_back({"S" + std::to_string(k), "<row r=\"1\"><c r=\"A1\"><f>XFD1048576*2</f></c></row>"
+                                             "<row r=\"1048576\"><c r=\"XFD1048576\"><v>" +
+                                                 std::to_string(k) + "</v></c></row>"});
+  test::WriteBytes(file, test::ZipBytes(test::XlsxSheetsEntries(list)));
 }
 
 // A1 a number, then one formula cell on A1 repeated over 3,900 rows of

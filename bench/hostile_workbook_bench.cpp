@@ -1,5 +1,7 @@
 // Reading hostile workbooks through the link: a long chain of formulas saved
-// without results (and one as long as the bound on them), one formula cell
+// without results, each reading the row below (and one as long as the bound
+// on them), and the same chains read upward; 32 sheets each with one cell
+// in its far corner read by a formula; one formula cell
 // repeated millions of times (and a file of numbers at the bound of cells,
 // the worst one admitted), deeply nested settings, one huge attribute, one
 // huge cell text (.xlsx shared text, .ods cell, .csv field) and elements
@@ -191,6 +193,15 @@ void BM_ChainOfFormulas(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   ReadHostile(state, Hostile("chain" + std::to_string(n) + ".xlsx", [&](const auto& f) { ChainOfFormulas(f, n); }));
 }
+void BM_UpwardChainOfFormulas(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state,
+              Hostile("upward_chain" + std::to_string(n) + ".xlsx", [&](const auto& f) { UpwardChainOfFormulas(f, n); }));
+}
+void BM_FarCells(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ReadHostile(state, Hostile("far_cells" + std::to_string(n) + ".xlsx", [&](const auto& f) { FarCells(f, n); }));
+}
 void BM_RepeatedFormula(benchmark::State& state) {
   ReadHostile(state, Hostile("repeated.ods", [](const auto& f) { RepeatedFormula(f); }));
 }
@@ -375,6 +386,8 @@ void BM_ExactLookups(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpwardChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarCells)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatedFormula)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumbersAtTheBound)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NestedSettings)->Arg(100'000)->Arg(300'000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -19,7 +19,6 @@
 #include "calc/formula_parser.h"
 #include "calc/formula_printer.h"
 #include "calc/formula_reach.h"
-#include "calc/library_formulas.h"
 #include "calc/pending_formula_bounds.h"
 #include "calc/range_index.h"
 #include "calc/reason_table.h"
@@ -78,6 +77,11 @@ void OnLargeStack(F&& f) {
   if (call.failure) std::rethrow_exception(call.failure);
 }
 
+// Thrown where the cap says its limit is near: the calculation stops.
+struct CapNeared {
+  std::string limit;
+};
+
 // Met while a formula's calculation reads its own cell again: a circle
 // through the pending formula `start`.
 struct CircleMet {
@@ -114,7 +118,7 @@ class Calculation::Model : public CellReader {
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
         trees_(q.pending.size()),
-        library_(q.sheetNames.size(), q.columns) {}
+        ordered_(q.pending.size(), Order::None) {}
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
     return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
@@ -186,7 +190,8 @@ class Calculation::Model : public CellReader {
     for (const CalcValueCell& c : piece) store_.add(c.sheet, c.row, c.column, SentValue(c));
   }
 
-  void calculatePending(CalcResponse& a) {
+  void calculatePending(CalcResponse& a, CalculationCap* cap) {
+    cap_ = cap;
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       const CalcFormulaCell& p = q_.pending[k];
       store_.addFormula(p.sheet, p.row, p.column, static_cast<std::uint32_t>(k));
@@ -213,7 +218,11 @@ class Calculation::Model : public CellReader {
     }
     try {
       OnLargeStack([&] {
-        for (std::size_t k = 0; k < q_.pending.size(); ++k) run(static_cast<std::uint32_t>(k));
+        try {
+          for (std::size_t k = 0; k < q_.pending.size(); ++k) runReadsFirst(static_cast<std::uint32_t>(k));
+        } catch (const CapNeared& c) {
+          leaveUnreached(c.limit);
+        }
       });
     } catch (const std::exception& e) {
       // Beyond the faults of single formulas: none is trusted.
@@ -226,6 +235,7 @@ class Calculation::Model : public CellReader {
     }
     for (const std::string& w : nameWarnings_) a.warnings.push_back(w);
     bounds_.warn(a.warnings);
+    if (!capWarning_.empty()) a.warnings.push_back(capWarning_);
     if (beyondBudget_ > 0)
       a.warnings.push_back("its " + std::to_string(beyondBudget_) +
                            " formulas saved without a result whose result texts go beyond the " +
@@ -244,12 +254,6 @@ class Calculation::Model : public CellReader {
     }
   }
 
-  // The pending formulas the library is not to be given (it failed on
-  // them before): the helper's evaluator calculates them, or they are
-  // left out.
-  void keepFromLibrary(const std::set<std::uint32_t>& failed) { libraryFailed_ = failed; }
-  void onLibrary(std::function<void(std::uint32_t)> f) { onLibrary_ = std::move(f); }
-
   // CellReader: what a formula reads.
   Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) override {
     const CellStore::Found f = store_.at(sheet, row, column);
@@ -261,6 +265,7 @@ class Calculation::Model : public CellReader {
     // A whole column is walked over what it holds, so its cost is the
     // cells there; a formula among them is calculated as it is reached.
     store_.each(r, [&](const CellStore::Found& c, std::uint32_t s, std::int32_t row, std::int32_t column) {
+      checkCap();
       if (!c.formula) return f(c.value, s, row, column);
       const Value v = formulaValue(c.k);
       return f(v, s, row, column);
@@ -271,6 +276,34 @@ class Calculation::Model : public CellReader {
 
  private:
   enum class State : std::uint8_t { Waiting, Running, Done, Failed };
+  // Where a pending formula stands in the order of runReadsFirst.
+  enum class Order : std::uint8_t { None, Seen, Expanded };
+
+  void checkCap() {
+    if (cap_ == nullptr) return;
+    if (std::optional<std::string> limit = cap_->neared()) throw CapNeared{std::move(*limit)};
+  }
+
+  // The calculation stopped near a limit: the formulas it had not finished
+  // are left out with the limit as their reason, said once in a warning.
+  void leaveUnreached(const std::string& limit) {
+    std::size_t count = 0;
+    std::string first;
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) {
+      if (state_[k] != State::Waiting && state_[k] != State::Running) continue;
+      const CalcFormulaCell& p = q_.pending[k];
+      state_[k] = State::Failed;
+      if (count++ == 0) first = where(p.sheet, p.row, p.column);
+      leftOutAt(k, "the calculation had not reached it when it came near its limit of " + limit);
+    }
+    if (count == 1)
+      capWarning_ = "its formula saved without a result that the calculation had not reached when it came near its "
+                    "limit of " + limit + " (" + first + ") is not calculated and reads #VALUE!";
+    else
+      capWarning_ = "its " + std::to_string(count) +
+                    " formulas saved without a result that the calculation had not reached when it came near its "
+                    "limit of " + limit + " (the first " + first + ") are not calculated and read #VALUE!";
+  }
 
   Value formulaValue(std::uint32_t k) {
     run(k);
@@ -329,6 +362,38 @@ class Calculation::Model : public CellReader {
 
   CalcResponse& answer() { return *answerOf_; }
 
+  // The pending formulas that formula k reads through one-cell references,
+  // and those they read so, calculated before it, the deepest first, from
+  // a stack of this calculation's own: a chain of formulas each reading the
+  // next (A1 = A2+1, A2 = A3+1 ...) costs what the same chain read upward
+  // costs, not a call down it a formula deep.
+  void runReadsFirst(std::uint32_t k) {
+    if (state_[k] != State::Waiting) return;
+    std::vector<std::uint32_t> stack{k};
+    std::vector<std::uint32_t> reads;
+    while (!stack.empty()) {
+      const std::uint32_t t = stack.back();
+      if (ordered_[t] == Order::Expanded || state_[t] != State::Waiting || !trees_[t]) {
+        stack.pop_back();
+        run(t);
+        continue;
+      }
+      ordered_[t] = Order::Expanded;
+      const CalcFormulaCell& p = q_.pending[t];
+      reads.clear();
+      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& r, bool) {
+        if (r.firstSheet != r.lastSheet || r.firstRow != r.lastRow || r.firstColumn != r.lastColumn) return;
+        const CellStore::Found f = store_.at(r.firstSheet, r.firstRow, r.firstColumn);
+        if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
+          ordered_[f.k] = Order::Seen;
+          reads.push_back(f.k);
+        }
+      });
+      // The first read is calculated first, as the formula reads it.
+      stack.insert(stack.end(), reads.rbegin(), reads.rend());
+    }
+  }
+
   // Calculates pending formula k, once, with the formulas it reads before it.
   void run(std::uint32_t k) {
     if (state_[k] != State::Waiting) return;
@@ -336,20 +401,11 @@ class Calculation::Model : public CellReader {
       state_[k] = State::Failed;
       return;
     }
+    checkCap();
     state_[k] = State::Running;
     const CalcFormulaCell& p = q_.pending[k];
-    if (libraryFailed_.count(k) > 0) {  // the library failed on it before
-      fail(k, FormulaRefused{FormulaFault::LibraryFailed, ""});
-      return;
-    }
     try {
-      std::optional<Value> v;
-      if (LibraryFormulas::Takes(*trees_[k])) {
-        if (onLibrary_) onLibrary_(k);
-        v = library_.calculate(*trees_[k], p.sheet, p.row, p.column, *this);
-      }
-      if (!v) v = EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, settings());
-      keep(k, std::move(*v));
+      keep(k, EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, settings()));
     } catch (const FormulaRefused& r) {
       fail(k, r);
     } catch (const CircleMet& c) {
@@ -437,11 +493,11 @@ class Calculation::Model : public CellReader {
   RangeIndexes indexes_;  // what the counts and lookups learnt of the cells
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
+  std::vector<Order> ordered_;
   std::map<std::uint32_t, Value> values_;
   std::map<CellPlace, std::string> followerText_;  // the followers' formulas moved to them
-  LibraryFormulas library_;
-  std::set<std::uint32_t> libraryFailed_;
-  std::function<void(std::uint32_t)> onLibrary_;
+  CalculationCap* cap_ = nullptr;
+  std::string capWarning_;
   std::vector<std::string> nameWarnings_;
   CalcResponse* answerOf_ = nullptr;
   std::uint64_t resultText_ = 0;
@@ -461,14 +517,8 @@ CalcReach Calculation::reach() { return model_->reach(); }
 
 void Calculation::take(const std::vector<CalcValueCell>& piece) { model_->take(piece); }
 
-void Calculation::keepFromLibrary(const std::set<std::uint32_t>& failed,
-                                  std::function<void(std::uint32_t)> beforeLibrary) {
-  model_->keepFromLibrary(failed);
-  model_->onLibrary(std::move(beforeLibrary));
-}
-
-CalcResponse Calculation::finish() {
-  model_->calculatePending(answer_);
+CalcResponse Calculation::finish(CalculationCap* cap) {
+  model_->calculatePending(answer_, cap);
   return std::move(answer_);
 }
 

@@ -3,17 +3,29 @@
 // the helper: the shared formulas' texts moved to their followers, then
 // the formulas saved without a result, each read by the helper's own
 // reader and checked against the bounds before it runs, calculated by the
-// helper's evaluator (or, one of numbers alone, by the calculation
-// library), its result text counted against the request's budget.
+// helper's evaluator, its result text counted against the request's budget.
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <set>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "calc_contract/calc_protocol.h"
 
 namespace qel::calc {
+
+// What stops a calculation before its end: a limit of the process that
+// calculates (its processor time, its memory) come near. It is asked
+// before each formula and along the cells a formula walks; the formulas
+// calculated by then keep their values, and those not reached are left out
+// with the limit as their reason.
+class CalculationCap {
+ public:
+  virtual ~CalculationCap() = default;
+  // The limit come near, in the words of a reason ("10 s of processor
+  // time"); none while there is room.
+  virtual std::optional<std::string> neared() = 0;
+};
 
 // One request's calculation, in the order the messages come: the
 // followers' formulas written and the reach found from the formulas alone,
@@ -29,11 +41,8 @@ class Calculation {
   calc_contract::CalcReach reach();
   // Cells standing with their values (saved results included).
   void take(const std::vector<calc_contract::CalcValueCell>& piece);
-  // The pending formulas on which the calculation library failed before
-  // are left out; `beforeLibrary` is told each one just before the library
-  // is given it.
-  void keepFromLibrary(const std::set<std::uint32_t>& failed, std::function<void(std::uint32_t)> beforeLibrary);
-  calc_contract::CalcResponse finish();
+  // The results; `cap`, if given, is asked as the calculation goes.
+  calc_contract::CalcResponse finish(CalculationCap* cap = nullptr);
 
  private:
   class Model;

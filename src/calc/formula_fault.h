@@ -19,9 +19,8 @@ enum class FormulaFault {
   Unevaluated,        // the calculation cannot evaluate it (the detail says what)
   OnUncalculated,     // refers to a formula that is not calculated
   InCircle,           // refers to itself through a circle of references
-  LibraryFailed,      // the calculation library failed on it
 };
-inline constexpr int kFormulaFaults = 14;
+inline constexpr int kFormulaFaults = 13;
 
 // Thrown where a formula is found not calculable: the whole formula is
 // left out, whatever encloses the place (IFERROR included), with this

@@ -246,8 +246,7 @@ Value SumProduct(CallArguments& a) {
 }
 
 Value Subtotal(CallArguments& a) {
-  const double f = ToNumber(a.scalar(0));
-  const int kind = static_cast<int>(std::trunc(f));
+  const std::int32_t kind = WholeNumber(ToNumber(a.scalar(0)));
   // Rows hidden by hand are not known here: 101 to 111 read as 1 to 11.
   const int base = kind > 100 ? kind - 100 : kind;
   switch (base) {

@@ -4,6 +4,7 @@
 // the spreadsheet that writes .ods reports an invalid argument (the root
 // of a negative number, the logarithm of 0), the result is #NUM!, the error
 // value of an .xlsx for a result outside the numbers.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -32,10 +33,7 @@ double ArgOr(CallArguments& args, std::size_t i, double absent) {
 
 // A count of decimals, truncated as the spreadsheet truncates it (2.9 is
 // 2, -0.5 is 0), kept to what a double can mean.
-int Digits(double d) {
-  d = std::trunc(d);
-  return d > 400 ? 400 : d < -400 ? -400 : static_cast<int>(d);
-}
+int Digits(double d) { return std::clamp(WholeNumber(d), -400, 400); }
 
 // A result: a number that is not finite is #NUM!; -0 is written 0.
 Value Result(double x) {

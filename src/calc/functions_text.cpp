@@ -27,12 +27,11 @@ using calc_contract::kMaxCellText;
 std::string TextArg(CallArguments& args, std::size_t i) { return ToText(args.scalar(i)); }
 
 // A count or position argument, its fraction dropped; below `least`
-// #VALUE!. Beyond any text's length it is held at a bound no text reaches.
-std::size_t WholeArg(CallArguments& args, std::size_t i, double least) {
-  const double n = std::trunc(ToNumber(args.scalar(i)));
-  if (!(n >= least)) Fail(ErrorValue::Value);  // NaN too
-  constexpr double kBeyondAnyText = 1e15;
-  return static_cast<std::size_t>(std::min(n, kBeyondAnyText));
+// #VALUE!.
+std::size_t WholeArg(CallArguments& args, std::size_t i, std::int32_t least) {
+  const std::int32_t n = WholeNumber(ToNumber(args.scalar(i)));
+  if (n < least) Fail(ErrorValue::Value);
+  return static_cast<std::size_t>(n);
 }
 
 Value TextResult(std::string text) {

@@ -2,7 +2,6 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,13 +12,13 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/helper_cap.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/calc_limits.h"
 #include "calc_contract/calc_protocol.h"
@@ -41,11 +40,6 @@
 
 #if defined(QEL_CALC_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
-
-// The formula library leaks a few bytes for some formulas (32 for an IF
-// whose result is its first branch's text): leaks allocated inside the
-// library are passed over, the helper's own code is still checked.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libixion\n"; }
 #endif
 
 namespace qel::calc {
@@ -61,8 +55,7 @@ constexpr bool kShadowMemory = false;
 
 // The program ends the helper as soon as it has its answer, before the
 // leak check that runs at exit could: the check runs before the answer is
-// written, and a leak found ends the helper without one (through _exit, so
-// that the check at exit neither tells it again nor changes the code).
+// written, and a leak found ends the helper without one.
 bool LeakFound() {
 #if defined(QEL_CALC_ADDRESS_SANITIZER)
   return __lsan_do_recoverable_leak_check() != 0;
@@ -122,9 +115,9 @@ std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most)
   return message;
 }
 
-bool WriteTo(int fd, std::string_view bytes) {
+bool WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -132,110 +125,8 @@ bool WriteTo(int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteAll(std::string_view bytes) { return WriteTo(STDOUT_FILENO, bytes); }
-
-// A run of the calculation gives no more tries than this to formulas on
-// which the calculation library fails.
-constexpr int kMostLibraryFailures = 8;
-
-// The processor seconds this process and its children have used.
-rlim_t UsedSeconds() {
-  rlim_t used = 0;
-  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-    rusage u{};
-    getrusage(who, &u);
-    used += static_cast<rlim_t>(u.ru_utime.tv_sec + u.ru_stime.tv_sec);
-  }
-  return used;
-}
-
-// A child's limit of processor time: what the helper has left of its own,
-// so that the tries together keep to it.
-void LimitChild(rlim_t usedBefore) {
-  rlimit cpu{};
-  if (getrlimit(RLIMIT_CPU, &cpu) != 0 || cpu.rlim_cur == RLIM_INFINITY) return;
-  const rlim_t left = cpu.rlim_cur > usedBefore ? cpu.rlim_cur - usedBefore : 1;
-  const rlimit child{left, left + 1};
-  setrlimit(RLIMIT_CPU, &child);
-}
-
-// The calculation, in a child process: one formula on which the library
-// crashes ends only that child, which said before which formula it gave
-// the library; the calculation is run again without it. The child's
-// answer comes whole over a pipe after its marks ('L' and a formula's
-// index before the library takes it, 'A' before the answer). What ends
-// the child for a limit (memory, processor time) ends the helper alike.
-std::optional<std::string> CalculateApart(Calculation& calculation, HelperSteps& steps) {
-  std::set<std::uint32_t> failed;
-  for (int attempt = 0; attempt <= kMostLibraryFailures; ++attempt) {
-    int ends[2];
-    if (pipe(ends) != 0) return std::nullopt;
-    const rlim_t usedBefore = UsedSeconds();
-    const pid_t child = fork();
-    if (child < 0) {
-      close(ends[0]);
-      close(ends[1]);
-      return std::nullopt;
-    }
-    if (child == 0) {
-      close(ends[0]);
-      LimitChild(usedBefore);
-      const int out = ends[1];
-      calculation.keepFromLibrary(failed, [&](std::uint32_t k) {
-        char mark[5] = {'L'};
-        std::memcpy(mark + 1, &k, 4);
-        WriteTo(out, std::string_view(mark, 5));
-        steps.beforeLibrary(k);
-      });
-      const std::string answer = wb::EncodeCalcResponse(calculation.finish());
-      if (LeakFound()) _exit(qel::calc_contract::kCalcExitLeak);
-      _exit(WriteTo(out, "A") && WriteTo(out, answer) ? 0 : qel::calc_contract::kCalcExitBadInput);
-    }
-    close(ends[1]);
-    std::string read;
-    char piece[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(ends[0], piece, sizeof piece);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      read.append(piece, static_cast<std::size_t>(n));
-      // The marks before the answer are let go as they come, all but the
-      // last, which names the formula the library has.
-      std::size_t at = 0;
-      while (at < read.size() && read[at] == 'L' && read.size() - at >= 5) at += 5;
-      if (at > 5 && at == read.size()) read.erase(0, at - 5);
-    }
-    close(ends[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) {
-      if (WEXITSTATUS(status) != 0) _exit(WEXITSTATUS(status));
-      std::size_t at = 0;
-      while (at < read.size() && read[at] == 'L') at += 5;
-      if (at >= read.size() || read[at] != 'A') return std::nullopt;
-      return read.substr(at + 1);
-    }
-    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
-    // The last mark names the formula the library was given.
-    std::optional<std::uint32_t> last;
-    if (read.size() >= 5 && read[read.size() - 5] == 'L') {
-      std::uint32_t k = 0;
-      std::memcpy(&k, read.data() + read.size() - 4, 4);
-      last = k;
-    }
-    if (sig == SIGXCPU || sig == SIGKILL || !last || failed.count(*last) > 0) {
-      signal(sig, SIG_DFL);
-      raise(sig);
-      _exit(qel::calc_contract::kCalcExitBadInput);
-    }
-    failed.insert(*last);
-  }
-  return std::nullopt;
-}
-
 // The conversation of calc_protocol.h.
-int Converse(HelperSteps& steps) {
+int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& steps) {
   std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
   if (!request) return qel::calc_contract::kCalcExitBadInput;
   const wb::CalcRequest q = wb::DecodeCalcRequest(*request);
@@ -253,9 +144,10 @@ int Converse(HelperSteps& steps) {
     if (cells > wb::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
-  const std::optional<std::string> answer = CalculateApart(calculation, steps);
-  if (!answer) return qel::calc_contract::kCalcExitBadInput;
-  if (!WriteAll(*answer)) return qel::calc_contract::kCalcExitBadInput;
+  HelperCap cap(kShadowMemory ? 0 : memoryMiB, cpuSeconds);
+  const std::string answer = wb::EncodeCalcResponse(calculation.finish(&cap));
+  if (LeakFound()) return qel::calc_contract::kCalcExitLeak;
+  if (!WriteAll(answer)) return qel::calc_contract::kCalcExitBadInput;
   steps.answered();
   return 0;
 }
@@ -269,11 +161,11 @@ int RunHelper(int argc, char** argv, HelperSteps& steps) {
   if (!TiedToProgram(program)) return qel::calc_contract::kCalcExitUsage;
   Limit(memoryMiB, cpuSeconds);
   // Memory refused at the limit ends the helper with its own code, wherever
-  // the library asked for it (also where it would swallow the exception).
+  // it was asked for.
   std::set_new_handler([] { _exit(qel::calc_contract::kCalcExitMemory); });
   try {
     steps.limited(memoryMiB);
-    return Converse(steps);
+    return Converse(memoryMiB, cpuSeconds, steps);
   } catch (const qel::calc_contract::CalcProtocolError&) {
     return qel::calc_contract::kCalcExitBadInput;
   }

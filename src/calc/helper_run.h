@@ -5,7 +5,6 @@
 // standard input and output. The shipped helper runs it as it is; the
 // tests' stand-in does something of its own at its steps.
 
-#include <cstdint>
 
 namespace qel::calc {
 
@@ -17,9 +16,6 @@ class HelperSteps {
   virtual void limited(unsigned long memoryMiB) { static_cast<void>(memoryMiB); }
   // The reach answered, before any cell is read.
   virtual void reachAnswered() {}
-  // The calculation library is given the pending formula k next (in the
-  // process that calculates).
-  virtual void beforeLibrary(std::uint32_t k) { static_cast<void>(k); }
   // The whole answer written.
   virtual void answered() {}
 };

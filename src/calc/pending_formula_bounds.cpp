@@ -80,9 +80,6 @@ Words WordsOf(FormulaFault fault, const std::string& detail) {
     case FormulaFault::InCircle:
       return {"it refers to itself through a circle of references",
               "referring to itself through a circle of references"};
-    case FormulaFault::LibraryFailed:
-      return {"the calculation library failed on it, and it alone was left out",
-              "on which the calculation library failed, each left out alone"};
   }
   return {"the calculation cannot evaluate it", "that the calculation cannot evaluate"};
 }

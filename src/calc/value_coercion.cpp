@@ -146,6 +146,12 @@ std::string ToText(const Value& v) {
   return v.text;
 }
 
+std::int32_t WholeNumber(double x) {
+  const double n = std::trunc(x);
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) throw ErrorResult{ErrorValue::Value};  // NaN too
+  return static_cast<std::int32_t>(n);
+}
+
 bool ToBoolean(const Value& v) {
   // A text reads as the number it spells ("1", " TRUE "), the words TRUE
   // and FALSE included; "" and any other text give #VALUE!.

@@ -2,6 +2,7 @@
 // How a spreadsheet turns one kind of value into another where a function
 // or an operator wants it: each conversion that fails throws ErrorResult
 // (call_arguments.h) with the error the spreadsheet gives.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ std::string ToText(const Value& v);
 bool ToBoolean(const Value& v);
 // Throws the value's error, if it is one.
 void ThrowIfError(const Value& v);
+// A number taken as a whole argument (a count, a position, a number of
+// digits, a function's number): its fraction dropped, as a spreadsheet
+// drops it; beyond the 32-bit whole numbers a spreadsheet takes there,
+// #VALUE!. Checked as a number before it is converted.
+std::int32_t WholeNumber(double x);
 
 // A number written as a spreadsheet writes it in the General format where
 // a formula makes it a text: up to 15 significant digits, no trailing

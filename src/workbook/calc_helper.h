@@ -1,8 +1,7 @@
 #pragma once
 // The calculation helper: the formulas saved without a result are
 // calculated by a program of ours, qelombix-calc, in a process of its own,
-// so that what the calculation library does with a hostile formula cannot
-// take the program down. The helper limits its own memory and processor
+// so that what a hostile formula costs cannot take the program down. The helper limits its own memory and processor
 // time as it starts (the numbers given on its command line) and ends with
 // the program. It runs in a process group of its own, and the whole group
 // is ended on every way out: when the helper used no processor time and

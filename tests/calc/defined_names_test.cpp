@@ -47,7 +47,7 @@ CalcDefinedName Name(const std::string& name, const std::string& formula, std::u
 
 std::vector<CalcDefinedName> Names() {
   return {
-      Name("Rate", "S!$D$20"),  // spelled like a function of the library's
+      Name("Rate", "S!$D$20"),  // spelled like a function
       Name("Col", "S!$A$1:$A$3"),
       Name("Two", "2"),
       Name("Twice", "Rate*Two"),
@@ -63,7 +63,7 @@ std::vector<CalcDefinedName> Names() {
       Name("Pong", "Ping+1"),
       Name("Gone", "#REF!"),
       Name("Odd", "1+(("),
-      // The library's reader crashes on these.
+      // No formulas, with a quote or a lone "$".
       Name("Quote", "1'"),
       Name("Dollar", "S!$A$1+$"),
       Name("_xlnm.Print_Titles", "S!$1:$1,S!$A:$A"),  // used by no formula: said nowhere

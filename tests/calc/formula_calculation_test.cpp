@@ -1,7 +1,7 @@
 // A request calculated as the helper does it: each formula on its own (one
-// the library fails on leaves out only itself and those that refer to
-// it), texts counted in characters, aggregates over references as a
-// spreadsheet gives them.
+// left out leaves out only itself and those that refer to it), texts
+// counted in characters, aggregates over references as a spreadsheet gives
+// them.
 #include "calc/formula_calculation.h"
 #include "calc/result_reading.h"
 #include "calc/column_calculation.h"
@@ -36,8 +36,8 @@ TEST(FormulaCalculation, TextsAreCountedAndCutInCharacters) {
               {TextAt(1, 2, "µm²"), TextAt(2, 2, "€5"), TextAt(3, 2, "Ÿé")});
 }
 
-// B1 0.5, B2 1234567 (the library writes "1.23457e+06"), B3 "mm", B4 1/3
-// as a formula's result.
+// B1 0.5, B2 1234567 (not "1.23457e+06"), B3 "mm", B4 1/3 as a formula's
+// result.
 TEST(FormulaCalculation, ANumberIsWrittenAsTextAsASpreadsheetWritesIt) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of numbers as texts never ended");
   ExpectReads({{"\"L=\"&B1", "\"L=0.5\""},
@@ -60,7 +60,7 @@ TEST(FormulaCalculation, ANumberIsWrittenAsTextAsASpreadsheetWritesIt) {
 }
 
 // B1 "Abc", B2 "abc", B3 "é", B4 "É": a spreadsheet compares texts
-// regardless of case, the library by their bytes.
+// regardless of case, not by their bytes.
 TEST(FormulaCalculation, TextsAreComparedAsASpreadsheetComparesThem) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of comparisons never ended");
   ExpectReads({{"IF(B1=B1,1,0)", "1"},
@@ -167,6 +167,96 @@ TEST(FormulaCalculation, AggregatesOverReferencesReadAsASpreadsheetGivesThem) {
               {NumberAt(1, 2, 1), NumberAt(2, 2, 3), TextAt(3, 2, "x"), NumberAt(5, 2, 5)});
 }
 
+// B1 1, B2 2, B3 empty, B4 -4; A16 = B3, a formula, reads 0. An empty
+// cell given alone, or as a one-cell range, is passed over as a range's
+// empty cells are; a formula's 0 is not. The values are a spreadsheet's.
+TEST(FormulaCalculation, AnEmptyCellGivenAloneIsPassedOverByTheAggregates) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of aggregates never ended");
+  ExpectReads({{"MAX(B4,B3)", "-4"},
+               {"MIN(B1,B3)", "1"},
+               {"AVERAGE(B1,B3,B2)", "1.5"},
+               {"AVERAGE(B3)", "#DIV/0!"},
+               {"MAX(B3:B3,B4)", "-4"},
+               {"AVERAGE(B3:B3)", "#DIV/0!"},
+               {"SUM(B3)", "0"},
+               {"COUNT(B1,B3)", "1"},
+               {"COUNTA(B1,B3)", "1"},
+               {"PRODUCT(B3,B4)", "-4"},
+               {"MIN(B3,B3)", "0"},
+               {"MAX(B3)", "0"},
+               {"SUBTOTAL(1,B1,B3)", "1"},
+               {"SUBTOTAL(4,B3,B4)", "-4"},
+               {"MAX(A16,B4)", "0"},
+               {"B3", "0"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 2), NumberAt(4, 2, -4)});
+}
+
+// A number with decimals before a reference to a formula not yet
+// calculated reads that formula's value, on its sheet, on another and
+// through a name: S!A1 = 0.001*A2 with A2 = B2*2.5 and B2 = 4 reads 0.01.
+TEST(FormulaCalculation, ANumberBeforeAReferenceToAFormulaNotYetCalculatedKeepsItsValue) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of references never ended");
+  calc_contract::CalcRequest q;
+  q.resultTextBudget = std::uint64_t{1} << 20;
+  q.columns = 1024;
+  q.sheetNames = {"S", "Data"};
+  q.names.push_back({"Current", calc_contract::kCalcWorkbookScope, 0, 1, 1, "S!$A$2"});
+  const Expected cases[] = {
+      {"0.001*A2", "0.01"},
+      {"B2*2.5", "10"},
+      {"0.5*Data!A1", "1.25"},
+      {"0.001*Current", "0.01"},
+      {"1.5+A2*0.25-A6/4", "3.5"},
+      {"B2/2", "2"},
+      {"0.25*(A2+Data!A1)+0.125", "3.25"},
+      {"0.001*A2+0.002*A2+0.003*Data!A1", "0.0375"},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, cases[k].formula});
+  q.pending.push_back({1, 1, 1, "B1*2.5"});
+  const calc_contract::CalcResponse a = Calculate(q, {NumberAt(2, 2, 4), {1, 1, 2, CalcValueKind::Number, 1, ""}});
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(Read(a.results[k]), cases[k].reads) << "A" << k + 1 << " = " << cases[k].formula;
+  EXPECT_EQ(Read(a.results.back()), "2.5");
+  EXPECT_TRUE(a.warnings.empty());
+}
+
+// A number taken as a whole argument is checked before it becomes one:
+// beyond the 32-bit whole numbers it reads #VALUE!, as a spreadsheet
+// gives it, never a conversion out of range. B1 1, B2 2.
+TEST(FormulaCalculation, AWholeArgumentBeyondTheWholeNumbersReadsValueError) {
+  const test::Watchdog watchdog(std::chrono::seconds(60), "the calculation of whole arguments never ended");
+  ExpectReads({{"SUBTOTAL(1E10,B1)", "#VALUE!"},
+               {"SUBTOTAL(2^31,B1)", "#VALUE!"},
+               {"SUBTOTAL(2^31-1,B1)", "#VALUE!"},
+               {"SUBTOTAL(-1E308,B1)", "#VALUE!"},
+               {"SUBTOTAL(-0.5,B1)", "#VALUE!"},
+               {"SUBTOTAL(9.99,B1:B2)", "3"},
+               {"SUBTOTAL(101,B1:B2)", "1.5"},
+               {"SUBTOTAL(111,B1)", "0"},
+               {"SUBTOTAL(112,B1)", "#VALUE!"},
+               {"ROUND(1.5,1E300)", "#VALUE!"},
+               {"ROUND(1.5,-2^31-1)", "#VALUE!"},
+               {"ROUND(1.5,400)", "1.5"},
+               {"ROUND(1.5,-400)", "0"},
+               {"TRUNC(1.5,1E300)", "#VALUE!"},
+               {"ROUNDUP(1.5,1E300)", "#VALUE!"},
+               {"ROUNDDOWN(1.5,-1E300)", "#VALUE!"},
+               {"LEFT(\"ab\",2^31-0.5)", "\"ab\""},
+               {"LEFT(\"ab\",2^31)", "#VALUE!"},
+               {"RIGHT(\"ab\",1E300)", "#VALUE!"},
+               {"MID(\"abc\",1E300,2)", "#VALUE!"},
+               {"MID(\"abc\",2,2^31)", "#VALUE!"},
+               {"REPT(\"a\",-1E308)", "#VALUE!"},
+               {"FIND(\"a\",\"ab\",1E300)", "#VALUE!"},
+               {"SUBSTITUTE(\"aa\",\"a\",\"b\",2^31)", "#VALUE!"},
+               {"INDEX(B1:B2,1E10)", "#VALUE!"},
+               {"INDEX(B1:B2,1,-1E308)", "#VALUE!"},
+               {"VLOOKUP(1,B1:B2,1E10,FALSE)", "#VALUE!"},
+               {"MATCH(1,B1:B2,1E300)", "1"}},
+              {NumberAt(1, 2, 1), NumberAt(2, 2, 2)});
+}
+
 // A1 (INDIRECT, refused) is left out:
 // A2 and A4 refer to it, A3 does not.
 TEST(FormulaCalculation, AFormulaLeftOutLeavesOutOnlyThoseThatReferToIt) {
@@ -196,7 +286,7 @@ TEST(FormulaCalculation, ACircleOfReferencesIsLeftOutWithAWarning) {
   EXPECT_EQ(read, (std::vector<std::string>{"not calculated", "not calculated", "not calculated", "not calculated",
                                             "7", "not calculated", "14"}));
   // Which of A1 and A2 is left out first, and the other as referring to
-  // it, is the library's order: the two lines hold the five together.
+  // it, is the calculation's order: the two lines hold the five together.
   ASSERT_EQ(warnings.size(), 2u);
   auto count = [](const std::string& w) {
     return w.starts_with("its formula ") ? 1 : std::stoi(w.substr(4));

@@ -169,7 +169,7 @@ TEST(TextFunctions, CountAndCutInCharacters) {
       {"LEFT(\"abc\",)", fn::Left, {T("abc"), Missing()}, T("")},
       {"LEFT(\"abc\",\"2\")", fn::Left, {T("abc"), T("2")}, T("ab")},
       {"LEFT(\"abc\",\"x\")", fn::Left, {T("abc"), T("x")}, E(ErrorValue::Value)},
-      {"LEFT(\"abc\",1E+300)", fn::Left, {T("abc"), N(1e300)}, T("abc")},
+      {"LEFT(\"abc\",1E+300)", fn::Left, {T("abc"), N(1e300)}, E(ErrorValue::Value)},  // beyond the whole numbers
       {"RIGHT(\"日本語\",2)", fn::Right, {T("日本語"), N(2)}, T("本語")},
       {"RIGHT(\"a😀\",1)", fn::Right, {T("a😀"), N(1)}, T("😀")},
       {"RIGHT(\"abc\",-1)", fn::Right, {T("abc"), N(-1)}, E(ErrorValue::Value)},

@@ -28,7 +28,7 @@ TEST(SpreadsheetReadings, AConditionIsTrueWhenItIsNotZero) {
                {"IF(-0.5,10,20)", "10"},
                {"IF(1E-300,10,20)", "10"},
                {"IF(0,10,20)", "20"},
-               {"IF(B2,10,20)", "10"},  // from cells, the library's or the evaluator's
+               {"IF(B2,10,20)", "10"},  // from cells
                {"IF(B3,10,20)", "10"},
                {"IF(B9,10,20)", "20"},  // empty
                {"IF(B2-0.5,10,20)", "20"}},

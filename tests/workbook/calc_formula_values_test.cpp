@@ -96,7 +96,7 @@ TEST(CalcFormulaValues, EachFormulaReadsWhatASpreadsheetGivesOrAnErrorWithItsWar
       {"a number with more digits joined", "1234567&amp;\" mm\"", "1234567 mm"},
       {"texts compared regardless of case", "IF(B3=\"É\",1,0)", "1"},
       // A spreadsheet takes the cell of the formula's row, or spills the
-      // range: the library reads its first cell.
+      // range: either would be another value than its first cell's.
       {"a range as the whole value", "Inputs!B1:B2", "#VALUE!", kWholeRange, kWholeRangeReason},
       {"a range in arithmetic", "Inputs!B1:B2*2", "#VALUE!", kRangeAsValue, kRangeAsValueReason},
       // The branch taken is the formula's whole value.

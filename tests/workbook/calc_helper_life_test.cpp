@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -116,33 +117,73 @@ class NoCells : public CalcCellSource {
   void next(std::vector<calc_contract::CalcValueCell>&) override {}
 };
 
+// The children a process has, as /proc tells them; none where it cannot.
+std::string ChildrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The helper waiting ("hang") or using processor time as a calculation
+// does ("spin"), with no child of its own, when its program is killed.
 TEST(CalcHelperLife, AProgramKilledWhileItsHelperWorksLeavesNoHelper) {
-  TempFolder dir;
-  const auto pidFile = dir / "helper.pid";
-  const Variable fault("QELOMBIX_CALC_FAULT", "hang");
-  const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
-  const std::filesystem::path helper = StandInHelper();
-  // The program: it runs the helper, with no limit of time it could reach.
-  const pid_t program = ::fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    calc_contract::CalcRequest request;
-    request.columns = 1024;
-    request.sheetNames = {"S"};
-    request.pending = {{0, 1, 1, "1+1"}};
-    CalcHelperSettings settings;
-    settings.wallClock = std::chrono::hours(1);
-    NoCells cells;
-    RunCalcHelper(helper, request, cells, settings, nullptr);
-    std::_Exit(0);
+  for (const char* work : {"hang", "spin"}) {
+    TempFolder dir;
+    const auto pidFile = dir / "helper.pid";
+    const Variable fault("QELOMBIX_CALC_FAULT", work);
+    const Variable told("QELOMBIX_CALC_PID_FILE", pidFile.string());
+    const std::filesystem::path helper = StandInHelper();
+    // The program: it runs the helper, with no limit of time it could reach.
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      calc_contract::CalcRequest request;
+      request.columns = 1024;
+      request.sheetNames = {"S"};
+      request.pending = {{0, 1, 1, "1+1"}};
+      CalcHelperSettings settings;
+      settings.wallClock = std::chrono::hours(1);
+      settings.cpuSeconds = 3600;
+      NoCells cells;
+      RunCalcHelper(helper, request, cells, settings, nullptr);
+      std::_Exit(0);
+    }
+    const pid_t helperPid = PidIn(pidFile, kHang);
+    const std::string children = helperPid != 0 ? ChildrenOf(helperPid) : "";
+    ::kill(program, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    ::waitpid(program, nullptr, 0);
+    ASSERT_NE(helperPid, 0) << work << ": the helper never started";
+    EXPECT_EQ(children, "") << work;
+    EXPECT_TRUE(GoneWithin(helperPid, kHang))
+        << work << ": the helper " << helperPid << " still runs " << kHang.count() << " s after its program was killed";
+    const auto after = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    std::printf("%s: the helper was gone %.3f s after its program was killed\n", work, after);
+    EndIfLeft(helperPid);
   }
-  const pid_t helperPid = PidIn(pidFile, kHang);
-  ::kill(program, SIGKILL);
-  ::waitpid(program, nullptr, 0);
-  ASSERT_NE(helperPid, 0) << "the helper never started";
-  EXPECT_TRUE(GoneWithin(helperPid, kHang)) << "the helper " << helperPid << " still runs " << kHang.count()
-                                            << " s after its program was killed";
-  EndIfLeft(helperPid);
+}
+
+// A program that ended before its helper asked to end with it: the
+// helper's parent is another process by then, and it ends at once with its
+// code for that, reading nothing.
+TEST(CalcHelperLife, AHelperWhoseProgramEndedBeforeItStartedEndsAtOnce) {
+  const FoundCalcHelper found = FindCalcHelper();
+  ASSERT_TRUE(found.path) << found.missing;
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) std::_Exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const pid_t helper = ::fork();
+  ASSERT_GE(helper, 0);
+  if (helper == 0) {
+    const std::string program = std::to_string(ended);
+    ::execl(found.path->c_str(), found.path->c_str(), "64", "1", program.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  const Watchdog watchdog(kHang, "the helper of an ended program never ended");
+  int status = 0;
+  ::waitpid(helper, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), calc_contract::kCalcExitUsage);
 }
 
 // The helper ends at once (code 7) and leaves a child that holds the

@@ -96,8 +96,7 @@ TEST(CalcHelper, IsFoundBesideTheProgram) {
   const WorkbookModel m = LoadWorkbookFile(SmallWorkbook(TempFolder()));
 }
 
-// An IF whose result is a text, either branch (under the address
-// sanitizer the formula library leaks a few bytes for the first).
+// An IF whose result is a text, either branch.
 TEST(CalcHelper, AnIfWithATextResultIsCalculated) {
   TempFolder dir;
   const auto file = dir / "if.xlsx";
@@ -295,8 +294,8 @@ TEST(CalcHelper, IsFoundOnlyAtAnAbsolutePath) {
   unsetenv(kCalcHelperEnvironmentVariable);
 }
 
-// Case 1: one long text referred to by many cells; each result held twice
-// (the library's cache and the cell's text) took 638 MB for 10,000 cells.
+// Case 1: one long text referred to by many cells; each result once held
+// twice took 638 MB for 10,000 cells.
 // Within the budget of result texts the first are calculated, the rest read
 // #VALUE!, said once. The budget counts the texts in UTF-8, as the helper
 // answers them: a character beyond ASCII takes two or three bytes of it.
@@ -316,7 +315,7 @@ TEST(CalcHelper, ResultTextsBeyondTheBudgetReadValue) {
     const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
     // The budget: 64 MiB less the workbook's own texts and formulas (their
     // UTF-8 bytes), at most 32 MiB; the cells are calculated in the
-    // library's order, not the sheet's.
+    // calculation's order, not the sheet's.
     const std::uint64_t left =
         std::min<std::uint64_t>(std::uint64_t{32} << 20,
                                 (std::uint64_t{64} << 20) - kCellText * c.character.size() - c.cells * 6);

@@ -7,36 +7,26 @@
 // ("sleep"), calculates for 1.5 s of processor time ("calculate"), leaks a
 // block of its own ("leak", found by its leak check under the address
 // sanitizer); or it answers the reach and reads no cell ("deaf"); or it
-// answers whole and never ends ("linger"); or the calculation library
-// crashes (SIGSEGV) on the first formula it is given in the run, and on no
-// other ("librarycrash"). QELOMBIX_CALC_PID_FILE names a file it creates
-// first, holding its process id.
+// answers whole and never ends ("linger"). QELOMBIX_CALC_PID_FILE names a
+// file it creates first, holding its process id.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/helper_cap.h"
 #include "calc/helper_run.h"
 
 namespace {
 
-// Processor time spent by this process.
-double ProcessorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using qel::calc::ProcessorSeconds;
 
 // Created, never an existing name followed.
 void WritePid(const char* file) {
@@ -91,20 +81,6 @@ class Faults : public qel::calc::HelperSteps {
         for (int k = 0; k < 100000; ++k) n = n + 1;
     }
     if (fault_ == "leak") Leak();
-    if (fault_ == "librarycrash") {
-      // Each calculation runs in a child of its own: whether one crashed
-      // already is kept where every child sees it.
-      void* shared = mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-      if (shared != MAP_FAILED) crashed_ = static_cast<volatile int*>(shared);
-    }
-  }
-  void beforeLibrary(std::uint32_t k) override {
-    static_cast<void>(k);
-    if (crashed_ == nullptr || *crashed_ != 0) return;
-    *crashed_ = 1;
-    // As the library would crash, past any handler a sanitizer set.
-    std::signal(SIGSEGV, SIG_DFL);
-    std::raise(SIGSEGV);
   }
   void reachAnswered() override {
     if (fault_ == "deaf") Forever();
@@ -119,7 +95,6 @@ class Faults : public qel::calc::HelperSteps {
   }
 
   std::string_view fault_;
-  volatile int* crashed_ = nullptr;  // shared with the calculating children
 };
 
 }  // namespace
