@@ -20,8 +20,9 @@ enum class FormulaFault {
   OnUncalculated,     // refers to a formula that is not calculated
   InCircle,           // refers to itself through a circle of references
   LibraryFailed,      // the calculation library failed on it
+  Count               // none: the number of the faults before it
 };
-inline constexpr int kFormulaFaults = 14;
+inline constexpr int kFormulaFaults = static_cast<int>(FormulaFault::Count);
 
 // Thrown where a formula is found not calculable: the whole formula is
 // left out, whatever encloses the place (IFERROR included), with this

@@ -83,6 +83,8 @@ Words WordsOf(FormulaFault fault, const std::string& detail) {
     case FormulaFault::LibraryFailed:
       return {"the calculation library failed on it, and it alone was left out",
               "on which the calculation library failed, each left out alone"};
+    case FormulaFault::Count:
+      break;
   }
   return {"the calculation cannot evaluate it", "that the calculation cannot evaluate"};
 }
