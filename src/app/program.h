@@ -75,11 +75,9 @@ class Program {
   // and the plain chooser).
   PlotControlContext& plotControls() { return *plots_.context; }
   int exitCode() const { return exitCode_; }
-  // The menu bar's commands and what they reach.
-  MenuCommands& menuCommands() { return menus_; }
 
  private:
-  // The tests reach the run cycle and the view host.
+  // The tests reach the run cycle, the view host and the menu commands.
   friend struct test::ProgramProbe;
 
   // The hooks through which the run cycle and the view host reach the rest.

@@ -48,8 +48,12 @@ void ViewHost::glxGCTLinit(ui::MainWindow& window, bool launchMode, bool satAxis
   // lasting tool starts as, with its pointer: a left drag pans (or carries
   // a picked object), a right drag turns the scene.
   gl_->EditState(view::editmode::kStartTool);
+  // The view starts with the automatic rotation on, switched as a double
+  // click switches it: the clock runs and the Tag reads "Animate", so that
+  // the camera rule of the first frame and of a run's first frame
+  // (glxCtl1_Camera) leaves the camera as it is until a double click stops
+  // the rotation.
   DblClick();
-  glx_.Animation.Running = true;
   gl_->setSatAxisOption(satAxisShown);
 }
 

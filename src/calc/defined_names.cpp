@@ -34,6 +34,8 @@ std::string Reason(NameFault fault) {
     case NameFault::BeyondTotal:
       return "makes the formulas, written out, longer than " + calc_contract::WholeMiB(kMaxPendingFormulaText) +
              " together";
+    case NameFault::Count:
+      break;
   }
   return "";
 }

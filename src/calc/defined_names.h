@@ -32,8 +32,9 @@ enum class NameFault {
   Deep,         // it refers through more than kMaxNameDepth names
   TooLong,      // written out, the formula goes beyond kMaxFormulaText
   BeyondTotal,  // written out, the formulas go beyond kMaxPendingFormulaText
+  Count         // none: the number of the faults before it
 };
-inline constexpr int kNameFaults = 7;
+inline constexpr int kNameFaults = static_cast<int>(NameFault::Count);
 
 // Thrown out of a formula's reading where a name it uses is not written out.
 struct NameRefused {

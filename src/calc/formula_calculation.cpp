@@ -24,6 +24,7 @@
 #include "calc/reason_table.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
+#include "calc_contract/cell_place.h"
 
 namespace qel::calc {
 
@@ -37,6 +38,7 @@ using calc_contract::CalcResult;
 using calc_contract::CalcResultKind;
 using calc_contract::CalcValueCell;
 using calc_contract::CalcValueKind;
+using calc_contract::CellPlace;
 
 namespace {
 
@@ -86,13 +88,6 @@ struct CapNeared {
 // through the pending formula `start`.
 struct CircleMet {
   std::uint32_t start;
-};
-
-// The place of a cell: its sheet, row and column (from 1).
-struct CellPlace {
-  std::uint32_t sheet;
-  std::int32_t row, column;
-  friend auto operator<=>(const CellPlace&, const CellPlace&) = default;
 };
 
 Value SentValue(const CalcValueCell& c) {

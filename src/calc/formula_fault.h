@@ -19,8 +19,9 @@ enum class FormulaFault {
   Unevaluated,        // the calculation cannot evaluate it (the detail says what)
   OnUncalculated,     // refers to a formula that is not calculated
   InCircle,           // refers to itself through a circle of references
+  Count               // none: the number of the faults before it
 };
-inline constexpr int kFormulaFaults = 13;
+inline constexpr int kFormulaFaults = static_cast<int>(FormulaFault::Count);
 
 // Thrown where a formula is found not calculable: the whole formula is
 // left out, whatever encloses the place (IFERROR included), with this

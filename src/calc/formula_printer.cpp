@@ -4,17 +4,12 @@
 
 #include "calc/function_table.h"
 #include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 
 namespace qel::calc {
 namespace {
 
 using Kind = FormulaNode::Kind;
-
-std::string ColumnName(std::int32_t c) {
-  std::string s;
-  for (; c > 0; c = (c - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return s;
-}
 
 std::string_view Symbol(Operator op) {
   switch (op) {
@@ -142,7 +137,7 @@ class Printer {
     if (columnPart) {
       if (c < 1 || c > calc_contract::kSheetColumns) return false;
       if (e.columnAbsolute) out_ += '$';
-      out_ += ColumnName(c);
+      out_ += calc_contract::ColumnLetters(c);
     }
     if (rowPart) {
       if (r < 1 || r > calc_contract::kSheetRows) return false;

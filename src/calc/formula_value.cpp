@@ -1,33 +1,38 @@
 #include "calc/formula_value.h"
 
-#include <array>
+#include <iterator>
+
+#include "calc_contract/calc_protocol.h"
 
 namespace qel::calc {
 namespace {
 
-struct ErrorWords {
-  std::string_view text, cause;
+using calc_contract::kCalcErrorNames;
+
+// The names are the contract's, in the order of ErrorValue.
+static_assert(std::size(kCalcErrorNames) == kErrorValues);
+
+// What brings each error about, in the order of ErrorValue.
+constexpr std::string_view kCauses[] = {
+    "references that do not meet",
+    "a division by zero",
+    "a value of the wrong kind",
+    "a reference to no cell",
+    "a name the calculation does not know",
+    "a number beyond those calculated",
+    "a value not available",
 };
-// In the order of ErrorValue.
-constexpr std::array<ErrorWords, kErrorValues> kErrors{{
-    {"#NULL!", "references that do not meet"},
-    {"#DIV/0!", "a division by zero"},
-    {"#VALUE!", "a value of the wrong kind"},
-    {"#REF!", "a reference to no cell"},
-    {"#NAME?", "a name the calculation does not know"},
-    {"#NUM!", "a number beyond those calculated"},
-    {"#N/A", "a value not available"},
-}};
+static_assert(std::size(kCauses) == kErrorValues);
 
 }  // namespace
 
-std::string_view ErrorText(ErrorValue e) { return kErrors[static_cast<std::size_t>(e)].text; }
+std::string_view ErrorText(ErrorValue e) { return kCalcErrorNames[static_cast<std::size_t>(e)]; }
 
-std::string_view ErrorCauseOf(ErrorValue e) { return kErrors[static_cast<std::size_t>(e)].cause; }
+std::string_view ErrorCauseOf(ErrorValue e) { return kCauses[static_cast<std::size_t>(e)]; }
 
 std::optional<ErrorValue> ErrorNamed(std::string_view text) {
-  for (std::size_t k = 0; k < kErrors.size(); ++k)
-    if (kErrors[k].text == text) return static_cast<ErrorValue>(k);
+  for (std::size_t k = 0; k < std::size(kCalcErrorNames); ++k)
+    if (kCalcErrorNames[k] == text) return static_cast<ErrorValue>(k);
   return std::nullopt;
 }
 

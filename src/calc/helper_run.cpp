@@ -103,13 +103,12 @@ bool ReadExactly(std::string& into, std::size_t bytes) {
 }
 
 
-namespace wb = qel::calc_contract;
 
 // One message of that kind, read whole, at most `most` bytes after its header.
-std::optional<std::string> ReadMessage(wb::CalcMessage kind, std::uint64_t most) {
+std::optional<std::string> ReadMessage(calc_contract::CalcMessage kind, std::uint64_t most) {
   std::string message;
-  if (!ReadExactly(message, wb::kCalcHeaderBytes)) return std::nullopt;
-  const std::uint64_t length = wb::DecodeCalcHeader(message, kind);
+  if (!ReadExactly(message, calc_contract::kCalcHeaderBytes)) return std::nullopt;
+  const std::uint64_t length = calc_contract::DecodeCalcHeader(message, kind);
   if (length > most) return std::nullopt;
   if (!ReadExactly(message, static_cast<std::size_t>(length))) return std::nullopt;
   return message;
@@ -127,25 +126,27 @@ bool WriteAll(std::string_view bytes) {
 
 // The conversation of calc_protocol.h.
 int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& steps) {
-  std::optional<std::string> request = ReadMessage(wb::CalcMessage::Request, wb::kMaxCalcMessageBytes);
+  std::optional<std::string> request =
+      ReadMessage(calc_contract::CalcMessage::Request, calc_contract::kMaxCalcMessageBytes);
   if (!request) return qel::calc_contract::kCalcExitBadInput;
-  const wb::CalcRequest q = wb::DecodeCalcRequest(*request);
+  const calc_contract::CalcRequest q = calc_contract::DecodeCalcRequest(*request);
   request.reset();
   Calculation calculation(q);
-  if (!WriteAll(wb::EncodeCalcReach(calculation.reach()))) return qel::calc_contract::kCalcExitBadInput;
+  if (!WriteAll(calc_contract::EncodeCalcReach(calculation.reach()))) return qel::calc_contract::kCalcExitBadInput;
   steps.reachAnswered();
   std::size_t cells = 0;
   for (;;) {
-    const std::optional<std::string> piece = ReadMessage(wb::CalcMessage::Cells, wb::kMaxCalcPieceBytes);
+    const std::optional<std::string> piece =
+        ReadMessage(calc_contract::CalcMessage::Cells, calc_contract::kMaxCalcPieceBytes);
     if (!piece) return qel::calc_contract::kCalcExitBadInput;
-    const std::vector<wb::CalcValueCell> values = wb::DecodeCalcCells(*piece, q);
+    const std::vector<calc_contract::CalcValueCell> values = calc_contract::DecodeCalcCells(*piece, q);
     if (values.empty()) break;
     cells += values.size();
-    if (cells > wb::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
+    if (cells > calc_contract::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
   HelperCap cap(kShadowMemory ? 0 : memoryMiB, cpuSeconds);
-  const std::string answer = wb::EncodeCalcResponse(calculation.finish(&cap));
+  const std::string answer = calc_contract::EncodeCalcResponse(calculation.finish(&cap));
   if (LeakFound()) return qel::calc_contract::kCalcExitLeak;
   if (!WriteAll(answer)) return qel::calc_contract::kCalcExitBadInput;
   steps.answered();

@@ -80,6 +80,8 @@ Words WordsOf(FormulaFault fault, const std::string& detail) {
     case FormulaFault::InCircle:
       return {"it refers to itself through a circle of references",
               "referring to itself through a circle of references"};
+    case FormulaFault::Count:
+      break;
   }
   return {"the calculation cannot evaluate it", "that the calculation cannot evaluate"};
 }

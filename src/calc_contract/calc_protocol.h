@@ -45,7 +45,8 @@ inline constexpr std::size_t kMaxCalcRectangles = std::size_t{1} << 16;
 
 enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3, Error = 4 };
 
-// The error values a cell may stand with, as the sheet shows them.
+// The error values a cell may stand with, as the sheet shows them: the one
+// list of their names, for the helper's calculation and the program's reads.
 inline constexpr std::string_view kCalcErrorNames[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
                                                        "#NAME?", "#NUM!",   "#N/A"};
 bool IsCalcErrorName(std::string_view text);

@@ -6,6 +6,9 @@
 
 namespace qel::calc_contract {
 
+// "AB" for column 28 (from 1), as A1 references write it.
+std::string ColumnLetters(std::int32_t column);
+
 // "C12" for row 12, column 3 (both from 1).
 std::string CellName(std::int32_t row, std::int32_t column);
 

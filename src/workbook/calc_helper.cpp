@@ -154,7 +154,8 @@ class Conversation {
         if (!await(POLLOUT)) return false;
         continue;
       }
-      return closed();  // it closed its end: its status tells why
+      awaitEnd();  // it closed its end: its status tells why
+      return false;
     }
     return true;
   }
@@ -189,7 +190,7 @@ class Conversation {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {  // it closed its end
-        closed();
+        awaitEnd();
         return std::nullopt;
       }
       if (lastLook) return failed(Why::Ended);
@@ -234,11 +235,12 @@ class Conversation {
     why_ = why;
     return std::nullopt;
   }
-  // The helper closed its end: its own end is awaited (a child may hold on).
-  bool closed() {
-    while (await(0)) {
-    }
-    return false;
+  // The helper closed its end: the helper's own end is awaited (a child of
+  // it may still hold the socket), so that why_ says how it went.
+  void awaitEnd() {
+    // Without events, await gives false alone, once the helper ended or
+    // did no work for the limit.
+    await(0);
   }
   // Waits until the socket is ready for `events`: false when the helper
   // ended or did no work for the limit (why_ says which). Throws when a

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calc_contract/calc_protocol.h"
+#include "calc_contract/cell_place.h"
 #include "workbook/calc_cell_source.h"
-#include "workbook/cell_place.h"
 #include "workbook/pending_formulas.h"
 #include "workbook/read_stop.h"
 #include "workbook/shared_formulas.h"
@@ -31,7 +31,7 @@ class ModelCalcCells : public CalcCellSource {
   void next(std::vector<calc_contract::CalcValueCell>& piece) override;
 
  private:
-  using Place = CellPlace;
+  using Place = calc_contract::CellPlace;
   // The next cell with a value, if any is left.
   const CellContent* advance(Place& at);
 

@@ -93,78 +93,86 @@ std::string HelperFault(std::size_t pending, std::size_t followers, const std::s
   return what + ": " + helperFault;
 }
 
-void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
-               const CalcHelperSettings& settings, const ReadStop* stop) {
-  std::vector<PendingFormula> pending = pendingFormulas.list();
-  Rewrites rewrites(model);
-  if (pendingFormulas.beyondBound()) {
-    // Their places were not kept: each is a formula cell still without a value.
-    // Cells repeating one content take one content of the error.
-    const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
-                                " formulas saved without a result, more than the " +
-                                std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
-    for (std::size_t s = 0; s < model.sheets.size(); ++s) {
-      SheetCells& cells = model.sheets[s].cells;
-      std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
-      for (auto it = cells.begin(); it != cells.end(); ++it) {
-        const auto& [place, cell] = *it;
-        if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
-      }
-      if (changed.empty()) continue;
-      model.uncalculated.reserveMore(changed.size());
-      // An old content leaves the pool with its last cell, so that none of
-      // the cells left to change holds an id given to an error since.
-      std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
-      CellRewrite& rewrite = rewrites.of(s);
-      for (const auto& [place, old] : changed) {
-        model.uncalculated.note(s, place.row, place.column, tooMany);
-        if (error[old]) {
-          rewrite.place(place.row, place.column, *error[old]);
-          continue;
-        }
-        error[old] = rewrite.put(place.row, place.column, ValueErrorOf(cells.pool().at(old)));
-      }
+// Beyond the bound of pending formulas their places were not kept: every
+// formula cell still without a value reads "#VALUE!". Cells repeating one
+// content take one content of the error.
+void LeaveAllBeyondBound(WorkbookModel& model, Rewrites& rewrites, const PendingFormulas& pendingFormulas) {
+  const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
+                              " formulas saved without a result, more than the " +
+                              std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
+  for (std::size_t s = 0; s < model.sheets.size(); ++s) {
+    SheetCells& cells = model.sheets[s].cells;
+    std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+      const auto& [place, cell] = *it;
+      if (cell.kind == CellKind::Empty && !cell.formula.empty()) changed.emplace_back(place, it.content());
     }
-    model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
-                             " formulas saved without a result are not calculated, more than the " +
-                             std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
-    pending.clear();
-  }
-  if (model.sheets.size() > kMaxCalcSheets) {
-    if (!pending.empty()) {
-      const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
-                              std::to_string(kMaxCalcSheets) + " sheets";
-      NotCalculated(model, rewrites, pending, why);
-      model.warnings.push_back("its " + why);
+    if (changed.empty()) continue;
+    model.uncalculated.reserveMore(changed.size());
+    // An old content leaves the pool with its last cell, so that none of
+    // the cells left to change holds an id given to an error since.
+    std::vector<std::optional<CellPool::Id>> error(cells.pool().idBound());
+    CellRewrite& rewrite = rewrites.of(s);
+    for (const auto& [place, old] : changed) {
+      model.uncalculated.note(s, place.row, place.column, tooMany);
+      if (error[old]) {
+        rewrite.place(place.row, place.column, *error[old]);
+        continue;
+      }
+      error[old] = rewrite.put(place.row, place.column, ValueErrorOf(cells.pool().at(old)));
     }
-    return;
   }
-  // Nothing to send: no cell need be read for it.
-  if (pending.empty() && shared.empty()) return;
-  std::vector<PendingFormula> followerCells;
-  CalcRequest request = CalcRequestOf(model, pending, shared, followerCells);
-  const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
-  if (pendingSent == 0 && followersSent == 0) return;
+  model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
+                           " formulas saved without a result are not calculated, more than the " +
+                           std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
+}
 
+// A workbook of more sheets than the helper takes: its pending formulas
+// read "#VALUE!", said once.
+void LeaveAllForTheSheets(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending) {
+  if (pending.empty()) return;
+  const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
+                          std::to_string(kMaxCalcSheets) + " sheets";
+  NotCalculated(model, rewrites, pending, why);
+  model.warnings.push_back("its " + why);
+}
+
+// The helper's run: its answer, or why there is none, with the helper's
+// path when one was found.
+struct HelperRun {
   std::string helper;
   CalcOutcome outcome;
+};
+
+HelperRun AskHelper(const WorkbookModel& model, CalcRequest request, const CalcHelperSettings& settings,
+                    const ReadStop* stop) {
+  HelperRun run;
   const FoundCalcHelper found = settings.helper ? FoundCalcHelper{settings.helper, {}} : FindCalcHelper();
   if (!found.path) {
-    outcome.fault = found.missing;
-    outcome.notRun = true;
-  } else {
-    helper = found.path->string();
-    ModelCalcCells cells(model);
-    outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
+    run.outcome.fault = found.missing;
+    run.outcome.notRun = true;
+    return run;
   }
-  if (!outcome.response) {
-    const std::string why = "the calculation helper " + helper + (helper.empty() ? "" : " ") + outcome.fault;
-    NotCalculated(model, rewrites, pending, why);
-    model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
-    if (outcome.notRun) model.calcHelperNotRun = model.warnings.back();
-    return;
-  }
-  CalcResponse& a = *outcome.response;
+  run.helper = found.path->string();
+  ModelCalcCells cells(model);
+  run.outcome = RunCalcHelper(*found.path, std::move(request), cells, settings, stop);
+  return run;
+}
+
+// No answer: every pending formula reads "#VALUE!", the followers keep
+// their formula "=", and one warning says why (kept apart too when the
+// helper could not be run at all).
+void LeaveAllForTheHelper(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
+                          const HelperRun& run, std::size_t pendingSent, std::size_t followersSent) {
+  const std::string why = "the calculation helper " + run.helper + (run.helper.empty() ? "" : " ") + run.outcome.fault;
+  NotCalculated(model, rewrites, pending, why);
+  model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
+  if (run.outcome.notRun) model.calcHelperNotRun = model.warnings.back();
+}
+
+// Each follower of a shared formula written out takes its formula.
+void WriteFollowers(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& followerCells,
+                    const CalcResponse& a) {
   for (std::size_t k = 0; k < followerCells.size(); ++k) {
     if (a.followerFormulas[k].empty()) continue;
     const PendingFormula& f = followerCells[k];
@@ -177,6 +185,12 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
                              " cells of shared formulas are not written out: their formulas are longer than " +
                              std::to_string(kMaxFormulaText) + " characters or all of them longer than " +
                              WholeMiB(kMaxSharedFormulaText));
+}
+
+// Each pending formula's cell takes its result, or reads "#VALUE!" with the
+// helper's reason.
+void StoreResults(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
+                  CalcResponse& a) {
   // The helper's reasons, each checked once as its warnings are: a cell
   // names its own.
   std::vector<std::string> reasons;
@@ -223,6 +237,36 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
     rewrites.of(p.sheet).put(p.row, p.column, std::move(cell));
   }
   if (lost > 0) model.warnings.push_back(LostCharacterWarning(firstLost, lostCharacter, lost, "result"));
+}
+
+// The formulas of a read: those beyond the helper's bounds left out, the
+// rest sent to the helper, its answer stored.
+void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, const std::vector<SharedFormulas>& shared,
+               const CalcHelperSettings& settings, const ReadStop* stop) {
+  std::vector<PendingFormula> pending = pendingFormulas.list();
+  Rewrites rewrites(model);
+  if (pendingFormulas.beyondBound()) {
+    LeaveAllBeyondBound(model, rewrites, pendingFormulas);
+    pending.clear();
+  }
+  if (model.sheets.size() > kMaxCalcSheets) {
+    LeaveAllForTheSheets(model, rewrites, pending);
+    return;
+  }
+  // Nothing to send: no cell need be read for it.
+  if (pending.empty() && shared.empty()) return;
+  std::vector<PendingFormula> followerCells;
+  CalcRequest request = CalcRequestOf(model, pending, shared, followerCells);
+  const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
+  if (pendingSent == 0 && followersSent == 0) return;
+  HelperRun run = AskHelper(model, std::move(request), settings, stop);
+  if (!run.outcome.response) {
+    LeaveAllForTheHelper(model, rewrites, pending, run, pendingSent, followersSent);
+    return;
+  }
+  CalcResponse& a = *run.outcome.response;
+  WriteFollowers(model, rewrites, followerCells, a);
+  StoreResults(model, rewrites, pending, a);
   for (const std::string& warning : a.warnings) model.warnings.push_back(CheckedHelperWarning(warning));
 }
 

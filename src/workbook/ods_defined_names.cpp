@@ -4,7 +4,7 @@
 
 #include "numerics/vb_text.h"
 #include "workbook/cell_parsing.h"
-#include "workbook/ods_reader.h"
+#include "workbook/odf_formula.h"
 #include "workbook/sheet_model.h"
 #include "workbook/xml_handler.h"
 

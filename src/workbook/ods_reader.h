@@ -1,8 +1,5 @@
 #pragma once
 // The reader of .ods workbooks.
-#include <string>
-#include <string_view>
-
 #include "workbook/pending_formulas.h"
 #include "workbook/read_stop.h"
 #include "workbook/sheet_model.h"
@@ -15,8 +12,5 @@ namespace qel::wbfile {
 // look between pieces of markup, the stop is looked at while cells are
 // stored (CellBudget).
 void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending, const ReadStop* stop = nullptr);
-// An OpenDocument formula ("of:=SUM([.A1:.B2];[Sheet2.C3])") in the A1
-// notation of the workbook's formula texts ("=SUM(A1:B2,Sheet2!C3)").
-std::string OdfFormulaToA1(std::string_view formula);
 
 }  // namespace qel::wbfile

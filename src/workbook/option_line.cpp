@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "calc_contract/calc_protocol.h"
 #include "numerics/cell_tokens.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
@@ -13,13 +14,6 @@ namespace {
 constexpr int kMaxListNumbers = 100;
 
 const Text kNoticeTitle = "Option line";
-
-// The values a sheet shows for a formula it could not calculate.
-bool IsErrorValue(const Text& line) {
-  for (const char* e : {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"})
-    if (line == e) return true;
-  return false;
-}
 
 // The words of a keyword's tail its numbers were read from (count of them,
 // and for a list the word that ended it), as ReadOptionValue splits them.
@@ -112,8 +106,9 @@ bool ReadOptionLine(Env& env, const Text& optionCellText, RunOptions& options, V
                     Text& OptionLineText, const Text& place) {
   OptionLineText = Trim(Replace(optionCellText, Text(1, kNbsp), " "));
   const Text& line = OptionLineText;
-  // An error value holds no keyword, so every option keeps its default.
-  if (IsErrorValue(line))
+  // An error value (what a sheet shows for a formula it could not
+  // calculate) holds no keyword, so every option keeps its default.
+  if (calc_contract::IsCalcErrorName(line))
     env.port.messageBox("The option line of \"" + place + "\" holds the error value " + line +
                             ": every option keeps its default",
                         kNoticeTitle, MsgButtons::OK, MsgIcon::Exclamation);

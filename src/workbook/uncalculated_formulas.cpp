@@ -4,6 +4,8 @@
 
 namespace qel {
 
+using calc_contract::CellPlace;
+
 namespace {
 
 CellPlace Key(std::size_t sheet, Long row, Long column) { return {static_cast<std::uint32_t>(sheet), row, column}; }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "calc_contract/cell_place.h"
 #include "numerics/vb_types.h"
-#include "workbook/cell_place.h"
 
 namespace qel {
 
@@ -41,7 +41,7 @@ class UncalculatedFormulas {
 
  private:
   struct Cell {
-    CellPlace at;
+    calc_contract::CellPlace at;
     std::uint32_t why;  // into reasons_
   };
   // The first cell noted at or after (sheet, row, column), once sealed.

@@ -66,7 +66,7 @@ TEST(ProgramMenuItems, EachItemAsWiredRunsItsOwnCommand) {
   // What each command reached, in order; the boxes and dialogs among it.
   ui::test::EveryModalAnswered modals;
   QStringList& seen = modals.seen;
-  MenuHooks& h = program.menuCommands().hooks;
+  MenuHooks& h = app::test::ProgramProbe::menuCommands(program).hooks;
   h.saveBmp = [&seen](const Text& name, const Text&) {
     seen << (name == kFixedImageName ? QString("saveBmp fixed")
                                      : "saveBmp " + QString::fromStdString(name.substr(0, 5)) + " stamped");
@@ -79,7 +79,7 @@ TEST(ProgramMenuItems, EachItemAsWiredRunsItsOwnCommand) {
   h.showOptionsPanel = [&seen] { seen << "showOptionsPanel"; };
   h.toggleInteractiveBox = [&seen] { seen << "toggleInteractiveBox"; };
   h.workbookPath = [] { return Text(); };
-  program.menuCommands().update.askUpdate = [&seen] { seen << "askUpdate"; };
+  app::test::ProgramProbe::menuCommands(program).update.askUpdate = [&seen] { seen << "askUpdate"; };
 
   const auto box = [](const Text& text) { return ui::test::EveryModalAnswered::BoxNote(qt_edge::ToQt(text)); };
   const std::array<Text, 3> contents = ContentsTexts();

@@ -187,12 +187,12 @@ TEST(ProgramMenus, InteractiveLeavesItsCheckMarkToTheOptionsBox) {
   Program program(settings, "", Unattended{});
   program.FormLoad();
   int toggles = 0;
-  program.menuCommands().hooks.toggleInteractiveBox = [&] { ++toggles; };
+  app::test::ProgramProbe::menuCommands(program).hooks.toggleInteractiveBox = [&] { ++toggles; };
   QAction* item = program.window().menus().mnuOinteractive;
   item->trigger();
   EXPECT_EQ(toggles, 1);
   EXPECT_FALSE(item->isChecked());
-  program.menuCommands().hooks.toggleInteractiveBox = [&] {
+  app::test::ProgramProbe::menuCommands(program).hooks.toggleInteractiveBox = [&] {
     ++toggles;
     item->setChecked(true);
   };
@@ -221,7 +221,7 @@ TEST(ProgramMenus, InteractiveTogglesTheBoxTheOptionsReadAsTheInteractiveMode) {
     EXPECT_EQ(program.displayOptions().Interactive, state);
   }
   if (panel.Check1State(ui::kInteractiveBox) == 0) item->trigger();
-  program.menuCommands().update.clearInteractiveBox();
+  app::test::ProgramProbe::menuCommands(program).update.clearInteractiveBox();
   EXPECT_EQ(panel.Check1State(ui::kInteractiveBox), 0);
   EXPECT_FALSE(item->isChecked());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The tests' look into the program's two owners: the run cycle's link
 // state and its file reader, the view host's view object, control, options,
-// keys and images. The owners keep these to themselves; this probe is
-// their only friend.
+// keys and images; and into the program's menu commands, whose hooks a test
+// replaces. The owners keep these to themselves; this probe is their only
+// friend.
 #include <utility>
 
 #include "app/program.h"
@@ -12,6 +13,8 @@ namespace qel::app::test {
 struct ProgramProbe {
   static RunCycle& runCycle(Program& p) { return p.run_; }
   static ViewHost& viewHost(Program& p) { return p.view_; }
+  // The menu bar's commands and what they reach.
+  static MenuCommands& menuCommands(Program& p) { return p.menus_; }
 
   // The run cycle's.
   static const LinkOutputs& linkOutputs(const Program& p) { return p.run_.linkOutputs(); }

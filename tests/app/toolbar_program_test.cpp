@@ -111,8 +111,10 @@ TEST(ToolbarProgram, ButtonsActOnTheViewAndTheReplayBars) {
   f.click("lightback");
   EXPECT_EQ(app::test::ProgramProbe::classGl(f.program).EditState(), 1);
 
-  // "stop" switches the animation as the double click does.
+  // "stop" switches the animation as the double click does; the start
+  // left it on.
   EXPECT_EQ(app::test::ProgramProbe::glControl(f.program).Tag, "Animate");
+  EXPECT_TRUE(app::test::ProgramProbe::glControl(f.program).Animation.Running);
   f.click("stop");
   EXPECT_EQ(app::test::ProgramProbe::glControl(f.program).Tag, "");
   EXPECT_FALSE(app::test::ProgramProbe::glControl(f.program).Animation.Running);

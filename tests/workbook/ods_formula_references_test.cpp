@@ -6,8 +6,8 @@
 #include <string>
 
 #include "numerics/vb_text.h"
+#include "workbook/odf_formula.h"
 #include "workbook/workbook_file.h"
-#include "workbook/ods_reader.h"
 #include "workbook_fixtures.h"
 
 namespace qel {

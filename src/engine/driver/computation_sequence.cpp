@@ -30,6 +30,7 @@
 #include "engine/plume/angles_thrusters.h"
 #include "engine/plume/potentials.h"
 #include "engine/plume/thruster_plume.h"
+#include "numerics/constants.h"
 #include "numerics/format_pattern.h"
 #include "numerics/general_format.h"
 #include "numerics/result_file_lock.h"
@@ -365,7 +366,7 @@ void NameAndHandOver(DriverServices& s, RunArguments& a, StepPolicy& policy, Run
     run.volumeReport.clear();
     if (a.L != run.model.nPrimSurf) {
       Env env = s.env();
-      VolumeDensityAverages(env, run.model.cellTable, run.model.primNames, run.thruster.thrPrim, 3.141592653589793,
+      VolumeDensityAverages(env, run.model.cellTable, run.model.primNames, run.thruster.thrPrim, kPi,
                             run.model.nPrimSurf, a.L, run.volumeReport);
     }
   });

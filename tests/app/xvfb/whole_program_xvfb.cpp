@@ -150,7 +150,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   const ui::MainMenus& m = w.menus();
   // The file manager is not started here: the folder asked for is kept.
   Text folderOpened;
-  program.menuCommands().hooks.openFolder = [&folderOpened](const Text& f) {
+  app::test::ProgramProbe::menuCommands(program).hooks.openFolder = [&folderOpened](const Text& f) {
     folderOpened = f;
     return true;
   };
