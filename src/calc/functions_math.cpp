@@ -184,7 +184,11 @@ Value Mod(CallArguments& args) {
   }
   double r = std::fmod(x, y);
   if (r != 0 && (r < 0) != (y < 0)) r += y;
-  return Result(inRange(r) ? r : 0.0);
+  // A small remainder of the other sign taken up by a far larger divisor
+  // (MOD(-2.5,1E20)) lies within the divisor by less than a double can
+  // hold: no number of the range is the answer.
+  if (!inRange(r)) Fail(ErrorValue::Num);
+  return Result(r);
 }
 
 // The local date and time as a serial day number: days since 1899-12-30,

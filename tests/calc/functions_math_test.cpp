@@ -188,6 +188,11 @@ TEST(FunctionsMath, ModAndQuotient) {
           {"MOD(1E+18,PI()*7)", fn::Mod, {N(1e18), N(3.141592653589793 * 7)}, E(kNum)},
           {"MOD(1E+20,0.001)", fn::Mod, {N(1e20), N(0.001)}, E(kNum)},
           {"MOD(2^45,3.3)", fn::Mod, {N(35184372088832.0), N(3.3)}, E(kNum)},
+          // A remainder that rounds to the divisor itself (LibreOffice: an error).
+          {"MOD(-2.5,1E+20)", fn::Mod, {N(-2.5), N(1e20)}, E(kNum)},
+          {"MOD(2.5,-1E+20)", fn::Mod, {N(2.5), N(-1e20)}, E(kNum)},
+          {"MOD(-1E-300,1)", fn::Mod, {N(-1e-300), N(1)}, E(kNum)},
+          {"MOD(3,1E+20)", fn::Mod, {N(3), N(1e20)}, N(3)},
           {"MOD(\"a\",2)", fn::Mod, {T("a"), N(2)}, E(kValue)},
           {"MOD(#N/A,0)", fn::Mod, {E(ErrorValue::NA), N(0)}, E(ErrorValue::NA)},
           // The spreadsheet gives 0 for these three, its quotient taken to
