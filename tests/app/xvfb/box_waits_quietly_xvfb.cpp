@@ -4,6 +4,7 @@
 // wait longer, never the verdict different.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <memory>
 
@@ -68,6 +69,9 @@ TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
     if (ticks < 0) {
       if (app::test::ProgramProbe::restFlushPending(program) && ++settle < kSettleMost) return;
       boxText = box->text();
+      // To look at: the screen with the box up, kept where the variable says.
+      const QString shots = qEnvironmentVariable("QEL_BOX_SHOTS_DIR");
+      if (!shots.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/keyword_box.png");
       counter = std::make_unique<PaintCounter>(window);
       compositions = 0;
     }
