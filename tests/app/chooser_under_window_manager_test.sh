@@ -4,7 +4,7 @@
 # shown must hand over to the plot chooser, which must come on the screen
 # by itself. The program is then closed through the window manager.
 #   chooser_under_window_manager_test.sh <qelombix> <demo.xlsx>
-# (run by under_window_manager.sh under xvfb-run)
+# (run by under_window_manager.sh under on_xvfb.sh)
 set -euo pipefail
 . "$(dirname "$0")/machine_waits.sh"
 program="$1" workbook="$2"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a command on the display of the environment (a test under xvfb-run)
+# Runs a command on the display of the environment (a test under on_xvfb.sh)
 # with a window manager on it, as a person's desktop has one: it activates
 # windows, decorates and closes them. Skipped (77) where none is installed.
 #   under_window_manager.sh COMMAND [ARG...]

@@ -1,8 +1,8 @@
 #pragma once
 // The display tests' watchdogs and bounds scaled to the machine: the factor
-// that tests/app/scaled_waits.sh reads from the load average and the
-// processors as the test starts (QEL_WAIT_SCALE, in hundredths), once where
-// it is not set.
+// that tests/app/on_xvfb.sh reads from the load average and the processors
+// as the test starts (QEL_WAIT_SCALE, in hundredths), once where it is not
+// set.
 #include <cstdlib>
 
 namespace qel::test {
