@@ -136,14 +136,6 @@ void Program::FormLoad() {
   chooser_ = std::make_unique<ui::PlotChooser>(settings_, Env{port_, library_}, &w);
   chooser_->host = PlotChooserHostOf(display_, run_.engine(), run_.linkOutputs(), w);
   w.onChoosePlot = [this](const Text& caption) {
-    // The run waits for the person: a busy bar would move meanwhile, and
-    // each of its steps composes the whole window with the view again.
-    struct BusyBarAway {
-      ui::MainWindow& window;
-      const bool shown = window.progressVisible();
-      ~BusyBarAway() { window.setProgressVisible(shown); }
-    } away{*window_};
-    window_->setProgressVisible(false);
     const PlotChoice choice = AnswerPlotChoice(start_.unattended, *chooser_, caption);
     // The run going on takes what the person set in the chooser.
     run_.TakeDisplayChoice();

@@ -191,9 +191,10 @@ QString MainWindow::statusText() const { return status_->panel(1)->text(); }
 
 void MainWindow::showWarnings(const QStringList& newestFirst) { warnings_->showLog(newestFirst); }
 
-void MainWindow::setProgressVisible(bool visible) { progress_->setVisible(visible); }
-
-bool MainWindow::progressVisible() const { return progress_->isVisibleTo(this); }
+void MainWindow::setProgressVisible(bool visible) {
+  progressAsked_ = visible;
+  progress_->setVisible(progressAsked_ && !boxWaits_);
+}
 
 void MainWindow::hideMainMenus() {
   for (QMenu* m : {menus_.mnuFile, menus_.mnuEdit, menus_.mnuView, menus_.mnuHelp})
@@ -320,6 +321,13 @@ bool MainWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && onActivate) onActivate();
   // A toolbar shown or hidden moves the controls along the bottom too.
   if (e->type() == QEvent::LayoutRequest) Form_Resize();
+  // A modal box (a message, an input box, the chooser, a file dialog)
+  // blocks the window while it waits, and unblocks it when the last one
+  // has gone.
+  if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) {
+    boxWaits_ = e->type() == QEvent::WindowBlocked;
+    setProgressVisible(progressAsked_);
+  }
   return handled;
 }
 

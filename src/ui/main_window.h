@@ -60,8 +60,11 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   void showStatus(const QString& text);
   void showWarnings(const QStringList& newestFirst);
   QString statusText() const;
+  // The busy bar, which the run shows while a read or a run goes on. While
+  // a box of the program waits for the person it is put away: its motion
+  // would be all that moves, and each of its steps composes the whole
+  // window with the 3D view again.
   void setProgressVisible(bool visible);
-  bool progressVisible() const;
 
   // Whether the window has been closed (the program ends with it).
   bool closed() const { return closed_; }
@@ -121,6 +124,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QWidget* glView_ = nullptr;
   QComboBox* specs_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  bool progressAsked_ = false;
+  bool boxWaits_ = false;
   QPlainTextEdit* memo_ = nullptr;
   QDockWidget* picDock_ = nullptr;
   QLabel* pic3D_ = nullptr;

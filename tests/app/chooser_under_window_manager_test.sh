@@ -4,8 +4,9 @@
 # shown must hand over to the plot chooser, which must come on the screen
 # by itself. The program is then closed through the window manager.
 #   chooser_under_window_manager_test.sh <qelombix> <demo.xlsx>
-# (run by under_window_manager.sh under xvfb-run)
+# (run by under_window_manager.sh under on_xvfb.sh)
 set -euo pipefail
+. "$(dirname "$0")/machine_waits.sh"
 program="$1" workbook="$2"
 command -v xdotool > /dev/null || { echo "SKIPPED: no xdotool; scripts/install-deps installs it" >&2; exit 77; }
 run="$(mktemp -d "${TMPDIR:-/tmp}/qel_chooser_wm.XXXXXX")"
@@ -22,16 +23,16 @@ unset QELOMBIX_DEMO_PLOT QELOMBIX_DEMO_CHOOSER QELOMBIX_SCREENSHOT
 pid=$!
 
 # The chooser's caption names the model and ends with "Plot choice". A
-# generous watchdog: it only names a hang.
+# generous watchdog (two minutes on a quiet machine): it only names a hang.
 chooser=""
-for _ in $(seq 1200); do
+for _ in $(seq $((1200 * $(wait_scale) / 100))); do
   kill -0 "$pid" 2> /dev/null || { echo "the program ended before its chooser came:" >&2; cat "$run/out.txt" >&2; exit 1; }
   chooser="$(xdotool search --onlyvisible --name "Plot choice\$" 2> /dev/null | head -1 || true)"
   [[ -n "$chooser" ]] && break
   sleep 0.1
 done
 if [[ -z "$chooser" ]]; then
-  echo "the plot chooser did not come within two minutes; windows on the screen:" >&2
+  echo "the plot chooser did not come within its watchdog; windows on the screen:" >&2
   xwininfo -root -tree | grep '"' >&2 || true
   exit 1
 fi
@@ -45,7 +46,7 @@ echo "the chooser came: $(xdotool getwindowname "$chooser")"
 escape() { xdotool windowactivate --sync "$chooser" key Escape 2> /dev/null || xdotool key Escape 2> /dev/null || true; }
 escape
 main="" left=""
-for i in $(seq 600); do
+for i in $(seq $((600 * $(wait_scale) / 100))); do
   main="$(xdotool search --onlyvisible --name "^QelOmbix Plume" 2> /dev/null | head -1 || true)"
   if xdotool search --onlyvisible --name "Plot choice\$" > /dev/null 2>&1; then
     (( i % 20 == 0 )) && escape
@@ -59,7 +60,7 @@ done
 [[ -n "$main" ]] || { echo "no main window after the chooser" >&2; exit 1; }
 close() { xdotool windowactivate --sync "$main" key alt+F4 2> /dev/null || true; }
 close
-for i in $(seq 600); do
+for i in $(seq $((600 * $(wait_scale) / 100))); do
   kill -0 "$pid" 2> /dev/null || break
   (( i % 20 == 0 )) && close
   sleep 0.1

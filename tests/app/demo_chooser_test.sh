@@ -9,6 +9,7 @@
 # demo_chooser_plot19-chooser.png in the working folder.
 #   demo_chooser_test.sh <qelombix> <demo_window_check> <demo.xlsx>
 set -euo pipefail
+on_xvfb="$(cd "$(dirname "$0")" && pwd)/on_xvfb.sh"
 program="$1" check="$2" workbook="$3"
 run="$(mktemp -d "${TMPDIR:-/tmp}/qel_demo_chooser.XXXXXX")"
 trap 'rm -rf "$run"' EXIT
@@ -18,7 +19,7 @@ shot="$PWD/demo_chooser_plot19.png"
 chooser="$PWD/demo_chooser_plot19-chooser.png"
 rm -f "$shot" "$chooser"
 (cd "$run" && QELOMBIX_WORKBOOK="$run/demo.xlsx" XDG_CONFIG_HOME="$run/config" QELOMBIX_DEMO_PLOT=19 \
-  QELOMBIX_DEMO_CHOOSER=1 QELOMBIX_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$program")
+  QELOMBIX_DEMO_CHOOSER=1 QELOMBIX_SCREENSHOT="$shot" "$on_xvfb" "$program")
 "$check" "$shot" "$run"
 if [[ "$(head -c 8 "$chooser" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]]; then
   echo "no picture of the chooser in $chooser" >&2

@@ -5,6 +5,7 @@
 # result files and the picture checked.
 #   demo_window_test.sh <qelombix> <demo_window_check> <demo.xlsx>
 set -euo pipefail
+on_xvfb="$(cd "$(dirname "$0")" && pwd)/on_xvfb.sh"
 program="$1" check="$2" workbook="$3"
 run="$(mktemp -d "${TMPDIR:-/tmp}/qel_demo_window.XXXXXX")"
 trap 'rm -rf "$run"' EXIT
@@ -13,5 +14,5 @@ mkdir -p "$run/config"
 shot="$PWD/demo_window_plot19.png"
 rm -f "$shot"
 (cd "$run" && QELOMBIX_WORKBOOK="$run/demo.xlsx" XDG_CONFIG_HOME="$run/config" QELOMBIX_DEMO_PLOT=19 \
-  QELOMBIX_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" "$program")
+  QELOMBIX_SCREENSHOT="$shot" "$on_xvfb" "$program")
 "$check" "$shot" "$run"

@@ -5,6 +5,7 @@
 # demo an unattended run falls back to with no workbook open).
 #   last_workbook_test.sh <qelombix> <demo.xlsx>
 set -euo pipefail
+on_xvfb="$(cd "$(dirname "$0")" && pwd)/on_xvfb.sh"
 program="$(realpath "$1")" workbook="$(realpath "$2")"
 run="$(mktemp -d "${TMPDIR:-/tmp}/qel_last_workbook.XXXXXX")"
 trap 'rm -rf "$run"' EXIT
@@ -12,7 +13,7 @@ mkdir -p "$run/my case" "$run/work" "$run/config"
 cp "$workbook" "$run/my case/case.xlsx"
 start() {
   (cd "$run/work" && env -u QELOMBIX_WORKBOOK XDG_CONFIG_HOME="$run/config" QELOMBIX_DEMO_PLOT=19 \
-    QELOMBIX_SCREENSHOT="$run/shot.png" "$@" xvfb-run -a -s "-screen 0 1280x1024x24" "$program" >/dev/null)
+    QELOMBIX_SCREENSHOT="$run/shot.png" "$@" "$on_xvfb" "$program" >/dev/null)
 }
 plots() { find "$run/my case" -name '*plot19*' | wc -l; }
 

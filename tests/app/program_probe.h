@@ -40,6 +40,9 @@ struct ProgramProbe {
   static Text realIsoMark(const Program& p) { return p.view_.realIsoMark(); }
   static ViewImages& images(Program& p) { return *p.view_.images_; }
   static ViewCommandHooks& viewHooks(Program& p) { return p.view_.hooks_; }
+  // The one flush of the window at rest, after the frames of the start or
+  // of a run, is still to come.
+  static bool restFlushPending(const Program& p) { return p.view_.returnHeapAtRest_; }
   static bool mnuVGrids_Click(Program& p) { return p.view_.mnuVGrids_Click(); }
 };
 

@@ -28,6 +28,7 @@
 
 #include "app/program.h"
 #include "app/program_probe.h"
+#include "support/scaled_waits.h"
 #include "ui/plot_button_row.h"
 #include "ui/replay_bars.h"
 #include <QStatusBar>
@@ -35,6 +36,8 @@
 using namespace qel;
 
 namespace {
+// How often the window is looked at.
+constexpr int kPollMs = 1000;
 // Whether the prompt box is still up once the wait has ended.
 bool PromptStillUp(ui::MainWindow& w) { return !w.plotButtons()->TextTempo->isHidden(); }
 }  // namespace
@@ -91,8 +94,9 @@ int main(int argc, char** argv) {
     }
     if (cancelDemo && shots == 2) {
       if (app::test::ProgramProbe::linkOutputs(program).RunEndTime == 0) {
-        // A watchdog that only names a lost press: the wait would go on.
-        if (++afterRun < 120) return;
+        // A watchdog that only names a lost press (two minutes of polls
+        // on a quiet machine): the wait would go on.
+        if (++afterRun < qel::test::ScaledMs(120'000) / kPollMs) return;
         std::printf("no demo run two minutes after the press on \"Run Demo\"\n");
         poll->stop();
         w.close();
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
     poll->stop();
     w.close();
   });
-  poll->start(1000);
+  poll->start(kPollMs);
   const int status = QApplication::exec();
   std::printf("the program ended with %d after the window closed\n", status);
   std::filesystem::remove_all(run);

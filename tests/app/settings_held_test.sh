@@ -6,6 +6,8 @@
 # stood at the two names is left as it was.
 #   settings_held_test.sh <qelombix> <demo_window_check> <demo.xlsx>
 set -euo pipefail
+. "$(dirname "$0")/machine_waits.sh"
+on_xvfb="$(cd "$(dirname "$0")" && pwd)/on_xvfb.sh"
 program="$1" check="$2" workbook="$3"
 run="$(mktemp -d "${TMPDIR:-/tmp}/qel_settings_held.XXXXXX")"
 trap 'rm -rf "$run"' EXIT
@@ -16,12 +18,12 @@ mkfifo "$settings"
 ln -s "$run/nowhere" "$settings.lock"
 shot="$PWD/settings_held_plot19.png"
 rm -f "$shot"
-# Ample on a busy machine: the demo's run takes seconds; a start held by the
-# FIFO or the lock would never end.
-bound=240
+# Ample: the demo's run takes seconds; a start held by the FIFO or the lock
+# would never end.
+bound=$(scaled_seconds 240)
 status=0
 (cd "$run" && QELOMBIX_WORKBOOK="$run/demo.xlsx" XDG_CONFIG_HOME="$run/config" QELOMBIX_DEMO_PLOT=19 \
-  QELOMBIX_SCREENSHOT="$shot" xvfb-run -a -s "-screen 0 1280x1024x24" timeout "$bound" "$program" \
+  QELOMBIX_SCREENSHOT="$shot" "$on_xvfb" timeout "$bound" "$program" \
   2>"$run/stderr") || status=$?
 cat "$run/stderr" >&2
 [ "$status" -ne 124 ] || { echo "the program was still held after $bound s"; exit 1; }

@@ -4,7 +4,10 @@
 // press and the unattended chooser.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
+#include <QDialog>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,8 +23,10 @@
 
 #include "support/scripted_port.h"
 #include "ui/main_window.h"
+#include "ui/modal_driver.h"
 #include "ui/plot_button_row.h"
 #include "ui/qt_app.h"
+#include "ui/qt_user_port.h"
 #include "ui/replay_bars.h"
 #include "ui/status_bar_panels.h"
 #include "ui/toolbar.h"
@@ -50,6 +55,44 @@ TEST(MainWindow, StatusMemoProgressAndRotationButton) {
   EXPECT_TRUE(f.w.rotationButton()->isVisibleTo(&f.w));
   f.w.setStatusBarHeight(600);
   EXPECT_EQ(f.w.statusBar()->height(), 40);
+}
+
+// A box waiting for the person puts the busy bar away: its animation would
+// recompose the window, the 3D view with it, at every step. The run's own
+// wish holds again once the box has gone, whatever it asked meanwhile.
+TEST(MainWindow, TheBusyBarRestsWhileABoxWaits) {
+  Window f;
+  f.w.show();
+  QtUserPort port(&f.w);
+  const struct {
+    const char* box;
+    std::function<void()> wait;
+  } boxes[] = {
+      {"message box", [&] { port.messageBox("Go on?", "", MsgButtons::RetryCancel, MsgIcon::None); }},
+      {"input box", [&] { port.inputBox("Which?", "", ""); }},
+      {"dialog", [&] {
+         QDialog chooser(&f.w);
+         chooser.exec();
+       }},
+  };
+  // What the run asks before the box, and while it waits (which holds after).
+  const struct {
+    bool before, meanwhile;
+  } asks[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& b : boxes)
+    for (const auto& a : asks) {
+      SCOPED_TRACE(testing::Message() << b.box << ", asked " << a.before << " then " << a.meanwhile);
+      f.w.setProgressVisible(a.before);
+      bool shownWhileWaiting = true;
+      test::WhenModalShows([&](QWidget* box) {
+        f.w.setProgressVisible(a.meanwhile);
+        shownWhileWaiting = f.w.progressBar()->isVisibleTo(&f.w);
+        qobject_cast<QDialog*>(box)->reject();
+      });
+      b.wait();
+      EXPECT_FALSE(shownWhileWaiting);
+      EXPECT_EQ(f.w.progressBar()->isVisibleTo(&f.w), a.meanwhile);
+    }
 }
 
 TEST(MainWindow, LevelLinesAreDrawnOnThePicture) {

@@ -25,7 +25,7 @@ TEST(StartUnderXvfb, TheWorkbookIsReadWhileTheWindowIsMadeAndOnlyOnce) {
   app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     ++reads;
     entered = true;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(qel::test::ScaledMs(20'000));
     while (!release && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return LoadWorkbookFile(file);
@@ -33,7 +33,7 @@ TEST(StartUnderXvfb, TheWorkbookIsReadWhileTheWindowIsMadeAndOnlyOnce) {
   program.Main();
   // The window is made and shown; its first activation, which asks for the
   // read, waits for the event loop, which has not turned yet.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(qel::test::ScaledMs(10'000));
   while (!entered && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_TRUE(entered);

@@ -103,7 +103,7 @@ TEST(OpenWorkbookUnderXvfb, TheFileAcceptedInTheDialogIsReadAndRun) {
   QObject::connect(&person, &QTimer::timeout, [&] {
     ui::PlotButtonRow& row = *program.window().plotButtons();
     if (!row.TextTempo->isVisible() || QApplication::activeModalWidget() != nullptr) return;
-    if (waiting.elapsed() > 150'000) {
+    if (waiting.elapsed() > qel::test::ScaledMs(150'000)) {
       ADD_FAILURE() << "the range prompt still waits after 150 s";
       program.window().close();
       return;

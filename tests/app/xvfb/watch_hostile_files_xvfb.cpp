@@ -174,7 +174,7 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
     if (current == kinds.size()) {
       // The demo saved back is read and run.
       const bool ran = TraceLines(folder) > runs;
-      if (!ran && sincePlaced.elapsed() < 120'000) return;
+      if (!ran && sincePlaced.elapsed() < qel::test::ScaledMs(120'000)) return;
       EXPECT_TRUE(ran) << "the demo put back was not run";
       std::printf("demo back: %s, longest gap %lld ms\n", ran ? "run" : "NOT run",
                   static_cast<long long>(longestGap));
@@ -184,8 +184,8 @@ TEST(WatchUnderXvfb, EachHostileWorkbookIsReadOrRefusedOnceAndTheProgramLivesOn)
     const std::string& name = kinds[current].name;
     const bool readEnded = reads > readsBefore && !reading;
     if (readEnded && !sinceRead.isValid()) sinceRead.start();
-    if (!readEnded && sincePlaced.elapsed() < 60'000) return;
-    if (readEnded && sinceRead.elapsed() < 3'000) return;
+    if (!readEnded && sincePlaced.elapsed() < qel::test::ScaledMs(60'000)) return;
+    if (readEnded && sinceRead.elapsed() < qel::test::ScaledMs(3'000)) return;
     EXPECT_TRUE(readEnded) << name << ": not read within a minute";
     EXPECT_EQ(reads, readsBefore + 1) << name;
     const long peakKiB = StatusKiB("VmHWM");

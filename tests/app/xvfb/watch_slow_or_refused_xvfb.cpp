@@ -36,7 +36,7 @@ TEST(WatchUnderXvfb, ASlowFileIsReadWhileTheWindowAnswersAndARefusedOneOnce) {
     if (slow) {
       reading = true;
       const int from = ticks;
-      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(qel::test::ScaledMs(20'000));
       while (ticks - from < 25 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       reading = false;

@@ -398,7 +398,7 @@ TEST(WholeProgramUnderXvfb, EveryCommandAfterADemoRun) {
   QTimer giveUp;
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-  giveUp.start(10000);
+  giveUp.start(static_cast<int>(qel::test::ScaledMs(10'000)));
   EXPECT_EQ(QApplication::exec(), 0);
 }
 

@@ -20,6 +20,7 @@
 
 #include "app/program.h"
 #include "app/use_settings.h"
+#include "support/scaled_waits.h"
 #include "ui/qt_app.h"
 #include "view/scene/widget/gl_control_widget.h"
 
@@ -43,12 +44,14 @@ inline void EnsureApplication() {
   new QApplication(argc, argv);
 }
 
-// Turns the event loop until done() holds; false after the time allowed.
+// Turns the event loop until done() holds; false after the time allowed
+// (seconds on a quiet machine, scaled to this one).
 inline bool TurnUntil(const std::function<bool()>& done, int seconds) {
   QElapsedTimer t;
   t.start();
+  const long long allowed = qel::test::ScaledMs(seconds * 1000LL);
   while (!done()) {
-    if (t.elapsed() > seconds * 1000LL) return false;
+    if (t.elapsed() > allowed) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(2);
   }

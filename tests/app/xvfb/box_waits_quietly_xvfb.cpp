@@ -1,0 +1,92 @@
+// A box of the program waiting for the person under Xvfb: nothing of the
+// main window is painted or composed with the 3D view meanwhile. Counted
+// over ticks of the test's own timer, so that a busy machine only makes the
+// wait longer, never the verdict different.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+
+#include "app/program.h"
+#include "app/program_probe.h"
+#include "xvfb_program.h"
+
+namespace qel::app::xvfb {
+namespace {
+
+// Counts the paints of one window's widgets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(const QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintCounter() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::Paint && widget != nullptr && widget->window() == &window_) ++paints;
+    return false;
+  }
+
+ private:
+  const QWidget& window_;
+};
+
+TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
+  EnsureApplication();
+  ui::test::ClearsQuitRequestAtEnd clear;
+  DemoProgram demo("box_waits_quietly_xvfb");
+  Program& program = demo.program;
+  // A workbook of one sheet of notes: the first read finds no keyword and
+  // asks the person, with the busy bar of the read shown.
+  app::test::ProgramProbe::setWorkbookFileReader(program, [](const std::filesystem::path& file, const ReadStop&) {
+    WorkbookModel m;
+    m.file = file;
+    m.sheets.emplace_back().name = "Notes";
+    return m;
+  });
+  program.Main();
+  ui::MainWindow& window = program.window();
+  auto* view = window.findChild<view::GlControlWidget*>();
+  ASSERT_NE(view, nullptr);
+
+  // Once the box is up and the window's one flush at rest has been made,
+  // the paints and the compositions of the view (each frame of the view or
+  // of the window around it) are counted over kCounted ticks; then the box
+  // is answered Cancel, which ends the program. A window that never rests
+  // (each composition puts that flush off) is counted after kSettleMost.
+  constexpr int kCounted = 50, kSettleMost = 500;
+  int settle = 0, ticks = -1, compositions = 0, paints = -1;
+  QString boxText;
+  std::unique_ptr<PaintCounter> counter;
+  QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] { ++compositions; });
+  QTimer beat;
+  beat.setInterval(20);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    if (ticks < 0) {
+      if (app::test::ProgramProbe::restFlushPending(program) && ++settle < kSettleMost) return;
+      boxText = box->text();
+      // To look at: the screen with the box up, kept where the variable says.
+      const QString shots = qEnvironmentVariable("QEL_BOX_SHOTS_DIR");
+      if (!shots.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/keyword_box.png");
+      counter = std::make_unique<PaintCounter>(window);
+      compositions = 0;
+    }
+    if (++ticks < kCounted) return;
+    paints = counter->paints;
+    counter.reset();
+    beat.stop();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  beat.start();
+  EXPECT_TRUE(TurnUntil([&] { return paints >= 0; }, 120));
+  EXPECT_TRUE(boxText.startsWith("Keyword not found")) << boxText.toStdString();
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(compositions, 0);
+}
+
+}  // namespace
+}  // namespace qel::app::xvfb
