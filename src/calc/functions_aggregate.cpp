@@ -211,7 +211,7 @@ Value SumProduct(CallArguments& a) {
       cells.assign(static_cast<std::size_t>(h * w), 0.0);
       a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t row, std::int32_t column) {
         if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
-        if (c.kind == Value::Kind::Number)
+        if (c.kind == Value::Kind::Number || (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
           cells[static_cast<std::size_t>((row - r.firstRow) * w + (column - r.firstColumn))] = c.number;
         return true;
       });
