@@ -4,6 +4,7 @@
 
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
+#include "numerics/utf8.h"
 #include "numerics/vb_text.h"
 #include "workbook/bad_workbook.h"
 
@@ -108,19 +109,6 @@ std::string LostCharacterWarning(const std::string& first, std::uint32_t charact
   return w + ": the program reads \"?\" for each";
 }
 
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
-std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i)
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == index) return i;
-  return utf8.size();
-}
-
 void WarnLostInSheetNames(WorkbookModel& model) {
   std::size_t lost = 0;
   std::string first;
@@ -136,22 +124,11 @@ void WarnLostInSheetNames(WorkbookModel& model) {
 
 std::uint32_t FirstLostCharacter(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    if (length == 1 || i + length > utf8.size()) return 0xFFFD;
-    std::uint32_t cp = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return 0xFFFD;
-      cp = (cp << 6) | (next & 0x3F);
-    }
+    const Utf8Character c = Utf8CharacterAt(utf8, i);
+    if (!c.wellFormed) return 0xFFFD;
     // The engine's own conversion decides what it keeps.
-    if (ToCp1252(std::string(utf8.substr(i, length))) == "?") return cp;
-    i += length;
+    if (!Cp1252Holds(c.code)) return c.code;
+    i += c.bytes;
   }
   return 0;
 }
