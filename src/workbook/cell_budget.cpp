@@ -37,13 +37,13 @@ namespace {
 std::string Where(const SheetModel& sheet, Long row, Long column) {
   return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + sheet.name);
 }
-// "U+03A9": a character named in a warning, which the log shows in engine text.
+}  // namespace
+
 std::string CodePointName(std::uint32_t cp) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
   return code;
 }
-}  // namespace
 
 std::optional<CellBudget::Held> CellBudget::hold(SheetModel& sheet, Long row, Long column, CellContent content,
                                                  std::uint32_t lost) {
@@ -101,8 +101,11 @@ void CellBudget::warnTexts(WorkbookModel& model) const {
 
 std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
                                  const std::string& kind) {
-  // The log holds engine text: the character is named by its code point.
-  std::string w = first + " holds the character " + CodePointName(character) + ", which Windows-1252 cannot hold";
+  // The character itself, and its code point for where it shows as "?".
+  std::string shown;
+  AppendUtf8(shown, character);
+  std::string w = first + " holds the character \"" + shown + "\" (" + CodePointName(character) +
+                  "), which Windows-1252 cannot hold";
   if (count > 1)
     w += ", and so do " + std::to_string(count - 1) + " more " + kind + (count == 2 ? "" : "s") +
          " with such characters";

@@ -10,6 +10,7 @@
 #include "workbook/bad_workbook.h"
 #include "workbook/csv_reader.h"
 #include "workbook/formula_cells.h"
+#include "workbook/merged_texts.h"
 #include "workbook/ods_reader.h"
 #include "workbook/pending_formulas.h"
 #include "workbook/read_stop.h"
@@ -56,6 +57,7 @@ void Finish(const std::filesystem::path& file, WorkbookKind format, WorkbookMode
   // A text file has one sheet, named after the file as spreadsheet programs do.
   if (format == WorkbookKind::Csv) model.sheets[0].name = file.stem().string();
   wbfile::WarnLostInSheetNames(model);
+  wbfile::WarnMergedTexts(model);
   for (std::string& w : model.warnings) w = "the workbook " + file.string() + ": " + w;
 }
 

@@ -60,8 +60,9 @@ TEST(ArrayFormulas, AnArrayIsTakenOnlyFromItsFirstCellAndWithinTheCellBudget) {
   const test::Watchdog watchdog(std::chrono::seconds(120), "the helper's calculation never ended");
   TempFolder dir;
   const auto elsewhere = dir / "elsewhere.xlsx";
-  WriteBytes(elsewhere, ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c>"
-                                             "<c r=\"B1\"><f t=\"array\" ref=\"B2:B3\">A1*2</f></c></row></sheetData>")));
+  WriteBytes(elsewhere,
+             ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c>"
+                                  "<c r=\"B1\"><f t=\"array\" ref=\"B2:B3\">A1*2</f></c></row></sheetData>")));
   const WorkbookModel m = LoadWorkbookFile(elsewhere);
   EXPECT_EQ(ValueAt(m, 1, 2), "8");
   EXPECT_EQ(ValueAt(m, 2, 2), "");
