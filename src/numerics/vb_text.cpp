@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "numerics/utf8.h"
 
@@ -150,11 +151,10 @@ std::size_t AsciiRunEnd(const std::string& s, std::size_t at) {
 
 bool Cp1252Holds(char32_t cp) { return Cp1252Byte(cp).has_value(); }
 
-Text ToCp1252(const std::string& utf8) {
-  // Most texts are ASCII, which the code page holds as it stands: such runs
-  // are copied whole.
-  std::size_t i = AsciiRunEnd(utf8, 0);
-  if (i == utf8.size()) return utf8;
+namespace {
+
+// The text converted from its first byte beyond ASCII, `i`.
+Text ConvertedFrom(const std::string& utf8, std::size_t i) {
   Text out;
   out.reserve(utf8.size());
   out.append(utf8, 0, i);
@@ -167,6 +167,20 @@ Text ToCp1252(const std::string& utf8) {
     i = end;
   }
   return out;
+}
+
+}  // namespace
+
+// Most texts are ASCII, which the code page holds as it stands: such a text
+// is taken whole, and in a converted one each run of ASCII is copied at once.
+Text ToCp1252(const std::string& utf8) {
+  const std::size_t i = AsciiRunEnd(utf8, 0);
+  return i == utf8.size() ? utf8 : ConvertedFrom(utf8, i);
+}
+
+Text ToCp1252(std::string&& utf8) {
+  const std::size_t i = AsciiRunEnd(utf8, 0);
+  return i == utf8.size() ? std::move(utf8) : ConvertedFrom(utf8, i);
 }
 
 }  // namespace qel
