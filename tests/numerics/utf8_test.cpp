@@ -35,6 +35,8 @@ TEST(Utf8, EachMalformedByteIsOneCharacterInTheCountAndInTheConversion) {
       {"an overlong three-byte form", "\xE0\x80\xAF", 3, "???"},
       {"a surrogate", "\xED\xA0\x80", 3, "???"},
       {"beyond the last code point", "\xF4\x90\x80\x80", 4, "????"},
+      {"a character among the last eight bytes", "abcdefghi\xC3\xA9jk", 12, "abcdefghi\xE9jk"},
+      {"ASCII after a character among the last eight bytes", "abcdef\xC3\xA9gh", 9, "abcdef\xE9gh"},
       {"malformed among long ASCII runs", "abcdefghijklmnop\xFFqrstuvwxyz0123456789\xC3\xA9", 38,
        "abcdefghijklmnop?qrstuvwxyz0123456789\xE9"},
   };
