@@ -6,64 +6,6 @@
 namespace qel::calc {
 namespace {
 
-// One character of a UTF-8 text: its code point and its bytes. A byte
-// that begins no well-formed sequence (a stray continuation, an overlong
-// form, a surrogate, a sequence cut short) is a character of its own,
-// its code the byte's value, and is kept as it stands.
-struct Character {
-  char32_t code;
-  std::size_t bytes;
-  bool wellFormed;
-};
-
-bool Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-Character CharacterAt(std::string_view s, std::size_t at) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
-  const unsigned char lead = b(0);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t n = 0;
-  char32_t code = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return {lead, 1, false};
-  }
-  if (s.size() - at < n || b(1) < low || b(1) > high) return {lead, 1, false};
-  for (std::size_t k = 1; k < n; ++k) {
-    if (!Continuation(b(k))) return {lead, 1, false};
-    code = (code << 6) | (b(k) & 0x3F);
-  }
-  return {code, n, true};
-}
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Letters whose case pairs follow no run: each upper case with its lower.
 struct CasePair {
   char32_t upper, lower;
@@ -176,28 +118,16 @@ bool EndsWord(std::string_view s, std::size_t at, std::size_t bytes, bool letter
   if (!letterBefore) return false;
   const std::size_t next = at + bytes;
   if (next >= s.size()) return true;
-  const Character c = CharacterAt(s, next);
+  const Utf8Character c = Utf8CharacterAt(s, next);
   return !(c.wellFormed && Cased(c.code));
 }
 
 // One character as a case-blind comparison sees it.
-char32_t Folded(const Character& c) {
+char32_t Folded(const Utf8Character& c) {
   return c.wellFormed ? Lower(Upper(c.code)) : 0x110000 + c.code;  // malformed bytes after all
 }
 
 }  // namespace
-
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (std::size_t at = 0; at < utf8.size(); at += CharacterAt(utf8, at).bytes) ++n;
-  return n;
-}
-
-std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
-  std::size_t at = 0;
-  for (; at < utf8.size() && index > 0; --index) at += CharacterAt(utf8, at).bytes;
-  return at;
-}
 
 std::string Characters(std::string_view utf8, std::size_t first, std::size_t count) {
   const std::size_t from = ByteOfCharacter(utf8, first);
@@ -209,12 +139,12 @@ std::string UpperCase(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
-    const Character c = CharacterAt(utf8, at);
+    const Utf8Character c = Utf8CharacterAt(utf8, at);
     const std::u32string_view spelled = c.wellFormed ? UpperSpelled(c.code) : std::u32string_view{};
     if (!spelled.empty()) {
-      for (char32_t u : spelled) Append(out, u);
+      for (char32_t u : spelled) AppendUtf8(out, u);
     } else if (c.wellFormed && Upper(c.code) != c.code) {
-      Append(out, Upper(c.code));
+      AppendUtf8(out, Upper(c.code));
     } else {
       out.append(utf8.substr(at, c.bytes));
     }
@@ -228,11 +158,11 @@ std::string LowerCase(std::string_view utf8) {
   out.reserve(utf8.size());
   bool letterBefore = false;
   for (std::size_t at = 0; at < utf8.size();) {
-    const Character c = CharacterAt(utf8, at);
+    const Utf8Character c = Utf8CharacterAt(utf8, at);
     if (c.wellFormed && c.code == 0x03A3) {
-      Append(out, EndsWord(utf8, at, c.bytes, letterBefore) ? 0x03C2 : 0x03C3);
+      AppendUtf8(out, EndsWord(utf8, at, c.bytes, letterBefore) ? 0x03C2 : 0x03C3);
     } else if (c.wellFormed && Lower(c.code) != c.code) {
-      Append(out, Lower(c.code));
+      AppendUtf8(out, Lower(c.code));
     } else {
       out.append(utf8.substr(at, c.bytes));
     }
@@ -294,7 +224,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
   for (const bool accents : {false, true}) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-      const Character ca = CharacterAt(a, i), cb = CharacterAt(b, j);
+      const Utf8Character ca = Utf8CharacterAt(a, i), cb = Utf8CharacterAt(b, j);
       char32_t fa = Folded(ca), fb = Folded(cb);
       if (!accents) {
         fa = BaseLetter(fa);

@@ -1,16 +1,15 @@
 #pragma once
 // Texts as a spreadsheet's text functions count them: in characters, not
-// the bytes of their UTF-8. A malformed byte counts as one character.
+// the bytes of their UTF-8 (CharacterCount and ByteOfCharacter of
+// numerics/utf8.h: a malformed byte counts as one character).
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "numerics/utf8.h"
+
 namespace qel::calc {
 
-std::size_t CharacterCount(std::string_view utf8);
-// The byte offset of the character `index` (from 0); the text's size past
-// its end.
-std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index);
 // The characters from `first` (from 0), `count` of them at most.
 std::string Characters(std::string_view utf8, std::size_t first, std::size_t count);
 // Upper and lower case of the Latin, Greek and Cyrillic letters; other

@@ -1,8 +1,12 @@
 #pragma once
 // The engine's one way to the person. The engine never draws a window: it
 // asks through this port, which the program implements with its GUI and the
-// tests with a scripted fake. Texts cross it as engine text (Windows-1252).
+// tests with a scripted fake. Texts cross it as engine text (Windows-1252),
+// but for the warnings that name a workbook's texts whole.
+#include <string>
+
 #include "numerics/vb_array.h"
+#include "numerics/vb_text.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -42,6 +46,10 @@ class UserPort {
   // Puts one entry at the top of the warning log (newest first) and mirrors
   // the log in the main window's memo; shows nothing modal.
   virtual void prependWarning(const Text& entry) = 0;
+  // The same for an entry in UTF-8 that names characters the code page
+  // lacks (a workbook's texts): a port that shows more than engine text
+  // shows them whole; by default the entry is taken in Windows-1252.
+  virtual void prependWholeWarning(const std::string& utf8) { prependWarning(ToCp1252(utf8)); }
 
   // A modal input box; returns the text typed, or "" when cancelled.
   virtual Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) = 0;
@@ -72,6 +80,7 @@ class ForwardingPort : public UserPort {
     return inner_.messageBox(prompt, title, buttons, icon);
   }
   void prependWarning(const Text& entry) override { inner_.prependWarning(entry); }
+  void prependWholeWarning(const std::string& utf8) override { inner_.prependWholeWarning(utf8); }
   Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override {
     return inner_.inputBox(prompt, title, defaultText);
   }

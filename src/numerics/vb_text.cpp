@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "numerics/utf8.h"
 
 namespace qel {
 
@@ -107,19 +112,6 @@ constexpr std::array<std::uint16_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string FromCp1252(const Text& s) {
   std::string out;
   out.reserve(s.size());
@@ -131,47 +123,64 @@ std::string FromCp1252(const Text& s) {
   return out;
 }
 
-Text ToCp1252(const std::string& utf8) {
+namespace {
+
+// The byte of a code point in Windows-1252; none where the code page has no
+// such character.
+std::optional<char> Cp1252Byte(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+  for (std::size_t k = 0; k < kHigh.size(); ++k)
+    if (kHigh[k] == cp) return static_cast<char>(0x80 + k);
+  if (cp >= 0x80 && cp <= 0x9F && kHigh[cp - 0x80] == 0) return static_cast<char>(cp);
+  return std::nullopt;
+}
+
+// Where the run of ASCII bytes from `at` ends, eight bytes at a step.
+std::size_t AsciiRunEnd(const std::string& s, std::size_t at) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (; at + 8 <= s.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + at, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
+  return at;
+}
+
+}  // namespace
+
+bool Cp1252Holds(char32_t cp) { return Cp1252Byte(cp).has_value(); }
+
+namespace {
+
+// The text converted from its first byte beyond ASCII, `i`.
+Text ConvertedFrom(const std::string& utf8, std::size_t i) {
   Text out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    std::uint32_t cp;
-    std::size_t len;
-    if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      len = 4;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (i + len > utf8.size()) {
-      out += '?';
-      break;
-    }
-    for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += len;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    char mapped = '?';
-    for (std::size_t k = 0; k < kHigh.size(); ++k)
-      if (kHigh[k] == cp) mapped = static_cast<char>(0x80 + k);
-    if (cp >= 0x80 && cp <= 0x9F && kHigh[cp - 0x80] == 0) mapped = static_cast<char>(cp);
-    out += mapped;
+  out.append(utf8, 0, i);
+  while (i < utf8.size()) {
+    const Utf8Character c = Utf8CharacterAt(utf8, i);
+    i += c.bytes;
+    out += c.wellFormed ? Cp1252Byte(c.code).value_or('?') : '?';
+    const std::size_t end = AsciiRunEnd(utf8, i);
+    out.append(utf8, i, end - i);
+    i = end;
   }
   return out;
+}
+
+}  // namespace
+
+// Most texts are ASCII, which the code page holds as it stands: such a text
+// is taken whole, and in a converted one each run of ASCII is copied at once.
+Text ToCp1252(const std::string& utf8) {
+  const std::size_t i = AsciiRunEnd(utf8, 0);
+  return i == utf8.size() ? utf8 : ConvertedFrom(utf8, i);
+}
+
+Text ToCp1252(std::string&& utf8) {
+  const std::size_t i = AsciiRunEnd(utf8, 0);
+  return i == utf8.size() ? std::move(utf8) : ConvertedFrom(utf8, i);
 }
 
 }  // namespace qel

@@ -32,9 +32,12 @@ Text Space(std::size_t n);
 // Windows-1252 <-> UTF-8, for the edges (files shown to the person, GUI, tests).
 // Bytes with no character in the code page (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to
 // the C1 controls of the same value; a character outside the code page becomes "?".
+// A malformed byte (numerics/utf8.h) is one "?". A text given to be
+// dropped is taken over when the code page holds it as it stands (ASCII).
 Text ToCp1252(const std::string& utf8);
-// Appends code point cp (below 0x10000) in UTF-8.
-void AppendUtf8(std::string& out, std::uint32_t cp);
+Text ToCp1252(std::string&& utf8);
+// Whether Windows-1252 holds the character (else it reads "?").
+bool Cp1252Holds(char32_t cp);
 std::string FromCp1252(const Text& cp1252);
 
 }  // namespace qel

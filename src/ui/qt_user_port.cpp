@@ -108,6 +108,11 @@ void QtUserPort::prependWarning(const Text& entry) {
   if (onWarnings) onWarnings(warnings_);
 }
 
+void QtUserPort::prependWholeWarning(const std::string& utf8) {
+  warnings_.prepend(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  if (onWarnings) onWarnings(warnings_);
+}
+
 Text QtUserPort::inputBox(const Text& prompt, const Text& title, const Text& defaultText) {
   QInputDialog dialog(parent_);
   dialog.setWindowTitle(title.empty() ? QString(kDefaultBoxTitle) : ToQt(title));

@@ -22,6 +22,7 @@ class QtUserPort : public UserPort {
 
   MsgAnswer messageBox(const Text& prompt, const Text& title, MsgButtons buttons, MsgIcon icon) override;
   void prependWarning(const Text& entry) override;
+  void prependWholeWarning(const std::string& utf8) override;
   Text inputBox(const Text& prompt, const Text& title, const Text& defaultText) override;
   void setStatusText(const Text& text) override;
   void pumpEvents() override;

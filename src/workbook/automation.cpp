@@ -1,5 +1,6 @@
 #include "workbook/automation.h"
 
+#include <optional>
 #include <vector>
 
 #include "numerics/vb_text.h"
@@ -271,6 +272,14 @@ std::vector<UncalculatedCell> ExcelApplication::UncalculatedFormulas(Long row1, 
     found.push_back({p.row, p.column, ToCp1252(cell->formula), *p.why});
   }
   return found;
+}
+
+std::string ExcelApplication::MergedTextsWithin(const std::vector<wbfile::CellArea>& areas) const {
+  const OpenWorkbook& b = Answering(book_);
+  const std::size_t sheetIndex = b.model.activeSheet;
+  const std::optional<wbfile::MergedTexts> merged =
+      wbfile::FirstMergedWithin(b.model.sheets.at(sheetIndex), sheetIndex, areas);
+  return merged ? wbfile::MergedTextsSentence(b.model, *merged) : std::string();
 }
 
 ExcelCells ExcelApplication::Cells() const {

@@ -19,6 +19,7 @@
 
 #include "numerics/vb_error.h"
 #include "numerics/vb_types.h"
+#include "workbook/merged_texts.h"
 #include "workbook/sheet_model.h"
 #include "workbook/workbook_session.h"
 
@@ -180,6 +181,10 @@ class ExcelApplication {
   // The cells of the active sheet within the rectangle whose formulas were
   // not calculated and still read their error value, row by row.
   std::vector<UncalculatedCell> UncalculatedFormulas(Long row1, Long column1, Long row2, Long column2) const;
+  // The first two cells of the active sheet within the areas whose different
+  // texts read as one in Windows-1252 (merged_texts.h), said in a sentence
+  // (UTF-8); empty when every text keeps its own.
+  std::string MergedTextsWithin(const std::vector<wbfile::CellArea>& areas) const;
   bool Visible() const;
   void SetVisible(bool visible);
   // Closes the application: its objects stop answering and the next

@@ -1,7 +1,6 @@
 #include "workbook/calc_request.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 
@@ -105,9 +104,7 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
   CalcRequest q;
   q.columns = ModelColumns(model);
   // The spreadsheet that writes .ods sums and counts truth values in ranges.
-  std::string ext = model.file.extension().string();
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  q.truthValuesAreNumbers = ext == ".ods";
+  q.truthValuesAreNumbers = model.kind == WorkbookKind::Ods;
   q.sharedTextBudget = kMaxSharedFormulaText;
   std::uint64_t textBytes = 0;
   for (const SheetModel& sheet : model.sheets) {

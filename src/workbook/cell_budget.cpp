@@ -4,6 +4,7 @@
 
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
+#include "numerics/utf8.h"
 #include "numerics/vb_text.h"
 #include "workbook/bad_workbook.h"
 
@@ -36,13 +37,13 @@ namespace {
 std::string Where(const SheetModel& sheet, Long row, Long column) {
   return "cell " + CellName(row, column) + (sheet.name.empty() ? "" : " of sheet " + sheet.name);
 }
-// "U+03A9": a character named in a warning, which the log shows in engine text.
+}  // namespace
+
 std::string CodePointName(std::uint32_t cp) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
   return code;
 }
-}  // namespace
 
 std::optional<CellBudget::Held> CellBudget::hold(SheetModel& sheet, Long row, Long column, CellContent content,
                                                  std::uint32_t lost) {
@@ -100,25 +101,15 @@ void CellBudget::warnTexts(WorkbookModel& model) const {
 
 std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
                                  const std::string& kind) {
-  // The log holds engine text: the character is named by its code point.
-  std::string w = first + " holds the character " + CodePointName(character) + ", which Windows-1252 cannot hold";
+  // The character itself, and its code point for where it shows as "?".
+  std::string shown;
+  AppendUtf8(shown, character);
+  std::string w = first + " holds the character \"" + shown + "\" (" + CodePointName(character) +
+                  "), which Windows-1252 cannot hold";
   if (count > 1)
     w += ", and so do " + std::to_string(count - 1) + " more " + kind + (count == 2 ? "" : "s") +
          " with such characters";
   return w + ": the program reads \"?\" for each";
-}
-
-std::size_t CharacterCount(std::string_view utf8) {
-  std::size_t n = 0;
-  for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
-}
-
-std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i)
-    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && n++ == index) return i;
-  return utf8.size();
 }
 
 void WarnLostInSheetNames(WorkbookModel& model) {
@@ -136,22 +127,11 @@ void WarnLostInSheetNames(WorkbookModel& model) {
 
 std::uint32_t FirstLostCharacter(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-    if (length == 1 || i + length > utf8.size()) return 0xFFFD;
-    std::uint32_t cp = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return 0xFFFD;
-      cp = (cp << 6) | (next & 0x3F);
-    }
+    const Utf8Character c = Utf8CharacterAt(utf8, i);
+    if (!c.wellFormed) return 0xFFFD;
     // The engine's own conversion decides what it keeps.
-    if (ToCp1252(std::string(utf8.substr(i, length))) == "?") return cp;
-    i += length;
+    if (!Cp1252Holds(c.code)) return c.code;
+    i += c.bytes;
   }
   return 0;
 }

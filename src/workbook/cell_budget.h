@@ -63,15 +63,12 @@ class CellBudget {
 // cannot hold and reads as "?": its code point, U+FFFD for bytes that are
 // no UTF-8; 0 when every character is kept.
 std::uint32_t FirstLostCharacter(std::string_view utf8);
-// The characters of a UTF-8 text (a byte that is no UTF-8 counts as one),
-// and the byte where the character `index` (from 0) begins, the text's size
-// past its last.
-std::size_t CharacterCount(std::string_view utf8);
-std::size_t ByteOfCharacter(std::string_view utf8, std::size_t index);
+// "U+03A9": a character named in a warning, where its text may show it as "?".
+std::string CodePointName(std::uint32_t cp);
 // The warning on the sheet names that hold a character Windows-1252 cannot
 // hold, once per read, naming the first: the engine reads "?" for it.
 void WarnLostInSheetNames(WorkbookModel& model);
-// "<first> holds the character U+03A9, which Windows-1252 cannot hold, and
+// "<first> holds the character "Ω" (U+03A9), which Windows-1252 cannot hold, and
 // so do 2 more <kind>s with such characters: ...": count of them in all.
 std::string LostCharacterWarning(const std::string& first, std::uint32_t character, std::size_t count,
                                  const std::string& kind);

@@ -38,6 +38,7 @@ ReadFlow ReadOnce(LinkContext& cx, LinkTables& tables) {
   TestDecimalSeparator(cx);
   if ((flow = FindDatabaseBlock(cx, tables)) != ReadFlow::Go) return flow;
   if ((flow = CheckUncalculatedInputs(cx, wb)) != ReadFlow::Go) return flow;
+  if ((flow = CheckMergedNames(cx)) != ReadFlow::Go) return flow;
   ReadModelBlock(cx, tables);
 
   Text optionCell;

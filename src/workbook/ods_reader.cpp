@@ -21,6 +21,7 @@
 #include "workbook/iso_date.h"
 #include "workbook/odf_formula.h"
 #include "workbook/ods_defined_names.h"
+#include "workbook/ods_generator.h"
 #include "workbook/pending_formulas.h"
 #include "workbook/read_stop.h"
 #include "workbook/sheet_model.h"
@@ -100,8 +101,10 @@ std::optional<double> DurationDays(std::string_view s) {
 
 class ContentHandler final : public XmlHandler {
  public:
-  ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending)
-      : model_(model), budget_(budget), pending_(pending) {}
+  // resultsStand: the formulas' saved results are their values (else each
+  // formula is calculated as one saved without).
+  ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending, bool resultsStand)
+      : model_(model), budget_(budget), pending_(pending), resultsStand_(resultsStand) {}
 
   OdsDefinedNames names;
 
@@ -296,6 +299,11 @@ class ContentHandler final : public XmlHandler {
     } else {
       hasResult = false;
     }
+    if (!formula_.empty() && !resultsStand_) {
+      cell = CellContent();
+      hasResult = false;
+      lost = 0;
+    }
     if (!formula_.empty()) {
       cell.formula = OdfFormulaToA1(formula_);
       if (lost == 0) lost = FirstLostCharacter(formula_);
@@ -348,6 +356,7 @@ class ContentHandler final : public XmlHandler {
   WorkbookModel& model_;
   CellBudget& budget_;
   PendingFormulas& pending_;
+  const bool resultsStand_;
   long dayZero_ = kDayZero;
 
   int tableDepth_ = 0;
@@ -432,7 +441,7 @@ class SettingsHandler final : public XmlHandler {
 
 void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending, const ReadStop* stop) {
   CellBudget budget(stop);
-  ContentHandler content(model, budget, pending);
+  ContentHandler content(model, budget, pending, SavedResultsStand(zip));
   zip.parse("content.xml", content);
   content.names.finish(model);
   budget.warnTexts(model);

@@ -8,7 +8,8 @@
 namespace qel::wbfile {
 
 // The .ods reader. Texts stay UTF-8, as the file holds them. Formula cells
-// saved without a result are added to pending. Besides the package's
+// saved without a result are added to pending, and so is every formula
+// cell of a file whose saved results do not stand (ods_generator.h). Besides the package's
 // look between pieces of markup, the stop is looked at while cells are
 // stored (CellBudget).
 void ReadOds(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pending, const ReadStop* stop = nullptr);

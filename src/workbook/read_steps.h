@@ -94,6 +94,13 @@ ReadFlow FindDatabaseBlock(LinkContext& cx, LinkTables& tables);
 // (Ended). Go when there are none.
 ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb);
 
+// Two different texts of the model lines and the database block that read
+// as one in Windows-1252: the run looks materials, species and thrusters
+// up by name and would take them for one. A box names both cells and the
+// mend, and the read ends without a computation (Ended). Go when there are
+// none.
+ReadFlow CheckMergedNames(LinkContext& cx);
+
 // The model lines' cells into ModelTable.
 void ReadModelBlock(LinkContext& cx, LinkTables& tables);
 

@@ -3,6 +3,7 @@
 // left active on each. The link reads and writes only this copy; the file it
 // came from is never written.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,8 +31,14 @@ struct SheetModel {
   void put(Long row, Long column, CellContent content);
 };
 
+// The kinds of file a workbook is read from. The kind decides rules of the
+// calculation (an .ods sums and counts truth values in ranges), so the
+// reader sets it before any formula is calculated.
+enum class WorkbookKind : std::uint8_t { Xlsx, Ods, Csv };
+
 struct WorkbookModel {
   std::filesystem::path file;
+  WorkbookKind kind = WorkbookKind::Xlsx;
   std::vector<SheetModel> sheets;
   std::size_t activeSheet = 0;
   // For the formulas calculated on reading (kMaxDefinedNames at most).

@@ -92,7 +92,7 @@ ExcelApplication WorkbookLayer::Attach(RefusedFile refused) {
       book->model = reader_(*file);
       book->changeStamp = stamp;
       // What the reader left out is said once per reading of the file.
-      for (const std::string& w : book->model.warnings) port_.prependWarning("_" + ToCp1252(w));
+      for (const std::string& w : book->model.warnings) port_.prependWholeWarning("_" + w);
       // A helper that could not run leaves every formula of the file at an
       // error value until the person mends it: told in a box, once per read.
       if (!book->model.calcHelperNotRun.empty())

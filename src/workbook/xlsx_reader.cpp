@@ -17,7 +17,9 @@
 
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
+#include "numerics/utf8.h"
 #include "numerics/vb_text.h"
+#include "workbook/array_formulas.h"
 #include "workbook/bad_workbook.h"
 #include "workbook/cell_budget.h"
 #include "workbook/cell_parsing.h"
@@ -42,22 +44,41 @@ using calc_contract::kSheetRows;
 
 namespace {
 
-// Excel writes characters that XML cannot hold as "_xHHHH_" (a carriage
-// return is "_x000D_", a literal "_x" is "_x005F_x"); the reader keeps them.
+// Characters that XML cannot hold are written "_xHHHH_" (a carriage return
+// is "_x000D_", a literal "_x" is "_x005F_x"); the reader keeps them. A
+// character beyond U+FFFF is written as its two surrogates. What no text
+// may hold, a NUL or a surrogate without its other half, reads U+FFFD.
 std::string DecodeXlsxEscapes(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  // The code of the escape at i, if one is there.
+  auto escapeAt = [&](std::size_t i) -> std::optional<char32_t> {
+    if (s[i] != '_' || i + 6 >= s.size() || s[i + 1] != 'x' || !hex(s[i + 2]) || !hex(s[i + 3]) || !hex(s[i + 4]) ||
+        !hex(s[i + 5]) || s[i + 6] != '_')
+      return std::nullopt;
+    unsigned code = 0;
+    std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
+    return static_cast<char32_t>(code);
+  };
+  constexpr std::size_t kEscape = 7;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && hex(s[i + 2]) && hex(s[i + 3]) && hex(s[i + 4]) &&
-        hex(s[i + 5]) && s[i + 6] == '_') {
-      unsigned code = 0;
-      std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
-      AppendUtf8(out, code);
-      i += 6;
-    } else {
+    const std::optional<char32_t> code = escapeAt(i);
+    if (!code) {
       out += s[i];
+      continue;
     }
+    i += kEscape - 1;
+    char32_t c = *code;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) {
+      const std::optional<char32_t> low = escapeAt(i + 1);
+      if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
+        i += kEscape;
+      }
+    }
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    AppendUtf8(out, c);
   }
   return out;
 }
@@ -298,6 +319,7 @@ class WorksheetHandler final : public XmlHandler {
 
   std::map<std::string, SharedMaster> masters;
   std::vector<SharedFollower> followers;
+  std::vector<UnsavedArray> arrays;
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
     const std::string_view l = name.local;
@@ -312,6 +334,8 @@ class WorksheetHandler final : public XmlHandler {
         sharedFormula_ = t != nullptr && std::string_view(t) == "shared";
         const char* si = atts.get("si");
         si_ = si != nullptr ? si : "";
+        const char* ref = atts.get("ref");
+        arrayRef_ = t != nullptr && std::string_view(t) == "array" && ref != nullptr ? ref : "";
       } else if (l == "is") {
         inInline_ = true;
         inline_.take();
@@ -336,6 +360,7 @@ class WorksheetHandler final : public XmlHandler {
       value_.clear();
       formula_.clear();
       si_.clear();
+      arrayRef_.clear();
       inline_.take();
       const char* t = atts.get("t");
       type_ = t != nullptr ? t : "n";
@@ -452,7 +477,13 @@ class WorksheetHandler final : public XmlHandler {
         followers.push_back({cellRow_, cellColumn_, si_});
       }
     }
-    if (!cell.formula.empty() && !hasResult) {
+    UnsavedArray array{};
+    if (!cell.formula.empty() && !hasResult && ArrayOfSeveralCells(arrayRef_, cellRow_, cellColumn_, array)) {
+      array.formula = cell.formula;
+      array.lost = lost;
+      cell = UnsavedArrayCell(cell.formula);
+      arrays.push_back(std::move(array));
+    } else if (!cell.formula.empty() && !hasResult) {
       pending_.add(index_, cellRow_, cellColumn_);
     } else if (!hasResult) {
       return;
@@ -515,7 +546,7 @@ class WorksheetHandler final : public XmlHandler {
   bool inCell_ = false;
   Long cellRow_ = 0, cellColumn_ = 0;
   std::string type_;
-  std::string value_, formula_, si_, inlineText_;
+  std::string value_, formula_, si_, arrayRef_, inlineText_;
   std::string* collect_ = nullptr;
   bool hasValue_ = false, hasFormula_ = false, sharedFormula_ = false;
   bool inInline_ = false;
@@ -616,6 +647,7 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     WorksheetHandler h(model.sheets[i], i, strings, dayZero, wb.fullCalcOnLoad, budget, pending);
     zip.parse(part, h);
     if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
+    ArraysNotCalculated(model, i, h.arrays, budget);
   }
   budget.warnTexts(model);
 }

@@ -5,7 +5,9 @@ Sheet "Notes" comes first; "Satellite" is saved as the active sheet with the
 cursor on C5. Satellite holds a model keyword cell with its option line,
 three model lines, and a database block in column H. D4 is a formula saved
 without a result (the reader must calculate it: 6); E4 a formula saved with
-the result 99 (kept as saved). Run it again only to change the fixture.
+the result 99 (kept as saved: the meta part names the spreadsheet that writes
+.ods as the file's generator, whose saved results stand). Run it again only
+to change the fixture.
 """
 import os
 import zipfile
@@ -76,11 +78,19 @@ settings = """<?xml version="1.0" encoding="UTF-8"?>
 </config:config-item-set></office:settings></office:document-settings>
 """ % (cursor("Notes", 0, 0), cursor("Satellite", 2, 4))
 
+meta = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document-meta xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0" office:version="1.2">
+<office:meta><meta:generator>LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2</meta:generator></office:meta>
+</office:document-meta>
+"""
+
 manifest = """<?xml version="1.0" encoding="UTF-8"?>
 <manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
 <manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
 <manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
 <manifest:file-entry manifest:full-path="settings.xml" manifest:media-type="text/xml"/>
+<manifest:file-entry manifest:full-path="meta.xml" manifest:media-type="text/xml"/>
 </manifest:manifest>
 """
 
@@ -95,4 +105,5 @@ with zipfile.ZipFile(out, "w") as z:
     z.writestr(entry("mimetype"), "application/vnd.oasis.opendocument.spreadsheet", compress_type=zipfile.ZIP_STORED)
     z.writestr(entry("content.xml"), content, compress_type=zipfile.ZIP_DEFLATED)
     z.writestr(entry("settings.xml"), settings, compress_type=zipfile.ZIP_DEFLATED)
+    z.writestr(entry("meta.xml"), meta, compress_type=zipfile.ZIP_DEFLATED)
     z.writestr(entry("META-INF/manifest.xml"), manifest, compress_type=zipfile.ZIP_DEFLATED)

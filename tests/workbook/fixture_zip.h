@@ -104,7 +104,11 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
 
 // The .ods parts: the content's tables (<table:table> elements) go inside
 // the spreadsheet body; settings, when given, is the whole settings part.
-inline std::vector<ZipEntry> OdsEntries(const std::string& tables, const std::string& settings = "") {
+// The meta part names the generator given (by default the spreadsheet whose
+// saved results stand); none is written for an empty one.
+inline constexpr char kOdsSavedBySpreadsheet[] = "LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2";
+inline std::vector<ZipEntry> OdsEntries(const std::string& tables, const std::string& settings = "",
+                                        const std::string& generator = kOdsSavedBySpreadsheet) {
   std::vector<ZipEntry> e = {
       {"mimetype", "application/vnd.oasis.opendocument.spreadsheet", std::nullopt},
       {"content.xml",
@@ -119,6 +123,14 @@ inline std::vector<ZipEntry> OdsEntries(const std::string& tables, const std::st
        std::nullopt},
   };
   if (!settings.empty()) e.push_back({"settings.xml", settings, std::nullopt});
+  if (!generator.empty())
+    e.push_back({"meta.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                 " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" office:version=\"1.2\">"
+                 "<office:meta><meta:generator>" +
+                     generator + "</meta:generator></office:meta></office:document-meta>",
+                 std::nullopt});
   return e;
 }
 

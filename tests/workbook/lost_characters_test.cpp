@@ -66,23 +66,25 @@ TEST(LostCharacters, OneWarningOfTheReadNamesTheFirstCellAndItsCharacter) {
                             "<c r=\"C2\" t=\"s\"><v>0</v></c>" +
                                 inlineText("D2", arrow) + "</row></sheetData>",
                             "<si><t>" + alpha + " angle</t></si>")),
-       "cell B2 of sheet S holds the character U+03B1" + kLost +
+       "cell B2 of sheet S holds the character \"" + alpha + "\" (U+03B1)" + kLost +
            ", and so do 2 more cells with such characters: the program reads \"?\" for each",
        2, 2, alpha + " angle", "? angle"},
       {"an .xlsx formula's text", "formula.xlsx",
        ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"><f>\"" + arrow +
                             "\"&amp;\"x\"</f><v>?x</v></c></row></sheetData>")),
-       "cell A1 of sheet S holds the character U+2192" + kLost + ": the program reads \"?\" for each", 1, 1, "?x",
-       "?x"},
+       "cell A1 of sheet S holds the character \"" + arrow + "\" (U+2192)" + kLost +
+           ": the program reads \"?\" for each",
+       1, 1, "?x", "?x"},
       {"an .ods text repeated over three cells", "book.ods",
        ZipBytes(test::OdsEntries("<table:table table:name=\"T\"><table:table-row>" + odsText("ok") +
                                  odsText(alpha + "=1", 3) + "</table:table-row></table:table>")),
-       "cell B1 of sheet T holds the character U+03B1" + kLost +
+       "cell B1 of sheet T holds the character \"" + alpha + "\" (U+03B1)" + kLost +
            ", and so do 2 more cells with such characters: the program reads \"?\" for each",
        1, 3, alpha + "=1", "?=1"},
       {"a .csv field", "book.csv", "a,b\n1," + arrow + "\n",
        // The one sheet is named after the file only once it is read.
-       "cell B2 holds the character U+2192" + kLost + ": the program reads \"?\" for each", 2, 2, arrow, "?"},
+       "cell B2 holds the character \"" + arrow + "\" (U+2192)" + kLost + ": the program reads \"?\" for each", 2, 2,
+       arrow, "?"},
       {"characters Windows-1252 holds", "kept.xlsx",
        ZipBytes(XlsxEntries("<sheetData><row r=\"1\">" + inlineText("A1", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC") +
                             "</row></sheetData>")),

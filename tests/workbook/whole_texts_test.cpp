@@ -187,13 +187,17 @@ TEST(WholeTexts, TheReadWarnsOfTheFirstCellResultAndSheetNameWithALostCharacter)
   const WorkbookModel m = LoadWorkbookFile(file, test::UnhurriedRead());
   const std::string lead = "the workbook " + file.string() + ": ";
   const std::string tail = ": the program reads \"?\" for each";
+  const std::string lost = ", which Windows-1252 cannot hold, and so do ";
   const std::vector<std::string> expected = {
-      lead + "cell A1 of sheet S holds the character U+03B2, which Windows-1252 cannot hold, and so do 8 more cells "
-             "with such characters" + tail,
-      lead + "the result of the formula in cell A9 of sheet S holds the character U+03A9, which Windows-1252 cannot "
-             "hold, and so do 1 more result with such characters" + tail,
-      lead + "the sheet name " + kOmega + "1 holds the character U+03A9, which Windows-1252 cannot hold, and so do 1 "
-             "more sheet name with such characters" + tail,
+      lead + "cell A1 of sheet S holds the character \"" + kBeta + "\" (U+03B2)" + lost +
+          "8 more cells with such characters" + tail,
+      lead + "the result of the formula in cell A9 of sheet S holds the character \"" + kOmega + "\" (U+03A9)" + lost +
+          "1 more result with such characters" + tail,
+      lead + "the sheet name " + kOmega + "1 holds the character \"" + kOmega + "\" (U+03A9)" + lost +
+          "1 more sheet name with such characters" + tail,
+      // Two results the engine reads as one "?".
+      lead + "cells A9 and A10 of sheet S hold different texts, \"" + kOmega + "\" (U+03A9) and \"" + kBeta +
+          "\" (U+03B2), that both read \"?\" in Windows-1252: the engine takes each such pair for one text",
   };
   EXPECT_EQ(LostWarnings(m), expected) << AllWarnings(m);
 }

@@ -1,0 +1,83 @@
+// One reading of UTF-8 for every place that counts or converts a text: a
+// malformed byte is one character wherever it is met, so the count of a
+// text, the place of its characters and its Windows-1252 form (one byte a
+// character) always agree.
+#include "numerics/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "numerics/vb_text.h"
+
+namespace qel {
+namespace {
+
+TEST(Utf8, EachMalformedByteIsOneCharacterInTheCountAndInTheConversion) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t characters;
+    std::string cp1252;
+  } cases[] = {
+      {"nothing", "", 0, ""},
+      {"ASCII", "plain text, long enough for words", 33, "plain text, long enough for words"},
+      {"two bytes", "m\xC2\xB2", 2, "m\xB2"},
+      {"three bytes in the code page", "\xE2\x82\xAC" "5", 2, "\x80" "5"},
+      {"three bytes outside it", "\xE6\x97\xA5", 1, "?"},
+      {"four bytes", "a\xF0\x9F\x98\x80" "b", 3, "a?b"},
+      {"a C1 control the code page keeps", "\xC2\x81", 1, "\x81"},
+      {"a byte that begins nothing", "a\xFF" "b", 3, "a?b"},
+      {"a stray continuation", "\x80" "abcdefghij", 11, "?abcdefghij"},
+      {"a sequence cut short at the end", "ab\xE2\x82", 4, "ab??"},
+      {"a sequence cut short before ASCII", "\xE2\x82" "abcdefgh", 10, "??abcdefgh"},
+      {"an overlong slash", "\xC0\xAF", 2, "??"},
+      {"an overlong three-byte form", "\xE0\x80\xAF", 3, "???"},
+      {"a surrogate", "\xED\xA0\x80", 3, "???"},
+      {"beyond the last code point", "\xF4\x90\x80\x80", 4, "????"},
+      {"a character among the last eight bytes", "abcdefghi\xC3\xA9jk", 12, "abcdefghi\xE9jk"},
+      {"ASCII after a character among the last eight bytes", "abcdef\xC3\xA9gh", 9, "abcdef\xE9gh"},
+      {"malformed among long ASCII runs", "abcdefghijklmnop\xFFqrstuvwxyz0123456789\xC3\xA9", 38,
+       "abcdefghijklmnop?qrstuvwxyz0123456789\xE9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CharacterCount(c.text), c.characters);
+    EXPECT_EQ(ToCp1252(c.text), c.cp1252);
+    EXPECT_EQ(ByteOfCharacter(c.text, c.characters), c.text.size());
+    // Character by character, the same steps.
+    std::size_t steps = 0;
+    for (std::size_t at = 0; at < c.text.size(); ++steps) {
+      EXPECT_EQ(ByteOfCharacter(c.text, steps), at);
+      at += Utf8CharacterAt(c.text, at).bytes;
+    }
+    EXPECT_EQ(steps, c.characters);
+  }
+}
+
+TEST(Utf8, WellFormedCharactersAreDecodedAndWrittenBackTheSame) {
+  const char32_t codes[] = {0x41, 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x20AC, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
+  for (const char32_t code : codes) {
+    SCOPED_TRACE(static_cast<unsigned>(code));
+    std::string s;
+    AppendUtf8(s, code);
+    const Utf8Character c = Utf8CharacterAt(s, 0);
+    EXPECT_TRUE(c.wellFormed);
+    EXPECT_EQ(c.code, code);
+    EXPECT_EQ(c.bytes, s.size());
+    EXPECT_EQ(CharacterCount(s), 1u);
+  }
+}
+
+TEST(Utf8, Windows1252HoldsItsOwnCharactersOnly) {
+  EXPECT_TRUE(Cp1252Holds(U'A'));
+  EXPECT_TRUE(Cp1252Holds(0xE9));
+  EXPECT_TRUE(Cp1252Holds(0x20AC));  // the euro sign, byte 0x80
+  EXPECT_TRUE(Cp1252Holds(0x81));    // a byte without a character keeps its C1 control
+  EXPECT_FALSE(Cp1252Holds(0x80));   // its byte is the euro sign's
+  EXPECT_FALSE(Cp1252Holds(0x3B1));
+  EXPECT_FALSE(Cp1252Holds(0xFFFD));
+}
+
+}  // namespace
+}  // namespace qel
