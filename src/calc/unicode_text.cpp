@@ -244,7 +244,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) { return CompareI
 std::u32string FoldedCharacters(std::string_view utf8) {
   std::u32string out;
   for (std::size_t at = 0; at < utf8.size();) {
-    const Character c = CharacterAt(utf8, at);
+    const Utf8Character c = Utf8CharacterAt(utf8, at);
     out.push_back(Folded(c));
     at += c.bytes;
   }

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "workbook/cell_place.h"
+#include "calc_contract/cell_place.h"
 #include "workbook/sheet_model.h"
 
 namespace qel::wbfile {
+
+using calc_contract::CellPlace;
 
 struct MergedText {
   CellPlace at;
