@@ -4,6 +4,7 @@
 // reach. A function gives an error value by throwing `ErrorResult` (or
 // returning Value::Error); it leaves its whole formula out by throwing
 // `FormulaRefused` (formula_fault.h).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,11 +51,35 @@ class CallArguments {
   // The workbook is an .ods, calculated by its spreadsheet's rules where
   // the two differ (CEILING, FLOOR, the criteria's "*").
   bool fromOds() const { return truthValuesAreNumbers(); }
+  // A value summed and counted as a number: a number, and a truth value
+  // where the workbook's spreadsheet counts it.
+  bool countsAsNumber(const Value& v) const {
+    return v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && truthValuesAreNumbers());
+  }
   // What the counts and lookups of this calculation learnt of its ranges
   // (range_index.h); none where each call walks its range itself.
   virtual RangeIndexes* rangeIndexes() { return nullptr; }
   // The function's name, for a refusal's words.
   virtual std::string_view functionName() const = 0;
 };
+
+// The function's result is the error value e.
+[[noreturn]] inline void Fail(ErrorValue e) { throw ErrorResult{e}; }
+
+// A number as a function's result: one that is not finite is #NUM!; -0 is
+// written 0.
+inline Value NumberResult(double x) {
+  if (!std::isfinite(x)) Fail(ErrorValue::Num);
+  return Value::Of(x == 0 ? 0.0 : x);
+}
+
+// Argument i as the reference it must be: an error is the result, any
+// other value #VALUE!.
+inline CellRange RangeArgument(CallArguments& a, std::size_t i) {
+  const Value v = a.value(i);
+  if (v.kind == Value::Kind::Error) Fail(v.error);
+  if (v.kind != Value::Kind::Range) Fail(ErrorValue::Value);
+  return v.range;
+}
 
 }  // namespace qel::calc

@@ -27,8 +27,7 @@ void EachNumber(CallArguments& a, std::size_t first, F&& f) {
     switch (v.kind) {
       case Value::Kind::Range:
         a.eachCell(v.range, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
-          if (c.kind == Value::Kind::Number) f(c.number);
-          if (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()) f(c.number);
+          if (a.countsAsNumber(c)) f(c.number);
           if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
           return true;
         });
@@ -98,7 +97,7 @@ Value Counted(CallArguments& a, std::size_t first, bool any) {
     const Value v = a.value(i);
     if (v.kind == Value::Kind::Range) {
       a.eachCell(v.range, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
-        if (any || c.kind == Value::Kind::Number || (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
+        if (any || a.countsAsNumber(c))
           ++n;
         return true;
       });
@@ -110,13 +109,6 @@ Value Counted(CallArguments& a, std::size_t first, bool any) {
     }
   }
   return Value::Of(n);
-}
-
-CellRange RangeArgument(CallArguments& a, std::size_t i) {
-  const Value v = a.value(i);
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
-  return v.range;
 }
 
 // The cell of `of` at the place of (sheet, row, column) within `like`.
@@ -176,7 +168,7 @@ Value SumIf(CallArguments& a) {
   double s = 0;
   auto add = [&](const Value& v) {
     if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-    if (v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
+    if (a.countsAsNumber(v))
       s += v.number;
   };
   const auto addAt = [&](std::uint32_t sheet, std::int32_t row, std::int32_t column) {
@@ -223,7 +215,7 @@ Value SumProduct(CallArguments& a) {
       a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t row, std::int32_t column) {
         if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
         // A truth value counts only where the workbook's spreadsheet counts it.
-        if (c.kind == Value::Kind::Number || (c.kind == Value::Kind::Boolean && a.truthValuesAreNumbers()))
+        if (a.countsAsNumber(c))
           cells[static_cast<std::size_t>((row - r.firstRow) * w + (column - r.firstColumn))] = c.number;
         return true;
       });

@@ -12,13 +12,6 @@
 namespace qel::calc::functions {
 namespace {
 
-CellRange RangeArg(CallArguments& a, std::size_t i) {
-  const Value v = a.value(i);
-  ThrowIfError(v);
-  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
-  return v.range;
-}
-
 bool SameShape(const CellRange& a, const CellRange& b) {
   return a.lastSheet - a.firstSheet == b.lastSheet - b.firstSheet && a.lastRow - a.firstRow == b.lastRow - b.firstRow &&
          a.lastColumn - a.firstColumn == b.lastColumn - b.firstColumn;
@@ -39,18 +32,18 @@ struct Condition {
 // result.
 Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& better) {
   if (a.size() < 3 || a.size() % 2 == 0) throw ErrorResult{ErrorValue::Value};
-  const CellRange values = RangeArg(a, 0);
+  const CellRange values = RangeArgument(a, 0);
   std::vector<Condition> conditions;
   for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
-    const CellRange r = RangeArg(a, i);
+    const CellRange r = RangeArgument(a, i);
     if (!SameShape(values, r)) throw ErrorResult{ErrorValue::Value};
     const Value criterion = a.scalar(i + 1);
     ThrowIfError(criterion);
-    conditions.push_back({r, Criterion(criterion, a.truthValuesAreNumbers())});
+    conditions.push_back({r, Criterion(criterion, a.fromOds())});
   }
   std::optional<double> best;
   a.eachCell(values, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
-    const bool number = v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.truthValuesAreNumbers());
+    const bool number = a.countsAsNumber(v);
     if (!number && !v.isError()) return true;
     for (const Condition& c : conditions) {
       const Value at =

@@ -17,15 +17,8 @@ namespace {
 // The largest factorial a double holds: 170! is about 7.3E+306.
 constexpr double kLargestFactorial = 170;
 
-[[noreturn]] void Fail(ErrorValue e) { throw ErrorResult{e}; }
-
 double NumberArg(CallArguments& args, std::size_t i, double absent) {
   return i < args.size() && !args.missing(i) ? ToNumber(args.scalar(i)) : absent;
-}
-
-Value Whole(double x) {
-  if (!std::isfinite(x)) Fail(ErrorValue::Num);
-  return Value::Of(x == 0 ? 0.0 : x);
 }
 
 // The integer at or beyond |x| of the given parity (1 odd, 0 even), with
@@ -35,7 +28,7 @@ Value Whole(double x) {
 Value AwayToParity(double x, double parity) {
   double whole = ApproxCeil(std::fabs(x));
   if (std::fmod(whole, 2) != parity) whole += 1;
-  return Whole(x < 0 ? -whole : whole);
+  return NumberResult(x < 0 ? -whole : whole);
 }
 
 // The multiple of |significance| (1 where left out) reached by rounding
@@ -49,7 +42,7 @@ Value MultipleOf(CallArguments& args, double (*round)(double), double (*other)(d
   if (x == 0 || s == 0) return Value::Of(0);
   const double q = x / s;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
-  return Whole((x < 0 && mode != 0 ? other(q) : round(q)) * s);
+  return NumberResult((x < 0 && mode != 0 ? other(q) : round(q)) * s);
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ constexpr double kPi = std::numbers::pi;
 // The sine of a number beyond this is only noise of its last bits.
 constexpr double kTrigonometryLimit = 18446744073709551616.0;  // 2^64
 
-[[noreturn]] void Fail(ErrorValue e) { throw ErrorResult{e}; }
-
 double Arg(CallArguments& args, std::size_t i) { return ToNumber(args.scalar(i)); }
 double ArgOr(CallArguments& args, std::size_t i, double absent) {
   return i < args.size() ? Arg(args, i) : absent;
@@ -35,16 +33,10 @@ double ArgOr(CallArguments& args, std::size_t i, double absent) {
 // 2, -0.5 is 0), kept to what a double can mean.
 int Digits(double d) { return std::clamp(WholeNumber(d), -400, 400); }
 
-// A result: a number that is not finite is #NUM!; -0 is written 0.
-Value Result(double x) {
-  if (!std::isfinite(x)) Fail(ErrorValue::Num);
-  return Value::Of(x == 0 ? 0.0 : x);
-}
-
 Value Trigonometric(CallArguments& args, double (*f)(double)) {
   const double x = Arg(args, 0);
   if (std::fabs(x) > kTrigonometryLimit) Fail(ErrorValue::Num);
-  return Result(f(x));
+  return NumberResult(f(x));
 }
 
 // Days from 1970-01-01 to a date of the Gregorian calendar.
@@ -73,32 +65,32 @@ Value OdsMultiple(double x, double s, double (*round)(double)) {
   if ((x < 0) != (s < 0)) Fail(ErrorValue::Num);
   const double size = std::fabs(s), q = x / size;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
-  return Result(round(q) * size);
+  return NumberResult(round(q) * size);
 }
 
 }  // namespace
 
-Value Abs(CallArguments& args) { return Result(std::fabs(Arg(args, 0))); }
+Value Abs(CallArguments& args) { return NumberResult(std::fabs(Arg(args, 0))); }
 
 Value Acos(CallArguments& args) {
   const double x = Arg(args, 0);
   if (x < -1 || x > 1) Fail(ErrorValue::Num);
-  return Result(std::acos(x));
+  return NumberResult(std::acos(x));
 }
 
 Value Asin(CallArguments& args) {
   const double x = Arg(args, 0);
   if (x < -1 || x > 1) Fail(ErrorValue::Num);
-  return Result(std::asin(x));
+  return NumberResult(std::asin(x));
 }
 
-Value Atan(CallArguments& args) { return Result(std::atan(Arg(args, 0))); }
+Value Atan(CallArguments& args) { return NumberResult(std::atan(Arg(args, 0))); }
 
 // ATAN2(x, y): the angle of the point (x, y), from -pi to pi.
 Value Atan2(CallArguments& args) {
   const double x = Arg(args, 0), y = Arg(args, 1);
   if (x == 0 && y == 0) Fail(ErrorValue::Div0);
-  return Result(std::atan2(y, x));
+  return NumberResult(std::atan2(y, x));
 }
 
 // The multiple of the significance at or above the number (toward zero for
@@ -116,14 +108,14 @@ Value Ceiling(CallArguments& args) {
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
-  return Result(ApproxCeil(q) * s);
+  return NumberResult(ApproxCeil(q) * s);
 }
 
 Value Cos(CallArguments& args) { return Trigonometric(args, [](double v) { return std::cos(v); }); }
 
-Value Degrees(CallArguments& args) { return Result(Arg(args, 0) * (180.0 / kPi)); }
+Value Degrees(CallArguments& args) { return NumberResult(Arg(args, 0) * (180.0 / kPi)); }
 
-Value Exp(CallArguments& args) { return Result(std::exp(Arg(args, 0))); }
+Value Exp(CallArguments& args) { return NumberResult(std::exp(Arg(args, 0))); }
 
 // As CEILING, downward; a significance 0 divides by zero (in an .ods it
 // gives 0, and the multiple is the one toward -infinity).
@@ -136,31 +128,31 @@ Value Floor(CallArguments& args) {
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
-  return Result(ApproxFloor(q) * s);
+  return NumberResult(ApproxFloor(q) * s);
 }
 
 // Down to the integer at or below the value seen (INT(-0.5) is -1).
-Value Int(CallArguments& args) { return Result(ApproxFloor(Arg(args, 0))); }
+Value Int(CallArguments& args) { return NumberResult(ApproxFloor(Arg(args, 0))); }
 
 Value Ln(CallArguments& args) {
   const double x = Arg(args, 0);
   if (x <= 0) Fail(ErrorValue::Num);
-  return Result(std::log(x));
+  return NumberResult(std::log(x));
 }
 
 Value Log(CallArguments& args) {
   const double x = Arg(args, 0), base = ArgOr(args, 1, 10);
   if (x <= 0 || base <= 0) Fail(ErrorValue::Num);
   if (base == 1) Fail(ErrorValue::Div0);
-  if (base == 10) return Result(std::log10(x));
-  if (base == 2) return Result(std::log2(x));
-  return Result(std::log(x) / std::log(base));
+  if (base == 10) return NumberResult(std::log10(x));
+  if (base == 2) return NumberResult(std::log2(x));
+  return NumberResult(std::log(x) / std::log(base));
 }
 
 Value Log10(CallArguments& args) {
   const double x = Arg(args, 0);
   if (x <= 0) Fail(ErrorValue::Num);
-  return Result(std::log10(x));
+  return NumberResult(std::log10(x));
 }
 
 // The remainder with the divisor's sign. A quotient within the digits a
@@ -178,7 +170,7 @@ Value Mod(CallArguments& args) {
   const auto inRange = [y](double r) { return y > 0 ? r >= 0 && r < y : r <= 0 && r > y; };
   if (std::fabs(q) < 2199023255552.0) {
     const double r = ApproxSub(x, ApproxFloor(q) * y);
-    if (inRange(r)) return Result(r);
+    if (inRange(r)) return NumberResult(r);
   } else if (x != std::trunc(x) || y != std::trunc(y)) {
     Fail(ErrorValue::Num);
   }
@@ -188,7 +180,7 @@ Value Mod(CallArguments& args) {
   // (MOD(-2.5,1E20)) lies within the divisor by less than a double can
   // hold: no number of the range is the answer.
   if (!inRange(r)) Fail(ErrorValue::Num);
-  return Result(r);
+  return NumberResult(r);
 }
 
 // The local date and time as a serial day number: days since 1899-12-30,
@@ -205,7 +197,7 @@ Value Now(CallArguments&) {
                          DaysFromCivil(1899, 12, 30);
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
                          duration<double>(now - whole).count();
-  return Result(static_cast<double>(days) + seconds / 86400.0);
+  return NumberResult(static_cast<double>(days) + seconds / 86400.0);
 }
 
 Value Pi(CallArguments&) { return Value::Of(kPi); }
@@ -226,7 +218,7 @@ Value Power(CallArguments& args) {
   // Too small for a double's full digits (0, or below its least normal
   // number): the spreadsheet gives no number either.
   if (base != 0 && std::fabs(r) < std::numeric_limits<double>::min()) Fail(ErrorValue::Num);
-  return Result(r);
+  return NumberResult(r);
 }
 
 // The integer part of the quotient, toward zero.
@@ -235,24 +227,24 @@ Value Quotient(CallArguments& args) {
   if (y == 0) Fail(ErrorValue::Div0);
   const double q = x / y;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
-  return Result(q < 0 ? -ApproxFloor(-q) : ApproxFloor(q));
+  return NumberResult(q < 0 ? -ApproxFloor(-q) : ApproxFloor(q));
 }
 
-Value Radians(CallArguments& args) { return Result(Arg(args, 0) * (kPi / 180.0)); }
+Value Radians(CallArguments& args) { return NumberResult(Arg(args, 0) * (kPi / 180.0)); }
 
 Value Round(CallArguments& args) {
   const double x = Arg(args, 0);
-  return Result(RoundHalfAway(x, Digits(ArgOr(args, 1, 0))));
+  return NumberResult(RoundHalfAway(x, Digits(ArgOr(args, 1, 0))));
 }
 
 Value RoundDown(CallArguments& args) {
   const double x = Arg(args, 0);
-  return Result(RoundTowardZero(x, Digits(ArgOr(args, 1, 0))));
+  return NumberResult(RoundTowardZero(x, Digits(ArgOr(args, 1, 0))));
 }
 
 Value RoundUp(CallArguments& args) {
   const double x = Arg(args, 0);
-  return Result(RoundAwayFromZero(x, Digits(ArgOr(args, 1, 0))));
+  return NumberResult(RoundAwayFromZero(x, Digits(ArgOr(args, 1, 0))));
 }
 
 Value Sign(CallArguments& args) {
@@ -265,14 +257,14 @@ Value Sin(CallArguments& args) { return Trigonometric(args, [](double v) { retur
 Value Sqrt(CallArguments& args) {
   const double x = Arg(args, 0);
   if (x < 0) Fail(ErrorValue::Num);
-  return Result(std::sqrt(x));
+  return NumberResult(std::sqrt(x));
 }
 
 Value Tan(CallArguments& args) { return Trigonometric(args, [](double v) { return std::tan(v); }); }
 
 Value Trunc(CallArguments& args) {
   const double x = Arg(args, 0);
-  return Result(RoundTowardZero(x, Digits(ArgOr(args, 1, 0))));
+  return NumberResult(RoundTowardZero(x, Digits(ArgOr(args, 1, 0))));
 }
 
 }  // namespace qel::calc::functions

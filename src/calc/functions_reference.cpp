@@ -6,24 +6,13 @@
 #include "calc/value_coercion.h"
 
 namespace qel::calc::functions {
-namespace {
-
-CellRange ReferenceArg(CallArguments& a) {
-  const Value v = a.value(0);
-  ThrowIfError(v);
-  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
-  return v.range;
-}
-
-}  // namespace
-
 Value Rows(CallArguments& a) {
-  const CellRange r = ReferenceArg(a);
+  const CellRange r = RangeArgument(a, 0);
   return Value::Of(static_cast<double>(r.lastRow - r.firstRow + 1));
 }
 
 Value Columns(CallArguments& a) {
-  const CellRange r = ReferenceArg(a);
+  const CellRange r = RangeArgument(a, 0);
   return Value::Of(static_cast<double>(r.lastColumn - r.firstColumn + 1));
 }
 

@@ -22,8 +22,6 @@ namespace {
 
 using calc_contract::kMaxCellText;
 
-[[noreturn]] void Fail(ErrorValue e) { throw ErrorResult{e}; }
-
 std::string TextArg(CallArguments& args, std::size_t i) { return ToText(args.scalar(i)); }
 
 // A count or position argument, its fraction dropped; below `least`

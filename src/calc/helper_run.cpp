@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -78,10 +77,10 @@ bool Number(const char* text, unsigned long& value) {
   return ec == std::errc() && end == s.data() + s.size() && value > 0;
 }
 
-// The address space (none under a sanitizer's shadow memory) and the
-// processor time: SIGXCPU at the soft limit, SIGKILL a second later.
+// The address space (none where memoryMiB is 0) and the processor time:
+// SIGXCPU at the soft limit, SIGKILL a second later.
 void Limit(unsigned long memoryMiB, unsigned long cpuSeconds) {
-  if (!kShadowMemory) {
+  if (memoryMiB > 0) {
     const rlim_t bytes = static_cast<rlim_t>(memoryMiB) << 20;
     const rlimit as{bytes, bytes};
     setrlimit(RLIMIT_AS, &as);
@@ -125,6 +124,7 @@ bool WriteAll(std::string_view bytes) {
 }
 
 // The conversation of calc_protocol.h.
+// memoryMiB: the address space watched, 0 for none.
 int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& steps) {
   std::optional<std::string> request =
       ReadMessage(calc_contract::CalcMessage::Request, calc_contract::kMaxCalcMessageBytes);
@@ -145,7 +145,7 @@ int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& ste
     if (cells > calc_contract::kMaxCells) return qel::calc_contract::kCalcExitBadInput;
     calculation.take(values);
   }
-  HelperCap cap(kShadowMemory ? 0 : memoryMiB, cpuSeconds);
+  HelperCap cap(memoryMiB, cpuSeconds);
   const std::string answer = calc_contract::EncodeCalcResponse(calculation.finish(&cap));
   if (LeakFound()) return qel::calc_contract::kCalcExitLeak;
   if (!WriteAll(answer)) return qel::calc_contract::kCalcExitBadInput;
@@ -160,13 +160,16 @@ int RunHelper(int argc, char** argv, HelperSteps& steps) {
   if (argc != 4 || !Number(argv[1], memoryMiB) || !Number(argv[2], cpuSeconds) || !Number(argv[3], program))
     return qel::calc_contract::kCalcExitUsage;
   if (!TiedToProgram(program)) return qel::calc_contract::kCalcExitUsage;
-  Limit(memoryMiB, cpuSeconds);
+  // A sanitizer's shadow memory needs terabytes of address space: none is
+  // limited or watched there.
+  const unsigned long watchedMiB = kShadowMemory ? 0 : memoryMiB;
+  Limit(watchedMiB, cpuSeconds);
   // Memory refused at the limit ends the helper with its own code, wherever
   // it was asked for.
   std::set_new_handler([] { _exit(qel::calc_contract::kCalcExitMemory); });
   try {
     steps.limited(memoryMiB);
-    return Converse(memoryMiB, cpuSeconds, steps);
+    return Converse(watchedMiB, cpuSeconds, steps);
   } catch (const qel::calc_contract::CalcProtocolError&) {
     return qel::calc_contract::kCalcExitBadInput;
   }

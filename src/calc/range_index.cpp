@@ -13,8 +13,8 @@ namespace qel::calc {
 namespace {
 
 // Two numbers equal within their last bits lie closer than this part of
-// either (ApproxEqual's 2^-48, with room to spare).
-constexpr double kNear = 1.0 / (16777216.0 * 8388608.0);  // 2^-47
+// either (ApproxEqual's tolerance, with room to spare).
+constexpr double kNear = 2 * kApproxTolerance;
 
 // The numbers of `sorted` near enough to x to be equal to it.
 template <class Map, class F>

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "calc/formula_value.h"
+#include "calc_contract/cell_place.h"
 
 namespace qel::calc {
 
@@ -49,10 +50,6 @@ class RangeValues {
   // The groups that may match (all but those the criterion's equality
   // rules out), each then asked.
   std::vector<std::uint32_t> matching(const Criterion& c) const;
-  struct Place {
-    std::uint32_t sheet;
-    std::int32_t row, column;
-  };
   std::vector<Value> groups_;         // one value each
   std::vector<std::uint64_t> held_;   // cells per group
   std::map<double, std::uint32_t> numbers_;                 // a number's group
@@ -60,7 +57,7 @@ class RangeValues {
   std::vector<std::uint32_t> others_;  // truth values and errors: always asked
   std::uint64_t empty_ = 0;            // the range's cells holding nothing
   bool hasPlaces_;
-  std::vector<Place> places_;               // the walk's cells
+  std::vector<calc_contract::CellPlace> places_;  // the walk's cells
   std::vector<std::uint32_t> firstMember_;  // per group, into members_ (one past the last group too)
   std::vector<std::uint32_t> members_;      // the walk's positions, group by group
 };

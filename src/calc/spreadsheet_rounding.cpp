@@ -10,8 +10,7 @@ namespace {
 // 2^41: a double beyond it keeps 11 bits or fewer for its fraction, all of
 // whose decimals are shown with 15 significant digits.
 constexpr double kApproxLimit = 2199023255552.0;
-// 2^-48: a few units of the last of a double's 53 bits.
-constexpr double kFewUnits = 1.0 / (16777216.0 * 16777216.0);
+constexpr double kFewUnits = kApproxTolerance;
 
 double Pow10(int n) {
   // Exact up to 10^22; each a single correctly rounded double beyond.

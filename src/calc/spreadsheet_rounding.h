@@ -12,7 +12,9 @@ namespace qel::calc {
 double ApproxValue(double x);
 double ApproxFloor(double x);
 double ApproxCeil(double x);
-// Equal within the last few bits of both (2^-48 of each), unless both
+// A few units of the last of a double's 53 bits: 2^-48.
+inline constexpr double kApproxTolerance = 1.0 / (16777216.0 * 16777216.0);
+// Equal within the last few bits of both (kApproxTolerance of each), unless both
 // and their difference are whole numbers a double holds exactly.
 bool ApproxEqual(double a, double b);
 // a + b and a - b as the + and - of a formula make them: 0 where the two
