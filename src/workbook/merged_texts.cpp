@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc_contract/cell_name.h"
+#include "numerics/utf8.h"
 #include "numerics/vb_text.h"
 #include "workbook/cell_budget.h"
 
@@ -26,16 +27,23 @@ bool Ascii(const std::string& s) {
 Text EngineKey(const std::string& utf8) { return UTrim(Replace(ToCp1252(utf8), Text(1, kNbsp), " ")); }
 
 // A text as the engine would compare it had it kept every character:
-// blanks around it and the case of its ASCII letters aside.
+// blanks around it aside, and the case of each letter the code page holds
+// aside by the engine's own rule (é and É are one), the others as written.
 std::string WholeKey(const std::string& utf8) {
-  std::string key = Trim(Replace(utf8, "\xC2\xA0", " "));
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
+  std::string key;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Character c = Utf8CharacterAt(utf8, i);
+    const std::string one = utf8.substr(i, c.bytes);
+    key += c.wellFormed && Cp1252Holds(c.code) ? FromCp1252(UCase(ToCp1252(one))) : one;
+    i += c.bytes;
+  }
+  return Trim(Replace(key, "\xC2\xA0", " "));
 }
 
 // Texts already met, by what the engine reads of them. Only texts holding a
-// character the code page lacks can merge with another.
+// character the code page lacks are kept and compared: two such texts that
+// read as one are found (a text without one that reads like them, "Mat-?"
+// beside "Mat-α", is not).
 class MergeFinder {
  public:
   // The text met before that merges with this one, if any; the first text of

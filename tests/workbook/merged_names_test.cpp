@@ -51,6 +51,8 @@ TEST(MergedNames, TextsTheRunLooksUpThatReadAsOneStopTheReadWithABoxNamingBoth) 
       {"the same name in other letter case", {{3, 2, "mat-" + kAlpha}, {7, 14, "MAT-" + kAlpha}}, nullptr, nullptr},
       {"names that differ in characters the code page holds", {{3, 2, "Mat-" + kAlpha}, {4, 2, "Mat-\xC3\xA9"}},
        nullptr, nullptr},
+      {"the same name with an accented letter in other case",
+       {{3, 2, "B\xC3\xA9-" + kAlpha}, {7, 14, "B\xC3\x89-" + kAlpha}}, nullptr, nullptr},
       {"outside the blocks", {{20, 1, "Mat-" + kAlpha}, {21, 1, "Mat-" + kBeta}}, nullptr,
        "cells A20 and A21 of sheet Case"},
   };
