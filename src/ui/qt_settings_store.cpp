@@ -16,16 +16,12 @@
 #include "numerics/result_file.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
-#include "view/qt_edge/windows_1252.h"
 
 namespace qel::ui {
 
-using qt_edge::FromQt;
-using qt_edge::ToQt;
-
 namespace {
 
-std::string Utf8(const Text& text) { return ToQt(text).toUtf8().toStdString(); }
+std::string Utf8(const Text& text) { return FromCp1252(text); }
 
 std::string KeyOf(const Text& section, const Text& key) { return Utf8(section) + "/" + Utf8(key); }
 
@@ -126,7 +122,7 @@ Text QtSettingsStore::GetSetting(const Text& section, const Text& key, const Tex
   const auto it = pending_.find(k);
   const std::string* value = it != pending_.end() ? &it->second : stored_.find(k);
   if (value == nullptr) return defaultValue;
-  return FromQt(QString::fromStdString(*value));
+  return ToCp1252(*value);
 }
 
 void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Text& value) {

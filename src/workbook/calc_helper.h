@@ -1,9 +1,9 @@
 #pragma once
 // The calculation helper: the formulas saved without a result are
 // calculated by a program of ours, qelombix-calc, in a process of its own,
-// so that what a hostile formula costs cannot take the program down. The helper limits its own memory and processor
-// time as it starts (the numbers given on its command line) and ends with
-// the program. It runs in a process group of its own, and the whole group
+// so that what a hostile formula costs cannot take the program down. The
+// helper limits its own memory and processor time as it starts (the
+// numbers given on its command line) and ends with the program. It runs in a process group of its own, and the whole group
 // is ended on every way out: when the helper used no processor time and
 // passed no byte for the wall-clock limit (its processor time read from
 // /proc, else from its own processor clock; where neither can be read, the

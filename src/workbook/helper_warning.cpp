@@ -29,8 +29,6 @@ std::string CheckedHelperWarning(std::string_view utf8) {
       clean += ' ';
     } else if (IsControl(c.code)) {
       continue;
-    } else if (c.code >= 0x10000) {
-      clean += '?';  // beyond Windows-1252 as any other character outside it
     } else {
       AppendUtf8(clean, c.code);
     }

@@ -25,7 +25,7 @@ pid=$!
 # The chooser's caption names the model and ends with "Plot choice". A
 # generous watchdog (two minutes on a quiet machine): it only names a hang.
 chooser=""
-for _ in $(seq $((1200 * $(wait_scale) / 100))); do
+for _ in $(seq "$(scaled_count 1200)"); do
   kill -0 "$pid" 2> /dev/null || { echo "the program ended before its chooser came:" >&2; cat "$run/out.txt" >&2; exit 1; }
   chooser="$(xdotool search --onlyvisible --name "Plot choice\$" 2> /dev/null | head -1 || true)"
   [[ -n "$chooser" ]] && break
@@ -46,7 +46,7 @@ echo "the chooser came: $(xdotool getwindowname "$chooser")"
 escape() { xdotool windowactivate --sync "$chooser" key Escape 2> /dev/null || xdotool key Escape 2> /dev/null || true; }
 escape
 main="" left=""
-for i in $(seq $((600 * $(wait_scale) / 100))); do
+for i in $(seq "$(scaled_count 600)"); do
   main="$(xdotool search --onlyvisible --name "^QelOmbix Plume" 2> /dev/null | head -1 || true)"
   if xdotool search --onlyvisible --name "Plot choice\$" > /dev/null 2>&1; then
     (( i % 20 == 0 )) && escape
@@ -60,7 +60,7 @@ done
 [[ -n "$main" ]] || { echo "no main window after the chooser" >&2; exit 1; }
 close() { xdotool windowactivate --sync "$main" key alt+F4 2> /dev/null || true; }
 close
-for i in $(seq $((600 * $(wait_scale) / 100))); do
+for i in $(seq "$(scaled_count 600)"); do
   kill -0 "$pid" 2> /dev/null || break
   (( i % 20 == 0 )) && close
   sleep 0.1

@@ -18,5 +18,8 @@ wait_scale() {
 # SECONDS (a whole number) allowed on a quiet machine, as whole seconds now.
 scaled_seconds() { echo $((($1 * $(wait_scale) + 99) / 100)); }
 
+# COUNT polls allowed on a quiet machine, as polls now.
+scaled_count() { echo $(($1 * $(wait_scale) / 100)); }
+
 # MICROSECONDS allowed on a quiet machine, as microseconds now.
 scaled_us() { echo $(($1 / 100 * $(wait_scale))); }

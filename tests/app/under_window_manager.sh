@@ -15,7 +15,7 @@ trap 'kill "$wm" 2> /dev/null || true; wait "$wm" 2> /dev/null || true' EXIT
 # The window manager owns the screen once it has set its check window; the
 # loop only waits for that, it measures nothing (a watchdog of a minute on a
 # quiet machine).
-for _ in $(seq $((600 * $(wait_scale) / 100))); do
+for _ in $(seq "$(scaled_count 600)"); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
   kill -0 "$wm" 2> /dev/null || { echo "the window manager did not start" >&2; exit 1; }
   sleep 0.1
