@@ -59,7 +59,21 @@ UpdateTimer::UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, st
   connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
-void UpdateTimer::start() { timer_->start(); }
+void UpdateTimer::start() {
+  started_ = true;
+  if (!boxWaits_) timer_->start();
+}
+
+void UpdateTimer::setBoxWaits(bool waits) {
+  boxWaits_ = waits;
+  if (waits) {
+    timer_->stop();
+  } else if (started_ && !timer_->isActive()) {
+    timer_->start();
+  }
+}
+
+bool UpdateTimer::running() const { return timer_->isActive(); }
 
 void UpdateTimer::tick() {
   TheUpdateTimer_ThatTime(counters_, movie_, hooks_);

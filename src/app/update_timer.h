@@ -55,6 +55,13 @@ class UpdateTimer : public QObject {
               QObject* parent = nullptr);
   void start();
   void tick();
+  // While a box of the program waits for the person the timer stops: the
+  // window is blocked, so nothing a tick looks at changes, and nothing on
+  // screen moves (the replay, the turning scene and the movie wait for the
+  // box; the workbook is watched again after it). Once the box has gone it
+  // ticks again, if it had been started.
+  void setBoxWaits(bool waits);
+  bool running() const;
   const UpdateTimerCounters& counters() const { return counters_; }
 
  private:
@@ -63,6 +70,8 @@ class UpdateTimer : public QObject {
   std::function<void()> afterTick_;
   UpdateTimerCounters counters_;
   QTimer* timer_ = nullptr;
+  bool started_ = false;
+  bool boxWaits_ = false;
 };
 
 }  // namespace qel::app

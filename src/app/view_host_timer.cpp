@@ -31,7 +31,13 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
     if (pacer_->frameWanted()) glx_.Redraw();
   });
   if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
+  timer_->setBoxWaits(boxWaits_);
   timer_->start();
+}
+
+void ViewHost::BoxWaits(bool waits) {
+  boxWaits_ = waits;
+  if (timer_) timer_->setBoxWaits(waits);
 }
 
 void ViewHost::SaveBMP(const Text& name, const Text& folder) {
