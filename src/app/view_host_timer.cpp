@@ -28,7 +28,9 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   hooks.advanceReplay = [this] { gl_->AdvanceReplay(); };
   hooks.movieSaveAs = [this] { images_->MovieSaveAs(); };
   timer_ = std::make_unique<UpdateTimer>(images_->Movie, std::move(hooks), [this] {
-    if (pacer_->frameWanted()) glx_.Redraw();
+    const bool wanted = pacer_->frameWanted();
+    if (wanted) glx_.Redraw();
+    return wanted || glx_.turning();
   });
   if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
   timer_->setBoxWaits(boxWaits_);
