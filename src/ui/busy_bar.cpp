@@ -46,12 +46,13 @@ class BusyStrip : public QRasterWindow {
 BusyBar::BusyBar(BusyIndication& indication, std::function<double()> clock, QWidget* parent)
     : QWidget(parent), indication_(indication), clock_(std::move(clock)) {
   setObjectName("BusyBar");
-  setFixedSize(kBarWidth, kBarHeight);
   indication_.resize(kBarWidth, kBarHeight);
   strip_ = new BusyStrip(indication_, palette());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(QWidget::createWindowContainer(strip_, this));
+  QWidget* holder = QWidget::createWindowContainer(strip_, this);
+  holder->setFixedSize(kBarWidth, kBarHeight);
+  row->addWidget(holder);
   steps_ = new QTimer(this);
   steps_->setInterval(static_cast<int>(std::lround(BusyIndication::kStepSeconds * 1000)));
   connect(steps_, &QTimer::timeout, this, [this] {

@@ -8,7 +8,10 @@
 // software renderer that costs as much as a frame of the view (about 40 ms
 // of processor time at 1280 x 1024). The strip is a raster window inside a
 // window container: its steps are painted and flushed to its own few
-// pixels and never reach the main window's composition.
+// pixels and never reach the main window's composition. Being a window,
+// it lies over every widget of the main window where they meet: whatever
+// the window places on the status bar's left end stays clear of it (the
+// bar's left margin).
 #include <QWidget>
 #include <functional>
 

@@ -126,7 +126,9 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   buttons_ = new PlotButtonRow(this);
   // The read has no known length: the bar only shows that it goes on.
   busyBar_ = new BusyBar(busy_, [this] { return monotonicSeconds(); }, this);
-  // At the bar's left: the buttons at its right end stay clear.
+  // At the bar's left, after the specification list, which it would hide:
+  // the buttons at its right end stay clear.
+  busyBar_->setContentsMargins(specs_->width() + 4, 0, 0, 0);
   status_->insertWidget(0, busyBar_);
 
   memo_ = new QPlainTextEdit(this);
