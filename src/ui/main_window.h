@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the menu bar, the 3D view in the middle, the level-line
 // picture beside it, the warnings memo under it, the status bar with its
-// text panel, progress bar and the rotating-primitive button. It is also
+// text panel, busy bar and the rotating-primitive button. It is also
 // what the computation driver asks of the main window.
 #include <QElapsedTimer>
 #include <QMainWindow>
