@@ -15,6 +15,7 @@
 #include "calc/function_table.h"  // FunctionImpl, which the fake arguments use
 #include "calc/functions.h"
 #include "calc/range_index.h"
+#include "column_calculation.h"
 #include "fake_call_arguments.h"
 
 namespace qel::calc {
@@ -333,6 +334,36 @@ TEST(Criteria, TheLineIndexAnswersAsThePlainWalk) {
       }
     }
   }
+}
+
+// A range holding a formula that is not calculated (A1, refused) is
+// refused to every formula that reads it, the second time too (no index
+// is left of a walk that failed); one holding an error value (A2) is
+// indexed, the error a value among the others.
+TEST(Criteria, TheIndexOfARangeWithACellNotCalculatedAnswersAsTheWalk) {
+  ExpectReads({{"INDIRECT(\"B1\")", "not calculated"},
+               {"1/0", "#DIV/0!"},
+               {"\"x\"", "\"x\""},
+               {"COUNTIF(A1:A3,\"x\")", "not calculated"},
+               {"COUNTIF(A1:A3,\"x\")", "not calculated"},
+               {"COUNTIF(A1:A3,\"<>x\")", "not calculated"},
+               {"MATCH(\"x\",A1:A3,0)", "not calculated"},
+               {"MATCH(\"x\",A1:A3,0)", "not calculated"},
+               {"MATCH(\"x\",A1:A3,1)", "not calculated"},
+               {"COUNTIF(A2:A3,\"x\")", "1"},
+               {"COUNTIF(A2:A3,\"x\")", "1"},
+               {"COUNTIF(A2:A3,\"#DIV/0!\")", "1"},
+               {"COUNTIF(A2:A3,\"<y\")", "1"},
+               {"SUMIF(A2:A3,\"x\",B2:B3)", "5"},
+               {"SUMIF(A2:A3,\"x*\",B2:B3)", "5"},
+               {"MATCH(\"x\",A2:A3,0)", "2"},
+               {"MATCH(\"x\",A2:A3,0)", "2"},
+               {"MATCH(\"?\",A2:A3,0)", "2"},
+               {"MATCH(\"z\",A2:A3,1)", "2"},
+               {"MATCH(\"z\",A2:A3,1)", "2"},
+               {"VLOOKUP(\"x\",A2:B3,2,FALSE)", "5"},
+               {"VLOOKUP(\"x\",A2:B3,2)", "5"}},
+              {NumberAt(2, 2, 3), NumberAt(3, 2, 5)});
 }
 
 }  // namespace
