@@ -27,20 +27,22 @@ Pattern::Pattern(std::string_view pattern) {
   }
   const bool leading = first > 0, trailing = last < chars_.size();
   // "*" alone (or "**"): every text, as a text holding "".
-  form_ = leading && trailing ? Form::Contains
-          : leading           ? Form::Suffix
-          : trailing          ? Form::Prefix
-                              : Form::Equal;
+  form_ = leading && trailing ? Form::Contains : leading ? Form::Suffix : trailing ? Form::Prefix : Form::Equal;
   if (plain_.empty() && (leading || trailing)) form_ = Form::Contains;
 }
 
 bool Pattern::matches(std::u32string_view t) const {
   switch (form_) {
-    case Form::Equal: return t == plain_;
-    case Form::Prefix: return t.substr(0, plain_.size()) == plain_;
-    case Form::Suffix: return t.size() >= plain_.size() && t.substr(t.size() - plain_.size()) == plain_;
-    case Form::Contains: return t.find(plain_) != std::u32string_view::npos;
-    case Form::General: break;
+    case Form::Equal:
+      return t == plain_;
+    case Form::Prefix:
+      return t.substr(0, plain_.size()) == plain_;
+    case Form::Suffix:
+      return t.size() >= plain_.size() && t.substr(t.size() - plain_.size()) == plain_;
+    case Form::Contains:
+      return t.find(plain_) != std::u32string_view::npos;
+    case Form::General:
+      break;
   }
   const std::vector<Char>& p = chars_;
   // Greedy matching with one point to come back to: linear in practice,
@@ -139,12 +141,18 @@ bool Criterion::plainEquality() const {
 
 bool Criterion::outcome(int c) const {
   switch (op_) {
-    case Op::Equal: return c == 0;
-    case Op::NotEqual: return c != 0;
-    case Op::Less: return c < 0;
-    case Op::LessEqual: return c <= 0;
-    case Op::Greater: return c > 0;
-    case Op::GreaterEqual: return c >= 0;
+    case Op::Equal:
+      return c == 0;
+    case Op::NotEqual:
+      return c != 0;
+    case Op::Less:
+      return c < 0;
+    case Op::LessEqual:
+      return c <= 0;
+    case Op::Greater:
+      return c > 0;
+    case Op::GreaterEqual:
+      return c >= 0;
   }
   return false;
 }
@@ -153,7 +161,7 @@ bool Criterion::matches(const Value& cell) const {
   const bool emptyOperand = fromText_ && text_.empty();
   if (op_ == Op::NotEqual) {
     if (emptyOperand) return cell.kind != Value::Kind::Empty;  // "<>"
-    return !equalMatch(cell);  // "<>x": empty cells too
+    return !equalMatch(cell);                                  // "<>x": empty cells too
   }
   if (op_ == Op::Equal) return equalMatch(cell);
   // < <= > >=: numbers with a number, truth values with a truth value

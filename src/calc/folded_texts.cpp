@@ -67,7 +67,8 @@ void FoldedTexts::eachHolding(std::u32string_view needle, const Spend& spend,
       if (chars_[p + n] != needle[n]) return chars_[p + n] < needle[n] ? -1 : 1;
     return 0;
   };
-  const auto first = std::partition_point(sorted_.begin(), sorted_.end(), [&](std::uint32_t p) { return order(p) < 0; });
+  const auto first =
+      std::partition_point(sorted_.begin(), sorted_.end(), [&](std::uint32_t p) { return order(p) < 0; });
   const auto last = std::partition_point(first, sorted_.end(), [&](std::uint32_t p) { return order(p) == 0; });
   spend(2 * needle.size() * (1 + std::bit_width(sorted_.size())) + static_cast<std::uint64_t>(last - first));
   for (auto it = first; it != last; ++it) f(textAt(*it));

@@ -38,7 +38,8 @@ std::optional<std::string> HelperCap::neared(std::uint64_t work) {
   if (sinceLook_ < kWorkPerLook) return std::nullopt;
   sinceLook_ = 0;
   if (readings_.processorSeconds() >= stopSeconds_) return std::to_string(cpuSeconds_) + " s of processor time";
-  if (memoryMiB_ > 0 && readings_.addressSpaceBytes() >= stopBytes_) return std::to_string(memoryMiB_) + " MiB of memory";
+  if (memoryMiB_ > 0 && readings_.addressSpaceBytes() >= stopBytes_)
+    return std::to_string(memoryMiB_) + " MiB of memory";
   return std::nullopt;
 }
 

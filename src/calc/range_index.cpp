@@ -64,8 +64,8 @@ RangeValues::RangeValues(CallArguments& a, const CellRange& r, bool places, std:
     else if (v.kind == Value::Kind::Text)
       g = group(textGroup, v.text, v);
     else
-      g = group(otherGroup,
-                std::pair(v.kind, v.kind == Value::Kind::Error ? static_cast<double>(v.error) : v.number), v);
+      g = group(otherGroup, std::pair(v.kind, v.kind == Value::Kind::Error ? static_cast<double>(v.error) : v.number),
+                v);
     ++held_[g];
     ++held;
     if (hasPlaces_) {
@@ -121,10 +121,10 @@ void RangeValues::orderedNumbers(CallArguments& a, const Criterion& c, Matched& 
   const double x = *c.number();
   const double spread = std::fabs(x) * kNear;
   const std::size_t n = numberValues_.size();
-  const auto lo = static_cast<std::size_t>(
-      std::lower_bound(numberValues_.begin(), numberValues_.end(), x - spread) - numberValues_.begin());
-  const auto hi = static_cast<std::size_t>(
-      std::upper_bound(numberValues_.begin(), numberValues_.end(), x + spread) - numberValues_.begin());
+  const auto lo = static_cast<std::size_t>(std::lower_bound(numberValues_.begin(), numberValues_.end(), x - spread) -
+                                           numberValues_.begin());
+  const auto hi = static_cast<std::size_t>(std::upper_bound(numberValues_.begin(), numberValues_.end(), x + spread) -
+                                           numberValues_.begin());
   a.spend(2 * Halvings(n) + hi - lo);
   const bool below = c.op() == Criterion::Op::Less || c.op() == Criterion::Op::LessEqual;
   m.spans.push_back({&numberOrder_, below ? 0 : hi, below ? lo : n});
@@ -146,10 +146,18 @@ void RangeValues::orderedTexts(CallArguments& a, const Criterion& c, Matched& m)
       std::partition_point(first, textOrder_.end(), [&](std::uint32_t g) { return compared(g) <= 0; }) - first);
   const std::size_t n = textOrder_.size();
   switch (c.op()) {
-    case Criterion::Op::Less: m.spans.push_back({&textOrder_, 0, lower}); break;
-    case Criterion::Op::LessEqual: m.spans.push_back({&textOrder_, 0, upper}); break;
-    case Criterion::Op::Greater: m.spans.push_back({&textOrder_, upper, n}); break;
-    default: m.spans.push_back({&textOrder_, lower, n}); break;
+    case Criterion::Op::Less:
+      m.spans.push_back({&textOrder_, 0, lower});
+      break;
+    case Criterion::Op::LessEqual:
+      m.spans.push_back({&textOrder_, 0, upper});
+      break;
+    case Criterion::Op::Greater:
+      m.spans.push_back({&textOrder_, upper, n});
+      break;
+    default:
+      m.spans.push_back({&textOrder_, lower, n});
+      break;
   }
 }
 
@@ -223,7 +231,8 @@ std::uint64_t RangeValues::count(CallArguments& a, const Criterion& c) {
 void RangeValues::eachMatch(CallArguments& a, const Criterion& c,
                             const std::function<void(std::uint32_t, std::int32_t, std::int32_t)>& f) {
   Matched m = matching(a, c);
-  for (const Matched::Span& s : m.spans) m.groups.insert(m.groups.end(), s.order->begin() + s.from, s.order->begin() + s.to);
+  for (const Matched::Span& s : m.spans)
+    m.groups.insert(m.groups.end(), s.order->begin() + s.from, s.order->begin() + s.to);
   std::vector<std::uint32_t> positions;
   for (std::uint32_t g : m.groups)
     positions.insert(positions.end(), members_.begin() + firstMember_[g], members_.begin() + firstMember_[g + 1]);
@@ -233,8 +242,7 @@ void RangeValues::eachMatch(CallArguments& a, const Criterion& c,
 }
 
 bool IndexedLookup(const Value& looked) {
-  return looked.kind == Value::Kind::Number || looked.kind == Value::Kind::Boolean ||
-         looked.kind == Value::Kind::Text;
+  return looked.kind == Value::Kind::Number || looked.kind == Value::Kind::Boolean || looked.kind == Value::Kind::Text;
 }
 
 namespace {
@@ -249,10 +257,14 @@ enum : int { kNumbers = 0, kTexts = 1, kTruths = 2 };
 
 int LineValues::KindOf(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Number: return kNumbers;
-    case Value::Kind::Text: return kTexts;
-    case Value::Kind::Boolean: return kTruths;
-    default: return -1;
+    case Value::Kind::Number:
+      return kNumbers;
+    case Value::Kind::Text:
+      return kTexts;
+    case Value::Kind::Boolean:
+      return kTruths;
+    default:
+      return -1;
   }
 }
 
@@ -284,7 +296,7 @@ void LineValues::keep(std::int64_t k, const Value& v, IndexRoom& room) {
   Run& run = runs_[kind];
   // Where the kind's order first breaks, rising and falling.
   if (!run.at.empty()) {
-    const Value previous = kind == kTexts ? Value::Text(run.texts.back())
+    const Value previous = kind == kTexts    ? Value::Text(run.texts.back())
                            : kind == kTruths ? Value::Bool(run.numbers.back() != 0)
                                              : Value::Of(run.numbers.back());
     const int c = CompareValues(v, previous);
@@ -333,8 +345,8 @@ bool LineValues::readOn(std::int64_t count, const At& at, IndexRoom& room,
   return true;
 }
 
-bool LineValues::findExact(CallArguments& a, const Value& looked, const CellLine& line, const At& at,
-                           IndexRoom& room, std::optional<std::int64_t>& found) {
+bool LineValues::findExact(CallArguments& a, const Value& looked, const CellLine& line, const At& at, IndexRoom& room,
+                           std::optional<std::int64_t>& found) {
   found.reset();
   const std::int64_t count = line.count;
   if (HasWildcards(looked)) {
@@ -395,7 +407,7 @@ bool LineValues::findSorted(CallArguments& a, const Value& looked, int order, co
   // The walk's answer: the last cell of the kind before the first that is
   // past the looked-for value (rising: above it; falling: below it).
   const auto passes = [&](std::size_t i) {
-    const Value v = kind == kTexts ? Value::Text(run.texts[i])
+    const Value v = kind == kTexts    ? Value::Text(run.texts[i])
                     : kind == kTruths ? Value::Bool(run.numbers[i] != 0)
                                       : Value::Of(run.numbers[i]);
     a.spend(1 + (kind == kTexts ? std::min(run.texts[i].size(), looked.text.size()) : 0));
@@ -474,8 +486,8 @@ bool RangeIndexes::findExact(CallArguments& a, const CellLine& l, const Value& l
   return values != nullptr && values->findExact(a, looked, l, at, room_, found);
 }
 
-bool RangeIndexes::findSorted(CallArguments& a, const CellLine& l, const Value& looked, int order,
-                              const char* function, const LineValues::At& at, std::optional<std::int64_t>& found) {
+bool RangeIndexes::findSorted(CallArguments& a, const CellLine& l, const Value& looked, int order, const char* function,
+                              const LineValues::At& at, std::optional<std::int64_t>& found) {
   LineValues* values = line(l);
   return values != nullptr && values->findSorted(a, looked, order, l, function, at, room_, found);
 }

@@ -95,8 +95,8 @@ class RangeValues {
     return before[to] - before[from];
   }
 
-  std::vector<Value> groups_;         // one value each
-  std::vector<std::uint64_t> held_;   // cells per group
+  std::vector<Value> groups_;        // one value each
+  std::vector<std::uint64_t> held_;  // cells per group
   // The numbers' groups in rising order, and the cells before each.
   std::vector<std::uint32_t> numberOrder_;
   std::vector<double> numberValues_;
@@ -113,8 +113,8 @@ class RangeValues {
   bool complete_ = true;
   std::uint64_t bytes_ = 0;
   std::vector<calc_contract::CellPlace> places_;  // the walk's cells
-  std::vector<std::uint32_t> firstMember_;  // per group, into members_ (one past the last group too)
-  std::vector<std::uint32_t> members_;      // the walk's positions, group by group
+  std::vector<std::uint32_t> firstMember_;        // per group, into members_ (one past the last group too)
+  std::vector<std::uint32_t> members_;            // the walk's positions, group by group
 };
 
 // What a lookup learnt of one line of cells (its column or row), read as

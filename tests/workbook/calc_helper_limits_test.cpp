@@ -108,7 +108,9 @@ TEST(CalcHelperLimits, IndexesOfLongTextsStayWithinTheMemoryLimit) {
   for (Long r = 1; r <= 500; ++r) {
     const std::string range = "A" + std::to_string(r) + ":A$" + std::to_string(kTexts);
     formulas.push_back({r, 2, "COUNTIF(" + range + ",\"t1-*\")+COUNTIF(" + range + ",\"t2-*\")",
-                        r == 1 ? 2.0 : r == 2 ? 1.0 : 0.0});
+                        r == 1   ? 2.0
+                        : r == 2 ? 1.0
+                                 : 0.0});
   }
   calc_contract::CalcHelperSettings settings;
   settings.cpuSeconds = 3;
