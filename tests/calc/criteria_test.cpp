@@ -193,6 +193,7 @@ TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   // at, between and beyond the values held.
   for (const char* t : {"*em-1*", "*EM-11-É*", "item-1*", "*-é", "*", "**", "*~**", "*?*", "<>*m-1*", "*1*",
                         "i*m-?-e", "*-", "<item-50-e", "<=Item-50-E", ">item-119", ">=ITEM-2", "<", ">é",
+                        "<item-51-e", ">ITEM-51-E", "<abc", ">x", ">=x", "<=aBc",
                         "<0.30000000000000004", "<=0.3", ">0.3", ">=3.9", "<4503599627370497",
                         ">=4503599627370498", ">-1", "<1E300", "*0.3*", "<TRUE", ">=FALSE"})
     criteria.push_back(T(t));
