@@ -1,8 +1,11 @@
 #include "workbook/automation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
 #include "workbook/cell_text.h"
 
@@ -39,14 +42,12 @@ void CheckInSheet(Long row, Long column) {
 // One A1 cell reference ("C7", "$C$7") starting at pos; pos moves past it.
 bool ParseCellRef(const Text& s, std::size_t& pos, Long& row, Long& column) {
   if (pos < s.size() && s[pos] == '$') ++pos;
-  long col = 0;
-  std::size_t letters = 0;
-  while (pos < s.size() && s[pos] >= 'A' && s[pos] <= 'Z' && letters < 3) {
-    col = col * 26 + (s[pos] - 'A' + 1);
-    ++pos;
-    ++letters;
-  }
-  if (letters == 0) return false;
+  // The program writes its references in capitals, and reads them so.
+  const std::size_t letters = pos;
+  const std::optional<std::int32_t> col = calc_contract::ReadColumnLetters(s, pos);
+  if (!col || std::any_of(s.begin() + static_cast<std::ptrdiff_t>(letters), s.begin() + static_cast<std::ptrdiff_t>(pos),
+                          [](char ch) { return ch >= 'a' && ch <= 'z'; }))
+    return false;
   if (pos < s.size() && s[pos] == '$') ++pos;
   long r = 0;
   std::size_t digits = 0;
@@ -57,7 +58,7 @@ bool ParseCellRef(const Text& s, std::size_t& pos, Long& row, Long& column) {
   }
   if (digits == 0) return false;
   row = static_cast<Long>(r);
-  column = static_cast<Long>(col);
+  column = static_cast<Long>(*col);
   return true;
 }
 
