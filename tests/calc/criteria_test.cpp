@@ -155,6 +155,28 @@ TEST(Criteria, MatchAsTheSpreadsheetMatches) {
 // columns, with errors, numbers equal only within their last bits, texts
 // equal letter case aside, a part of a range, a range of nothing, and sums
 // whose order shows; with room for every index and for few.
+// A pattern matches an error value by its name in an .ods, as LibreOffice
+// counts COUNTIF(B1:B8,"*") with #DIV/0! among them; in an .xlsx patterns
+// match texts alone. The error's own name matches it in both.
+TEST(Criteria, InAnOdsAPatternMatchesAnErrorByItsName) {
+  const struct {
+    const char* criterion;
+    ErrorValue error;
+    bool xlsx, ods;
+  } cases[] = {
+      {"*", ErrorValue::Div0, false, true},   {"#*", ErrorValue::Div0, false, true},
+      {"*d*", ErrorValue::Div0, false, true}, {"#N*", ErrorValue::NA, false, true},
+      {"#N*", ErrorValue::Div0, false, false}, {"<>*", ErrorValue::Div0, true, false},
+      {"#DIV/0!", ErrorValue::Div0, true, true}, {"?", ErrorValue::NA, false, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool ods : {false, true}) {
+      SCOPED_TRACE(std::string(c.criterion) + (ods ? " in an .ods" : " in an .xlsx"));
+      EXPECT_EQ(Criterion(T(c.criterion), ods).matches(E(c.error)), ods ? c.ods : c.xlsx);
+    }
+  }
+}
+
 TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   FakeCells cells = Sheet();
   const Value more[] = {N(0.1 + 0.2), N(0.3),   T("Abc"),  E(ErrorValue::NA), T("é"),  T("É"),
