@@ -5,10 +5,10 @@
 // cell there. Ranges of other shapes, or arguments not in (range,
 // criterion) pairs, give #VALUE!; an error as a criterion is the result.
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 #include "calc/criteria.h"
