@@ -78,25 +78,26 @@ TEST(CalculationReach, AsksForEveryCellItReads) {
   for (std::int32_t row = 1; row <= 12; ++row)
     for (std::int32_t column = 2; column <= 6; ++column)
       every.push_back({0, row, column, calc_contract::CalcValueKind::Number, double(row * 10 + column), ""});
-  const calc_contract::CalcRequest q = RequestOf(formulas);
-  Calculation calculation(q);
-  const calc_contract::CalcReach reach = calculation.reach();
-  ASSERT_FALSE(reach.everyCell);
-  std::vector<calc_contract::CalcValueCell> asked;
-  for (const calc_contract::CalcValueCell& c : every)
-    for (const CalcRectangle& r : reach.rectangles)
-      if (c.sheet >= r.firstSheet && c.sheet <= r.lastSheet && c.row >= r.firstRow && c.row <= r.lastRow &&
-          c.column >= r.firstColumn && c.column <= r.lastColumn) {
-        asked.push_back(c);
-        break;
-      }
-  calculation.take(asked);
-  const calc_contract::CalcResponse got = calculation.finish();
-  const calc_contract::CalcResponse want = Calculate(q, every);
-  ASSERT_EQ(got.results.size(), formulas.size());
-  for (std::size_t k = 0; k < formulas.size(); ++k) {
-    EXPECT_NE(Read(want.results[k]), "not calculated") << formulas[k];
-    EXPECT_EQ(Read(got.results[k]), Read(want.results[k])) << formulas[k];
+  // Each alone, so that no other formula's reach holds what it reads.
+  for (const std::string& formula : formulas) {
+    SCOPED_TRACE(formula);
+    const calc_contract::CalcRequest q = RequestOf({formula});
+    Calculation calculation(q);
+    const calc_contract::CalcReach reach = calculation.reach();
+    ASSERT_FALSE(reach.everyCell);
+    std::vector<calc_contract::CalcValueCell> asked;
+    for (const calc_contract::CalcValueCell& c : every)
+      for (const CalcRectangle& r : reach.rectangles)
+        if (c.sheet >= r.firstSheet && c.sheet <= r.lastSheet && c.row >= r.firstRow && c.row <= r.lastRow &&
+            c.column >= r.firstColumn && c.column <= r.lastColumn) {
+          asked.push_back(c);
+          break;
+        }
+    calculation.take(asked);
+    const std::string got = Read(calculation.finish().results.at(0));
+    const std::string want = Read(Calculate(q, every).results.at(0));
+    EXPECT_NE(want, "not calculated");
+    EXPECT_EQ(got, want);
   }
 }
 
