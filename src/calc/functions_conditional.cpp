@@ -93,8 +93,8 @@ class Conditions {
       if (matchAt(p, lead)) f(p);
     };
     RangeIndexes* indexes = a_.rangeIndexes();
-    if (const RangeValues* values = indexes != nullptr ? indexes->values(a_, c.range, true) : nullptr) {
-      values->eachMatch(c.criterion, take);
+    if (RangeValues* values = indexes != nullptr ? indexes->values(a_, c.range, true) : nullptr) {
+      values->eachMatch(a_, c.criterion, take);
       return;
     }
     a_.eachCell(c.range, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
@@ -182,6 +182,7 @@ Value CountIfs(CallArguments& a) {
       return true;
     });
   }
+  a.spend(held.size());  // the sort's work, beyond the cells read
   std::sort(held.begin(), held.end());
   held.erase(std::unique(held.begin(), held.end()), held.end());
   n = static_cast<double>(cs.shape().cells() - held.size());
