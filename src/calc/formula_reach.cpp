@@ -82,10 +82,10 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     const bool written = third->kind == FormulaNode::Kind::Reference;
     EachReach(*third, sheet, row, column, bounds, [&](const calc_contract::CalcRectangle& r, bool whole) {
       calc_contract::CalcRectangle grown = r;
-      grown.lastRow = std::max(r.lastRow, std::min((written ? r.firstRow : r.lastRow) + (rows - 1),
-                                                   calc_contract::kSheetRows));
-      grown.lastColumn = std::max(r.lastColumn, std::min((written ? r.firstColumn : r.lastColumn) + (columns - 1),
-                                                         bounds.columns));
+      grown.lastRow =
+          std::max(r.lastRow, std::min((written ? r.firstRow : r.lastRow) + (rows - 1), calc_contract::kSheetRows));
+      grown.lastColumn =
+          std::max(r.lastColumn, std::min((written ? r.firstColumn : r.lastColumn) + (columns - 1), bounds.columns));
       f(grown, whole || wholeShape);
     });
     for (std::size_t k = 3; k < tree.args.size(); ++k) EachReach(tree.args[k], sheet, row, column, bounds, f);
