@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "numerics/settings_file_guard.h"
+#include "numerics/settings_ini.h"
 #include "numerics/settings_store.h"
-#include "ui/settings_file_guard.h"
-#include "ui/settings_ini.h"
 
 namespace qel::ui {
 

@@ -1,9 +1,9 @@
-#include "ui/settings_ini.h"
+#include "numerics/settings_ini.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace qel::ui {
+namespace qel {
 
 namespace {
 
@@ -370,4 +370,4 @@ std::string IniText(const IniValues& values) {
   return text;
 }
 
-}  // namespace qel::ui
+}  // namespace qel

@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "ui/settings_file_guard.h"
+#include "numerics/settings_file_guard.h"
 #include "workbook/watchdog.h"
 
-namespace qel::ui {
+namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -360,4 +360,4 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
 }
 
 }  // namespace
-}  // namespace qel::ui
+}  // namespace qel

@@ -1,7 +1,7 @@
 // The settings file's text read and written: sections, escapes, quotes,
 // lists and comments as the file has always held them, and every value
 // written read back whole. No Qt.
-#include "ui/settings_ini.h"
+#include "numerics/settings_ini.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace qel::ui {
+namespace qel {
 namespace {
 
 using std::string_literals::operator""s;
@@ -88,4 +88,4 @@ TEST(SettingsIni, WritesSectionsInOrderAndEscapesWhatTheReadingUndoes) {
 }
 
 }  // namespace
-}  // namespace qel::ui
+}  // namespace qel

@@ -1,4 +1,4 @@
-#include "ui/settings_file_guard.h"
+#include "numerics/settings_file_guard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +14,7 @@
 
 #include "numerics/new_file.h"
 
-namespace qel::ui {
+namespace qel {
 
 namespace {
 
@@ -337,4 +337,4 @@ void SettingsFileGuard::GiveUpSaving(const std::string& notice) {
 
 std::vector<std::string> SettingsFileGuard::TakeNotices() { return std::exchange(notices_, {}); }
 
-}  // namespace qel::ui
+}  // namespace qel

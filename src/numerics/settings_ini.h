@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace qel::ui {
+namespace qel {
 
 // The values of a settings file in the order it holds them.
 class IniValues {
@@ -37,4 +37,4 @@ IniValues ParseIni(std::string_view text);
 // under its own, escaped as the reading undoes it.
 std::string IniText(const IniValues& values);
 
-}  // namespace qel::ui
+}  // namespace qel

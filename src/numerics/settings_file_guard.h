@@ -18,7 +18,7 @@
 
 #include "numerics/file_descriptor.h"
 
-namespace qel::ui {
+namespace qel {
 
 // What stands at a path.
 enum class Standing {
@@ -144,4 +144,4 @@ class SettingsFileGuard {
   std::vector<std::string> notices_;
 };
 
-}  // namespace qel::ui
+}  // namespace qel
