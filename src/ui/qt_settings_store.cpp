@@ -1,19 +1,14 @@
 #include "ui/qt_settings_store.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QStandardPaths>
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "numerics/general_format.h"
 #include "numerics/locale_parse.h"
-#include "numerics/result_file.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 
@@ -83,17 +78,7 @@ void QtSettingsStore::Write() {
   if (lock.held()) {
     IniValues now = ParseIni(bytes);
     for (const auto& [key, value] : pending_) now.set(key, value);
-    const std::string text = IniText(now);
-    // A file the person made private stays so.
-    const auto writeText = [&](int fd) {
-      if (mode != 0 && ::fchmod(fd, mode) != 0) return std::error_code(errno, std::generic_category());
-      return WriteAll(fd, text.data(), text.size());
-    };
-    ResultFileSystem files;
-    ReplaceStep failed = ReplaceStep::Create;
-    if (const std::error_code ec = files.replace(std::filesystem::path(guard_.file()), writeText, failed)) {
-      guard_.SaveFailed(ec.message());
-    } else {
+    if (guard_.Write(lock, IniText(now), mode)) {
       stored_ = std::move(now);
       pending_.clear();
     }

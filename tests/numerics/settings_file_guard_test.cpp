@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "numerics/settings_file_guard.h"
@@ -33,6 +34,17 @@ fs::path FreshDir(const std::string& name) {
 }
 
 void WriteFile(const fs::path& p, const std::string& content) { std::ofstream(p) << content; }
+
+// A clock that moves only by the guard's pauses, each also handed to
+// onPause: what a wait decides never hangs on the machine's speed.
+LockClock PausesOnly(std::function<void(milliseconds)> onPause) {
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  return {[now] { return *now; },
+          [now, onPause = std::move(onPause)](milliseconds pause) {
+            *now += pause;
+            onPause(pause);
+          }};
+}
 
 // The things that may stand at a name, each made by a step.
 struct Plant {
@@ -156,44 +168,70 @@ TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
     const Plant& plant;
     bool read;
     bool saved;
-    const char* told;  // part of the one notice; none when empty
+    const char* told;        // part of the notice at the read; none when empty
+    const char* toldAtSave;  // part of the notice of the first save
   } cases[] = {
-      {kNothing, true, true, ""},
-      {kRegular, true, true, ""},
-      {kFifo, false, false, "is a FIFO (named pipe), not a file: it was not read"},
-      {kFolder, false, false, "is a folder, not a file: it was not read"},
-      // A link is not followed; the save makes the file in its place.
-      {kLinkToDevice, false, true, "is a symbolic link to /dev/null: it was not followed"},
-      {kLinkToFile, false, true, "elsewhere.ini: it was not followed"},
-      {kDanglingLink, false, true, "which does not exist: it was not followed"},
-      // Not read; the save puts a file of the session's settings there.
-      {kSparseGigabyte, false, true, "holds 1073741824 bytes, more than the 1 MiB a settings file may: it was not read"},
+      {kNothing, true, true, "", ""},
+      {kRegular, true, true, "", ""},
+      {kFifo, false, false, "is a FIFO (named pipe), not a file: it was not read", ""},
+      {kFolder, false, false, "is a folder, not a file: it was not read", ""},
+      // A link is not followed; the save makes the file in its place and
+      // says so once it has.
+      {kLinkToDevice, false, true, "is a symbolic link to /dev/null: it was not followed",
+       "was a symbolic link to /dev/null: the settings of this session are saved in a new file in the link's place"},
+      {kLinkToFile, false, true, "elsewhere.ini: it was not followed", "in a new file in the link's place"},
+      {kDanglingLink, false, true, "which does not exist: it was not followed", "in a new file in the link's place"},
+      // Not read: moved aside, keys and all; the save writes a new file.
+      {kSparseGigabyte, false, true,
+       "holds 1073741824 bytes, more than the 1 MiB a settings file may: it was not read", ""},
   };
+  const std::string saved = "[Use]\nKey=saved\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plant.what);
     const fs::path file = dir / "QelOmbix.ini";
+    const fs::path aside = dir / "QelOmbix.ini.too-large";
     fs::remove_all(file);
+    fs::remove_all(aside);
     c.plant.make(file, dir);
     SettingsFileGuard guard(file.string());
     std::string bytes = "left over";
     EXPECT_EQ(guard.Read(bytes), c.read);
     EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+    const std::vector<std::string> toldAtRead = guard.TakeNotices();
+    if (std::string(c.told).empty()) {
+      EXPECT_TRUE(toldAtRead.empty());
+    } else {
+      ASSERT_EQ(toldAtRead.size(), 1u);
+      EXPECT_NE(toldAtRead[0].find(file.string()), std::string::npos) << toldAtRead[0];
+      EXPECT_NE(toldAtRead[0].find(c.told), std::string::npos) << toldAtRead[0];
+      EXPECT_NE(toldAtRead[0].find("the default settings are used"), std::string::npos) << toldAtRead[0];
+      // Nothing promised that a save may not keep.
+      EXPECT_EQ(toldAtRead[0].find("saved in"), std::string::npos) << toldAtRead[0];
+    }
+    if (&c.plant == &kSparseGigabyte) {
+      EXPECT_NE(toldAtRead[0].find("It was moved, with all its keys, to " + aside.string() + "."), std::string::npos)
+          << toldAtRead[0];
+      EXPECT_EQ(fs::file_size(aside), std::uintmax_t{1} << 30);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
     for (int save = 0; save < 2; ++save) {
       mode_t mode = 0;
-      EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.saved);
-      EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+      const SettingsLock lock = guard.BeginSave(bytes, mode);
+      EXPECT_EQ(lock.held(), c.saved);
+      EXPECT_EQ(bytes, save == 1 && c.saved ? saved : &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+      if (save == 0) {
+        EXPECT_EQ(guard.Write(lock, saved, mode), c.saved);
+      }
     }
     EXPECT_EQ(guard.unsaved(), !c.saved);
     // Each save's lock went with it.
     EXPECT_FALSE(fs::exists(fs::symlink_status(guard.lockFile())));
-    const std::vector<std::string> told = guard.TakeNotices();
-    if (std::string(c.told).empty()) {
-      EXPECT_TRUE(told.empty());
+    const std::vector<std::string> toldAtSave = guard.TakeNotices();
+    if (std::string(c.toldAtSave).empty()) {
+      EXPECT_TRUE(toldAtSave.empty()) << toldAtSave[0];
     } else {
-      ASSERT_EQ(told.size(), 1u);
-      EXPECT_NE(told[0].find(file.string()), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find("the default settings are used"), std::string::npos) << told[0];
+      ASSERT_EQ(toldAtSave.size(), 1u);
+      EXPECT_NE(toldAtSave[0].find(c.toldAtSave), std::string::npos) << toldAtSave[0];
     }
     EXPECT_TRUE(guard.TakeNotices().empty());
   }
@@ -251,7 +289,8 @@ TEST(SettingsFileGuard, ALockIsTakenWhenFreeOrStaleAndWaitedForWhileHeld) {
     c.plant.make(lock, dir);
     const Standing before = LookAtPath(lock.string()).standing;
     milliseconds waited{0};
-    SettingsFileGuard guard(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
+    SettingsFileGuard guard(file.string(), milliseconds(1000),
+                            PausesOnly([&waited](milliseconds pause) { waited += pause; }));
     std::string bytes;
     mode_t mode = 0;
     EXPECT_TRUE(guard.Read(bytes));
@@ -299,11 +338,11 @@ TEST(SettingsFileGuard, ALockReleasedWithinTheBoundIsTaken) {
     FileDescriptor holder;
     HoldLock(lock, holder);
     int pauses = 0;
-    SettingsFileGuard guard(file.string(), milliseconds(1000), [&](milliseconds) {
-      if (++pauses < 3) return;
-      if (removed) fs::remove(lock);
-      holder.close();
-    });
+    SettingsFileGuard guard(file.string(), milliseconds(1000), PausesOnly([&](milliseconds) {
+                              if (++pauses < 3) return;
+                              if (removed) fs::remove(lock);
+                              holder.close();
+                            }));
     std::string bytes;
     mode_t mode = 0;
     EXPECT_TRUE(guard.Read(bytes));
@@ -341,7 +380,7 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   std::string bytes;
   mode_t mode = 0;
   {
-    SettingsFileGuard running(file.string(), milliseconds(100), [](milliseconds) {});
+    SettingsFileGuard running(file.string(), milliseconds(100), PausesOnly([](milliseconds) {}));
     EXPECT_FALSE(running.BeginSave(bytes, mode).held());
     const std::vector<std::string> told = running.TakeNotices();
     ASSERT_EQ(told.size(), 1u);
@@ -351,7 +390,8 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
   ASSERT_TRUE(fs::exists(lock));
   milliseconds waited{0};
-  SettingsFileGuard next(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
+  SettingsFileGuard next(file.string(), milliseconds(1000),
+                            PausesOnly([&waited](milliseconds pause) { waited += pause; }));
   EXPECT_TRUE(next.BeginSave(bytes, mode).held());
   EXPECT_EQ(waited, milliseconds(0));
   EXPECT_TRUE(next.TakeNotices().empty());
