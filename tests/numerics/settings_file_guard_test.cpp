@@ -399,5 +399,172 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   fs::remove_all(dir);
 }
 
+// The wait for a held lock is decided by the clock, against the bound of
+// 2 s: a lock released before the clock reaches it is taken, one released
+// after it is not, however many pauses the machine managed meanwhile.
+TEST(SettingsFileGuard, TheLockIsWaitedForTwoSecondsByTheClock) {
+  const fs::path dir = FreshDir("qel_settings_guard_wait");
+  const fs::path file = dir / "QelOmbix.ini";
+  const fs::path lock = dir / "QelOmbix.ini.lock";
+  const struct {
+    const char* what;
+    milliseconds releasedAt;  // on the clock; the holder closes then
+    milliseconds eachPause;   // what the clock moves in one pause
+    bool taken;
+    int pauses;
+  } cases[] = {
+      {"released just before the bound", milliseconds(1990), milliseconds(0), true, 100},
+      {"released at the bound", milliseconds(2000), milliseconds(0), true, 100},
+      {"released after the bound", milliseconds(2001), milliseconds(0), false, 100},
+      {"never released", milliseconds(1000000), milliseconds(0), false, 100},
+      // A loaded machine: each pause takes 700 ms on the clock.
+      {"slow pauses, never released", milliseconds(1000000), milliseconds(700), false, 3},
+      {"slow pauses, released in the wait", milliseconds(1500), milliseconds(700), true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    FileDescriptor holder;
+    HoldLock(lock, holder);
+    auto now = std::chrono::steady_clock::time_point();
+    const auto start = now;
+    int pauses = 0;
+    const LockClock clock{[&now] { return now; },
+                          [&](milliseconds pause) {
+                            ++pauses;
+                            now += c.eachPause == milliseconds(0) ? pause : c.eachPause;
+                            if (now - start >= c.releasedAt && holder.valid()) {
+                              fs::remove(lock);
+                              holder.close();
+                            }
+                          }};
+    SettingsFileGuard guard(file.string(), kSettingsLockWait, clock);
+    std::string bytes;
+    mode_t mode = 0;
+    EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(pauses, c.pauses);
+      EXPECT_GE(now - start, kSettingsLockWait);
+      const std::vector<std::string> told = guard.TakeNotices();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("was not released within 2 s"), std::string::npos) << told[0];
+    }
+    holder.close();
+  }
+  fs::remove_all(dir);
+}
+
+// A file whose size, looked at on its descriptor, is within the bound but
+// whose reading gives more (it grows while it is read; a file of /proc
+// tells a size of 0 and holds more) is taken as over the bound, never cut
+// to the bound and read.
+TEST(ReadSettingsFile, AFileGrowingPastTheBoundWhileReadIsNotRead) {
+  struct stat status {};
+  ASSERT_EQ(::stat("/proc/self/status", &status), 0);
+  ASSERT_EQ(status.st_size, 0);
+  const SettingsFileRead read = ReadSettingsFile("/proc/self/status", 16);
+  EXPECT_EQ(read.outcome, SettingsFileRead::Outcome::TooLarge);
+  EXPECT_GT(read.size, 16u);
+  EXPECT_TRUE(read.bytes.empty());
+  // The same with room for all of it reads it whole.
+  const SettingsFileRead whole = ReadSettingsFile("/proc/self/status", 1 << 16);
+  EXPECT_EQ(whole.outcome, SettingsFileRead::Outcome::Read);
+  EXPECT_NE(whole.bytes.find("Pid:"), std::string::npos);
+}
+
+// A save is written only when the next start reads it: a text over the
+// bound leaves the file as it was, says so once and saves no more.
+TEST(SettingsFileGuard, ASaveThatWouldPassTheBoundKeepsTheFile) {
+  const fs::path dir = FreshDir("qel_settings_guard_bound");
+  const fs::path file = dir / "QelOmbix.ini";
+  const std::string before = "[Use]\nKey=kept\n";
+  const struct {
+    std::size_t size;
+    bool written;
+  } cases[] = {{16, true}, {kSettingsFileBound, true}, {kSettingsFileBound + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteFile(file, before);
+    SettingsFileGuard guard(file.string());
+    std::string bytes;
+    mode_t mode = 0;
+    ASSERT_TRUE(guard.Read(bytes));
+    const std::string text = "[Use]\nKey=" + std::string(c.size - 11, 'x') + "\n";
+    ASSERT_EQ(text.size(), c.size);
+    {
+      const SettingsLock lock = guard.BeginSave(bytes, mode);
+      ASSERT_TRUE(lock.held());
+      EXPECT_EQ(guard.Write(lock, text, mode), c.written);
+    }
+    EXPECT_EQ(guard.unsaved(), !c.written);
+    EXPECT_EQ(fs::file_size(file), c.written ? c.size : before.size());
+    const std::vector<std::string> told = guard.TakeNotices();
+    if (c.written) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("more than the 1 MiB a settings file may"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("it is kept as it is. The settings of this session are not saved."), std::string::npos)
+        << told[0];
+    // The next save says nothing more and writes nothing.
+    EXPECT_FALSE(guard.BeginSave(bytes, mode).held());
+    EXPECT_TRUE(guard.TakeNotices().empty());
+  }
+  fs::remove_all(dir);
+}
+
+// A file over the bound at start: moved aside under the lock to a name not
+// yet taken, keys and all; with the lock held elsewhere it is left as it
+// is and the session saves nothing.
+TEST(SettingsFileGuard, AFileOverTheBoundIsMovedAsideOrLeft) {
+  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the guard waited on its own clock");
+  const fs::path dir = FreshDir("qel_settings_guard_aside");
+  const fs::path file = dir / "QelOmbix.ini";
+  const std::string big = "[Use]\nPersons=key\n" + std::string(kSettingsFileBound, ';') + "\n";
+  for (const bool lockHeld : {false, true}) {
+    for (const bool firstAsideTaken : {false, true}) {
+      SCOPED_TRACE(std::string(lockHeld ? "lock held" : "lock free") + (firstAsideTaken ? ", aside taken" : ""));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      WriteFile(file, big);
+      if (firstAsideTaken) WriteFile(AsideName(file.string(), 1), "an earlier one");
+      FileDescriptor holder;
+      if (lockHeld) HoldLock(dir / "QelOmbix.ini.lock", holder);
+      SettingsFileGuard guard(file.string(), milliseconds(100), PausesOnly([](milliseconds) {}));
+      std::string bytes;
+      EXPECT_FALSE(guard.Read(bytes));
+      EXPECT_TRUE(bytes.empty());
+      const std::string aside = AsideName(file.string(), firstAsideTaken ? 2 : 1);
+      const std::vector<std::string> told = guard.TakeNotices();
+      if (lockHeld) {
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_NE(told[0].find("another copy of the program holds it"), std::string::npos) << told[0];
+        EXPECT_NE(told[1].find("It is left as it is, with all its keys."), std::string::npos) << told[1];
+        EXPECT_TRUE(guard.unsaved());
+        EXPECT_EQ(fs::file_size(file), big.size());
+        EXPECT_FALSE(fs::exists(aside));
+      } else {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("It was moved, with all its keys, to " + aside + "."), std::string::npos) << told[0];
+        EXPECT_FALSE(guard.unsaved());
+        EXPECT_FALSE(fs::exists(file));
+        std::ifstream in(aside);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        EXPECT_EQ(second, "Persons=key");
+      }
+      if (firstAsideTaken) {
+        std::ifstream earlier(AsideName(file.string(), 1));
+        std::string kept;
+        std::getline(earlier, kept);
+        EXPECT_EQ(kept, "an earlier one");
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qel
