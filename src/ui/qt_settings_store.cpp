@@ -102,17 +102,32 @@ void QtSettingsStore::setNoticeHook(std::function<void(const Text&)> hook) {
   Tell();
 }
 
+const std::string* QtSettingsStore::Find(const std::string& key) const {
+  const auto it = pending_.find(key);
+  return it != pending_.end() ? &it->second : stored_.find(key);
+}
+
+void QtSettingsStore::Save(const std::string& key, std::string utf8) {
+  pending_[key] = std::move(utf8);
+  if (!guard_.unsaved()) writeRequest_->Post();
+}
+
 Text QtSettingsStore::GetSetting(const Text& section, const Text& key, const Text& defaultValue) {
-  const std::string k = KeyOf(section, key);
-  const auto it = pending_.find(k);
-  const std::string* value = it != pending_.end() ? &it->second : stored_.find(k);
-  if (value == nullptr) return defaultValue;
-  return ToCp1252(*value);
+  const std::string* value = Find(KeyOf(section, key));
+  return value == nullptr ? defaultValue : ToCp1252(*value);
 }
 
 void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Text& value) {
-  pending_[KeyOf(section, key)] = Utf8(value);
-  if (!guard_.unsaved()) writeRequest_->Post();
+  Save(KeyOf(section, key), Utf8(value));
+}
+
+std::string QtSettingsStore::GetPathSetting(const Text& section, const Text& key) {
+  const std::string* value = Find(KeyOf(section, key));
+  return value == nullptr ? std::string() : *value;
+}
+
+void QtSettingsStore::SavePathSetting(const Text& section, const Text& key, const std::string& path) {
+  Save(KeyOf(section, key), path);
 }
 
 Text SettingNumberText(double value) { return GeneralNumberText(value); }

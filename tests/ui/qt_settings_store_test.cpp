@@ -426,6 +426,37 @@ TEST(QtSettingsStore, AHandWrittenFileKeepsItsTopAndItsUtf8ThroughASave) {
   EXPECT_EQ(qt.status(), QSettings::NoError);
 }
 
+// A file's name kept in the settings comes back byte for byte, whatever
+// its letters (a hand-written one in UTF-8, one beyond Windows-1252), and
+// is written in plain UTF-8, as Qt writes and reads it; never converted
+// through the engine's text on the way.
+TEST(QtSettingsStore, AFilesNameIsKeptAsTheSystemSpellsIt) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string byHand = "/home/Donn\xC3\xA9" "es/plume.xlsx";
+  const std::string greek = "/home/\xCE\xB1/\xF0\x9F\x98\x80.xlsx";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[UseQel]\nLastWorkbook=" + byHand + "\n").c_str());
+  }
+  {
+    QtSettingsStore store(file);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "LastWorkbook"), byHand);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "None"), "");
+    store.SavePathSetting("UseQel", "LastWorkbook", greek);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "LastWorkbook"), greek);
+  }
+  QtSettingsStore next(file);
+  EXPECT_EQ(next.GetPathSetting("UseQel", "LastWorkbook"), greek);
+  QSettings qt(file, QSettings::IniFormat);
+  EXPECT_EQ(qt.value("UseQel/LastWorkbook").toString(), QString::fromStdString(greek));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_NE(f.readAll().toStdString().find("LastWorkbook=" + greek + "\n"), std::string::npos);
+}
+
 // A FIFO put at the file's name and at its lock and taken away again, over
 // and over while sessions start and save: none is held (the FIFO is never
 // waited on, whenever it comes), and each says at most one thing.
