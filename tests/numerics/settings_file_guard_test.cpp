@@ -18,7 +18,6 @@
 #include <string>
 
 #include "numerics/settings_file_guard.h"
-#include "workbook/watchdog.h"
 
 namespace qel {
 namespace {
@@ -34,6 +33,16 @@ fs::path FreshDir(const std::string& name) {
 }
 
 void WriteFile(const fs::path& p, const std::string& content) { std::ofstream(p) << content; }
+
+// Ends the test program when the test is still running after the given
+// seconds (the alarm's signal): only a read held by a FIFO comes so far.
+class EndIfHeld {
+ public:
+  explicit EndIfHeld(unsigned seconds) { ::alarm(seconds); }
+  ~EndIfHeld() { ::alarm(0); }
+  EndIfHeld(const EndIfHeld&) = delete;
+  EndIfHeld& operator=(const EndIfHeld&) = delete;
+};
 
 // A clock that moves only by the guard's pauses, each also handed to
 // onPause: what a wait decides never hangs on the machine's speed.
@@ -107,7 +116,7 @@ TEST(PathLook, NamesWhatStandsWithoutFollowingIt) {
 // bound gives its bytes, and a FIFO at the name is opened without waiting
 // for a writer, so that one swapped in after a look cannot hold the read.
 TEST(ReadSettingsFile, ReadsOnlyARegularFileWithinTheBound) {
-  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the settings read waited on a FIFO");
+  const EndIfHeld hang(60);  // a read that waits on the FIFO ends the test program
   const fs::path dir = FreshDir("qel_settings_read");
   using Outcome = SettingsFileRead::Outcome;
   const Plant kAtTheBound{"a file of exactly 1 MiB", [](const fs::path& at, const fs::path&) {
@@ -518,7 +527,6 @@ TEST(SettingsFileGuard, ASaveThatWouldPassTheBoundKeepsTheFile) {
 // yet taken, keys and all; with the lock held elsewhere it is left as it
 // is and the session saves nothing.
 TEST(SettingsFileGuard, AFileOverTheBoundIsMovedAsideOrLeft) {
-  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the guard waited on its own clock");
   const fs::path dir = FreshDir("qel_settings_guard_aside");
   const fs::path file = dir / "QelOmbix.ini";
   const std::string big = "[Use]\nPersons=key\n" + std::string(kSettingsFileBound, ';') + "\n";
