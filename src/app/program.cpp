@@ -126,6 +126,7 @@ void Program::FormLoad() {
   ConnectMenus();
   w.onFormKeyDown = [this](Integer& keyCode, Integer shift) { view_.Form_KeyDown(keyCode, shift); };
   w.onFormKeyUp = [this] { view_.Form_KeyUp(); };
+  w.onBoxWaits = [this](bool waits) { view_.BoxWaits(waits); };
   w.onSpecAccepted = [this](const QString& text) { run_.Combo1_DblClick(text); };
   w.onSpecFocus = [this] { run_.Combo1_InitList(); };
   w.plotButtons()->onOpenWorkbookClick = [this] { run_.OpenWorkbookFromWindow(); };

@@ -1,6 +1,7 @@
 #include "app/update_timer.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 
 #include "numerics/number_picture.h"
@@ -50,7 +51,12 @@ void MovieSaveAs(ui::MovieState& movie, double now, const std::function<void(Tex
   }
 }
 
-UpdateTimer::UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, std::function<void()> afterTick,
+int UpdateTimerPeriodMs(bool readOrRunGoesOn, int ticksSinceMotion) {
+  return readOrRunGoesOn && ticksSinceMotion >= kUpdateTicksPerStep ? kUpdateTimerBusyPeriodMs
+                                                                    : kUpdateTimerPeriodMs;
+}
+
+UpdateTimer::UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, std::function<bool()> afterTick,
                          QObject* parent)
     : QObject(parent), movie_(movie), hooks_(std::move(hooks)), afterTick_(std::move(afterTick)) {
   timer_ = new QTimer(this);
@@ -59,11 +65,30 @@ UpdateTimer::UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, st
   connect(timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
-void UpdateTimer::start() { timer_->start(); }
+void UpdateTimer::start() {
+  started_ = true;
+  if (!boxWaits_) timer_->start();
+}
+
+void UpdateTimer::setBoxWaits(bool waits) {
+  boxWaits_ = waits;
+  if (waits) {
+    timer_->stop();
+  } else if (started_ && !timer_->isActive()) {
+    timer_->start();
+  }
+}
+
+bool UpdateTimer::running() const { return timer_->isActive(); }
+
+int UpdateTimer::periodMs() const { return timer_->interval(); }
 
 void UpdateTimer::tick() {
   TheUpdateTimer_ThatTime(counters_, movie_, hooks_);
-  if (afterTick_) afterTick_();
+  const bool moves = (afterTick_ && afterTick_()) || movie_.MovieFrame > 0;
+  ticksSinceMotion_ = moves ? 0 : std::min(ticksSinceMotion_ + 1, kUpdateTicksPerStep);
+  const int period = UpdateTimerPeriodMs(hooks_.linkBusy && hooks_.linkBusy(), ticksSinceMotion_);
+  if (period != timer_->interval()) timer_->setInterval(period);
 }
 
 }  // namespace qel::app

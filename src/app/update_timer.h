@@ -16,6 +16,18 @@ class QTimer;
 namespace qel::app {
 
 inline constexpr int kUpdateTimerPeriodMs = 16;
+// While a read or a run goes on and nothing on the view moves, the timer
+// ticks at this period instead: the helper that calculates, or the run,
+// has the processor, and the person's own changes still show within it.
+inline constexpr int kUpdateTimerBusyPeriodMs = 250;
+
+// The period of the next tick: the quick one while no read nor run goes
+// on, or while anything on the view moves: a frame was wanted, the scene
+// turned or a movie recorded at one of the last kUpdateTicksPerStep ticks
+// (the replay moves at every fifth tick, and wants no frame in between).
+// The slow one otherwise.
+inline constexpr int kUpdateTicksPerStep = 5;
+int UpdateTimerPeriodMs(bool readOrRunGoesOn, int ticksSinceMotion);
 
 // The tick's own counters, empty at first.
 struct UpdateTimerCounters {
@@ -48,21 +60,33 @@ void TheUpdateTimer_ThatTime(UpdateTimerCounters& c, const ui::MovieState& movie
 void MovieSaveAs(ui::MovieState& movie, double now, const std::function<void(Text& name, Text& folder)>& SaveBMP);
 
 // The timer object: ticks the hooks' tick, then lets the program ask for a
-// frame when what the view shows has changed.
+// frame when what the view shows has changed (afterTick, which says whether
+// anything on the view moves), and sets its period for the next tick.
 class UpdateTimer : public QObject {
  public:
-  UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, std::function<void()> afterTick,
+  UpdateTimer(const ui::MovieState& movie, UpdateTimerHooks hooks, std::function<bool()> afterTick,
               QObject* parent = nullptr);
   void start();
   void tick();
+  // While a box of the program waits for the person the timer stops: the
+  // window is blocked, so nothing a tick looks at changes, and nothing on
+  // screen moves (the replay, the turning scene and the movie wait for the
+  // box; the workbook is watched again after it). Once the box has gone it
+  // ticks again, if it had been started.
+  void setBoxWaits(bool waits);
+  bool running() const;
+  int periodMs() const;
   const UpdateTimerCounters& counters() const { return counters_; }
 
  private:
   const ui::MovieState& movie_;
   UpdateTimerHooks hooks_;
-  std::function<void()> afterTick_;
+  std::function<bool()> afterTick_;
+  int ticksSinceMotion_ = 0;
   UpdateTimerCounters counters_;
   QTimer* timer_ = nullptr;
+  bool started_ = false;
+  bool boxWaits_ = false;
 };
 
 }  // namespace qel::app

@@ -51,6 +51,9 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   // The images, the frame pacing and the update timer, whose ticks take the
   // run's share from runHooks.
   void UpdateTimerInit(UpdateTimerHooks runHooks);
+  // A box of the program starts or stops waiting for the person: the update
+  // timer rests meanwhile (update_timer.h).
+  void BoxWaits(bool waits);
 
   // The view's share of the persisted display options, then a frame.
   void DisplayOptionsToView(const DisplayOptions& d);
@@ -150,6 +153,7 @@ class ViewHost : public view::ViewHostPort, public view::GlControlEvents {
   std::unique_ptr<ViewImages> images_;
   std::unique_ptr<FramePacer> pacer_;
   std::unique_ptr<UpdateTimer> timer_;
+  bool boxWaits_ = false;
 };
 
 }  // namespace qel::app

@@ -28,10 +28,18 @@ void ViewHost::UpdateTimerInit(UpdateTimerHooks runHooks) {
   hooks.advanceReplay = [this] { gl_->AdvanceReplay(); };
   hooks.movieSaveAs = [this] { images_->MovieSaveAs(); };
   timer_ = std::make_unique<UpdateTimer>(images_->Movie, std::move(hooks), [this] {
-    if (pacer_->frameWanted()) glx_.Redraw();
+    const bool wanted = pacer_->frameWanted();
+    if (wanted) glx_.Redraw();
+    return wanted || glx_.turning();
   });
   if (glWidget_ != nullptr) glWidget_->setFramesPacedByHost(true);
+  timer_->setBoxWaits(boxWaits_);
   timer_->start();
+}
+
+void ViewHost::BoxWaits(bool waits) {
+  boxWaits_ = waits;
+  if (timer_) timer_->setBoxWaits(waits);
 }
 
 void ViewHost::SaveBMP(const Text& name, const Text& folder) {

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/busy_bar.h"
 #include "ui/form_resize_layout.h"
 #include "ui/picture_drag.h"
 #include "ui/plot_button_row.h"
@@ -124,12 +124,12 @@ MainWindow::MainWindow(UserPort& port, LibraryState& library, QWidget* parent)
   status_->panel(1)->setIndent(specs_->width() + 4);
 
   buttons_ = new PlotButtonRow(this);
-  progress_ = new QProgressBar(this);
-  progress_->setRange(0, 0);  // busy: the read has no known length
-  progress_->setMaximumWidth(160);
-  progress_->hide();
-  // At the bar's left: the buttons at its right end stay clear.
-  status_->insertWidget(0, progress_);
+  // The read has no known length: the bar only shows that it goes on.
+  busyBar_ = new BusyBar(busy_, [this] { return monotonicSeconds(); }, this);
+  // At the bar's left, after the specification list, which it would hide:
+  // the buttons at its right end stay clear.
+  busyBar_->setContentsMargins(specs_->width() + 4, 0, 0, 0);
+  status_->insertWidget(0, busyBar_);
 
   memo_ = new QPlainTextEdit(this);
   memo_->setReadOnly(true);
@@ -192,8 +192,8 @@ QString MainWindow::statusText() const { return status_->panel(1)->text(); }
 void MainWindow::showWarnings(const QStringList& newestFirst) { warnings_->showLog(newestFirst); }
 
 void MainWindow::setProgressVisible(bool visible) {
-  progressAsked_ = visible;
-  progress_->setVisible(progressAsked_ && !boxWaits_);
+  busy_.ask(visible, monotonicSeconds());
+  busyBar_->refresh();
 }
 
 void MainWindow::hideMainMenus() {
@@ -325,8 +325,10 @@ bool MainWindow::event(QEvent* e) {
   // blocks the window while it waits, and unblocks it when the last one
   // has gone.
   if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) {
-    boxWaits_ = e->type() == QEvent::WindowBlocked;
-    setProgressVisible(progressAsked_);
+    const bool waits = e->type() == QEvent::WindowBlocked;
+    busy_.setBoxWaits(waits);
+    busyBar_->refresh();
+    if (onBoxWaits) onBoxWaits(waits);
   }
   return handled;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the menu bar, the 3D view in the middle, the level-line
 // picture beside it, the warnings memo under it, the status bar with its
-// text panel, progress bar and the rotating-primitive button. It is also
+// text panel, busy bar and the rotating-primitive button. It is also
 // what the computation driver asks of the main window.
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -9,11 +9,11 @@
 
 #include "numerics/library_state.h"
 #include "numerics/user_port.h"
+#include "ui/busy_indication.h"
 #include "ui/main_menus.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QDockWidget;
 class QComboBox;
@@ -62,9 +62,13 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   QString statusText() const;
   // The busy bar, which the run shows while a read or a run goes on. While
   // a box of the program waits for the person it is put away: its motion
-  // would be all that moves, and each of its steps composes the whole
-  // window with the 3D view again.
+  // would be all that moves. Its steps are drawn as busy_indication.h
+  // says, in a window of its own (busy_bar.h).
   void setProgressVisible(bool visible);
+  const BusyIndication& busyIndication() const { return busy_; }
+  // Each time a box of the program starts or stops waiting for the person
+  // (a modal box blocks the window, or the last one has gone).
+  std::function<void(bool waits)> onBoxWaits;
 
   // Whether the window has been closed (the program ends with it).
   bool closed() const { return closed_; }
@@ -74,7 +78,7 @@ class MainWindow : public QMainWindow, public MainWindowPort {
 
   QLabel* levelLinePicture() const { return pic3D_; }
   QPlainTextEdit* warningMemo() const { return memo_; }
-  QProgressBar* progressBar() const { return progress_; }
+  class BusyBar* busyBar() const { return busyBar_; }
   QPushButton* rotationButton() const;
   class StatusBarPanels* statusPanels() const { return status_; }
   class PlotButtonRow* plotButtons() const { return buttons_; }
@@ -123,9 +127,8 @@ class MainWindow : public QMainWindow, public MainWindowPort {
   bool closed_ = false;
   QWidget* glView_ = nullptr;
   QComboBox* specs_ = nullptr;
-  QProgressBar* progress_ = nullptr;
-  bool progressAsked_ = false;
-  bool boxWaits_ = false;
+  BusyIndication busy_{1, 1};
+  class BusyBar* busyBar_ = nullptr;
   QPlainTextEdit* memo_ = nullptr;
   QDockWidget* picDock_ = nullptr;
   QLabel* pic3D_ = nullptr;

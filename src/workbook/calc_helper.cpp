@@ -256,13 +256,15 @@ class Conversation {
         why_ = Why::Stalled;
         return false;
       }
-      // A short wait, so that a stop requested is seen within it. Without
+      // A short wait, so that a stop requested is seen within it (a tenth
+      // of a second: a person sees no delay, and the thread wakes ten
+      // times a second while the helper calculates, not fifty). Without
       // events only the helper's end is awaited (a closed socket is always
       // ready).
       pollfd p[2] = {{socket_, events, 0}, {group_.endFd(), POLLIN, 0}};
       pollfd* first = events != 0 ? p : p + 1;
       const nfds_t count = (events != 0 ? 1 : 0) + (group_.endFd() >= 0 ? 1 : 0);
-      const int ready = ::poll(first, count, 20);
+      const int ready = ::poll(first, count, 100);
       if (ready > 0 && events != 0 && (p[0].revents & (events | POLLHUP | POLLERR)) != 0) return true;
     }
   }

@@ -40,7 +40,12 @@ void HelperGroup::end() {
 ProgressWatch::ProgressWatch(pid_t group, std::chrono::milliseconds limit, const ProcessorClocks& clocks)
     : group_(group),
       limit_(limit),
-      every_(std::min<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(250))),
+      // Each look at the group's clock walks the whole of /proc, a few
+      // milliseconds of the program's own processor time on a busy machine:
+      // once a second holds a stall to within a tenth of its limit of
+      // seconds and keeps the watch to well under 1 % of a core while the
+      // helper calculates.
+      every_(std::min<std::chrono::milliseconds>(limit / 4, std::chrono::milliseconds(1000))),
       clocks_(clocks) {}
 
 bool ProgressWatch::stalled() {

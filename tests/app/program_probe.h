@@ -43,6 +43,8 @@ struct ProgramProbe {
   // The one flush of the window at rest, after the frames of the start or
   // of a run, is still to come.
   static bool restFlushPending(const Program& p) { return p.view_.returnHeapAtRest_; }
+  static bool updateTimerRunning(const Program& p) { return p.view_.timer_ && p.view_.timer_->running(); }
+  static int updateTimerPeriodMs(const Program& p) { return p.view_.timer_ ? p.view_.timer_->periodMs() : 0; }
   static bool mnuVGrids_Click(Program& p) { return p.view_.mnuVGrids_Click(); }
 };
 

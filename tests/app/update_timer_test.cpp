@@ -106,6 +106,66 @@ struct Saved {
   }
 };
 
+// While a read or a run goes on and nothing on the view moves, the timer
+// ticks four times a second instead of sixty; the quick pace comes back at
+// the first tick that sees a motion, and holds through the ticks between
+// two replay steps. A box waiting stops it; its end starts it again, only
+// if it had been started.
+TEST(UpdateTimerPace, SlowWhileAReadGoesOnAndNothingMovesStoppedWhileABoxWaits) {
+  EnsureApplication();
+  World w;
+  w.runEnded = false;
+  ui::MovieState movie;
+  bool moves = false;
+  UpdateTimer timer(movie, w.hooks(), [&] { return moves; });
+  timer.setBoxWaits(true);
+  timer.setBoxWaits(false);
+  EXPECT_FALSE(timer.running());  // never started: a box's end starts nothing
+  timer.start();
+  EXPECT_TRUE(timer.running());
+  // Each row: the state before a tick, and the period after it.
+  const struct {
+    bool busy, moves, recording;
+    int period;
+  } ticks[] = {
+      {false, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerPeriodMs},  // 2 ticks with no motion
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerBusyPeriodMs},  // the 5th: a replay step would have moved
+      {true, false, false, kUpdateTimerBusyPeriodMs},
+      {true, true, false, kUpdateTimerPeriodMs},  // a frame wanted
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, false, kUpdateTimerPeriodMs},
+      {true, false, true, kUpdateTimerPeriodMs},  // a movie records
+      {true, false, false, kUpdateTimerPeriodMs},
+      {false, false, false, kUpdateTimerPeriodMs},  // the read has ended
+  };
+  int n = 0;
+  for (const auto& t : ticks) {
+    SCOPED_TRACE(testing::Message() << "tick " << ++n);
+    w.busy = t.busy;
+    moves = t.moves;
+    movie.MovieFrame = t.recording ? 1 : 0;
+    timer.tick();
+    EXPECT_EQ(timer.periodMs(), t.period);
+  }
+  timer.setBoxWaits(true);
+  EXPECT_FALSE(timer.running());
+  timer.setBoxWaits(false);
+  EXPECT_TRUE(timer.running());
+}
+
+TEST(UpdateTimerPace, QuickUnlessAReadOrRunGoesOnWithNothingMoving) {
+  for (int since = 0; since <= kUpdateTicksPerStep + 1; ++since) {
+    EXPECT_EQ(UpdateTimerPeriodMs(false, since), kUpdateTimerPeriodMs);
+    EXPECT_EQ(UpdateTimerPeriodMs(true, since),
+              since < kUpdateTicksPerStep ? kUpdateTimerPeriodMs : kUpdateTimerBusyPeriodMs);
+  }
+}
+
 TEST(MovieSaveAs, AMovieOfThreeFramesNamesThemAndEnds) {
   ui::MovieState movie;
   movie.MovieNames = {"Ombix20261215_001500", "/tmp/frames/"};

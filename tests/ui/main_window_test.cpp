@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QToolBar>
 
 #include "support/scripted_port.h"
+#include "ui/busy_bar.h"
 #include "ui/main_window.h"
 #include "ui/modal_driver.h"
 #include "ui/plot_button_row.h"
@@ -48,18 +50,19 @@ TEST(MainWindow, StatusMemoProgressAndRotationButton) {
   EXPECT_EQ(f.w.warningMemo()->toPlainText(), "newest\noldest");
   EXPECT_TRUE(f.w.warningMemo()->parentWidget()->isVisibleTo(&f.w));
   f.w.setProgressVisible(true);
-  EXPECT_TRUE(f.w.progressBar()->isVisibleTo(&f.w));
+  EXPECT_TRUE(f.w.busyBar()->isVisibleTo(&f.w));
   f.w.setProgressVisible(false);
-  EXPECT_FALSE(f.w.progressBar()->isVisibleTo(&f.w));
+  EXPECT_FALSE(f.w.busyBar()->isVisibleTo(&f.w));
   f.w.setRotationButtonVisible(true);
   EXPECT_TRUE(f.w.rotationButton()->isVisibleTo(&f.w));
   f.w.setStatusBarHeight(600);
   EXPECT_EQ(f.w.statusBar()->height(), 40);
 }
 
-// A box waiting for the person puts the busy bar away: its animation would
-// recompose the window, the 3D view with it, at every step. The run's own
-// wish holds again once the box has gone, whatever it asked meanwhile.
+// A box waiting for the person puts the busy bar away and stops its steps:
+// its motion would be all that moves. The run's own wish holds again once
+// the box has gone, whatever it asked meanwhile, and the program hears when
+// the box starts and stops waiting.
 TEST(MainWindow, TheBusyBarRestsWhileABoxWaits) {
   Window f;
   f.w.show();
@@ -83,15 +86,23 @@ TEST(MainWindow, TheBusyBarRestsWhileABoxWaits) {
     for (const auto& a : asks) {
       SCOPED_TRACE(testing::Message() << b.box << ", asked " << a.before << " then " << a.meanwhile);
       f.w.setProgressVisible(a.before);
-      bool shownWhileWaiting = true;
+      EXPECT_EQ(f.w.busyBar()->stepping(), a.before);
+      std::vector<bool> heard;
+      f.w.onBoxWaits = [&](bool waits) { heard.push_back(waits); };
+      bool shownWhileWaiting = true, steppingWhileWaiting = true;
       test::WhenModalShows([&](QWidget* box) {
         f.w.setProgressVisible(a.meanwhile);
-        shownWhileWaiting = f.w.progressBar()->isVisibleTo(&f.w);
+        shownWhileWaiting = f.w.busyBar()->isVisibleTo(&f.w);
+        steppingWhileWaiting = f.w.busyBar()->stepping();
         qobject_cast<QDialog*>(box)->reject();
       });
       b.wait();
+      f.w.onBoxWaits = nullptr;
       EXPECT_FALSE(shownWhileWaiting);
-      EXPECT_EQ(f.w.progressBar()->isVisibleTo(&f.w), a.meanwhile);
+      EXPECT_FALSE(steppingWhileWaiting);
+      EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+      EXPECT_EQ(f.w.busyBar()->isVisibleTo(&f.w), a.meanwhile);
+      EXPECT_EQ(f.w.busyBar()->stepping(), a.meanwhile);
     }
 }
 

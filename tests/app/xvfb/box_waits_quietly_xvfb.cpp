@@ -1,15 +1,22 @@
 // A box of the program waiting for the person under Xvfb: nothing of the
-// main window is painted or composed with the 3D view meanwhile. Counted
-// over ticks of the test's own timer, so that a busy machine only makes the
-// wait longer, never the verdict different.
+// main window is painted or composed with the 3D view meanwhile, and the
+// update timer rests. A read going on: only the busy bar moves, in its own
+// window; the main window is neither painted nor composed with the view.
+// Counted over ticks of the test's own timer, so that a busy machine only
+// makes the wait longer, never the verdict different.
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 
 #include "app/program.h"
 #include "app/program_probe.h"
+#include "app/update_timer.h"
+#include "ui/busy_bar.h"
 #include "xvfb_program.h"
 
 namespace qel::app::xvfb {
@@ -58,6 +65,7 @@ TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
   // (each composition puts that flush off) is counted after kSettleMost.
   constexpr int kCounted = 50, kSettleMost = 500;
   int settle = 0, ticks = -1, compositions = 0, paints = -1;
+  bool timerRan = true, barShown = true;
   QString boxText;
   std::unique_ptr<PaintCounter> counter;
   QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] { ++compositions; });
@@ -78,6 +86,8 @@ TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
     if (++ticks < kCounted) return;
     paints = counter->paints;
     counter.reset();
+    timerRan = app::test::ProgramProbe::updateTimerRunning(program);
+    barShown = window.busyBar()->isVisible();
     beat.stop();
     box->button(QMessageBox::Cancel)->click();
   });
@@ -86,6 +96,75 @@ TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
   EXPECT_TRUE(boxText.startsWith("Keyword not found")) << boxText.toStdString();
   EXPECT_EQ(paints, 0);
   EXPECT_EQ(compositions, 0);
+  EXPECT_FALSE(timerRan);
+  EXPECT_FALSE(barShown);
+}
+
+TEST(ReadUnderXvfb, OnlyTheBusyBarMovesWhileAReadGoesOn) {
+  EnsureApplication();
+  ui::test::ClearsQuitRequestAtEnd clear;
+  DemoProgram demo("read_moves_only_its_bar_xvfb");
+  Program& program = demo.program;
+  // A read that lasts until the test lets it end, then finds one sheet of
+  // notes (the keyword box ends the program).
+  std::atomic<bool> release{false};
+  app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
+    for (int k = 0; k < 120'000 && !release; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WorkbookModel m;
+    m.file = file;
+    m.sheets.emplace_back().name = "Notes";
+    return m;
+  });
+  program.Main();
+  ui::MainWindow& window = program.window();
+  auto* view = window.findChild<view::GlControlWidget*>();
+  ASSERT_NE(view, nullptr);
+  const ui::BusyBar& bar = *window.busyBar();
+
+  // Once the bar shows and the window's flush at rest has been made, the
+  // main window's paints and the view's compositions are counted over at
+  // least kCounted ticks, until the bar has taken kSteps steps; then the
+  // read ends and the box that follows is answered Cancel.
+  constexpr int kCounted = 50, kSteps = 3, kSettleMost = 500;
+  int settle = 0, ticks = -1, compositions = 0, composed = -1, paints = -1, stepsAtStart = 0, steps = 0, period = 0;
+  bool answered = false;
+  std::unique_ptr<PaintCounter> counter;
+  QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] { ++compositions; });
+  QTimer beat;
+  beat.setInterval(20);
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+      answered = true;
+      beat.stop();
+      box->button(QMessageBox::Cancel)->click();
+      return;
+    }
+    if (paints >= 0 || !bar.isVisible()) return;
+    if (ticks < 0) {
+      if (app::test::ProgramProbe::restFlushPending(program) && ++settle < kSettleMost) return;
+      // To look at: the screen while the read goes on.
+      const QString shots = qEnvironmentVariable("QEL_BOX_SHOTS_DIR");
+      if (!shots.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/read_busy_bar.png");
+      counter = std::make_unique<PaintCounter>(window);
+      compositions = 0;
+      stepsAtStart = bar.stepsDrawn();
+      ticks = 0;
+    }
+    if (++ticks < kCounted || bar.stepsDrawn() - stepsAtStart < kSteps) return;
+    paints = counter->paints;
+    counter.reset();
+    composed = compositions;
+    steps = bar.stepsDrawn() - stepsAtStart;
+    period = app::test::ProgramProbe::updateTimerPeriodMs(program);
+    release = true;
+  });
+  beat.start();
+  EXPECT_TRUE(TurnUntil([&] { return answered; }, 120));
+  release = true;
+  EXPECT_GE(steps, kSteps);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(composed, 0);
+  EXPECT_EQ(period, kUpdateTimerBusyPeriodMs);
 }
 
 }  // namespace
