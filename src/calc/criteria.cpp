@@ -49,13 +49,14 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
   return i == p.size();
 }
 
-Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
+Criterion::Criterion(const Value& criterion, const SpreadsheetRules& rules)
+    : truthValuesAreNumbers_(rules.truthValuesAreNumbers), patternsMatchNumbers_(rules.patternsMatchNumbers) {
   switch (criterion.kind) {
     case Value::Kind::Number:
       number_ = criterion.number;
       return;
     case Value::Kind::Boolean:
-      if (ods)
+      if (truthValuesAreNumbers_)
         number_ = criterion.number;
       else
         truth_ = criterion.number != 0;
@@ -88,7 +89,7 @@ Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
   error_ = ErrorNamed(t);
   if (EqualIgnoringCase(t, "TRUE") || EqualIgnoringCase(t, "FALSE")) {
     const bool truth = EqualIgnoringCase(t, "TRUE");
-    if (ods)
+    if (truthValuesAreNumbers_)
       number_ = truth ? 1 : 0;
     else
       truth_ = truth;
@@ -122,9 +123,9 @@ bool Criterion::matches(const Value& cell) const {
   }
   if (op_ == Op::Equal) return equalMatch(cell);
   // < <= > >=: numbers with a number, truth values with a truth value
-  // (.xlsx), texts with a text that is neither.
+  // (where they are no numbers), texts with a text that is neither.
   if (emptyOperand || error_) return false;
-  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && ods_);
+  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && truthValuesAreNumbers_);
   if (number_) return numeric && outcome(ApproxEqual(cell.number, *number_) ? 0 : cell.number < *number_ ? -1 : 1);
   if (truth_) {
     if (cell.kind != Value::Kind::Boolean) return false;
@@ -150,13 +151,13 @@ bool Criterion::equalMatch(const Value& cell) const {
       if (wildcards_) return WildcardMatch(text_, cell.text);
       return fromText_ && EqualIgnoringCase(cell.text, text_);
     case K::Boolean:
-      if (!ods_) return truth_ && (cell.number != 0) == *truth_;
+      if (!truthValuesAreNumbers_) return truth_ && (cell.number != 0) == *truth_;
       [[fallthrough]];
     case K::Number:
       if (number_) return ApproxEqual(cell.number, *number_);
-      // In an .ods a pattern matches a number or truth value as it is
-      // written ("*" every cell that is not empty); in an .xlsx, texts alone.
-      return wildcards_ && ods_ && WildcardMatch(text_, ToText(cell));
+      // Where patterns match numbers, a number or truth value as it is
+      // written ("*" every cell that is not empty); else texts alone.
+      return wildcards_ && patternsMatchNumbers_ && WildcardMatch(text_, ToText(cell));
   }
   return false;
 }

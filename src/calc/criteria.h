@@ -9,15 +9,16 @@
 #include <string>
 
 #include "calc/formula_value.h"
+#include "calc/spreadsheet_rules.h"
 
 namespace qel::calc {
 
 class Criterion {
  public:
-  // `ods`: the workbook is an .ods, whose spreadsheet takes a truth value
-  // as the number 1 or 0 and matches patterns against numbers too; in an
-  // .xlsx truth values match truth values alone and patterns texts alone.
-  Criterion(const Value& criterion, bool ods);
+  // By the workbook's rules: a truth value the number 1 or 0, and patterns
+  // matched against numbers too, where its spreadsheet has them so; else
+  // truth values match truth values alone and patterns texts alone.
+  Criterion(const Value& criterion, const SpreadsheetRules& rules);
   // Whether a cell's value matches; Empty for an empty cell.
   bool matches(const Value& cell) const;
 
@@ -35,13 +36,14 @@ class Criterion {
   bool outcome(int comparison) const;
   Op op_ = Op::Equal;
   std::optional<double> number_;  // the operand read as a number
-  std::optional<bool> truth_;     // a truth value sought (.xlsx)
+  std::optional<bool> truth_;     // a truth value sought, where it is no number
   std::string text_;              // the operand as text
   bool wildcards_ = false;
   std::optional<ErrorValue> error_;  // an error's name ("#N/A")
   bool fromText_ = false;            // the operand was written as text
   bool operatorWritten_ = false;     // "=" before an empty operand: empty cells alone
-  bool ods_;
+  bool truthValuesAreNumbers_;
+  bool patternsMatchNumbers_;
 };
 
 // Whether a text matches a pattern with * and ? (and ~), letter case aside.

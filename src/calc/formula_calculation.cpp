@@ -22,6 +22,7 @@
 #include "calc/pending_formula_bounds.h"
 #include "calc/range_index.h"
 #include "calc/reason_table.h"
+#include "calc/spreadsheet_rules.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 #include "calc_contract/cell_place.h"
@@ -113,7 +114,8 @@ class Calculation::Model : public CellReader {
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
         trees_(q.pending.size()),
-        ordered_(q.pending.size(), Order::None) {}
+        ordered_(q.pending.size(), Order::None),
+        rules_(RulesOf(q.kind)) {}
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
     return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
@@ -400,7 +402,7 @@ class Calculation::Model : public CellReader {
     state_[k] = State::Running;
     const CalcFormulaCell& p = q_.pending[k];
     try {
-      keep(k, EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, settings()));
+      keep(k, EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, rules_));
     } catch (const FormulaRefused& r) {
       fail(k, r);
     } catch (const CircleMet& c) {
@@ -408,8 +410,6 @@ class Calculation::Model : public CellReader {
       if (c.start != k) throw;
     }
   }
-
-  EvaluationSettings settings() const { return EvaluationSettings{q_.truthValuesAreNumbers}; }
 
   // A calculated value kept, and given as the formula's result: a text
   // counted against the budget of result texts.
@@ -489,6 +489,7 @@ class Calculation::Model : public CellReader {
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
   std::vector<Order> ordered_;
+  SpreadsheetRules rules_;  // those of the spreadsheet whose file the workbook is
   std::map<std::uint32_t, Value> values_;
   std::map<CellPlace, std::string> followerText_;  // the followers' formulas moved to them
   CalculationCap* cap_ = nullptr;

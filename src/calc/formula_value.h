@@ -36,6 +36,9 @@ struct CellRange {
 struct Value {
   enum class Kind : std::uint8_t { Empty, Number, Text, Boolean, Error, Range };
   Kind kind = Kind::Empty;
+  // A Number 0 that is a formula's read of an empty cell, where the
+  // workbook's spreadsheet keeps it empty (SpreadsheetRules::emptyReadsStayEmpty).
+  bool emptyRead = false;
   double number = 0;  // Number; Boolean 1 or 0
   ErrorValue error = ErrorValue::Value;
   std::string text;   // Text

@@ -144,7 +144,7 @@ Value CountBlank(CallArguments& a) {
 
 Value CountIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.fromOds());
+  const Criterion c(a.scalar(1), a.rules());
   if (RangeIndexes* indexes = a.rangeIndexes())
     if (const RangeValues* values = indexes->values(a, r, false))
       return Value::Of(static_cast<double>(values->count(c)));
@@ -161,7 +161,7 @@ Value CountIf(CallArguments& a) {
 
 Value SumIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.fromOds());
+  const Criterion c(a.scalar(1), a.rules());
   // The cells summed: those of the third argument at the places that
   // match, its shape taken from the first's.
   const CellRange summed = a.size() > 2 && !a.missing(2) ? Shaped(r, RangeArgument(a, 2)) : r;
@@ -221,7 +221,11 @@ Value SumProduct(CallArguments& a) {
       });
     } else {
       if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-      cells.push_back(v.kind == Value::Kind::Number ? v.number : 0.0);
+      // A value that is no number is 0; a truth value is one where the
+      // workbook's spreadsheet has it so.
+      const bool number =
+          v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.rules().truthValuesAreNumbers);
+      cells.push_back(number ? v.number : 0.0);
     }
     if (rows >= 0 && (h != rows || w != columns)) throw ErrorResult{ErrorValue::Value};
     rows = h;

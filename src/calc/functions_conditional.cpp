@@ -39,7 +39,7 @@ Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& bet
     if (!SameShape(values, r)) throw ErrorResult{ErrorValue::Value};
     const Value criterion = a.scalar(i + 1);
     ThrowIfError(criterion);
-    conditions.push_back({r, Criterion(criterion, a.fromOds())});
+    conditions.push_back({r, Criterion(criterion, a.rules())});
   }
   std::optional<double> best;
   a.eachCell(values, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {

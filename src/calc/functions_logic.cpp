@@ -178,11 +178,13 @@ Value IsNa(CallArguments& args) {
 
 Value IsLogical(CallArguments& args) { return Value::Bool(args.scalar(0).kind == Value::Kind::Boolean); }
 
-// A truth value counts as a number here, as the spreadsheet that writes
-// .ods has it (ISNUMBER(TRUE()) is TRUE there).
+// A truth value is a number here where the workbook's spreadsheet has it
+// so (ISNUMBER(TRUE()) TRUE in an .ods, FALSE in an .xlsx); a formula's
+// read of an empty cell kept empty is none.
 Value IsNumber(CallArguments& args) {
   const Value v = args.scalar(0);
-  return Value::Bool(v.kind == Value::Kind::Number || v.kind == Value::Kind::Boolean);
+  return Value::Bool((v.kind == Value::Kind::Number && !v.emptyRead) ||
+                     (v.kind == Value::Kind::Boolean && args.rules().truthValuesAreNumbers));
 }
 
 Value IsText(CallArguments& args) { return Value::Bool(args.scalar(0).kind == Value::Kind::Text); }

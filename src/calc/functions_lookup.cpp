@@ -4,6 +4,7 @@
 // goes through the calculation's index of it (range_index.h).
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "calc/criteria.h"
 #include "calc/formula_fault.h"
@@ -92,11 +93,18 @@ std::optional<std::int64_t> FindExact(CallArguments& a, const Value& looked, std
   return Find(looked, 0, count, function, at);
 }
 
+// A value as a lookup compares it: a truth value the number 1 or 0 where
+// the workbook's spreadsheet has it so (MATCH(1,…,0) finds TRUE there).
+Value Compared(CallArguments& a, Value v) {
+  if (v.kind == Value::Kind::Boolean && a.rules().truthValuesAreNumbers) return Value::Of(v.number);
+  return v;
+}
+
 Value Looked(CallArguments& a) {
   Value v = a.scalar(0);
   if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
   if (v.kind == Value::Kind::Empty) v = Value::Of(0);
-  return v;
+  return Compared(a, std::move(v));
 }
 
 // VLOOKUP (down the first column) and HLOOKUP (along the first row).
@@ -110,8 +118,10 @@ Value Lookup(CallArguments& a, bool down) {
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
   const auto at = [&](std::int64_t i) {
-    return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
-                : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
+    return Compared(a, down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i),
+                                     table.firstColumn)
+                            : a.cell(table.firstSheet, table.firstRow,
+                                     table.firstColumn + static_cast<std::int32_t>(i)));
   };
   const std::int64_t count = std::max<std::int64_t>(along, 0);
   const char* function = down ? "VLOOKUP" : "HLOOKUP";
@@ -139,8 +149,8 @@ Value Match(CallArguments& a) {
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
   const auto at = [&](std::int64_t i) {
-    return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
-                  : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
+    return Compared(a, column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
+                              : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i)));
   };
   const std::int64_t count = std::max<std::int64_t>(along, 0);
   const std::optional<std::int64_t> k =

@@ -146,6 +146,11 @@ std::string ToText(const Value& v) {
   return v.text;
 }
 
+std::string ToText(const Value& v, const SpreadsheetRules& rules) {
+  if (v.kind == Value::Kind::Boolean && rules.truthValuesReadAsDigits) return v.number != 0 ? "1" : "0";
+  return ToText(v);
+}
+
 std::int32_t WholeNumber(double x) {
   const double n = std::trunc(x);
   if (!(n >= -2147483648.0 && n <= 2147483647.0)) throw ErrorResult{ErrorValue::Value};  // NaN too

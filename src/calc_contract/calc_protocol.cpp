@@ -190,7 +190,7 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
     w.put(n.column);
     w.text(n.formula);
   }
-  w.put(static_cast<std::uint8_t>(q.truthValuesAreNumbers ? 1 : 0));
+  w.put(static_cast<std::uint8_t>(q.kind));
   return std::move(w).finish(CalcMessage::Request);
 }
 
@@ -226,7 +226,9 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
     nameText += n.name.size() + n.formula.size();
     if (nameText > kMaxDefinedNameText) Reader::fail("holds defined names longer together than they may be");
   }
-  q.truthValuesAreNumbers = r.flag();
+  const auto kind = r.get<std::uint8_t>();
+  if (kind > static_cast<std::uint8_t>(CalcWorkbookKind::Ods)) Reader::fail("names a workbook of no known kind");
+  q.kind = static_cast<CalcWorkbookKind>(kind);
   r.end();
   return q;
 }

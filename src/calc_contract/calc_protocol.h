@@ -45,6 +45,10 @@ inline constexpr std::size_t kMaxCalcRectangles = std::size_t{1} << 16;
 
 enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3, Error = 4 };
 
+// The kind of file the workbook was read from: the helper calculates each
+// by the rules of the spreadsheet that writes it where the two differ.
+enum class CalcWorkbookKind : std::uint8_t { Xlsx = 0, Ods = 1 };
+
 // The error values a cell may stand with, as the sheet shows them: the one
 // list of their names, for the helper's calculation and the program's reads.
 inline constexpr std::string_view kCalcErrorNames[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
@@ -92,9 +96,7 @@ struct CalcRequest {
   // The bytes of shared formulas' texts it may write out.
   std::uint64_t sharedTextBudget = 0;
   std::int32_t columns = 0;  // the columns the model spans
-  // The workbook is an .ods: truth values in ranges are summed and counted
-  // as the numbers 1 and 0, as the spreadsheet that writes .ods does.
-  bool truthValuesAreNumbers = false;
+  CalcWorkbookKind kind = CalcWorkbookKind::Xlsx;
   std::vector<std::string> sheetNames;
   std::vector<CalcFormulaCell> pending;
   std::vector<CalcFormulaCell> masters;

@@ -103,8 +103,9 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
                           const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells) {
   CalcRequest q;
   q.columns = ModelColumns(model);
-  // The spreadsheet that writes .ods sums and counts truth values in ranges.
-  q.truthValuesAreNumbers = model.kind == WorkbookKind::Ods;
+  // Calculated by the rules of the spreadsheet that writes its kind of
+  // file (a .csv holds no formula of its own).
+  q.kind = model.kind == WorkbookKind::Ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx;
   q.sharedTextBudget = kMaxSharedFormulaText;
   std::uint64_t textBytes = 0;
   for (const SheetModel& sheet : model.sheets) {
