@@ -1,8 +1,8 @@
 #pragma once
 // What a function of the helper's evaluator sees of its call: its
 // arguments, evaluated when it asks for them, and the cells its references
-// reach. A function gives an error value by throwing `ErrorResult` (or
-// returning Value::Error); it leaves its whole formula out by throwing
+// reach. A function gives an error value by `Fail` (or by returning
+// Value::Error); it leaves its whole formula out by throwing
 // `FormulaRefused` (formula_fault.h).
 #include <cmath>
 #include <cstddef>

@@ -65,7 +65,7 @@ Criterion::Criterion(const Value& criterion, const SpreadsheetRules& rules)
       number_ = 0;  // an empty cell given as the criterion: 0
       return;
     case Value::Kind::Error:
-      throw ErrorResult{criterion.error};
+      Fail(criterion.error);
     default:
       break;
   }

@@ -31,12 +31,12 @@ struct Condition {
 // (range, criterion) pairs, give #VALUE!; an error as a criterion is the
 // result.
 Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& better) {
-  if (a.size() < 3 || a.size() % 2 == 0) throw ErrorResult{ErrorValue::Value};
+  if (a.size() < 3 || a.size() % 2 == 0) Fail(ErrorValue::Value);
   const CellRange values = RangeArgument(a, 0);
   std::vector<Condition> conditions;
   for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
     const CellRange r = RangeArgument(a, i);
-    if (!SameShape(values, r)) throw ErrorResult{ErrorValue::Value};
+    if (!SameShape(values, r)) Fail(ErrorValue::Value);
     const Value criterion = a.scalar(i + 1);
     ThrowIfError(criterion);
     conditions.push_back({r, Criterion(criterion, a.rules())});

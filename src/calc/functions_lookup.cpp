@@ -17,8 +17,8 @@ namespace {
 
 CellRange TableArgument(CallArguments& a, std::size_t i) {
   const Value v = a.value(i);
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
+  if (v.kind == Value::Kind::Error) Fail(v.error);
+  if (v.kind != Value::Kind::Range) Fail(ErrorValue::Value);
   if (v.range.firstSheet != v.range.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
   return v.range;
 }
@@ -102,7 +102,7 @@ Value Compared(CallArguments& a, Value v) {
 
 Value Looked(CallArguments& a) {
   Value v = a.scalar(0);
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind == Value::Kind::Error) Fail(v.error);
   if (v.kind == Value::Kind::Empty) v = Value::Of(0);
   return Compared(a, std::move(v));
 }
@@ -114,7 +114,7 @@ Value Lookup(CallArguments& a, bool down) {
   const double index = IndexArgument(a, 2, 1);
   const bool sorted = a.size() < 4 || a.missing(3) ? true : ToBoolean(a.scalar(3));
   const std::int64_t across = down ? table.lastColumn - table.firstColumn + 1 : table.lastRow - table.firstRow + 1;
-  if (index < 1 || index > static_cast<double>(across)) throw ErrorResult{ErrorValue::Value};
+  if (index < 1 || index > static_cast<double>(across)) Fail(ErrorValue::Value);
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
   const auto at = [&](std::int64_t i) {
@@ -128,7 +128,7 @@ Value Lookup(CallArguments& a, bool down) {
   const std::optional<std::int64_t> k =
       sorted ? Find(looked, 1, count, function, at)
              : FindExact(a, looked, count, function, table.firstSheet, table.firstRow, table.firstColumn, down, at);
-  if (!k) throw ErrorResult{ErrorValue::NA};
+  if (!k) Fail(ErrorValue::NA);
   const auto step = static_cast<std::int32_t>(index) - 1;
   return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(*k), table.firstColumn + step)
               : a.cell(table.firstSheet, table.firstRow + step, table.firstColumn + static_cast<std::int32_t>(*k));
@@ -145,7 +145,7 @@ Value Match(CallArguments& a) {
   const double type = IndexArgument(a, 2, 1);
   const int order = type > 0 ? 1 : type < 0 ? -1 : 0;
   const bool column = r.firstColumn == r.lastColumn;
-  if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
+  if (!column && r.firstRow != r.lastRow) Fail(ErrorValue::NA);
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
   const auto at = [&](std::int64_t i) {
@@ -156,7 +156,7 @@ Value Match(CallArguments& a) {
   const std::optional<std::int64_t> k =
       order != 0 ? Find(looked, order, count, "MATCH", at)
                  : FindExact(a, looked, count, "MATCH", r.firstSheet, r.firstRow, r.firstColumn, column, at);
-  if (!k) throw ErrorResult{ErrorValue::NA};
+  if (!k) Fail(ErrorValue::NA);
   return Value::Of(static_cast<double>(*k + 1));
 }
 
@@ -173,10 +173,10 @@ Value Index(CallArguments& a) {
   }
   if (rows == 1 && row == 0) row = 1;
   if (columns == 1 && column == 0) column = 1;
-  if (row < 0 || column < 0) throw ErrorResult{ErrorValue::Value};
+  if (row < 0 || column < 0) Fail(ErrorValue::Value);
   if (row == 0 || column == 0)
     throw FormulaRefused{FormulaFault::Unevaluated, "INDEX of a whole row or column of a range"};
-  if (row > static_cast<double>(rows) || column > static_cast<double>(columns)) throw ErrorResult{ErrorValue::Value};
+  if (row > static_cast<double>(rows) || column > static_cast<double>(columns)) Fail(ErrorValue::Value);
   return a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(row) - 1,
                 r.firstColumn + static_cast<std::int32_t>(column) - 1);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How a spreadsheet turns one kind of value into another where a function
-// or an operator wants it: each conversion that fails throws ErrorResult
-// (call_arguments.h) with the error the spreadsheet gives.
+// or an operator wants it: each conversion that fails gives the error the
+// spreadsheet gives through Fail (call_arguments.h).
 #include <cstdint>
 #include <optional>
 #include <string>
