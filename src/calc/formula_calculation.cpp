@@ -159,7 +159,7 @@ class Calculation::Model : public CellReader {
   void admitAll(CalcResponse& a) {
     answerOf_ = &a;
     a.results.assign(q_.pending.size(), CalcResult{});
-    for (std::size_t k = 0; k < q_.pending.size(); ++k) admit(a, k);
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) admit(k);
     names_.warn(nameWarnings_);
   }
 
@@ -315,13 +315,12 @@ class Calculation::Model : public CellReader {
     return moved != followerText_.end() ? moved->second : p.formula;
   }
 
-  void admit(CalcResponse& a, std::size_t k) {
+  void admit(std::size_t k) {
     const CalcFormulaCell& p = q_.pending[k];
     const std::string& text = textOf(k);
     if (text.empty()) {
       state_[k] = State::Failed;
       leftOutAt(k, "the calculation cannot read it");
-      (void)a;
       return;
     }
     if (const std::optional<FormulaFault> fault = bounds_.checkText(text.size())) {
@@ -402,7 +401,7 @@ class Calculation::Model : public CellReader {
     state_[k] = State::Running;
     const CalcFormulaCell& p = q_.pending[k];
     try {
-      keep(k, EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, rules_));
+      keep(k, EvaluateFormula(*trees_[k], p.row, p.column, *this, rules_));
     } catch (const FormulaRefused& r) {
       fail(k, r);
     } catch (const CircleMet& c) {

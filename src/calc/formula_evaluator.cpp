@@ -166,7 +166,6 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b, const Spreadshe
   try {
     switch (op) {
       case Operator::Negate: ThrowIfError(a); return Finite(-ToNumber(a));
-      case Operator::Plus: return a;
       case Operator::Percent: ThrowIfError(a); return Finite(ToNumber(a) / 100);
       case Operator::Join: {
         ThrowIfError(a);
@@ -207,9 +206,8 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b, const Spreadshe
   }
 }
 
-Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-                      CellReader& cells, const SpreadsheetRules& rules) {
-  static_cast<void>(sheet);
+Value EvaluateFormula(const FormulaNode& root, std::int32_t row, std::int32_t column, CellReader& cells,
+                      const SpreadsheetRules& rules) {
   Evaluation e(row, column, cells, rules);
   Value v = e.evaluate(root);
   if (v.kind == Value::Kind::Range) {

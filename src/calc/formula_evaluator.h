@@ -31,8 +31,8 @@ class CellReader {
 // range (a one-cell reference read; several cells throw FormulaRefused
 // WholeRange), an empty cell read as 0 (marked `emptyRead` where the rules
 // keep it empty). Throws FormulaRefused where it is not calculated.
-Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-                      CellReader& cells, const SpreadsheetRules& rules);
+Value EvaluateFormula(const FormulaNode& root, std::int32_t row, std::int32_t column, CellReader& cells,
+                      const SpreadsheetRules& rules);
 
 // The operators, on values already read (one value each; b unused by the
 // operators of one operand): exposed for the tests of the operator table.
