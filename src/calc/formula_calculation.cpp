@@ -32,7 +32,6 @@ namespace qel::calc {
 using calc_contract::CalcFollowerCell;
 using calc_contract::CalcFormulaCell;
 using calc_contract::CalcReach;
-using calc_contract::CalcRectangle;
 using calc_contract::CalcRequest;
 using calc_contract::CalcResponse;
 using calc_contract::CalcResult;
@@ -169,13 +168,13 @@ class Calculation::Model : public CellReader {
       if (!trees_[k]) continue;
       const CalcFormulaCell& p = q_.pending[k];
       EachReach(*trees_[k], p.sheet, p.row, p.column, cells_,
-                [&](const CalcRectangle& rect, bool) { r.rectangles.push_back(rect); });
+                [&](const CellRange& rect, bool) { r.rectangles.push_back(rect); });
     }
     Merge(r.rectangles);
     // Whole columns and rows are asked for whole (the program sends what
     // they hold): beyond the bound on the cells asked for, every cell is.
     std::uint64_t asked = 0;
-    for (const CalcRectangle& rect : r.rectangles) asked += CellsOf(rect);
+    for (const CellRange& rect : r.rectangles) asked += rect.cells();
     if (r.rectangles.size() > calc_contract::kMaxCalcRectangles || asked > calc_contract::kMaxReachedCells) {
       r.rectangles.clear();
       r.everyCell = true;
@@ -198,18 +197,13 @@ class Calculation::Model : public CellReader {
     // Whole columns and rows reach what they hold: counted now the cells
     // are here, in the formulas' order, each whole column or row once
     // however many formulas read it (a formula walks only what it holds).
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> counted;
+    std::set<CellRange> counted;
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       if (!trees_[k]) continue;
       const CalcFormulaCell& p = q_.pending[k];
       std::uint64_t held = 0;
-      EachReach(*trees_[k], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (whole && counted
-                         .emplace(rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow, rect.firstColumn,
-                                  rect.lastColumn)
-                         .second)
-          held += store_.heldIn(CellRange{rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow,
-                                          rect.firstColumn, rect.lastColumn});
+      EachReach(*trees_[k], p.sheet, p.row, p.column, cells_, [&](const CellRange& rect, bool whole) {
+        if (whole && counted.insert(rect).second) held += store_.heldIn(rect);
       });
       if (const std::optional<FormulaFault> fault = bounds_.checkReach(held)) fail(k, FormulaRefused{*fault, ""});
     }
@@ -331,8 +325,8 @@ class Calculation::Model : public CellReader {
       ParseContext cx{q_.sheetNames, p.sheet, p.row, p.column, names_.lookupFor(p.sheet, text.size())};
       FormulaNode tree = ParseFormula(text, cx);
       std::uint64_t reached = 0;
-      EachReach(tree, p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (!whole) reached = std::min<std::uint64_t>(reached + CellsOf(rect), calc_contract::kMaxReachedCells + 1);
+      EachReach(tree, p.sheet, p.row, p.column, cells_, [&](const CellRange& rect, bool whole) {
+        if (!whole) reached = std::min<std::uint64_t>(reached + rect.cells(), calc_contract::kMaxReachedCells + 1);
       });
       if (const std::optional<FormulaFault> fault = bounds_.checkReach(reached)) throw FormulaRefused{*fault, ""};
       trees_[k] = std::move(tree);
@@ -377,7 +371,7 @@ class Calculation::Model : public CellReader {
       ordered_[t] = Order::Expanded;
       const CalcFormulaCell& p = q_.pending[t];
       reads.clear();
-      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& r, bool) {
+      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CellRange& r, bool) {
         if (r.firstSheet != r.lastSheet || r.firstRow != r.lastRow || r.firstColumn != r.lastColumn) return;
         const CellStore::Found f = store_.at(r.firstSheet, r.firstRow, r.firstColumn);
         if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
@@ -459,15 +453,15 @@ class Calculation::Model : public CellReader {
 
   // The same rectangle once, and those of the same sheets and columns
   // whose rows meet as one (a sum of a column's cells one by one).
-  static void Merge(std::vector<CalcRectangle>& rs) {
-    auto key = [](const CalcRectangle& c) {
+  static void Merge(std::vector<CellRange>& rs) {
+    auto key = [](const CellRange& c) {
       return std::tuple(c.firstSheet, c.lastSheet, c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
     };
-    std::sort(rs.begin(), rs.end(), [&](const CalcRectangle& x, const CalcRectangle& y) { return key(x) < key(y); });
+    std::sort(rs.begin(), rs.end(), [&](const CellRange& x, const CellRange& y) { return key(x) < key(y); });
     std::size_t kept = 0;
-    for (const CalcRectangle& c : rs) {
+    for (const CellRange& c : rs) {
       if (kept > 0) {
-        CalcRectangle& last = rs[kept - 1];
+        CellRange& last = rs[kept - 1];
         if (last.firstSheet == c.firstSheet && last.lastSheet == c.lastSheet && last.firstColumn == c.firstColumn &&
             last.lastColumn == c.lastColumn && c.firstRow <= last.lastRow + 1) {
           last.lastRow = std::max(last.lastRow, c.lastRow);

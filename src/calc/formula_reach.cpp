@@ -6,13 +6,8 @@
 
 namespace qel::calc {
 
-std::uint64_t CellsOf(const calc_contract::CalcRectangle& r) {
-  return std::uint64_t{r.lastSheet - r.firstSheet + 1} * std::uint64_t(r.lastRow - r.firstRow + 1) *
-         std::uint64_t(r.lastColumn - r.firstColumn + 1);
-}
-
 void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-               const CellBounds& bounds, const std::function<void(const calc_contract::CalcRectangle&, bool whole)>& f) {
+               const CellBounds& bounds, const std::function<void(const CellRange&, bool whole)>& f) {
   if (tree.kind == FormulaNode::Kind::Reference) {
     CellRange r;
     if (!ResolveReference(tree.reference, row, column, calc_contract::kSheetRows, bounds.columns, r)) return;
@@ -26,7 +21,7 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     const bool whole = tree.reference.shape != TreeReference::Shape::Cells ||
                        (r.firstRow == 1 && r.lastRow == calc_contract::kSheetRows) ||
                        (r.firstColumn == 1 && r.lastColumn == calc_contract::kSheetColumns);
-    f(calc_contract::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn}, whole);
+    f(CellRange{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn}, whole);
     return;
   }
   if (tree.kind == FormulaNode::Kind::Defined) {

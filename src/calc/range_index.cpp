@@ -173,7 +173,7 @@ bool LineValues::findExact(const Value& looked, std::int64_t count, const std::f
 }
 
 const RangeValues* RangeIndexes::values(CallArguments& a, const CellRange& r, bool places) {
-  const RangeKey key{r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn};
+  const CellRange& key = r;
   if (walked_.count(key) > 0) return nullptr;
   Range& range = ranges_[key];
   std::uint8_t& asked = places ? range.sums : range.counts;

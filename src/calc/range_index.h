@@ -100,7 +100,6 @@ class RangeIndexes {
                  std::int64_t count, const std::function<Value(std::int64_t)>& at, std::optional<std::int64_t>& found);
 
  private:
-  using RangeKey = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
   using LineKey = std::tuple<std::uint32_t, std::int32_t, std::int32_t, bool>;
   std::uint64_t entriesLeft_;
   // Per range: how often it was asked for counts and for sums (places),
@@ -110,8 +109,8 @@ class RangeIndexes {
     std::uint8_t counts = 0, sums = 0;
     std::unique_ptr<RangeValues> values;
   };
-  std::map<RangeKey, Range> ranges_;
-  std::set<RangeKey> walked_;
+  std::map<CellRange, Range> ranges_;
+  std::set<CellRange> walked_;
   std::unique_ptr<RangeValues> lastBeyond_;  // the one built beyond the bound, for the call that built it
   std::map<LineKey, std::unique_ptr<LineValues>> lines_;
 };

@@ -237,7 +237,7 @@ std::string EncodeCalcReach(const CalcReach& reach) {
   Writer w;
   w.put(static_cast<std::uint8_t>(reach.everyCell ? 1 : 0));
   w.count(reach.rectangles.size());
-  for (const CalcRectangle& c : reach.rectangles) {
+  for (const CellRange& c : reach.rectangles) {
     w.put(c.firstSheet);
     w.put(c.lastSheet);
     w.put(c.firstRow);
@@ -259,7 +259,7 @@ CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request) 
   reach.rectangles.resize(r.count(kMaxCalcRectangles, kRectangleBytes));
   const auto sheets = static_cast<std::uint32_t>(request.sheetNames.size());
   std::uint64_t cells = 0;
-  for (CalcRectangle& c : reach.rectangles) {
+  for (CellRange& c : reach.rectangles) {
     c.firstSheet = r.index(sheets);
     c.lastSheet = r.index(sheets);
     c.firstRow = r.row();

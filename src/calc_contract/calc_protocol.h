@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc_contract/cell_range.h"
+
 namespace qel::calc_contract {
 
 class CalcProtocolError : public std::runtime_error {
@@ -106,19 +108,13 @@ struct CalcRequest {
   std::vector<CalcDefinedName> names;
 };
 
-// Cells from the first to the last sheet, row and column (from 1) that the
-// formulas to be calculated can reach.
-struct CalcRectangle {
-  std::uint32_t firstSheet, lastSheet;
-  std::int32_t firstRow, lastRow, firstColumn, lastColumn;
-  friend bool operator==(const CalcRectangle&, const CalcRectangle&) = default;
-};
-// What the helper asks for: the cells within the rectangles, or (beyond
+// What the helper asks for: the cells within the rectangles that the
+// formulas to be calculated can reach, or (beyond
 // kMaxCalcRectangles of them) every cell. The rectangles together span no
 // more cells than the formulas' references may reach (kMaxReachedCells).
 struct CalcReach {
   bool everyCell = false;
-  std::vector<CalcRectangle> rectangles;
+  std::vector<CellRange> rectangles;
 };
 
 enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3, Boolean = 4 };

@@ -15,7 +15,7 @@ namespace qel::wbfile {
 
 using calc_contract::CalcDefinedName;
 using calc_contract::CalcReach;
-using calc_contract::CalcRectangle;
+using calc_contract::CellRange;
 using calc_contract::CalcRequest;
 using calc_contract::CalcValueCell;
 using calc_contract::CalcValueKind;
@@ -149,7 +149,7 @@ void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
   // The rectangles together span at most kMaxReachedCells cells: so many
   // places at most, and each cell once however many rectangles hold it.
   std::size_t looked = 0;
-  for (const CalcRectangle& r : reach.rectangles) {
+  for (const CellRange& r : reach.rectangles) {
     for (std::uint32_t s = r.firstSheet; s <= r.lastSheet && s < model_.sheets.size(); ++s) {
       const SheetCells& cells = model_.sheets[s].cells;
       // The first cell at or after (row, column).

@@ -13,7 +13,7 @@
 namespace qel::calc {
 namespace {
 
-using calc_contract::CalcRectangle;
+using calc_contract::CellRange;
 
 calc_contract::CalcRequest RequestOf(const std::vector<std::string>& formulas) {
   calc_contract::CalcRequest q;
@@ -29,7 +29,7 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
   struct Case {
     const char* name;
     std::vector<std::string> formulas;
-    std::vector<calc_contract::CalcRectangle> reach;
+    std::vector<calc_contract::CellRange> reach;
   };
   const Case cases[] = {
       {"cells", {"A1+B2"}, {{0, 0, 1, 1, 1, 1}, {0, 0, 2, 2, 2, 2}}},
