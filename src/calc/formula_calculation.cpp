@@ -42,10 +42,12 @@ using calc_contract::CellPlace;
 
 namespace {
 
-// A chain of formulas, each reading the one before, is calculated by
-// calling down it (a few hundred bytes of stack a formula): the
-// calculation runs on a thread of its own with room for the longest chain
-// within the bound on their number.
+// A formula read through a cell or two is calculated before the formula
+// that reads it, from the calculation's own stack (runReadsFirst); one read
+// through a longer range, INDEX or a defined name is calculated where it is
+// read, by a call down from its reader (some 2 KiB of stack a formula). So
+// that a chain of those has room, the calculation runs on a thread of its
+// own whose stack holds the longest within the bound on their number.
 constexpr std::size_t kCalculationStack = std::size_t{64} << 20;
 
 template <class F>
@@ -78,6 +80,12 @@ void OnLargeStack(F&& f) {
   pthread_join(thread, nullptr);
   if (call.failure) std::rethrow_exception(call.failure);
 }
+
+// The references whose formulas are calculated before the formula that
+// reads them (runReadsFirst): a cell or two, as a chain reads the row
+// before it; a longer range would make a chain of ranges that grow down a
+// column cost the square of its length to order.
+constexpr std::uint64_t kReadFirstCells = 2;
 
 // Thrown where the cap says its limit is near: the calculation stops.
 struct CapNeared {
@@ -352,11 +360,12 @@ class Calculation::Model : public CellReader {
 
   CalcResponse& answer() { return *answerOf_; }
 
-  // The pending formulas that formula k reads through one-cell references,
-  // and those they read so, calculated before it, the deepest first, from
-  // a stack of this calculation's own: a chain of formulas each reading the
-  // next (A1 = A2+1, A2 = A3+1 ...) costs what the same chain read upward
-  // costs, not a call down it a formula deep.
+  // The pending formulas that formula k reads through references of at
+  // most kReadFirstCells cells, and those they read so, calculated before
+  // it, the deepest first, from a stack of this calculation's own: a chain
+  // of formulas each reading the next (A1 = A2+1, A2 = A3+1 ..., or
+  // A1 = SUM(A2:B2)+1 ...) costs what the same chain read upward costs, not
+  // a call down it a formula deep.
   void runReadsFirst(std::uint32_t k) {
     if (state_[k] != State::Waiting) return;
     std::vector<std::uint32_t> stack{k};
@@ -372,12 +381,16 @@ class Calculation::Model : public CellReader {
       const CalcFormulaCell& p = q_.pending[t];
       reads.clear();
       EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CellRange& r, bool) {
-        if (r.firstSheet != r.lastSheet || r.firstRow != r.lastRow || r.firstColumn != r.lastColumn) return;
-        const CellStore::Found f = store_.at(r.firstSheet, r.firstRow, r.firstColumn);
-        if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
-          ordered_[f.k] = Order::Seen;
-          reads.push_back(f.k);
-        }
+        if (r.cells() > kReadFirstCells) return;
+        for (std::uint32_t s = r.firstSheet; s <= r.lastSheet; ++s)
+          for (std::int32_t column = r.firstColumn; column <= r.lastColumn; ++column)
+            for (std::int32_t row = r.firstRow; row <= r.lastRow; ++row) {
+              const CellStore::Found f = store_.at(s, row, column);
+              if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
+                ordered_[f.k] = Order::Seen;
+                reads.push_back(f.k);
+              }
+            }
       });
       // The first read is calculated first, as the formula reads it.
       stack.insert(stack.end(), reads.rbegin(), reads.rend());
