@@ -15,12 +15,11 @@
 namespace qel::calc::functions {
 namespace {
 
+// A reference on one sheet: a lookup's table or line.
 CellRange TableArgument(CallArguments& a, std::size_t i) {
-  const Value v = a.value(i);
-  if (v.kind == Value::Kind::Error) Fail(v.error);
-  if (v.kind != Value::Kind::Range) Fail(ErrorValue::Value);
-  if (v.range.firstSheet != v.range.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
-  return v.range;
+  const CellRange r = RangeArgument(a, i);
+  if (r.firstSheet != r.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
+  return r;
 }
 
 // A whole number argument, truncated as a spreadsheet reads an index.
