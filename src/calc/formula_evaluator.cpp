@@ -19,9 +19,6 @@ namespace {
 
 using Kind = FormulaNode::Kind;
 
-// A number a formula makes: #NUM! where it is none, and no negative zero.
-Value Finite(double x) { return std::isfinite(x) ? Value::Of(x == 0 ? 0.0 : x) : Value::Error(ErrorValue::Num); }
-
 // Two values already read, as the arguments of a function the operator
 // shares its rule with.
 class FixedArguments : public CallArguments {
@@ -46,12 +43,12 @@ class FixedArguments : public CallArguments {
 
 Value Arithmetic(Operator op, double a, double b, const SpreadsheetRules& rules) {
   switch (op) {
-    case Operator::Add: return Finite(ApproxAdd(a, b));
-    case Operator::Subtract: return Finite(ApproxSub(a, b));
-    case Operator::Multiply: return Finite(a * b);
+    case Operator::Add: return NumberResult(ApproxAdd(a, b));
+    case Operator::Subtract: return NumberResult(ApproxSub(a, b));
+    case Operator::Multiply: return NumberResult(a * b);
     case Operator::Divide:
       if (b == 0) return Value::Error(ErrorValue::Div0);
-      return Finite(a / b);
+      return NumberResult(a / b);
     case Operator::Power: {  // as POWER: one rule for both
       FixedArguments args({Value::Of(a), Value::Of(b)}, rules);
       return functions::Power(args);
@@ -165,8 +162,8 @@ Value Compared(const Value& v) { return v.emptyRead ? Value{} : v; }
 Value ApplyOperator(Operator op, const Value& a, const Value& b, const SpreadsheetRules& rules) {
   try {
     switch (op) {
-      case Operator::Negate: ThrowIfError(a); return Finite(-ToNumber(a));
-      case Operator::Percent: ThrowIfError(a); return Finite(ToNumber(a) / 100);
+      case Operator::Negate: ThrowIfError(a); return NumberResult(-ToNumber(a));
+      case Operator::Percent: ThrowIfError(a); return NumberResult(ToNumber(a) / 100);
       case Operator::Join: {
         ThrowIfError(a);
         ThrowIfError(b);
