@@ -132,6 +132,7 @@ class NodeArguments : public CallArguments {
   }
   const SpreadsheetRules& rules() const override { return e_.rules(); }
   RangeIndexes* rangeIndexes() override { return e_.cells().rangeIndexes(); }
+  void spend(std::uint64_t work) override { e_.cells().spend(work); }
   std::string_view functionName() const override { return call_.function->name; }
 
  private:
