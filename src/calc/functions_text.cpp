@@ -57,8 +57,9 @@ std::optional<std::size_t> FindAt(CallArguments& args, std::string_view text, st
 // The texts a CONCAT or TEXTJOIN argument gives, in the order the
 // spreadsheet reads a range: sheet after sheet, row after row, across each
 // row. An empty cell gives "" only where `keepEmpty`; otherwise only the
-// cells that hold a value are visited. The first error met in that order
-// is thrown.
+// cells that hold a value are visited. A formula's read of an empty cell
+// that the workbook's rules keep empty is empty here too (0 where it is
+// joined with &). The first error met in that order is thrown.
 class JoinedTexts {
  public:
   explicit JoinedTexts(std::size_t delimiterCharacters, bool keepEmpty)
@@ -66,7 +67,7 @@ class JoinedTexts {
 
   void TakeArgument(CallArguments& args, std::size_t i) {
     const Value v = args.value(i);
-    if (v.kind != Value::Kind::Range) return Take(ToText(v, args.rules()));
+    if (v.kind != Value::Kind::Range) return Take(TextOf(args, v));
     if (keepEmpty_ && delimiter_ > 0)
       TakeEveryPosition(args, v.range);
     else
@@ -75,6 +76,9 @@ class JoinedTexts {
   const std::vector<std::string>& texts() const { return texts_; }
 
  private:
+  static std::string TextOf(CallArguments& args, const Value& v) {
+    return v.emptyRead ? std::string() : ToText(v, args.rules());
+  }
   void Take(std::string text) {
     if (text.empty() && !keepEmpty_) return;
     characters_ += CharacterCount(text) + (texts_.empty() ? 0 : delimiter_);
@@ -89,7 +93,7 @@ class JoinedTexts {
     for (std::uint32_t s = r.firstSheet; s <= r.lastSheet; ++s)
       for (std::int32_t row = r.firstRow; row <= r.lastRow; ++row)
         for (std::int32_t col = r.firstColumn; col <= r.lastColumn; ++col)
-          Take(ToText(args.cell(s, row, col), args.rules()));
+          Take(TextOf(args, args.cell(s, row, col)));
   }
   // The cells that hold a value come column by column; they are put in
   // rows. Texts beyond what a cell holds stop the reading at once.
@@ -104,7 +108,7 @@ class JoinedTexts {
         if (!firstError || at < firstError->first) firstError = {at, v.error};
         return true;
       }
-      std::string text = ToText(v, args.rules());
+      std::string text = TextOf(args, v);
       if (text.empty()) return true;
       characters += CharacterCount(text) + delimiter_;
       if (characters > kMaxCellText + delimiter_) Fail(ErrorValue::Value);

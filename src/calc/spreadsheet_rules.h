@@ -30,9 +30,9 @@ struct SpreadsheetRules {
   // their text too; in an .xlsx, texts alone.
   bool patternsMatchNumbers = false;
   // A formula whose value is an empty cell it read (B7 holding =Z99) keeps
-  // that emptiness: it compares equal to "" (and to 0) and is no number to
-  // ISNUMBER, though it is 0 to everything else. In an .xlsx it is the
-  // number 0.
+  // that emptiness: it compares equal to "" (and to 0), is no number to
+  // ISNUMBER and is passed over by CONCAT and TEXTJOIN, though it is 0 to
+  // everything else. In an .xlsx it is the number 0.
   bool emptyReadsStayEmpty = false;
 };
 

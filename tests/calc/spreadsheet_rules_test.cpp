@@ -80,8 +80,8 @@ TEST(SpreadsheetRules, ATruthValueIsANumberInAnOds) {
 
 // A formula that reads an empty cell (A1 = Z99, and those that pass it on)
 // is 0 to the program in both; in an .ods it compares equal to "" and is no
-// number to ISNUMBER, and is 0 to everything else. The .xlsx spreadsheet
-// makes it the number 0.
+// number to ISNUMBER, CONCAT and TEXTJOIN pass over it, and it is 0 to
+// everything else. The .xlsx spreadsheet makes it the number 0.
 TEST(SpreadsheetRules, AFormulaReadingAnEmptyCellComparesEqualToEmptyTextInAnOds) {
   ExpectBothKinds({
       {"Z99", "0", "0"},
@@ -108,6 +108,10 @@ TEST(SpreadsheetRules, AFormulaReadingAnEmptyCellComparesEqualToEmptyTextInAnOds
       {"MATCH(\"\",A1:A4,0)", "#N/A", "#N/A"},
       {"SWITCH(A1,\"\",1,2)", "2", "2"},
       {"EXACT(A1,\"\")", "FALSE", "FALSE"},
+      // CONCAT and TEXTJOIN take it for an empty cell.
+      {"CONCAT(TRUE(),A1)", "\"1\"", "\"TRUE0\""},
+      {"TEXTJOIN(\",\",TRUE(),A1,A1)", "\"\"", "\"0,0\""},
+      {"TEXTJOIN(\",\",TRUE(),A1:A2,\"x\")", "\"x\"", "\"0,0,x\""},
   });
 }
 
