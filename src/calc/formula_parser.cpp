@@ -9,6 +9,7 @@
 #include "calc/function_table.h"
 #include "calc/unicode_text.h"
 #include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 
 namespace qel::calc {
 namespace {
@@ -383,15 +384,9 @@ class Reader {
     std::size_t q = p_;
     absolute = q < s_.size() && s_[q] == '$';
     if (absolute) ++q;
-    std::int32_t c = 0;
-    std::size_t letters = 0;
-    while (q < s_.size() && IsLetter(s_[q]) && letters < 4) {
-      c = c * 26 + (static_cast<char>(s_[q] & ~0x20) - 'A' + 1);
-      ++q;
-      ++letters;
-    }
-    if (letters == 0 || letters > 3 || c > calc_contract::kSheetColumns) return false;
-    column = c;
+    const std::optional<std::int32_t> c = calc_contract::ReadColumnLetters(s_, q);
+    if (!c) return false;
+    column = *c;
     p_ = q;
     return true;
   }
