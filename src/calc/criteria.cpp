@@ -184,9 +184,11 @@ bool Criterion::equalMatch(const Value& cell) const {
   if (error_) return cell.kind == K::Error && cell.error == *error_;
   switch (cell.kind) {
     case K::Empty:
-    case K::Error:
     case K::Range:
       return false;
+    case K::Error:
+      // Where patterns match numbers, an error by its name too ("#*", "*").
+      return wildcards_ && patternsMatchNumbers_ && WildcardMatch(text_, std::string(ErrorText(cell.error)));
     case K::Text:
       // A pattern; else the same text, letter case aside: "12" matches
       // the text "12", not " 12 " nor "12.0" (a number given as a number

@@ -45,8 +45,9 @@ class Pattern {
 class Criterion {
  public:
   // By the workbook's rules: a truth value the number 1 or 0, and patterns
-  // matched against numbers too, where its spreadsheet has them so; else
-  // truth values match truth values alone and patterns texts alone.
+  // matched against numbers, truth values and error values (by their
+  // names) too, where its spreadsheet has them so; else truth values match
+  // truth values alone and patterns texts alone.
   Criterion(const Value& criterion, const SpreadsheetRules& rules);
   // Whether a cell's value matches; Empty for an empty cell.
   bool matches(const Value& cell) const;

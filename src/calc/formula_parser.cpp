@@ -126,7 +126,29 @@ class Reader {
       if (!negate) return operand;  // a leading "+" changes nothing
       return Apply(Operator::Negate, std::move(operand));
     }
-    return primary();
+    return spanned();
+  }
+
+  // The range operator binds tightest of all: INDEX(r,1,1):INDEX(r,5,1),
+  // A1:INDEX(...), (B1:B2):B5. Its operands are what may give a reference
+  // (a reference, a call, a name, or one of these in parentheses); a
+  // reference written A1:B2 holds its own ":".
+  FormulaNode spanned() {
+    FormulaNode left = primary();
+    for (;;) {
+      skipSpace();
+      if (!at(':')) return left;
+      if (!MayGiveReference(left)) Unreadable();
+      ++p_;
+      Level level(*this);
+      FormulaNode right = primary();
+      if (!MayGiveReference(right)) Unreadable();
+      left = Apply(Operator::Span, std::move(left), std::move(right));
+    }
+  }
+  static bool MayGiveReference(const FormulaNode& n) {
+    return n.kind == Kind::Reference || n.kind == Kind::Call || n.kind == Kind::Defined ||
+           (n.kind == Kind::Operator && n.op == Operator::Span);
   }
 
   // A defined name's tree, read once and shared by every formula using it.
@@ -490,8 +512,6 @@ class Reader {
     FormulaNode n;
     n.kind = Kind::Reference;
     n.reference = r;
-    skipSpace();
-    if (at(':')) throw FormulaRefused{FormulaFault::JoinsReferences, ""};  // A1:B2:C3, A1:INDEX(...)
     return n;
   }
 

@@ -27,6 +27,7 @@ std::string_view Symbol(Operator op) {
     case Operator::GreaterEqual: return ">=";
     case Operator::Negate: return "-";
     case Operator::Percent: return "%";
+    case Operator::Span: return ":";
   }
   return "";
 }
@@ -106,6 +107,7 @@ class Printer {
       case Operator::Power: return 5;
       case Operator::Percent: return 6;
       case Operator::Negate: return 7;
+      case Operator::Span: return 8;
     }
     return 0;
   }

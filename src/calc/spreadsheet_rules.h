@@ -27,7 +27,7 @@ struct SpreadsheetRules {
   // rounds a negative number with a positive significance toward zero.
   bool multiplesBySignificanceSize = false;
   // A criterion's pattern ("1*", "*") matches numbers and truth values by
-  // their text too; in an .xlsx, texts alone.
+  // their text, and errors by their names, too; in an .xlsx, texts alone.
   bool patternsMatchNumbers = false;
   // A formula whose value is an empty cell it read (B7 holding =Z99) keeps
   // that emptiness: it compares equal to "" (and to 0), is no number to
