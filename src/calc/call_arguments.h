@@ -1,8 +1,8 @@
 #pragma once
 // What a function of the helper's evaluator sees of its call: its
 // arguments, evaluated when it asks for them, and the cells its references
-// reach. A function gives an error value by throwing `ErrorResult` (or
-// returning Value::Error); it leaves its whole formula out by throwing
+// reach. A function gives an error value by `Fail` (or by returning
+// Value::Error); it leaves its whole formula out by throwing
 // `FormulaRefused` (formula_fault.h).
 #include <cmath>
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calc/formula_value.h"
+#include "calc/spreadsheet_rules.h"
 
 namespace qel::calc {
 
@@ -44,17 +45,13 @@ class CallArguments {
   virtual CellRange usedPart(const CellRange& r) = 0;
   // One cell's value (a formula's calculated first).
   virtual Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) = 0;
-  // The workbook is an .ods: its spreadsheet counts truth values in ranges
-  // as the numbers 1 and 0 (summed and counted); the one that writes
-  // .xlsx skips them there.
-  virtual bool truthValuesAreNumbers() const = 0;
-  // The workbook is an .ods, calculated by its spreadsheet's rules where
-  // the two differ (CEILING, FLOOR, the criteria's "*").
-  bool fromOds() const { return truthValuesAreNumbers(); }
-  // A value summed and counted as a number: a number, and a truth value
-  // where the workbook's spreadsheet counts it.
+  // The rules of the spreadsheet whose file the workbook is, where the
+  // two differ (spreadsheet_rules.h).
+  virtual const SpreadsheetRules& rules() const = 0;
+  // A value of a range summed and counted as a number: a number, and a
+  // truth value where the workbook's spreadsheet counts it.
   bool countsAsNumber(const Value& v) const {
-    return v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && truthValuesAreNumbers());
+    return v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && rules().rangesCountTruthValues);
   }
   // What the counts and lookups of this calculation learnt of its ranges
   // (range_index.h); none where each call walks its range itself.

@@ -70,13 +70,14 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
   return Pattern(pattern).matches(FoldedCharacters(text));
 }
 
-Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
+Criterion::Criterion(const Value& criterion, const SpreadsheetRules& rules)
+    : truthValuesAreNumbers_(rules.truthValuesAreNumbers), patternsMatchNumbers_(rules.patternsMatchNumbers) {
   switch (criterion.kind) {
     case Value::Kind::Number:
       number_ = criterion.number;
       return;
     case Value::Kind::Boolean:
-      if (ods)
+      if (truthValuesAreNumbers_)
         number_ = criterion.number;
       else
         truth_ = criterion.number != 0;
@@ -85,7 +86,7 @@ Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
       number_ = 0;  // an empty cell given as the criterion: 0
       return;
     case Value::Kind::Error:
-      throw ErrorResult{criterion.error};
+      Fail(criterion.error);
     default:
       break;
   }
@@ -109,7 +110,7 @@ Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
   error_ = ErrorNamed(t);
   if (EqualIgnoringCase(t, "TRUE") || EqualIgnoringCase(t, "FALSE")) {
     const bool truth = EqualIgnoringCase(t, "TRUE");
-    if (ods)
+    if (truthValuesAreNumbers_)
       number_ = truth ? 1 : 0;
     else
       truth_ = truth;
@@ -132,7 +133,7 @@ bool Criterion::mayMatchNumbers() const {
   if (op_ == Op::NotEqual) return true;
   if (fromText_ && text_.empty()) return false;
   if (error_) return false;
-  return number_.has_value() || (op_ == Op::Equal && wildcards_ && ods_);
+  return number_.has_value() || (op_ == Op::Equal && wildcards_ && patternsMatchNumbers_);
 }
 
 bool Criterion::plainEquality() const {
@@ -165,9 +166,9 @@ bool Criterion::matches(const Value& cell) const {
   }
   if (op_ == Op::Equal) return equalMatch(cell);
   // < <= > >=: numbers with a number, truth values with a truth value
-  // (.xlsx), texts with a text that is neither.
+  // (where they are no numbers), texts with a text that is neither.
   if (emptyOperand || error_) return false;
-  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && ods_);
+  const bool numeric = cell.kind == Value::Kind::Number || (cell.kind == Value::Kind::Boolean && truthValuesAreNumbers_);
   if (number_) return numeric && outcome(ApproxEqual(cell.number, *number_) ? 0 : cell.number < *number_ ? -1 : 1);
   if (truth_) {
     if (cell.kind != Value::Kind::Boolean) return false;
@@ -186,8 +187,8 @@ bool Criterion::equalMatch(const Value& cell) const {
     case K::Range:
       return false;
     case K::Error:
-      // In an .ods a pattern matches an error by its name ("#*", "*").
-      return wildcards_ && ods_ && WildcardMatch(text_, std::string(ErrorText(cell.error)));
+      // Where patterns match numbers, an error by its name too ("#*", "*").
+      return wildcards_ && patternsMatchNumbers_ && WildcardMatch(text_, std::string(ErrorText(cell.error)));
     case K::Text:
       // A pattern; else the same text, letter case aside: "12" matches
       // the text "12", not " 12 " nor "12.0" (a number given as a number
@@ -195,13 +196,13 @@ bool Criterion::equalMatch(const Value& cell) const {
       if (wildcards_) return pattern_->matches(FoldedCharacters(cell.text));
       return fromText_ && EqualIgnoringCase(cell.text, text_);
     case K::Boolean:
-      if (!ods_) return truth_ && (cell.number != 0) == *truth_;
+      if (!truthValuesAreNumbers_) return truth_ && (cell.number != 0) == *truth_;
       [[fallthrough]];
     case K::Number:
       if (number_) return ApproxEqual(cell.number, *number_);
-      // In an .ods a pattern matches a number or truth value as it is
-      // written ("*" every cell that is not empty); in an .xlsx, texts alone.
-      return wildcards_ && ods_ && pattern_->matches(FoldedCharacters(ToText(cell)));
+      // Where patterns match numbers, a number or truth value as it is
+      // written ("*" every cell that is not empty); else texts alone.
+      return wildcards_ && patternsMatchNumbers_ && pattern_->matches(FoldedCharacters(ToText(cell)));
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/formula_value.h"
+#include "calc/spreadsheet_rules.h"
 
 namespace qel::calc {
 
@@ -43,11 +44,11 @@ class Pattern {
 
 class Criterion {
  public:
-  // `ods`: the workbook is an .ods, whose spreadsheet takes a truth value
-  // as the number 1 or 0 and matches patterns against numbers, truth
-  // values and error values (by their names) too; in an
-  // .xlsx truth values match truth values alone and patterns texts alone.
-  Criterion(const Value& criterion, bool ods);
+  // By the workbook's rules: a truth value the number 1 or 0, and patterns
+  // matched against numbers, truth values and error values (by their
+  // names) too, where its spreadsheet has them so; else truth values match
+  // truth values alone and patterns texts alone.
+  Criterion(const Value& criterion, const SpreadsheetRules& rules);
   // Whether a cell's value matches; Empty for an empty cell.
   bool matches(const Value& cell) const;
 
@@ -63,11 +64,12 @@ class Criterion {
   Op op() const { return op_; }
   // An ordered comparison (< <= > >=) of numbers with number(), or of texts
   // with text() letter case aside: a cell of any other kind never matches,
-  // an .ods truth value aside, which is compared as its number.
+  // a truth value aside where the workbook's rules make it a number, which
+  // is compared as that number.
   bool orderedNumbers() const;
   bool orderedTexts() const;
   // "=" with a pattern: texts match as pattern() says (numbers and truth
-  // values of an .ods as they are written, asked one by one).
+  // values as they are written where patterns match them, asked one by one).
   const Pattern* pattern() const { return op_ == Op::Equal && pattern_ ? &*pattern_ : nullptr; }
   // Whether a cell of that kind may match at all.
   bool mayMatchNumbers() const;
@@ -77,14 +79,15 @@ class Criterion {
   bool outcome(int comparison) const;
   Op op_ = Op::Equal;
   std::optional<double> number_;  // the operand read as a number
-  std::optional<bool> truth_;     // a truth value sought (.xlsx)
+  std::optional<bool> truth_;     // a truth value sought, where it is no number
   std::string text_;              // the operand as text
   bool wildcards_ = false;
   std::optional<ErrorValue> error_;  // an error's name ("#N/A")
   std::optional<Pattern> pattern_;   // the operand read as a pattern, where it holds wildcards
   bool fromText_ = false;            // the operand was written as text
   bool operatorWritten_ = false;     // "=" before an empty operand: empty cells alone
-  bool ods_;
+  bool truthValuesAreNumbers_;
+  bool patternsMatchNumbers_;
 };
 
 // Whether a text matches a pattern with * and ? (and ~), letter case aside.

@@ -22,6 +22,7 @@
 #include "calc/pending_formula_bounds.h"
 #include "calc/range_index.h"
 #include "calc/reason_table.h"
+#include "calc/spreadsheet_rules.h"
 #include "calc_contract/calc_bounds.h"
 #include "calc_contract/cell_name.h"
 #include "calc_contract/cell_place.h"
@@ -31,7 +32,6 @@ namespace qel::calc {
 using calc_contract::CalcFollowerCell;
 using calc_contract::CalcFormulaCell;
 using calc_contract::CalcReach;
-using calc_contract::CalcRectangle;
 using calc_contract::CalcRequest;
 using calc_contract::CalcResponse;
 using calc_contract::CalcResult;
@@ -42,10 +42,12 @@ using calc_contract::CellPlace;
 
 namespace {
 
-// A chain of formulas, each reading the one before, is calculated by
-// calling down it (a few hundred bytes of stack a formula): the
-// calculation runs on a thread of its own with room for the longest chain
-// within the bound on their number.
+// A formula read through a cell or two is calculated before the formula
+// that reads it, from the calculation's own stack (runReadsFirst); one read
+// through a longer range, INDEX or a defined name is calculated where it is
+// read, by a call down from its reader (some 2 KiB of stack a formula). So
+// that a chain of those has room, the calculation runs on a thread of its
+// own whose stack holds the longest within the bound on their number.
 constexpr std::size_t kCalculationStack = std::size_t{64} << 20;
 
 template <class F>
@@ -78,6 +80,12 @@ void OnLargeStack(F&& f) {
   pthread_join(thread, nullptr);
   if (call.failure) std::rethrow_exception(call.failure);
 }
+
+// The references whose formulas are calculated before the formula that
+// reads them (runReadsFirst): a cell or two, as a chain reads the row
+// before it; a longer range would make a chain of ranges that grow down a
+// column cost the square of its length to order.
+constexpr std::uint64_t kReadFirstCells = 2;
 
 // Thrown where the cap says its limit is near: the calculation stops.
 struct CapNeared {
@@ -113,7 +121,8 @@ class Calculation::Model : public CellReader {
         store_(q.sheetNames.size()),
         state_(q.pending.size(), State::Waiting),
         trees_(q.pending.size()),
-        ordered_(q.pending.size(), Order::None) {}
+        ordered_(q.pending.size(), Order::None),
+        rules_(RulesOf(q.kind)) {}
 
   std::string where(std::uint32_t sheet, std::int32_t row, std::int32_t column) const {
     return "cell " + calc_contract::CellName(row, column) + " of sheet " + q_.sheetNames[sheet];
@@ -157,7 +166,7 @@ class Calculation::Model : public CellReader {
   void admitAll(CalcResponse& a) {
     answerOf_ = &a;
     a.results.assign(q_.pending.size(), CalcResult{});
-    for (std::size_t k = 0; k < q_.pending.size(); ++k) admit(a, k);
+    for (std::size_t k = 0; k < q_.pending.size(); ++k) admit(k);
     names_.warn(nameWarnings_);
   }
 
@@ -167,13 +176,13 @@ class Calculation::Model : public CellReader {
       if (!trees_[k]) continue;
       const CalcFormulaCell& p = q_.pending[k];
       EachReach(*trees_[k], p.sheet, p.row, p.column, cells_,
-                [&](const CalcRectangle& rect, bool) { r.rectangles.push_back(rect); });
+                [&](const CellRange& rect, bool) { r.rectangles.push_back(rect); });
     }
     Merge(r.rectangles);
     // Whole columns and rows are asked for whole (the program sends what
     // they hold): beyond the bound on the cells asked for, every cell is.
     std::uint64_t asked = 0;
-    for (const CalcRectangle& rect : r.rectangles) asked += CellsOf(rect);
+    for (const CellRange& rect : r.rectangles) asked += rect.cells();
     if (r.rectangles.size() > calc_contract::kMaxCalcRectangles || asked > calc_contract::kMaxReachedCells) {
       r.rectangles.clear();
       r.everyCell = true;
@@ -196,18 +205,13 @@ class Calculation::Model : public CellReader {
     // Whole columns and rows reach what they hold: counted now the cells
     // are here, in the formulas' order, each whole column or row once
     // however many formulas read it (a formula walks only what it holds).
-    std::set<std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> counted;
+    std::set<CellRange> counted;
     for (std::size_t k = 0; k < q_.pending.size(); ++k) {
       if (!trees_[k]) continue;
       const CalcFormulaCell& p = q_.pending[k];
       std::uint64_t held = 0;
-      EachReach(*trees_[k], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (whole && counted
-                         .emplace(rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow, rect.firstColumn,
-                                  rect.lastColumn)
-                         .second)
-          held += store_.heldIn(CellRange{rect.firstSheet, rect.lastSheet, rect.firstRow, rect.lastRow,
-                                          rect.firstColumn, rect.lastColumn});
+      EachReach(*trees_[k], p.sheet, p.row, p.column, cells_, [&](const CellRange& rect, bool whole) {
+        if (whole && counted.insert(rect).second) held += store_.heldIn(rect);
       });
       if (const std::optional<FormulaFault> fault = bounds_.checkReach(held)) fail(k, FormulaRefused{*fault, ""});
     }
@@ -315,13 +319,12 @@ class Calculation::Model : public CellReader {
     return moved != followerText_.end() ? moved->second : p.formula;
   }
 
-  void admit(CalcResponse& a, std::size_t k) {
+  void admit(std::size_t k) {
     const CalcFormulaCell& p = q_.pending[k];
     const std::string& text = textOf(k);
     if (text.empty()) {
       state_[k] = State::Failed;
       leftOutAt(k, "the calculation cannot read it");
-      (void)a;
       return;
     }
     if (const std::optional<FormulaFault> fault = bounds_.checkText(text.size())) {
@@ -332,8 +335,8 @@ class Calculation::Model : public CellReader {
       ParseContext cx{q_.sheetNames, p.sheet, p.row, p.column, names_.lookupFor(p.sheet, text.size())};
       FormulaNode tree = ParseFormula(text, cx);
       std::uint64_t reached = 0;
-      EachReach(tree, p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& rect, bool whole) {
-        if (!whole) reached = std::min<std::uint64_t>(reached + CellsOf(rect), calc_contract::kMaxReachedCells + 1);
+      EachReach(tree, p.sheet, p.row, p.column, cells_, [&](const CellRange& rect, bool whole) {
+        if (!whole) reached = std::min<std::uint64_t>(reached + rect.cells(), calc_contract::kMaxReachedCells + 1);
       });
       if (const std::optional<FormulaFault> fault = bounds_.checkReach(reached)) throw FormulaRefused{*fault, ""};
       trees_[k] = std::move(tree);
@@ -359,11 +362,12 @@ class Calculation::Model : public CellReader {
 
   CalcResponse& answer() { return *answerOf_; }
 
-  // The pending formulas that formula k reads through one-cell references,
-  // and those they read so, calculated before it, the deepest first, from
-  // a stack of this calculation's own: a chain of formulas each reading the
-  // next (A1 = A2+1, A2 = A3+1 ...) costs what the same chain read upward
-  // costs, not a call down it a formula deep.
+  // The pending formulas that formula k reads through references of at
+  // most kReadFirstCells cells, and those they read so, calculated before
+  // it, the deepest first, from a stack of this calculation's own: a chain
+  // of formulas each reading the next (A1 = A2+1, A2 = A3+1 ..., or
+  // A1 = SUM(A2:B2)+1 ...) costs what the same chain read upward costs, not
+  // a call down it a formula deep.
   void runReadsFirst(std::uint32_t k) {
     if (state_[k] != State::Waiting) return;
     std::vector<std::uint32_t> stack{k};
@@ -378,13 +382,17 @@ class Calculation::Model : public CellReader {
       ordered_[t] = Order::Expanded;
       const CalcFormulaCell& p = q_.pending[t];
       reads.clear();
-      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CalcRectangle& r, bool) {
-        if (r.firstSheet != r.lastSheet || r.firstRow != r.lastRow || r.firstColumn != r.lastColumn) return;
-        const CellStore::Found f = store_.at(r.firstSheet, r.firstRow, r.firstColumn);
-        if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
-          ordered_[f.k] = Order::Seen;
-          reads.push_back(f.k);
-        }
+      EachReach(*trees_[t], p.sheet, p.row, p.column, cells_, [&](const CellRange& r, bool) {
+        if (r.cells() > kReadFirstCells) return;
+        for (std::uint32_t s = r.firstSheet; s <= r.lastSheet; ++s)
+          for (std::int32_t column = r.firstColumn; column <= r.lastColumn; ++column)
+            for (std::int32_t row = r.firstRow; row <= r.lastRow; ++row) {
+              const CellStore::Found f = store_.at(s, row, column);
+              if (f.formula && ordered_[f.k] == Order::None && state_[f.k] == State::Waiting) {
+                ordered_[f.k] = Order::Seen;
+                reads.push_back(f.k);
+              }
+            }
       });
       // The first read is calculated first, as the formula reads it.
       stack.insert(stack.end(), reads.rbegin(), reads.rend());
@@ -402,7 +410,7 @@ class Calculation::Model : public CellReader {
     state_[k] = State::Running;
     const CalcFormulaCell& p = q_.pending[k];
     try {
-      keep(k, EvaluateFormula(*trees_[k], p.sheet, p.row, p.column, *this, settings()));
+      keep(k, EvaluateFormula(*trees_[k], p.row, p.column, *this, rules_));
     } catch (const FormulaRefused& r) {
       fail(k, r);
     } catch (const CircleMet& c) {
@@ -410,8 +418,6 @@ class Calculation::Model : public CellReader {
       if (c.start != k) throw;
     }
   }
-
-  EvaluationSettings settings() const { return EvaluationSettings{q_.truthValuesAreNumbers}; }
 
   // A calculated value kept, and given as the formula's result: a text
   // counted against the budget of result texts.
@@ -462,15 +468,15 @@ class Calculation::Model : public CellReader {
 
   // The same rectangle once, and those of the same sheets and columns
   // whose rows meet as one (a sum of a column's cells one by one).
-  static void Merge(std::vector<CalcRectangle>& rs) {
-    auto key = [](const CalcRectangle& c) {
+  static void Merge(std::vector<CellRange>& rs) {
+    auto key = [](const CellRange& c) {
       return std::tuple(c.firstSheet, c.lastSheet, c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
     };
-    std::sort(rs.begin(), rs.end(), [&](const CalcRectangle& x, const CalcRectangle& y) { return key(x) < key(y); });
+    std::sort(rs.begin(), rs.end(), [&](const CellRange& x, const CellRange& y) { return key(x) < key(y); });
     std::size_t kept = 0;
-    for (const CalcRectangle& c : rs) {
+    for (const CellRange& c : rs) {
       if (kept > 0) {
-        CalcRectangle& last = rs[kept - 1];
+        CellRange& last = rs[kept - 1];
         if (last.firstSheet == c.firstSheet && last.lastSheet == c.lastSheet && last.firstColumn == c.firstColumn &&
             last.lastColumn == c.lastColumn && c.firstRow <= last.lastRow + 1) {
           last.lastRow = std::max(last.lastRow, c.lastRow);
@@ -491,6 +497,7 @@ class Calculation::Model : public CellReader {
   std::vector<State> state_;
   std::vector<std::optional<FormulaNode>> trees_;
   std::vector<Order> ordered_;
+  SpreadsheetRules rules_;  // those of the spreadsheet whose file the workbook is
   std::map<std::uint32_t, Value> values_;
   std::map<CellPlace, std::string> followerText_;  // the followers' formulas moved to them
   CalculationCap* cap_ = nullptr;

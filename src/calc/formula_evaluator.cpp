@@ -20,14 +20,12 @@ namespace {
 
 using Kind = FormulaNode::Kind;
 
-// A number a formula makes: #NUM! where it is none, and no negative zero.
-Value Finite(double x) { return std::isfinite(x) ? Value::Of(x == 0 ? 0.0 : x) : Value::Error(ErrorValue::Num); }
-
 // Two values already read, as the arguments of a function the operator
 // shares its rule with.
 class FixedArguments : public CallArguments {
  public:
-  explicit FixedArguments(std::vector<Value> values) : values_(std::move(values)) {}
+  FixedArguments(std::vector<Value> values, const SpreadsheetRules& rules)
+      : values_(std::move(values)), rules_(rules) {}
   std::size_t size() const override { return values_.size(); }
   bool missing(std::size_t) const override { return false; }
   Value value(std::size_t i) override { return values_[i]; }
@@ -36,23 +34,24 @@ class FixedArguments : public CallArguments {
                 const std::function<bool(const Value&, std::uint32_t, std::int32_t, std::int32_t)>&) override {}
   CellRange usedPart(const CellRange& r) override { return r; }
   Value cell(std::uint32_t, std::int32_t, std::int32_t) override { return Value{}; }
-  bool truthValuesAreNumbers() const override { return false; }
+  const SpreadsheetRules& rules() const override { return rules_; }
   std::string_view functionName() const override { return "^"; }
 
  private:
   std::vector<Value> values_;
+  const SpreadsheetRules& rules_;
 };
 
-Value Arithmetic(Operator op, double a, double b) {
+Value Arithmetic(Operator op, double a, double b, const SpreadsheetRules& rules) {
   switch (op) {
-    case Operator::Add: return Finite(ApproxAdd(a, b));
-    case Operator::Subtract: return Finite(ApproxSub(a, b));
-    case Operator::Multiply: return Finite(a * b);
+    case Operator::Add: return NumberResult(ApproxAdd(a, b));
+    case Operator::Subtract: return NumberResult(ApproxSub(a, b));
+    case Operator::Multiply: return NumberResult(a * b);
     case Operator::Divide:
       if (b == 0) return Value::Error(ErrorValue::Div0);
-      return Finite(a / b);
+      return NumberResult(a / b);
     case Operator::Power: {  // as POWER: one rule for both
-      FixedArguments args({Value::Of(a), Value::Of(b)});
+      FixedArguments args({Value::Of(a), Value::Of(b)}, rules);
       return functions::Power(args);
     }
     default: return Value::Error(ErrorValue::Value);
@@ -63,8 +62,8 @@ class Evaluation {
  public:
   // A reference without a sheet holds its sheet already: the cell's row
   // and column are what a relative one moves from.
-  Evaluation(std::int32_t row, std::int32_t column, CellReader& cells, const EvaluationSettings& settings)
-      : row_(row), column_(column), cells_(cells), settings_(settings) {}
+  Evaluation(std::int32_t row, std::int32_t column, CellReader& cells, const SpreadsheetRules& rules)
+      : row_(row), column_(column), cells_(cells), rules_(rules) {}
 
   Value evaluate(const FormulaNode& n) {
     switch (n.kind) {
@@ -98,17 +97,17 @@ class Evaluation {
   }
 
   CellReader& cells() { return cells_; }
-  const EvaluationSettings& settings() const { return settings_; }
+  const SpreadsheetRules& rules() const { return rules_; }
 
  private:
   Value operate(const FormulaNode& n) {
     if (n.op == Operator::Span) return span(n);
     const Value a = scalar(evaluate(n.args[0]));
-    if (n.args.size() == 1) return ApplyOperator(n.op, a);
+    if (n.args.size() == 1) return ApplyOperator(n.op, a, Value{}, rules_);
     // The left operand's error comes first, as a spreadsheet gives it.
     if (a.isError()) return a;
     const Value b = scalar(evaluate(n.args[1]));
-    return ApplyOperator(n.op, a, b);
+    return ApplyOperator(n.op, a, b, rules_);
   }
 
   // The range operator: the rectangle that holds both references, as a
@@ -133,7 +132,7 @@ class Evaluation {
 
   std::int32_t row_, column_;
   CellReader& cells_;
-  const EvaluationSettings& settings_;
+  const SpreadsheetRules& rules_;
 };
 
 class NodeArguments : public CallArguments {
@@ -151,7 +150,7 @@ class NodeArguments : public CallArguments {
   Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) override {
     return e_.cells().cell(sheet, row, column);
   }
-  bool truthValuesAreNumbers() const override { return e_.settings().truthValuesAreNumbers; }
+  const SpreadsheetRules& rules() const override { return e_.rules(); }
   RangeIndexes* rangeIndexes() override { return e_.cells().rangeIndexes(); }
   void spend(std::uint64_t work) override { e_.cells().spend(work); }
   std::string_view functionName() const override { return call_.function->name; }
@@ -175,19 +174,22 @@ Value Evaluation::call(const FormulaNode& n) {
   }
 }
 
+// A value as a comparison takes it: a formula's read of an empty cell that
+// the rules keep empty is the empty cell again.
+Value Compared(const Value& v) { return v.emptyRead ? Value{} : v; }
+
 }  // namespace
 
-Value ApplyOperator(Operator op, const Value& a, const Value& b) {
+Value ApplyOperator(Operator op, const Value& a, const Value& b, const SpreadsheetRules& rules) {
   try {
     switch (op) {
-      case Operator::Negate: ThrowIfError(a); return Finite(-ToNumber(a));
-      case Operator::Plus: return a;
-      case Operator::Percent: ThrowIfError(a); return Finite(ToNumber(a) / 100);
+      case Operator::Negate: ThrowIfError(a); return NumberResult(-ToNumber(a));
+      case Operator::Percent: ThrowIfError(a); return NumberResult(ToNumber(a) / 100);
       case Operator::Join: {
         ThrowIfError(a);
         ThrowIfError(b);
-        std::string joined = ToText(a);
-        joined += ToText(b);
+        std::string joined = ToText(a, rules);
+        joined += ToText(b, rules);
         if (joined.size() > calc_contract::kMaxCellText && CharacterCount(joined) > calc_contract::kMaxCellText)
           return Value::Error(ErrorValue::Value);
         return Value::Text(std::move(joined));
@@ -200,7 +202,7 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
       case Operator::GreaterEqual: {
         ThrowIfError(a);
         ThrowIfError(b);
-        const int c = CompareValues(a, b);
+        const int c = CompareValues(Compared(a), Compared(b));
         switch (op) {
           case Operator::Equal: return Value::Bool(c == 0);
           case Operator::NotEqual: return Value::Bool(c != 0);
@@ -214,7 +216,7 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
         ThrowIfError(a);
         ThrowIfError(b);
         const double x = ToNumber(a);
-        return Arithmetic(op, x, ToNumber(b));
+        return Arithmetic(op, x, ToNumber(b), rules);
       }
     }
   } catch (const ErrorResult& e) {
@@ -222,16 +224,19 @@ Value ApplyOperator(Operator op, const Value& a, const Value& b) {
   }
 }
 
-Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-                      CellReader& cells, const EvaluationSettings& settings) {
-  static_cast<void>(sheet);
-  Evaluation e(row, column, cells, settings);
+Value EvaluateFormula(const FormulaNode& root, std::int32_t row, std::int32_t column, CellReader& cells,
+                      const SpreadsheetRules& rules) {
+  Evaluation e(row, column, cells, rules);
   Value v = e.evaluate(root);
   if (v.kind == Value::Kind::Range) {
     if (!v.range.oneCell()) throw FormulaRefused{FormulaFault::WholeRange, ""};
     v = cells.cell(v.range.firstSheet, v.range.firstRow, v.range.firstColumn);
   }
-  if (v.kind == Value::Kind::Empty) return Value::Of(0);
+  if (v.kind == Value::Kind::Empty) {
+    Value zero = Value::Of(0);
+    zero.emptyRead = rules.emptyReadsStayEmpty;
+    return zero;
+  }
   return v;
 }
 

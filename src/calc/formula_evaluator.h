@@ -8,6 +8,7 @@
 
 #include "calc/formula_tree.h"
 #include "calc/formula_value.h"
+#include "calc/spreadsheet_rules.h"
 
 namespace qel::calc {
 
@@ -29,18 +30,15 @@ class CellReader {
   virtual void spend(std::uint64_t work) { (void)work; }
 };
 
-struct EvaluationSettings {
-  bool truthValuesAreNumbers = false;  // an .ods (call_arguments.h)
-};
+// The value of the formula at its cell, by the workbook's rules: never a
+// range (a one-cell reference read; several cells throw FormulaRefused
+// WholeRange), an empty cell read as 0 (marked `emptyRead` where the rules
+// keep it empty). Throws FormulaRefused where it is not calculated.
+Value EvaluateFormula(const FormulaNode& root, std::int32_t row, std::int32_t column, CellReader& cells,
+                      const SpreadsheetRules& rules);
 
-// The value of the formula at its cell: never a range (a one-cell
-// reference read; several cells throw FormulaRefused WholeRange), an empty
-// cell read as 0. Throws FormulaRefused where it is not calculated.
-Value EvaluateFormula(const FormulaNode& root, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-                      CellReader& cells, const EvaluationSettings& settings);
-
-// The operators, on values already read (one value each): exposed for the
-// tests of the operator table.
-Value ApplyOperator(Operator op, const Value& a, const Value& b = Value{});
+// The operators, on values already read (one value each; b unused by the
+// operators of one operand): exposed for the tests of the operator table.
+Value ApplyOperator(Operator op, const Value& a, const Value& b, const SpreadsheetRules& rules);
 
 }  // namespace qel::calc

@@ -119,12 +119,12 @@ class Reader {
   FormulaNode signed_() {
     skipSpace();
     if (at('-') || at('+')) {
-      const Operator op = at('-') ? Operator::Negate : Operator::Plus;
+      const bool negate = at('-');
       ++p_;
       Level level(*this);
       FormulaNode operand = signed_();
-      if (op == Operator::Plus) return operand;  // a leading "+" changes nothing
-      return Apply(op, std::move(operand));
+      if (!negate) return operand;  // a leading "+" changes nothing
+      return Apply(Operator::Negate, std::move(operand));
     }
     return spanned();
   }

@@ -26,7 +26,6 @@ std::string_view Symbol(Operator op) {
     case Operator::Greater: return ">";
     case Operator::GreaterEqual: return ">=";
     case Operator::Negate: return "-";
-    case Operator::Plus: return "+";
     case Operator::Percent: return "%";
     case Operator::Span: return ":";
   }
@@ -107,8 +106,7 @@ class Printer {
       case Operator::Divide: return 4;
       case Operator::Power: return 5;
       case Operator::Percent: return 6;
-      case Operator::Negate:
-      case Operator::Plus: return 7;
+      case Operator::Negate: return 7;
       case Operator::Span: return 8;
     }
     return 0;

@@ -8,13 +8,8 @@
 
 namespace qel::calc {
 
-std::uint64_t CellsOf(const calc_contract::CalcRectangle& r) {
-  return std::uint64_t{r.lastSheet - r.firstSheet + 1} * std::uint64_t(r.lastRow - r.firstRow + 1) *
-         std::uint64_t(r.lastColumn - r.firstColumn + 1);
-}
-
 void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-               const CellBounds& bounds, const std::function<void(const calc_contract::CalcRectangle&, bool whole)>& f) {
+               const CellBounds& bounds, const std::function<void(const CellRange&, bool whole)>& f) {
   if (tree.kind == FormulaNode::Kind::Reference) {
     CellRange r;
     if (!ResolveReference(tree.reference, row, column, calc_contract::kSheetRows, bounds.columns, r)) return;
@@ -28,7 +23,7 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     const bool whole = tree.reference.shape != TreeReference::Shape::Cells ||
                        (r.firstRow == 1 && r.lastRow == calc_contract::kSheetRows) ||
                        (r.firstColumn == 1 && r.lastColumn == calc_contract::kSheetColumns);
-    f(calc_contract::CalcRectangle{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn}, whole);
+    f(CellRange{r.firstSheet, lastSheet, r.firstRow, r.lastRow, r.firstColumn, lastColumn}, whole);
     return;
   }
   if (tree.kind == FormulaNode::Kind::Defined) {
@@ -41,12 +36,12 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     // sheets: each operand's reference lies within one of those.
     // It is whole columns or rows where one of them is: it spans them too.
     struct Held {
-      calc_contract::CalcRectangle rect;
+      CellRange rect;
       bool whole;
     };
     std::vector<Held> held;
     for (const FormulaNode& a : tree.args)
-      EachReach(a, sheet, row, column, bounds, [&](const calc_contract::CalcRectangle& r, bool whole) {
+      EachReach(a, sheet, row, column, bounds, [&](const CellRange& r, bool whole) {
         f(r, whole);
         for (Held& h : held)
           if (h.rect.firstSheet == r.firstSheet && h.rect.lastSheet == r.lastSheet) {
@@ -70,7 +65,7 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     // starts within it).
     std::int32_t rows = 1, columns = 1;
     bool wholeShape = false;
-    EachReach(tree.args[0], sheet, row, column, bounds, [&](const calc_contract::CalcRectangle& r, bool whole) {
+    EachReach(tree.args[0], sheet, row, column, bounds, [&](const CellRange& r, bool whole) {
       f(r, whole);
       rows = std::max(rows, r.lastRow - r.firstRow + 1);
       columns = std::max(columns, r.lastColumn - r.firstColumn + 1);
@@ -80,8 +75,8 @@ void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, s
     const FormulaNode* third = &tree.args[2];
     while (third->kind == FormulaNode::Kind::Defined) third = third->defined;
     const bool written = third->kind == FormulaNode::Kind::Reference;
-    EachReach(*third, sheet, row, column, bounds, [&](const calc_contract::CalcRectangle& r, bool whole) {
-      calc_contract::CalcRectangle grown = r;
+    EachReach(*third, sheet, row, column, bounds, [&](const CellRange& r, bool whole) {
+      CellRange grown = r;
       grown.lastRow =
           std::max(r.lastRow, std::min((written ? r.firstRow : r.lastRow) + (rows - 1), calc_contract::kSheetRows));
       grown.lastColumn =

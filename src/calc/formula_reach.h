@@ -23,8 +23,6 @@ struct CellBounds {
 // (which reach only what they hold). References that span no cell within
 // them are skipped.
 void EachReach(const FormulaNode& tree, std::uint32_t sheet, std::int32_t row, std::int32_t column,
-               const CellBounds& bounds, const std::function<void(const calc_contract::CalcRectangle&, bool whole)>& f);
-
-std::uint64_t CellsOf(const calc_contract::CalcRectangle& r);
+               const CellBounds& bounds, const std::function<void(const CellRange&, bool whole)>& f);
 
 }  // namespace qel::calc

@@ -32,7 +32,7 @@ struct TreeReference {
 enum class Operator : std::uint8_t {
   Add, Subtract, Multiply, Divide, Power, Join,
   Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-  Negate, Plus, Percent,
+  Negate, Percent,
   Span,  // A1:INDEX(...): the rectangle that holds both references
 };
 
@@ -43,7 +43,7 @@ struct FormulaNode {
     Boolean,    // number 1 or 0
     Error,      // error: an error value written in the formula
     Reference,  // reference
-    Operator,   // op, args: one (Negate, Plus, Percent) or two
+    Operator,   // op, args: one (Negate, Percent) or two
     Call,       // function, args (a Missing one where an argument is left empty)
     Missing,
     UnknownName,  // text: a name neither defined nor a function; reads #NAME?

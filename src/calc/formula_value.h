@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "calc_contract/cell_range.h"
+
 namespace qel::calc {
 
 enum class ErrorValue : std::uint8_t { Null, Div0, Value, Ref, Name, Num, NA };
@@ -21,21 +23,14 @@ std::optional<ErrorValue> ErrorNamed(std::string_view text);
 // What brings the error about, in a warning's words.
 std::string_view ErrorCauseOf(ErrorValue e);
 
-// Cells from the first to the last sheet, row and column, counted from 1.
-struct CellRange {
-  std::uint32_t firstSheet = 0, lastSheet = 0;
-  std::int32_t firstRow = 1, lastRow = 1, firstColumn = 1, lastColumn = 1;
-  std::uint64_t cells() const {
-    return std::uint64_t{lastSheet - firstSheet + 1} * std::uint64_t(lastRow - firstRow + 1) *
-           std::uint64_t(lastColumn - firstColumn + 1);
-  }
-  bool oneCell() const { return cells() == 1; }
-  friend bool operator==(const CellRange&, const CellRange&) = default;
-};
+using calc_contract::CellRange;
 
 struct Value {
   enum class Kind : std::uint8_t { Empty, Number, Text, Boolean, Error, Range };
   Kind kind = Kind::Empty;
+  // A Number 0 that is a formula's read of an empty cell, where the
+  // workbook's spreadsheet keeps it empty (SpreadsheetRules::emptyReadsStayEmpty).
+  bool emptyRead = false;
   double number = 0;  // Number; Boolean 1 or 0
   ErrorValue error = ErrorValue::Value;
   std::string text;   // Text

@@ -165,7 +165,6 @@ const FunctionRow* FindFunction(std::string_view name) {
   // How an .xlsx saves the functions newer than its first version.
   for (std::string_view mark : {std::string_view("_XLFN."), std::string_view("_XLWS.")})
     if (StartsWithIgnoringCase(name, mark)) name.remove_prefix(mark.size());
-  if (StartsWithIgnoringCase(name, "_XLWS.")) name.remove_prefix(6);
   if (name.empty() || name.size() > 32) return nullptr;
   std::string upper(name);
   for (char& c : upper) c = Upper(c);

@@ -28,7 +28,7 @@ void EachNumber(CallArguments& a, std::size_t first, F&& f) {
       case Value::Kind::Range:
         a.eachCell(v.range, [&](const Value& c, std::uint32_t, std::int32_t, std::int32_t) {
           if (a.countsAsNumber(c)) f(c.number);
-          if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
+          if (c.kind == Value::Kind::Error) Fail(c.error);
           return true;
         });
         break;
@@ -37,9 +37,9 @@ void EachNumber(CallArguments& a, std::size_t first, F&& f) {
         f(v.number);
         break;
       case Value::Kind::Error:
-        throw ErrorResult{v.error};
+        Fail(v.error);
       case Value::Kind::Text:
-        throw ErrorResult{ErrorValue::Value};
+        Fail(ErrorValue::Value);
       case Value::Kind::Empty:
         f(0.0);
         break;
@@ -144,7 +144,7 @@ Value CountBlank(CallArguments& a) {
 
 Value CountIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.fromOds());
+  const Criterion c(a.scalar(1), a.rules());
   if (RangeIndexes* indexes = a.rangeIndexes())
     if (RangeValues* values = indexes->values(a, r, false))
       return Value::Of(static_cast<double>(values->count(a, c)));
@@ -161,13 +161,13 @@ Value CountIf(CallArguments& a) {
 
 Value SumIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
-  const Criterion c(a.scalar(1), a.fromOds());
+  const Criterion c(a.scalar(1), a.rules());
   // The cells summed: those of the third argument at the places that
   // match, its shape taken from the first's.
   const CellRange summed = a.size() > 2 && !a.missing(2) ? Shaped(r, RangeArgument(a, 2)) : r;
   double s = 0;
   auto add = [&](const Value& v) {
-    if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+    if (v.kind == Value::Kind::Error) Fail(v.error);
     if (a.countsAsNumber(v))
       s += v.number;
   };
@@ -213,17 +213,21 @@ Value SumProduct(CallArguments& a) {
       // Bounded by the cells the formulas may reach together.
       cells.assign(static_cast<std::size_t>(h * w), 0.0);
       a.eachCell(r, [&](const Value& c, std::uint32_t, std::int32_t row, std::int32_t column) {
-        if (c.kind == Value::Kind::Error) throw ErrorResult{c.error};
+        if (c.kind == Value::Kind::Error) Fail(c.error);
         // A truth value counts only where the workbook's spreadsheet counts it.
         if (a.countsAsNumber(c))
           cells[static_cast<std::size_t>((row - r.firstRow) * w + (column - r.firstColumn))] = c.number;
         return true;
       });
     } else {
-      if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-      cells.push_back(v.kind == Value::Kind::Number ? v.number : 0.0);
+      if (v.kind == Value::Kind::Error) Fail(v.error);
+      // A value that is no number is 0; a truth value is one where the
+      // workbook's spreadsheet has it so.
+      const bool number =
+          v.kind == Value::Kind::Number || (v.kind == Value::Kind::Boolean && a.rules().truthValuesAreNumbers);
+      cells.push_back(number ? v.number : 0.0);
     }
-    if (rows >= 0 && (h != rows || w != columns)) throw ErrorResult{ErrorValue::Value};
+    if (rows >= 0 && (h != rows || w != columns)) Fail(ErrorValue::Value);
     rows = h;
     columns = w;
     arrays.push_back(std::move(cells));
@@ -253,7 +257,7 @@ Value Subtotal(CallArguments& a) {
     case 9: return Value::Of(SumOf(NumbersOf(a, 1)));
     case 10: return VarianceOf(NumbersOf(a, 1), true);
     case 11: return VarianceOf(NumbersOf(a, 1), false);
-    default: throw ErrorResult{ErrorValue::Value};
+    default: Fail(ErrorValue::Value);
   }
 }
 

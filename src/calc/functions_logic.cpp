@@ -55,14 +55,14 @@ Value Connective(CallArguments& args, bool start, Combine combine) {
         take(v.number != 0);
         break;
       case Value::Kind::Error:
-        throw ErrorResult{v.error};
+        Fail(v.error);
       case Value::Kind::Text:
-        throw ErrorResult{ErrorValue::Value};
+        Fail(ErrorValue::Value);
       case Value::Kind::Empty:
         break;
     }
   }
-  if (!any) throw ErrorResult{ErrorValue::Value};
+  if (!any) Fail(ErrorValue::Value);
   return Value::Bool(result);
 }
 
@@ -116,7 +116,7 @@ Value If(CallArguments& args) {
 Value Ifs(CallArguments& args) {
   for (std::size_t i = 0; i + 1 < args.size(); i += 2)
     if (ToBoolean(OneValue(args, args.value(i)))) return Branch(args, i + 1);
-  throw ErrorResult{ErrorValue::NA};
+  Fail(ErrorValue::NA);
 }
 
 // The result paired with the first value equal to the expression, compared
@@ -140,7 +140,7 @@ Value Switch(CallArguments& args) {
     if (CompareValues(expression, v) == 0) return Branch(args, i + 1);
   }
   if (i < args.size()) return Branch(args, i);
-  throw ErrorResult{firstError.value_or(ErrorValue::NA)};
+  Fail(firstError.value_or(ErrorValue::NA));
 }
 
 // The argument the index names (its fraction dropped), counted from the
@@ -148,7 +148,7 @@ Value Switch(CallArguments& args) {
 // as a number before it is used as one.
 Value Choose(CallArguments& args) {
   const double index = std::trunc(ToNumber(args.scalar(0)));
-  if (!(index >= 1 && index <= static_cast<double>(args.size() - 1))) throw ErrorResult{ErrorValue::Value};
+  if (!(index >= 1 && index <= static_cast<double>(args.size() - 1))) Fail(ErrorValue::Value);
   return Branch(args, static_cast<std::size_t>(index));
 }
 
@@ -178,11 +178,13 @@ Value IsNa(CallArguments& args) {
 
 Value IsLogical(CallArguments& args) { return Value::Bool(args.scalar(0).kind == Value::Kind::Boolean); }
 
-// A truth value counts as a number here, as the spreadsheet that writes
-// .ods has it (ISNUMBER(TRUE()) is TRUE there).
+// A truth value is a number here where the workbook's spreadsheet has it
+// so (ISNUMBER(TRUE()) TRUE in an .ods, FALSE in an .xlsx); a formula's
+// read of an empty cell kept empty is none.
 Value IsNumber(CallArguments& args) {
   const Value v = args.scalar(0);
-  return Value::Bool(v.kind == Value::Kind::Number || v.kind == Value::Kind::Boolean);
+  return Value::Bool((v.kind == Value::Kind::Number && !v.emptyRead) ||
+                     (v.kind == Value::Kind::Boolean && args.rules().truthValuesAreNumbers));
 }
 
 Value IsText(CallArguments& args) { return Value::Bool(args.scalar(0).kind == Value::Kind::Text); }

@@ -5,6 +5,7 @@
 // its order once.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "calc/cell_line.h"
 #include "calc/criteria.h"
@@ -16,12 +17,11 @@
 namespace qel::calc::functions {
 namespace {
 
+// A reference on one sheet: a lookup's table or line.
 CellRange TableArgument(CallArguments& a, std::size_t i) {
-  const Value v = a.value(i);
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
-  if (v.kind != Value::Kind::Range) throw ErrorResult{ErrorValue::Value};
-  if (v.range.firstSheet != v.range.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
-  return v.range;
+  const CellRange r = RangeArgument(a, i);
+  if (r.firstSheet != r.lastSheet) throw FormulaRefused{FormulaFault::AcrossSheets, ""};
+  return r;
 }
 
 // A whole number argument, truncated as a spreadsheet reads an index.
@@ -77,13 +77,20 @@ std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t co
   return found;
 }
 
+// A value as a lookup compares it: a truth value the number 1 or 0 where
+// the workbook's spreadsheet has it so (MATCH(1,…,0) finds TRUE there).
+Value Compared(CallArguments& a, Value v) {
+  if (v.kind == Value::Kind::Boolean && a.rules().truthValuesAreNumbers) return Value::Of(v.number);
+  return v;
+}
+
 // Find along the line, through the calculation's index of it where it
 // keeps one; else the plain walk.
 std::optional<std::int64_t> FindAlong(CallArguments& a, const Value& looked, int order, const CellLine& line,
                                       const char* function) {
   const auto at = [&](std::int64_t k) {
     const calc_contract::CellPlace p = line.at(k);
-    return a.cell(p.sheet, p.row, p.column);
+    return Compared(a, a.cell(p.sheet, p.row, p.column));
   };
   RangeIndexes* indexes = a.rangeIndexes();
   std::optional<std::int64_t> found;
@@ -96,9 +103,9 @@ std::optional<std::int64_t> FindAlong(CallArguments& a, const Value& looked, int
 
 Value Looked(CallArguments& a) {
   Value v = a.scalar(0);
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind == Value::Kind::Error) Fail(v.error);
   if (v.kind == Value::Kind::Empty) v = Value::Of(0);
-  return v;
+  return Compared(a, std::move(v));
 }
 
 // VLOOKUP (down the first column) and HLOOKUP (along the first row).
@@ -108,7 +115,7 @@ Value Lookup(CallArguments& a, bool down) {
   const double index = IndexArgument(a, 2, 1);
   const bool sorted = a.size() < 4 || a.missing(3) ? true : ToBoolean(a.scalar(3));
   const std::int64_t across = down ? table.lastColumn - table.firstColumn + 1 : table.lastRow - table.firstRow + 1;
-  if (index < 1 || index > static_cast<double>(across)) throw ErrorResult{ErrorValue::Value};
+  if (index < 1 || index > static_cast<double>(across)) Fail(ErrorValue::Value);
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
   const CellLine line = CellLine::Of(table, down, std::max<std::int64_t>(along, 0));
@@ -131,7 +138,7 @@ Value Match(CallArguments& a) {
   const double type = IndexArgument(a, 2, 1);
   const int order = type > 0 ? 1 : type < 0 ? -1 : 0;
   const bool column = r.firstColumn == r.lastColumn;
-  if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
+  if (!column && r.firstRow != r.lastRow) Fail(ErrorValue::NA);
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
   const std::optional<std::int64_t> k =

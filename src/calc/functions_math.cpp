@@ -58,10 +58,11 @@ std::optional<double> OddRoot(double base, double exponent) {
   return -std::pow(-base, exponent);
 }
 
-// CEILING and FLOOR of an .ods: the multiple of the significance's size
+// CEILING and FLOOR where the multiple is taken of the significance's size
+// (SpreadsheetRules::multiplesBySignificanceSize): the multiple of the significance's size
 // that `round` (toward +infinity or -infinity) gives; a number and a
 // significance of opposite signs have none.
-Value OdsMultiple(double x, double s, double (*round)(double)) {
+Value MultipleOfSize(double x, double s, double (*round)(double)) {
   if ((x < 0) != (s < 0)) Fail(ErrorValue::Num);
   const double size = std::fabs(s), q = x / size;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
@@ -96,15 +97,16 @@ Value Atan2(CallArguments& args) {
 // The multiple of the significance at or above the number (toward zero for
 // a negative number and a positive significance, away from it for both
 // negative); 0 for a significance 0; a positive number with a negative
-// significance has none. In an .ods the number and the significance share
-// their sign (else none) and the multiple is the one toward +infinity
-// (CEILING(-2.1,-1) is -2).
+// significance has none. Where the workbook's spreadsheet takes the
+// significance's size, the number and the significance share their sign
+// (else none) and the multiple is the one toward +infinity (CEILING(-2.1,-1)
+// is -2).
 Value Ceiling(CallArguments& args) {
   if (args.size() < 2)
     throw FormulaRefused{FormulaFault::Unevaluated, "CEILING without its significance"};
   const double x = Arg(args, 0), s = Arg(args, 1);
   if (x == 0 || s == 0) return Value::Of(0);
-  if (args.fromOds()) return OdsMultiple(x, s, ApproxCeil);
+  if (args.rules().multiplesBySignificanceSize) return MultipleOfSize(x, s, ApproxCeil);
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;
   if (!std::isfinite(q)) Fail(ErrorValue::Num);
@@ -117,13 +119,14 @@ Value Degrees(CallArguments& args) { return NumberResult(Arg(args, 0) * (180.0 /
 
 Value Exp(CallArguments& args) { return NumberResult(std::exp(Arg(args, 0))); }
 
-// As CEILING, downward; a significance 0 divides by zero (in an .ods it
-// gives 0, and the multiple is the one toward -infinity).
+// As CEILING, downward; a significance 0 divides by zero (where the
+// significance's size is taken it gives 0, and the multiple is the one
+// toward -infinity).
 Value Floor(CallArguments& args) {
   if (args.size() < 2) throw FormulaRefused{FormulaFault::Unevaluated, "FLOOR without its significance"};
   const double x = Arg(args, 0), s = Arg(args, 1);
   if (x == 0) return Value::Of(0);
-  if (args.fromOds()) return s == 0 ? Value::Of(0) : OdsMultiple(x, s, ApproxFloor);
+  if (args.rules().multiplesBySignificanceSize) return s == 0 ? Value::Of(0) : MultipleOfSize(x, s, ApproxFloor);
   if (s == 0) Fail(ErrorValue::Div0);
   if (x > 0 && s < 0) Fail(ErrorValue::Num);
   const double q = x / s;

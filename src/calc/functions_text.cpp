@@ -1,6 +1,7 @@
 // The spreadsheet's text functions. Texts are counted and cut in
 // characters; a number given to a text function is written as a formula
-// writes it in General (NumberText), a truth value as TRUE or FALSE. A
+// writes it in General (NumberText), a truth value as TRUE or FALSE (1 or
+// 0 where the workbook's spreadsheet reads it so, SpreadsheetRules). A
 // text made longer than a cell holds is #VALUE!, found before it is built.
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ namespace {
 
 using calc_contract::kMaxCellText;
 
-std::string TextArg(CallArguments& args, std::size_t i) { return ToText(args.scalar(i)); }
+std::string TextArg(CallArguments& args, std::size_t i) { return ToText(args.scalar(i), args.rules()); }
 
 // A count or position argument, its fraction dropped; below `least`
 // #VALUE!.
@@ -56,8 +57,9 @@ std::optional<std::size_t> FindAt(CallArguments& args, std::string_view text, st
 // The texts a CONCAT or TEXTJOIN argument gives, in the order the
 // spreadsheet reads a range: sheet after sheet, row after row, across each
 // row. An empty cell gives "" only where `keepEmpty`; otherwise only the
-// cells that hold a value are visited. The first error met in that order
-// is thrown.
+// cells that hold a value are visited. A formula's read of an empty cell
+// that the workbook's rules keep empty is empty here too (0 where it is
+// joined with &). The first error met in that order is thrown.
 class JoinedTexts {
  public:
   explicit JoinedTexts(std::size_t delimiterCharacters, bool keepEmpty)
@@ -65,7 +67,7 @@ class JoinedTexts {
 
   void TakeArgument(CallArguments& args, std::size_t i) {
     const Value v = args.value(i);
-    if (v.kind != Value::Kind::Range) return Take(ToText(v));
+    if (v.kind != Value::Kind::Range) return Take(TextOf(args, v));
     if (keepEmpty_ && delimiter_ > 0)
       TakeEveryPosition(args, v.range);
     else
@@ -74,6 +76,9 @@ class JoinedTexts {
   const std::vector<std::string>& texts() const { return texts_; }
 
  private:
+  static std::string TextOf(CallArguments& args, const Value& v) {
+    return v.emptyRead ? std::string() : ToText(v, args.rules());
+  }
   void Take(std::string text) {
     if (text.empty() && !keepEmpty_) return;
     characters_ += CharacterCount(text) + (texts_.empty() ? 0 : delimiter_);
@@ -87,7 +92,8 @@ class JoinedTexts {
     if (delimiters * static_cast<double>(delimiter_) > kMaxCellText) Fail(ErrorValue::Value);
     for (std::uint32_t s = r.firstSheet; s <= r.lastSheet; ++s)
       for (std::int32_t row = r.firstRow; row <= r.lastRow; ++row)
-        for (std::int32_t col = r.firstColumn; col <= r.lastColumn; ++col) Take(ToText(args.cell(s, row, col)));
+        for (std::int32_t col = r.firstColumn; col <= r.lastColumn; ++col)
+          Take(TextOf(args, args.cell(s, row, col)));
   }
   // The cells that hold a value come column by column; they are put in
   // rows. Texts beyond what a cell holds stop the reading at once.
@@ -102,7 +108,7 @@ class JoinedTexts {
         if (!firstError || at < firstError->first) firstError = {at, v.error};
         return true;
       }
-      std::string text = ToText(v);
+      std::string text = TextOf(args, v);
       if (text.empty()) return true;
       characters += CharacterCount(text) + delimiter_;
       if (characters > kMaxCellText + delimiter_) Fail(ErrorValue::Value);

@@ -448,7 +448,7 @@ bool LineValues::findSorted(CallArguments& a, const Value& looked, int order, co
 }
 
 RangeValues* RangeIndexes::values(CallArguments& a, const CellRange& r, bool places) {
-  const RangeKey key = KeyOf(r);
+  const CellRange& key = r;
   if (walked_.count(key) > 0) return nullptr;
   Range& range = ranges_[key];
   std::uint8_t& asked = places ? range.sums : range.counts;

@@ -185,11 +185,6 @@ class RangeIndexes {
 
  private:
   LineValues* line(const CellLine& line);
-  // A range's key: its sheets, rows and columns.
-  using RangeKey = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
-  static RangeKey KeyOf(const CellRange& r) {
-    return {r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn};
-  }
   IndexRoom room_;
   // Per range: how often it was asked for counts and for sums (places),
   // and its index once one was asked twice; a range beyond the bounds
@@ -198,8 +193,8 @@ class RangeIndexes {
     std::uint8_t counts = 0, sums = 0;
     std::unique_ptr<RangeValues> values;
   };
-  std::map<RangeKey, Range> ranges_;
-  std::set<RangeKey> walked_;
+  std::map<CellRange, Range> ranges_;
+  std::set<CellRange> walked_;
   std::map<CellLine::Start, std::unique_ptr<LineValues>> lines_;  // none while asked once
 };
 

@@ -250,7 +250,7 @@ std::optional<std::string> FormatNumber(double x, std::string_view format) {
   // the format's literals.
   if (f->hasText) return NumberText(x);
   if (f->percent) x *= 100;
-  if (!std::isfinite(x)) throw ErrorResult{ErrorValue::Num};
+  if (!std::isfinite(x)) Fail(ErrorValue::Num);
   std::string out;
   bool nonzero = false;
   for (const Piece& p : f->pieces) {

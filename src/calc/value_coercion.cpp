@@ -97,7 +97,7 @@ std::string PlainDigits(const char* mantissa, int exponent, bool negative) {
 }  // namespace
 
 void ThrowIfError(const Value& v) {
-  if (v.kind == Value::Kind::Error) throw ErrorResult{v.error};
+  if (v.kind == Value::Kind::Error) Fail(v.error);
 }
 
 namespace {
@@ -114,7 +114,7 @@ double ToNumber(const Value& v) {
     case Value::Kind::Boolean:
       return v.number;
     case Value::Kind::Error:
-      throw ErrorResult{v.error};
+      Fail(v.error);
     case Value::Kind::Range:
       RefuseRange();
     case Value::Kind::Text:
@@ -125,7 +125,7 @@ double ToNumber(const Value& v) {
     throw FormulaRefused{FormulaFault::Unevaluated,
                          "a text read as a number where it spells a date, a time or an amount (\"" +
                              std::string(Characters(v.text, 0, 40)) + "\")"};
-  throw ErrorResult{ErrorValue::Value};
+  Fail(ErrorValue::Value);
 }
 
 std::string ToText(const Value& v) {
@@ -137,7 +137,7 @@ std::string ToText(const Value& v) {
     case Value::Kind::Boolean:
       return v.number != 0 ? "TRUE" : "FALSE";
     case Value::Kind::Error:
-      throw ErrorResult{v.error};
+      Fail(v.error);
     case Value::Kind::Range:
       RefuseRange();
     case Value::Kind::Text:
@@ -146,9 +146,14 @@ std::string ToText(const Value& v) {
   return v.text;
 }
 
+std::string ToText(const Value& v, const SpreadsheetRules& rules) {
+  if (v.kind == Value::Kind::Boolean && rules.truthValuesReadAsDigits) return v.number != 0 ? "1" : "0";
+  return ToText(v);
+}
+
 std::int32_t WholeNumber(double x) {
   const double n = std::trunc(x);
-  if (!(n >= -2147483648.0 && n <= 2147483647.0)) throw ErrorResult{ErrorValue::Value};  // NaN too
+  if (!(n >= -2147483648.0 && n <= 2147483647.0)) Fail(ErrorValue::Value);  // NaN too
   return static_cast<std::int32_t>(n);
 }
 

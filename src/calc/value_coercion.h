@@ -1,7 +1,7 @@
 #pragma once
 // How a spreadsheet turns one kind of value into another where a function
-// or an operator wants it: each conversion that fails throws ErrorResult
-// (call_arguments.h) with the error the spreadsheet gives.
+// or an operator wants it: each conversion that fails gives the error the
+// spreadsheet gives through Fail (call_arguments.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,9 @@ double ToNumber(const Value& v);
 // A text: a number as a spreadsheet writes it in General (NumberText), a
 // truth value "TRUE" or "FALSE", empty "".
 std::string ToText(const Value& v);
+// A text as a text function or a join makes it in the workbook: as ToText,
+// a truth value "1" or "0" where the workbook's spreadsheet reads it so.
+std::string ToText(const Value& v, const SpreadsheetRules& rules);
 // A truth value: a number other than 0, a text "TRUE" or "FALSE" (letter
 // case aside) or one that reads as a number ("1"; else #VALUE!), empty FALSE.
 bool ToBoolean(const Value& v);

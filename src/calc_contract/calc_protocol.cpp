@@ -190,7 +190,7 @@ std::string EncodeCalcRequest(const CalcRequest& q) {
     w.put(n.column);
     w.text(n.formula);
   }
-  w.put(static_cast<std::uint8_t>(q.truthValuesAreNumbers ? 1 : 0));
+  w.put(static_cast<std::uint8_t>(q.kind));
   return std::move(w).finish(CalcMessage::Request);
 }
 
@@ -226,7 +226,9 @@ CalcRequest DecodeCalcRequest(std::string_view message) {
     nameText += n.name.size() + n.formula.size();
     if (nameText > kMaxDefinedNameText) Reader::fail("holds defined names longer together than they may be");
   }
-  q.truthValuesAreNumbers = r.flag();
+  const auto kind = r.get<std::uint8_t>();
+  if (kind > static_cast<std::uint8_t>(CalcWorkbookKind::Ods)) Reader::fail("names a workbook of no known kind");
+  q.kind = static_cast<CalcWorkbookKind>(kind);
   r.end();
   return q;
 }
@@ -235,7 +237,7 @@ std::string EncodeCalcReach(const CalcReach& reach) {
   Writer w;
   w.put(static_cast<std::uint8_t>(reach.everyCell ? 1 : 0));
   w.count(reach.rectangles.size());
-  for (const CalcRectangle& c : reach.rectangles) {
+  for (const CellRange& c : reach.rectangles) {
     w.put(c.firstSheet);
     w.put(c.lastSheet);
     w.put(c.firstRow);
@@ -257,7 +259,7 @@ CalcReach DecodeCalcReach(std::string_view message, const CalcRequest& request) 
   reach.rectangles.resize(r.count(kMaxCalcRectangles, kRectangleBytes));
   const auto sheets = static_cast<std::uint32_t>(request.sheetNames.size());
   std::uint64_t cells = 0;
-  for (CalcRectangle& c : reach.rectangles) {
+  for (CellRange& c : reach.rectangles) {
     c.firstSheet = r.index(sheets);
     c.lastSheet = r.index(sheets);
     c.firstRow = r.row();

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc_contract/cell_range.h"
+
 namespace qel::calc_contract {
 
 class CalcProtocolError : public std::runtime_error {
@@ -44,6 +46,10 @@ inline constexpr std::size_t kCalcPieceFill = std::size_t{1} << 18;
 inline constexpr std::size_t kMaxCalcRectangles = std::size_t{1} << 16;
 
 enum class CalcValueKind : std::uint8_t { Number = 1, Boolean = 2, Text = 3, Error = 4 };
+
+// The kind of file the workbook was read from: the helper calculates each
+// by the rules of the spreadsheet that writes it where the two differ.
+enum class CalcWorkbookKind : std::uint8_t { Xlsx = 0, Ods = 1 };
 
 // The error values a cell may stand with, as the sheet shows them: the one
 // list of their names, for the helper's calculation and the program's reads.
@@ -92,9 +98,7 @@ struct CalcRequest {
   // The bytes of shared formulas' texts it may write out.
   std::uint64_t sharedTextBudget = 0;
   std::int32_t columns = 0;  // the columns the model spans
-  // The workbook is an .ods: truth values in ranges are summed and counted
-  // as the numbers 1 and 0, as the spreadsheet that writes .ods does.
-  bool truthValuesAreNumbers = false;
+  CalcWorkbookKind kind = CalcWorkbookKind::Xlsx;
   std::vector<std::string> sheetNames;
   std::vector<CalcFormulaCell> pending;
   std::vector<CalcFormulaCell> masters;
@@ -104,19 +108,13 @@ struct CalcRequest {
   std::vector<CalcDefinedName> names;
 };
 
-// Cells from the first to the last sheet, row and column (from 1) that the
-// formulas to be calculated can reach.
-struct CalcRectangle {
-  std::uint32_t firstSheet, lastSheet;
-  std::int32_t firstRow, lastRow, firstColumn, lastColumn;
-  friend bool operator==(const CalcRectangle&, const CalcRectangle&) = default;
-};
-// What the helper asks for: the cells within the rectangles, or (beyond
+// What the helper asks for: the cells within the rectangles that the
+// formulas to be calculated can reach, or (beyond
 // kMaxCalcRectangles of them) every cell. The rectangles together span no
 // more cells than the formulas' references may reach (kMaxReachedCells).
 struct CalcReach {
   bool everyCell = false;
-  std::vector<CalcRectangle> rectangles;
+  std::vector<CellRange> rectangles;
 };
 
 enum class CalcResultKind : std::uint8_t { NotCalculated = 0, Number = 1, Text = 2, Error = 3, Boolean = 4 };

@@ -360,7 +360,7 @@ CalcOutcome RunCalcHelper(const std::filesystem::path& helper, calc_contract::Ca
     return talk.unreadable(std::move(outcome), e.what());
   }
   cells.select(reach, stop);
-  std::vector<calc_contract::CalcRectangle>().swap(reach.rectangles);
+  std::vector<calc_contract::CellRange>().swap(reach.rectangles);
   std::vector<calc_contract::CalcValueCell> piece;
   for (;;) {
     piece.clear();

@@ -15,7 +15,7 @@ namespace qel::wbfile {
 
 using calc_contract::CalcDefinedName;
 using calc_contract::CalcReach;
-using calc_contract::CalcRectangle;
+using calc_contract::CellRange;
 using calc_contract::CalcRequest;
 using calc_contract::CalcValueCell;
 using calc_contract::CalcValueKind;
@@ -103,8 +103,9 @@ CalcRequest CalcRequestOf(const WorkbookModel& model, const std::vector<PendingF
                           const std::vector<SharedFormulas>& shared, std::vector<PendingFormula>& followerCells) {
   CalcRequest q;
   q.columns = ModelColumns(model);
-  // The spreadsheet that writes .ods sums and counts truth values in ranges.
-  q.truthValuesAreNumbers = model.kind == WorkbookKind::Ods;
+  // Calculated by the rules of the spreadsheet that writes its kind of
+  // file (a .csv holds no formula of its own).
+  q.kind = model.kind == WorkbookKind::Ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx;
   q.sharedTextBudget = kMaxSharedFormulaText;
   std::uint64_t textBytes = 0;
   for (const SheetModel& sheet : model.sheets) {
@@ -148,7 +149,7 @@ void ModelCalcCells::select(const CalcReach& reach, const ReadStop* stop) {
   // The rectangles together span at most kMaxReachedCells cells: so many
   // places at most, and each cell once however many rectangles hold it.
   std::size_t looked = 0;
-  for (const CalcRectangle& r : reach.rectangles) {
+  for (const CellRange& r : reach.rectangles) {
     for (std::uint32_t s = r.firstSheet; s <= r.lastSheet && s < model_.sheets.size(); ++s) {
       const SheetCells& cells = model_.sheets[s].cells;
       // The first cell at or after (row, column).

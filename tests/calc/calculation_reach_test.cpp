@@ -14,7 +14,7 @@
 namespace qel::calc {
 namespace {
 
-using calc_contract::CalcRectangle;
+using calc_contract::CellRange;
 
 calc_contract::CalcRequest RequestOf(const std::vector<std::string>& formulas) {
   calc_contract::CalcRequest q;
@@ -30,7 +30,7 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
   struct Case {
     const char* name;
     std::vector<std::string> formulas;
-    std::vector<calc_contract::CalcRectangle> reach;
+    std::vector<calc_contract::CellRange> reach;
   };
   const Case cases[] = {
       {"cells", {"A1+B2"}, {{0, 0, 1, 1, 1, 1}, {0, 0, 2, 2, 2, 2}}},
@@ -87,7 +87,7 @@ TEST(CalculationReach, AsksForEveryCellItReads) {
     ASSERT_FALSE(reach.everyCell);
     std::vector<calc_contract::CalcValueCell> asked;
     for (const calc_contract::CalcValueCell& c : every)
-      for (const CalcRectangle& r : reach.rectangles)
+      for (const CellRange& r : reach.rectangles)
         if (c.sheet >= r.firstSheet && c.sheet <= r.lastSheet && c.row >= r.firstRow && c.row <= r.lastRow &&
             c.column >= r.firstColumn && c.column <= r.lastColumn) {
           asked.push_back(c);

@@ -32,15 +32,15 @@ struct Expected {
 };
 
 // The formulas down column A of sheet S (the cells given stand in columns
-// B and beyond), calculated together; `ods`: as in an .ods, where truth
-// values in ranges count as numbers.
+// B and beyond), calculated together; `ods`: by the rules of the
+// spreadsheet that writes .ods (spreadsheet_rules.h).
 inline std::vector<std::string> CalculateDownColumnA(const std::vector<Expected>& formulas,
                                               const std::vector<CalcValueCell>& cells,
                                               std::vector<std::string>* warnings = nullptr, bool ods = false) {
   calc_contract::CalcRequest q;
   q.resultTextBudget = std::uint64_t{1} << 20;
   q.columns = 1024;
-  q.truthValuesAreNumbers = ods;
+  q.kind = ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx;
   q.sheetNames = {"S"};
   for (std::size_t k = 0; k < formulas.size(); ++k)
     q.pending.push_back({0, static_cast<std::int32_t>(k + 1), 1, formulas[k].formula});

@@ -180,7 +180,9 @@ TEST(Criteria, InAnOdsAPatternMatchesAnErrorByItsName) {
   for (const auto& c : cases) {
     for (const bool ods : {false, true}) {
       SCOPED_TRACE(std::string(c.criterion) + (ods ? " in an .ods" : " in an .xlsx"));
-      EXPECT_EQ(Criterion(T(c.criterion), ods).matches(E(c.error)), ods ? c.ods : c.xlsx);
+      const SpreadsheetRules rules =
+          RulesOf(ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx);
+      EXPECT_EQ(Criterion(T(c.criterion), rules).matches(E(c.error)), ods ? c.ods : c.xlsx);
     }
   }
 }

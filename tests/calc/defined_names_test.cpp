@@ -118,7 +118,7 @@ TEST(DefinedNames, CellsTheyStandForAreAskedFor) {
   Calculation calculation(q);
   const calc_contract::CalcReach reach = calculation.reach();
   EXPECT_FALSE(reach.everyCell);
-  const std::vector<calc_contract::CalcRectangle> expected = {{0, 0, 20, 20, 4, 4}, {1, 1, 1, 1, 1, 1}};
+  const std::vector<calc_contract::CellRange> expected = {{0, 0, 20, 20, 4, 4}, {1, 1, 1, 1, 1, 1}};
   EXPECT_EQ(reach.rectangles, expected);
 }
 

@@ -36,7 +36,9 @@ inline Value Missing() { return Value::Made(Value::Kind::Empty, -1.0); }  // an 
 class FakeCallArguments : public CallArguments {
  public:
   FakeCallArguments(std::vector<Value> args, FakeCells cells = {}, bool ods = false)
-      : args_(std::move(args)), cells_(std::move(cells)), ods_(ods) {}
+      : args_(std::move(args)),
+        cells_(std::move(cells)),
+        rules_(RulesOf(ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx)) {}
   std::size_t size() const override { return args_.size(); }
   bool missing(std::size_t i) const override {
     return args_[i].kind == Value::Kind::Empty && args_[i].number == -1.0;
@@ -83,7 +85,7 @@ class FakeCallArguments : public CallArguments {
     const auto it = cells_.find({sheet, column, row});
     return it == cells_.end() ? Value{} : it->second;
   }
-  bool truthValuesAreNumbers() const override { return ods_; }
+  const SpreadsheetRules& rules() const override { return rules_; }
   RangeIndexes* rangeIndexes() override { return indexes_; }
   // The counts and lookups go through these indexes, kept by the test
   // from call to call, instead of walking their ranges.
@@ -99,7 +101,7 @@ class FakeCallArguments : public CallArguments {
  private:
   std::vector<Value> args_;
   FakeCells cells_;
-  bool ods_;
+  SpreadsheetRules rules_;
   RangeIndexes* indexes_ = nullptr;
   std::map<std::size_t, int> evaluated_;
 };

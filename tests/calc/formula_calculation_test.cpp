@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +335,57 @@ TEST(FormulaCalculation, AFollowersFormulaKeepsItsCharactersAndReachesBeyondTheW
   EXPECT_EQ(a.followerFormulas[1], "AMK1*2");
   ASSERT_EQ(a.results.size(), 1u);
   EXPECT_EQ(Read(a.results[0]), "0");
+}
+
+// Where the calculation's stack stands each time the cap is asked (before
+// each formula and along the cells a formula walks).
+class StackWatch : public CalculationCap {
+ public:
+  std::optional<std::string> neared(std::uint64_t) override {
+    const auto at = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    lowest_ = std::min(lowest_, at);
+    highest_ = std::max(highest_, at);
+    return std::nullopt;
+  }
+  std::uintptr_t spread() const { return highest_ - lowest_; }
+
+ private:
+  std::uintptr_t lowest_ = UINTPTR_MAX, highest_ = 0;
+};
+
+// A chain as long as the bound on formulas, each reading the next row down
+// through a cell or a range of two: calculated from the calculation's own
+// stack, deepest first, never a call down the chain a formula deep (which
+// would spread over megabytes of stack and, longer, end the helper).
+TEST(FormulaCalculation, AChainReadThroughACellOrTwoCellsNeverDeepensTheStack) {
+  const test::Watchdog watchdog(std::chrono::seconds(120), "the chain's calculation never ended");
+  const auto rows = static_cast<std::int32_t>(calc_contract::kMaxCalculatedFormulas);
+  const struct {
+    const char* what;
+    std::string (*reads)(std::int32_t next);
+  } cases[] = {
+      {"one cell", [](std::int32_t n) { return "A" + std::to_string(n) + "+1"; }},
+      {"two cells across",
+       [](std::int32_t n) { return "SUM(A" + std::to_string(n) + ":B" + std::to_string(n) + ")+1"; }},
+      {"two cells down",
+       [](std::int32_t n) { return "MAX(A" + std::to_string(n) + ":A" + std::to_string(n + 1) + ")+1"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    calc_contract::CalcRequest q;
+    q.resultTextBudget = std::uint64_t{1} << 20;
+    q.columns = 2;
+    q.sheetNames = {"S"};
+    for (std::int32_t row = 1; row < rows; ++row) q.pending.push_back({0, row, 1, c.reads(row + 1)});
+    q.pending.push_back({0, rows, 1, "1"});
+    Calculation calculation(q);
+    StackWatch watch;
+    const calc_contract::CalcResponse a = calculation.finish(&watch);
+    ASSERT_EQ(a.results.size(), static_cast<std::size_t>(rows));
+    EXPECT_EQ(Read(a.results[0]), std::to_string(rows));
+    EXPECT_EQ(Read(a.results[rows / 2]), std::to_string(rows - rows / 2));
+    EXPECT_LT(watch.spread(), std::uintptr_t{64} << 10);
+  }
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ Reached ReachOf(const std::string& formula, std::size_t sheets = 3) {
   const std::vector<std::string> names = {"S1", "S2", "S3"};
   const FormulaNode tree = ParseFormula(formula, ParseContext{names, 0, 5, 3, {}});  // at C5
   Reached r;
-  EachReach(tree, 0, 5, 3, CellBounds{sheets, kColumns}, [&](const calc_contract::CalcRectangle& rect, bool whole) {
-    (whole ? r.whole : r.cells) += CellsOf(rect);
+  EachReach(tree, 0, 5, 3, CellBounds{sheets, kColumns}, [&](const calc_contract::CellRange& rect, bool whole) {
+    (whole ? r.whole : r.cells) += rect.cells();
   });
   return r;
 }
@@ -59,16 +59,16 @@ TEST(FormulaReach, RelativeReferencesReachFromTheFormulasCell) {
   // Read at C5, A1 is offset (-4, -2): moved with the formula to C6 it reaches A2.
   const std::vector<std::string> names = {"S1"};
   const FormulaNode tree = ParseFormula("A1+$A$1", ParseContext{names, 0, 5, 3, {}});
-  std::vector<calc_contract::CalcRectangle> reached;
+  std::vector<calc_contract::CellRange> reached;
   EachReach(tree, 0, 6, 3, CellBounds{1, kColumns},
-            [&](const calc_contract::CalcRectangle& rect, bool) { reached.push_back(rect); });
+            [&](const calc_contract::CellRange& rect, bool) { reached.push_back(rect); });
   ASSERT_EQ(reached.size(), 2u);
-  EXPECT_EQ(reached[0], (calc_contract::CalcRectangle{0, 0, 2, 2, 1, 1}));
-  EXPECT_EQ(reached[1], (calc_contract::CalcRectangle{0, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(reached[0], (calc_contract::CellRange{0, 0, 2, 2, 1, 1}));
+  EXPECT_EQ(reached[1], (calc_contract::CellRange{0, 0, 1, 1, 1, 1}));
   // Moved off the sheet: no cell.
   reached.clear();
   EachReach(tree, 0, 2, 3, CellBounds{1, kColumns},
-            [&](const calc_contract::CalcRectangle& rect, bool) { reached.push_back(rect); });
+            [&](const calc_contract::CellRange& rect, bool) { reached.push_back(rect); });
   EXPECT_EQ(reached.size(), 1u);
 }
 

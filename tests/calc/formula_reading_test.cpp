@@ -219,7 +219,7 @@ TEST(FormulaReading, TruthValuesInRangesAreCountedAsTheWorkbooksSpreadsheetCount
     q.resultTextBudget = 1 << 20;
     q.columns = 4;
     q.sheetNames = {"S"};
-    q.truthValuesAreNumbers = ods;
+    q.kind = ods ? calc_contract::CalcWorkbookKind::Ods : calc_contract::CalcWorkbookKind::Xlsx;
     const char* formulas[] = {"SUM(B1:B3)", "COUNT(B1:B3)", "AVERAGE(B1:B3)", "SUM(B3,1)"};
     for (int k = 0; k < 4; ++k) q.pending.push_back({0, k + 1, 1, formulas[k]});
     const calc_contract::CalcResponse a = Calculate(

@@ -185,9 +185,10 @@ TEST(FunctionsLogic, WhatAValueIs) {
       {"ISNUMBER(Y5) with \"3\"", fn::IsNumber, {Y(5)}, B(false)},
       {"ISNUMBER(Z1)", fn::IsNumber, {kZ1}, B(false)},
       {"ISNUMBER(Y6) with #DIV/0!", fn::IsNumber, {Y(6)}, B(false)},
-      // A truth value is a number to the spreadsheet that writes .ods.
-      {"ISNUMBER(TRUE)", fn::IsNumber, {B(true)}, B(true)},
-      {"ISNUMBER(Y2) with TRUE", fn::IsNumber, {Y(2)}, B(true)},
+      // A truth value is no number to the .xlsx spreadsheet (an .ods:
+      // spreadsheet_rules_test.cpp).
+      {"ISNUMBER(TRUE)", fn::IsNumber, {B(true)}, B(false)},
+      {"ISNUMBER(Y2) with TRUE", fn::IsNumber, {Y(2)}, B(false)},
       {"ISTEXT(\"a\")", fn::IsText, {T("a")}, B(true)},
       {"ISTEXT(Y1) with \"\"", fn::IsText, {Y(1)}, B(true)},
       {"ISTEXT(Z1)", fn::IsText, {kZ1}, B(false)},

@@ -29,6 +29,7 @@ TEST(SumProduct, CountsTruthValuesOnlyInAnOds) {
       {"SUMPRODUCT(A1:A5)", {Ref(1, 1, 5, 1)}, 6, 7},
       {"SUMPRODUCT(A1:A5,B1:B5)", {Ref(1, 1, 5, 1), Ref(1, 2, 5, 2)}, 200, 210},
       {"SUMPRODUCT(A1:A1,B5:B5)", {Ref(1, 1, 1, 1), Ref(5, 2, 5, 2)}, 0, 50},
+      {"SUMPRODUCT(TRUE,B5:B5)", {B(true), Ref(5, 2, 5, 2)}, 0, 50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);

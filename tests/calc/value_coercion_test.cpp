@@ -274,7 +274,7 @@ TEST(ValueCoercion, AdditionAndSubtractionCancelToZeroAsShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Value v = ApplyOperator(c.op, Value::Of(c.a), Value::Of(c.b));
+    const Value v = ApplyOperator(c.op, Value::Of(c.a), Value::Of(c.b), SpreadsheetRules{});
     ASSERT_EQ(v.kind, Value::Kind::Number);
     EXPECT_EQ(v.number, c.want);
   }

@@ -69,11 +69,12 @@ TEST(CalcProtocol, ARequestAndItsAnswerReadBackAsWritten) {
   EXPECT_EQ(answer.warnings, a.warnings);
 }
 
-// A truth value comes back as one, 1 or 0, and the .ods counting is kept.
-TEST(CalcProtocol, TruthValuesAndTheOdsCountingPassWhole) {
+// A truth value comes back as one, 1 or 0, and the workbook's kind is kept.
+TEST(CalcProtocol, TruthValuesAndTheWorkbooksKindPassWhole) {
   CalcRequest q = Sample();
-  q.truthValuesAreNumbers = true;
-  EXPECT_TRUE(DecodeCalcRequest(EncodeCalcRequest(q)).truthValuesAreNumbers);
+  EXPECT_EQ(DecodeCalcRequest(EncodeCalcRequest(q)).kind, CalcWorkbookKind::Xlsx);
+  q.kind = CalcWorkbookKind::Ods;
+  EXPECT_EQ(DecodeCalcRequest(EncodeCalcRequest(q)).kind, CalcWorkbookKind::Ods);
   CalcResponse a;
   a.results = {{CalcResultKind::Boolean, 1, ""}, {CalcResultKind::Boolean, 0, ""}};
   a.followerFormulas = {"", ""};
@@ -142,8 +143,8 @@ TEST(CalcProtocol, AMessageNotOfOursIsRefused) {
       {"older version", Request, olderVersion, olderError.c_str()},
       {"declared beyond the bound", Request, declaredHuge, "the message is longer than any workbook needs"},
       {"column count", Request, Changed(16, &zero, 4), "the message holds a place outside the sheet"},
-      {"truth values", Request, Changed(good.size() - kCalcHeaderBytes - 1, "\x02", 1),
-       "the message holds a truth value that is neither 0 nor 1"},
+      {"workbook kind", Request, Changed(good.size() - kCalcHeaderBytes - 1, "\x02", 1),
+       "the message names a workbook of no known kind"},
       {"sheet count", Request, Changed(20, &huge, 4), "the message counts more records than it may hold"},
       {"name length", Request, Changed(24, &huge, 4), "the message holds a text longer than it may be"},
       {"pending count", Request, Changed(41, &huge, 4), "the message counts more records than it may hold"},

@@ -1,6 +1,9 @@
 // What the kind of a file decides in its calculation, read from real files:
-// an .ods sums and counts the truth values of ranges, an .xlsx passes them
-// over; an .ods keeps the results its formulas were saved with only when
+// the reader sends the kind, and the helper follows the rules of the
+// spreadsheet that writes it (an .ods sums and counts the truth values of
+// ranges, joins them as 1 and 0, finds 1 where they are TRUE, and keeps a
+// formula's read of an empty cell equal to ""; an .xlsx does none of
+// these); an .ods keeps the results its formulas were saved with only when
 // the spreadsheet that writes .ods saved it, and another writer's
 // placeholders are calculated afresh.
 #include <gtest/gtest.h>
@@ -29,9 +32,10 @@ std::string OdsFormula(const std::string& formula, const std::string& saved = ""
          (saved.empty() ? "" : " office:value-type=\"float\" office:value=\"" + saved + "\"") + "/>";
 }
 
-TEST(OdsCalculation, TruthValuesInRangesCountInAnOdsAndNotInAnXlsx) {
+TEST(OdsCalculation, EachRuleThatDiffersFollowsTheKindOfTheFile) {
   const test::Watchdog watchdog(std::chrono::seconds(120), "the helper's calculation never ended");
-  // A1 TRUE, A2 2, A3 3; each formula in column B, saved without a result.
+  // A1 TRUE, A2 2, A3 3; each formula in column B, saved without a result
+  // (B9 reads an empty cell, B10 compares it).
   const struct {
     const char* xlsx;
     const char* ods;
@@ -43,6 +47,11 @@ TEST(OdsCalculation, TruthValuesInRangesCountInAnOdsAndNotInAnXlsx) {
       {"AVERAGE(A1:A3)", "AVERAGE([.A1:.A3])", "2", "2.5"},
       {"SUBTOTAL(9,A1:A3)", "SUBTOTAL(9;[.A1:.A3])", "6", "5"},
       {"SUMPRODUCT(A1:A3)", "SUMPRODUCT([.A1:.A3])", "6", "5"},
+      {"\"a\"&amp;A1", "&quot;a&quot;&amp;[.A1]", "a1", "aTRUE"},
+      {"MATCH(1,A1:A2,0)", "MATCH(1;[.A1:.A2];0)", "1", "#N/A"},
+      {"ISNUMBER(A1)", "ISNUMBER([.A1])", "True", "False"},
+      {"Z99", "[.Z99]", "0", "0"},
+      {"B9=\"\"", "[.B9]=&quot;&quot;", "True", "False"},
   };
   std::string odsRows, xlsxRows;
   const std::string odsValues[] = {kOdsTrue, OdsNumber(2), OdsNumber(3)};
