@@ -116,12 +116,14 @@ TEST(CalculationCap, TheFormulasCalculatedBeforeTheLimitKeepTheirValuesAndOnlyTh
 }
 
 // The helper's own cap: its memory limit near once the address space
-// holds seven eighths of it (a test process holds more than 1 MiB, less
-// than 1 TiB), unwatched at 0; its processor time at nine tenths.
+// holds seven eighths of it, unwatched at 0; its processor time at nine
+// tenths. A test process holds more than 1 MiB, and less than 2^40 MiB
+// (2^60 bytes, beyond the 2^57 that the widest paging of a 64-bit processor
+// addresses) even under a sanitizer, whose shadow memory takes tens of TiB.
 TEST(HelperCap, ItSaysWhichLimitCameNear) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the processor time never came near its limit");
   EXPECT_EQ(HelperCap(1, 1000).neared(), "1 MiB of memory");
-  EXPECT_EQ(HelperCap(std::uint64_t{1} << 20, 1000).neared(), std::nullopt);
+  EXPECT_EQ(HelperCap(std::uint64_t{1} << 40, 1000).neared(), std::nullopt);
   EXPECT_EQ(HelperCap(0, 1000).neared(), std::nullopt);
   HelperCap cap(0, 1);
   std::optional<std::string> neared;
