@@ -86,13 +86,12 @@ class BmpWriter : public SceneTest {
 // row follow it.
 TEST_F(BmpWriter, WritesTheHeadersAndPaddedRowsOfTheRectangle) {
   struct Case {
-    Long w, h;    // asked for; one more column is read, clipped to the view's 5 x 3
+    Long w, h;     // asked for; one more column is read, clipped to the view's 5 x 3
     Long W, H, S;  // width and height written, and the row's length
   };
   const Case cases[] = {
-      {0, 3, 1, 3, 4},  {1, 3, 2, 3, 8},   {2, 3, 3, 3, 12},  {3, 3, 4, 3, 12},
-      {4, 3, 5, 3, 16}, {10, 3, 5, 3, 16}, {1, 1, 2, 1, 8},   {2, 2, 3, 2, 12},
-      {4, 1, 5, 1, 16}, {2, 9, 3, 3, 12},
+      {0, 3, 1, 3, 4},   {1, 3, 2, 3, 8}, {2, 3, 3, 3, 12}, {3, 3, 4, 3, 12}, {4, 3, 5, 3, 16},
+      {10, 3, 5, 3, 16}, {1, 1, 2, 1, 8}, {2, 2, 3, 2, 12}, {4, 1, 5, 1, 16}, {2, 9, 3, 3, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
