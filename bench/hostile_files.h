@@ -657,4 +657,65 @@ inline void ExactLookups(const std::filesystem::path& file, std::size_t count) {
   });
 }
 
+// A column of `count` distinct texts in A (each "name-<n>-<n*7>", so no
+// text holds another), each row's B asking `formula` with {r} standing for
+// its row: the everyday "contains" check, a rank, a lookup.
+inline void TextsAskedByRow(const std::filesystem::path& file, std::size_t count, const std::string& formula) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      std::string f = formula;
+      for (std::size_t at; (at = f.find("{r}")) != std::string::npos;) f.replace(at, 3, std::to_string(r));
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\" t=\"inlineStr\"><is><t>name-" << r << "-" << r * 7
+          << "</t></is></c><c r=\"B" << r << "\"><f>" << f << "</f></c></row>";
+    }
+  });
+}
+
+// A table of `count` rising number keys in A (7 apart) and their values
+// in B, and as many sorted lookups (`formula`, {x} standing for a key
+// between two of the table's, read from the other end).
+inline void SortedLookups(const std::filesystem::path& file, std::size_t count, const std::string& formula) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      std::string f = formula;
+      const std::string x = std::to_string((count + 1 - r) * 7 + 3);
+      for (std::size_t at; (at = f.find("{x}")) != std::string::npos;) f.replace(at, 3, x);
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\"><v>" << r * 7 << "</v></c><c r=\"B" << r << "\"><v>" << r
+          << "</v></c><c r=\"D" << r << "\"><f>" << f << "</f></c></row>";
+    }
+  });
+}
+
+// `cheap` plain formulas (=2*3 down column C), then `costly` formulas in
+// column B, each the "contains" check of a row's text over the `texts`
+// texts of column A: more than the helper's limit of processor time allows.
+inline void CheapThenCostly(const std::filesystem::path& file, std::size_t cheap, std::size_t costly,
+                            std::size_t texts) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= std::max({cheap, costly, texts}); ++r) {
+      out << "<row r=\"" << r << "\">";
+      if (r <= texts) out << "<c r=\"A" << r << "\" t=\"inlineStr\"><is><t>name-" << r << "-" << r * 7 << "</t></is></c>";
+      if (r <= costly) out << "<c r=\"B" << r << "\"><f>COUNTIF(A:A,\"*\"&amp;A" << r << "&amp;\"*\")</f></c>";
+      if (r <= cheap) out << "<c r=\"C" << r << "\"><f>2*3</f></c>";
+      out << "</row>";
+    }
+  });
+}
+
+// `count` texts of `length` characters in A (each its own from its first
+// characters on), each row's B counting its text twice over the rest of
+// the column below it: every range is asked twice, so each is indexed,
+// and the indexes together would hold far more than the helper's memory.
+inline void IndexesOfLongTexts(const std::filesystem::path& file, std::size_t count, std::size_t length) {
+  WriteXlsxSheet(file, [&](std::ostream& out) {
+    for (std::size_t r = 1; r <= count; ++r) {
+      const std::string head = "t" + std::to_string(r) + "-";
+      out << "<row r=\"" << r << "\"><c r=\"A" << r << "\" t=\"inlineStr\"><is><t>" << head;
+      Repeat(out, "x", length - head.size());
+      out << "</t></is></c><c r=\"B" << r << "\"><f>COUNTIF(A" << r << ":A$" << count << ",\"t1-*\")+COUNTIF(A" << r
+          << ":A$" << count << ",\"t2-*\")</f></c></row>";
+    }
+  });
+}
+
 }  // namespace qel::hostile

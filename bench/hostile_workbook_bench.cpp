@@ -35,7 +35,9 @@
 // earlier rounds (a text doubled down a column, 10,000 joins of a text of
 // 32,767 characters); last 9,999 counts of a row's key over its whole
 // column and 9,999 exact lookups over a whole column, each beside one
-// plain formula.
+// plain formula; the "contains" checks, ranks and sorted lookups of a
+// whole column down 10,000 rows, and the workbooks whose formulas cost
+// more than the helper's limits allow (BM_AskedByRow and after).
 //
 // Each file is written once into a temporary folder (the big parts streamed
 // to disk, then packed by libzip). Each read runs in a child process, so
@@ -385,6 +387,39 @@ void BM_ExactLookups(benchmark::State& state) {
   ReadHostile(state, Hostile("exact_lookups.xlsx", [](const auto& f) { ExactLookups(f, 9'999); }));
 }
 
+// 10,000 rows each asking the whole column of 10,000 distinct texts: the
+// "contains" check by COUNTIF and by MATCH, and an alphabetical rank over
+// 9,990; 10,000 sorted lookups (VLOOKUP without its fourth argument, MATCH
+// of type 1) over a sorted column. Then more than the limit allows: 3,000
+// plain formulas before 7,000 "contains" checks over 60,000 texts, and
+// indexes of 1,900 texts of 32,000 characters.
+void BM_AskedByRow(benchmark::State& state) {
+  static const struct {
+    const char* name;
+    std::size_t count;
+    const char* formula;
+  } kRows[] = {{"contains_counts", 10'000, "COUNTIF(A:A,\"*\"&amp;A{r}&amp;\"*\")"},
+               {"contains_matches", 10'000, "MATCH(\"*\"&amp;A{r}&amp;\"*\",A:A,0)"},
+               {"ranks", 9'990, "COUNTIF(A:A,\"&lt;\"&amp;A{r})+1"}};
+  const auto& row = kRows[state.range(0)];
+  state.SetLabel(row.name);
+  ReadHostile(state, Hostile(std::string(row.name) + ".xlsx",
+                             [&](const auto& f) { TextsAskedByRow(f, row.count, row.formula); }));
+}
+void BM_SortedLookups(benchmark::State& state) {
+  static const char* const kLookups[] = {"VLOOKUP({x},A:B,2)", "MATCH({x},A:A,1)"};
+  const auto k = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(kLookups[k]);
+  ReadHostile(state, Hostile("sorted_lookups" + std::to_string(k) + ".xlsx",
+                             [&](const auto& f) { SortedLookups(f, 10'000, kLookups[k]); }));
+}
+void BM_CheapThenCostly(benchmark::State& state) {
+  ReadHostile(state, Hostile("cheap_then_costly.xlsx", [](const auto& f) { CheapThenCostly(f, 3'000, 7'000, 60'000); }));
+}
+void BM_IndexesOfLongTexts(benchmark::State& state) {
+  ReadHostile(state, Hostile("long_text_indexes.xlsx", [](const auto& f) { IndexesOfLongTexts(f, 1'900, 32'000); }));
+}
+
 BENCHMARK(BM_ChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpwardChainOfFormulas)->Arg(10'000)->Arg(130'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarCells)->Arg(32)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -438,6 +473,10 @@ BENCHMARK(BM_DoublingChain)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinsOfOneLongText)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DuplicateCounts)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactLookups)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AskedByRow)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedLookups)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheapThenCostly)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexesOfLongTexts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

@@ -59,6 +59,11 @@ class CallArguments {
   // What the counts and lookups of this calculation learnt of its ranges
   // (range_index.h); none where each call walks its range itself.
   virtual RangeIndexes* rangeIndexes() { return nullptr; }
+  // Work a function does beyond the cells it reads (characters compared or
+  // built, values sorted), in units of a character or a byte: told so that
+  // the calculation's limits are looked at within a costly call too. Each
+  // cell read through this face is counted already.
+  virtual void spend(std::uint64_t work) { (void)work; }
   // The function's name, for a refusal's words.
   virtual std::string_view functionName() const = 0;
 };

@@ -7,27 +7,44 @@
 #include "calc/value_coercion.h"
 
 namespace qel::calc {
-namespace {
 
-// The pattern's characters, each marked as a wildcard or not.
-struct PatternChar {
-  char32_t c;
-  bool wild;
-};
-
-}  // namespace
-
-bool WildcardMatch(const std::string& pattern, const std::string& text) {
-  std::vector<PatternChar> p;
+Pattern::Pattern(std::string_view pattern) {
   const std::u32string raw = FoldedCharacters(pattern);
   for (std::size_t k = 0; k < raw.size(); ++k) {
     if (raw[k] == U'~' && k + 1 < raw.size()) {
-      p.push_back({raw[++k], false});
+      chars_.push_back({raw[++k], false});
       continue;
     }
-    p.push_back({raw[k], raw[k] == U'*' || raw[k] == U'?'});
+    chars_.push_back({raw[k], raw[k] == U'*' || raw[k] == U'?'});
   }
-  const std::u32string t = FoldedCharacters(text);
+  const auto star = [&](std::size_t k) { return chars_[k].wild && chars_[k].c == U'*'; };
+  std::size_t first = 0, last = chars_.size();
+  while (first < last && star(first)) ++first;
+  while (last > first && star(last - 1)) --last;
+  for (std::size_t k = first; k < last; ++k) {
+    if (chars_[k].wild) return;  // a wildcard inside: General
+    plain_.push_back(chars_[k].c);
+  }
+  const bool leading = first > 0, trailing = last < chars_.size();
+  // "*" alone (or "**"): every text, as a text holding "".
+  form_ = leading && trailing ? Form::Contains : leading ? Form::Suffix : trailing ? Form::Prefix : Form::Equal;
+  if (plain_.empty() && (leading || trailing)) form_ = Form::Contains;
+}
+
+bool Pattern::matches(std::u32string_view t) const {
+  switch (form_) {
+    case Form::Equal:
+      return t == plain_;
+    case Form::Prefix:
+      return t.substr(0, plain_.size()) == plain_;
+    case Form::Suffix:
+      return t.size() >= plain_.size() && t.substr(t.size() - plain_.size()) == plain_;
+    case Form::Contains:
+      return t.find(plain_) != std::u32string_view::npos;
+    case Form::General:
+      break;
+  }
+  const std::vector<Char>& p = chars_;
   // Greedy matching with one point to come back to: linear in practice,
   // at most the product of the lengths.
   std::size_t i = 0, j = 0, star = std::string::npos, mark = 0;
@@ -47,6 +64,10 @@ bool WildcardMatch(const std::string& pattern, const std::string& text) {
   }
   while (i < p.size() && p[i].wild && p[i].c == U'*') ++i;
   return i == p.size();
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& text) {
+  return Pattern(pattern).matches(FoldedCharacters(text));
 }
 
 Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
@@ -96,6 +117,22 @@ Criterion::Criterion(const Value& criterion, bool ods) : ods_(ods) {
     number_ = NumberOfText(t);
   }
   wildcards_ = (op_ == Op::Equal || op_ == Op::NotEqual) && t.find_first_of("*?~") != std::string::npos;
+  if (wildcards_) pattern_.emplace(t);
+}
+
+bool Criterion::orderedNumbers() const {
+  return op_ != Op::Equal && op_ != Op::NotEqual && !(fromText_ && text_.empty()) && !error_ && number_.has_value();
+}
+
+bool Criterion::orderedTexts() const {
+  return op_ != Op::Equal && op_ != Op::NotEqual && !(fromText_ && text_.empty()) && !error_ && !number_ && !truth_;
+}
+
+bool Criterion::mayMatchNumbers() const {
+  if (op_ == Op::NotEqual) return true;
+  if (fromText_ && text_.empty()) return false;
+  if (error_) return false;
+  return number_.has_value() || (op_ == Op::Equal && wildcards_ && ods_);
 }
 
 bool Criterion::plainEquality() const {
@@ -104,12 +141,18 @@ bool Criterion::plainEquality() const {
 
 bool Criterion::outcome(int c) const {
   switch (op_) {
-    case Op::Equal: return c == 0;
-    case Op::NotEqual: return c != 0;
-    case Op::Less: return c < 0;
-    case Op::LessEqual: return c <= 0;
-    case Op::Greater: return c > 0;
-    case Op::GreaterEqual: return c >= 0;
+    case Op::Equal:
+      return c == 0;
+    case Op::NotEqual:
+      return c != 0;
+    case Op::Less:
+      return c < 0;
+    case Op::LessEqual:
+      return c <= 0;
+    case Op::Greater:
+      return c > 0;
+    case Op::GreaterEqual:
+      return c >= 0;
   }
   return false;
 }
@@ -118,7 +161,7 @@ bool Criterion::matches(const Value& cell) const {
   const bool emptyOperand = fromText_ && text_.empty();
   if (op_ == Op::NotEqual) {
     if (emptyOperand) return cell.kind != Value::Kind::Empty;  // "<>"
-    return !equalMatch(cell);  // "<>x": empty cells too
+    return !equalMatch(cell);                                  // "<>x": empty cells too
   }
   if (op_ == Op::Equal) return equalMatch(cell);
   // < <= > >=: numbers with a number, truth values with a truth value
@@ -147,7 +190,7 @@ bool Criterion::equalMatch(const Value& cell) const {
       // A pattern; else the same text, letter case aside: "12" matches
       // the text "12", not " 12 " nor "12.0" (a number given as a number
       // matches numbers alone).
-      if (wildcards_) return WildcardMatch(text_, cell.text);
+      if (wildcards_) return pattern_->matches(FoldedCharacters(cell.text));
       return fromText_ && EqualIgnoringCase(cell.text, text_);
     case K::Boolean:
       if (!ods_) return truth_ && (cell.number != 0) == *truth_;
@@ -156,7 +199,7 @@ bool Criterion::equalMatch(const Value& cell) const {
       if (number_) return ApproxEqual(cell.number, *number_);
       // In an .ods a pattern matches a number or truth value as it is
       // written ("*" every cell that is not empty); in an .xlsx, texts alone.
-      return wildcards_ && ods_ && WildcardMatch(text_, ToText(cell));
+      return wildcards_ && ods_ && pattern_->matches(FoldedCharacters(ToText(cell)));
   }
   return false;
 }

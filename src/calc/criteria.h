@@ -7,10 +7,39 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calc/formula_value.h"
 
 namespace qel::calc {
+
+// A pattern with * and ? (~ taking the next character as it is), letter
+// case aside, read once and matched against texts folded once
+// (FoldedCharacters of unicode_text.h).
+class Pattern {
+ public:
+  explicit Pattern(std::string_view pattern);
+  bool matches(std::u32string_view folded) const;
+  // Its form: a plain text the matching texts are, start with, end with
+  // or hold ("abc", "abc*", "*abc", "*abc*"; stars repeated alike), each
+  // answered as a plain comparison or search of plain(); else General.
+  enum class Form { Equal, Prefix, Suffix, Contains, General };
+  Form form() const { return form_; }
+  const std::u32string& plain() const { return plain_; }
+  // The pattern's characters: the work of one matching per character of
+  // the text.
+  std::size_t size() const { return chars_.size(); }
+
+ private:
+  struct Char {
+    char32_t c;
+    bool wild;
+  };
+  std::vector<Char> chars_;
+  Form form_ = Form::General;
+  std::u32string plain_;
+};
 
 class Criterion {
  public:
@@ -29,8 +58,20 @@ class Criterion {
   const std::optional<double>& number() const { return number_; }
   const std::string& text() const { return text_; }
 
- private:
   enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+  Op op() const { return op_; }
+  // An ordered comparison (< <= > >=) of numbers with number(), or of texts
+  // with text() letter case aside: a cell of any other kind never matches,
+  // an .ods truth value aside, which is compared as its number.
+  bool orderedNumbers() const;
+  bool orderedTexts() const;
+  // "=" with a pattern: texts match as pattern() says (numbers and truth
+  // values of an .ods as they are written, asked one by one).
+  const Pattern* pattern() const { return op_ == Op::Equal && pattern_ ? &*pattern_ : nullptr; }
+  // Whether a cell of that kind may match at all.
+  bool mayMatchNumbers() const;
+
+ private:
   bool equalMatch(const Value& cell) const;  // as if the operator were =
   bool outcome(int comparison) const;
   Op op_ = Op::Equal;
@@ -39,6 +80,7 @@ class Criterion {
   std::string text_;              // the operand as text
   bool wildcards_ = false;
   std::optional<ErrorValue> error_;  // an error's name ("#N/A")
+  std::optional<Pattern> pattern_;   // the operand read as a pattern, where it holds wildcards
   bool fromText_ = false;            // the operand was written as text
   bool operatorWritten_ = false;     // "=" before an empty operand: empty cells alone
   bool ods_;

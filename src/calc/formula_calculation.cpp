@@ -252,6 +252,7 @@ class Calculation::Model : public CellReader {
   // CellReader: what a formula reads.
   Value cell(std::uint32_t sheet, std::int32_t row, std::int32_t column) override {
     const CellStore::Found f = store_.at(sheet, row, column);
+    checkCap(1 + f.value.text.size());
     if (!f.formula) return f.value;
     return formulaValue(f.k);
   }
@@ -260,7 +261,7 @@ class Calculation::Model : public CellReader {
     // A whole column is walked over what it holds, so its cost is the
     // cells there; a formula among them is calculated as it is reached.
     store_.each(r, [&](const CellStore::Found& c, std::uint32_t s, std::int32_t row, std::int32_t column) {
-      checkCap();
+      checkCap(1 + c.value.text.size());
       if (!c.formula) return f(c.value, s, row, column);
       const Value v = formulaValue(c.k);
       return f(v, s, row, column);
@@ -268,15 +269,16 @@ class Calculation::Model : public CellReader {
   }
   CellRange usedPart(const CellRange& r) override { return store_.usedPart(r); }
   RangeIndexes* rangeIndexes() override { return &indexes_; }
+  void spend(std::uint64_t work) override { checkCap(work); }
 
  private:
   enum class State : std::uint8_t { Waiting, Running, Done, Failed };
   // Where a pending formula stands in the order of runReadsFirst.
   enum class Order : std::uint8_t { None, Seen, Expanded };
 
-  void checkCap() {
+  void checkCap(std::uint64_t work) {
     if (cap_ == nullptr) return;
-    if (std::optional<std::string> limit = cap_->neared()) throw CapNeared{std::move(*limit)};
+    if (std::optional<std::string> limit = cap_->neared(work)) throw CapNeared{std::move(*limit)};
   }
 
   // The calculation stopped near a limit: the formulas it had not finished
@@ -396,7 +398,7 @@ class Calculation::Model : public CellReader {
       state_[k] = State::Failed;
       return;
     }
-    checkCap();
+    checkCap(1 + textOf(k).size());
     state_[k] = State::Running;
     const CalcFormulaCell& p = q_.pending[k];
     try {

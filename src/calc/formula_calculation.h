@@ -16,15 +16,17 @@ namespace qel::calc {
 
 // What stops a calculation before its end: a limit of the process that
 // calculates (its processor time, its memory) come near. It is asked
-// before each formula and along the cells a formula walks; the formulas
-// calculated by then keep their values, and those not reached are left out
-// with the limit as their reason.
+// before each formula and inside every loop whose work grows with the
+// workbook (cells walked, texts read, matched or built), told the work
+// done since; the formulas calculated by then keep their values, and those
+// not reached are left out with the limit as their reason.
 class CalculationCap {
  public:
   virtual ~CalculationCap() = default;
   // The limit come near, in the words of a reason ("10 s of processor
-  // time"); none while there is room.
-  virtual std::optional<std::string> neared() = 0;
+  // time"); none while there is room. `work`: the units of work done since
+  // the last asking (a cell read, a character or byte handled).
+  virtual std::optional<std::string> neared(std::uint64_t work) = 0;
 };
 
 // One request's calculation, in the order the messages come: the

@@ -133,6 +133,7 @@ class NodeArguments : public CallArguments {
   }
   bool truthValuesAreNumbers() const override { return e_.settings().truthValuesAreNumbers; }
   RangeIndexes* rangeIndexes() override { return e_.cells().rangeIndexes(); }
+  void spend(std::uint64_t work) override { e_.cells().spend(work); }
   std::string_view functionName() const override { return call_.function->name; }
 
  private:

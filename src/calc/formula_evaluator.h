@@ -24,6 +24,9 @@ class CellReader {
   virtual CellRange usedPart(const CellRange& r) = 0;
   // Kept for the whole calculation, where the reader keeps one.
   virtual RangeIndexes* rangeIndexes() { return nullptr; }
+  // Work done beyond the cells read (call_arguments.h); may throw to stop
+  // the calculation near its limits.
+  virtual void spend(std::uint64_t work) { (void)work; }
 };
 
 struct EvaluationSettings {

@@ -146,8 +146,8 @@ Value CountIf(CallArguments& a) {
   const CellRange r = RangeArgument(a, 0);
   const Criterion c(a.scalar(1), a.fromOds());
   if (RangeIndexes* indexes = a.rangeIndexes())
-    if (const RangeValues* values = indexes->values(a, r, false))
-      return Value::Of(static_cast<double>(values->count(c)));
+    if (RangeValues* values = indexes->values(a, r, false))
+      return Value::Of(static_cast<double>(values->count(a, c)));
   std::uint64_t held = 0, matched = 0;
   a.eachCell(r, [&](const Value& v, std::uint32_t, std::int32_t, std::int32_t) {
     ++held;
@@ -176,8 +176,8 @@ Value SumIf(CallArguments& a) {
                summed.firstColumn + (column - r.firstColumn)));
   };
   RangeIndexes* indexes = a.rangeIndexes();
-  if (const RangeValues* values = indexes != nullptr ? indexes->values(a, r, true) : nullptr) {
-    values->eachMatch(c, addAt);
+  if (RangeValues* values = indexes != nullptr ? indexes->values(a, r, true) : nullptr) {
+    values->eachMatch(a, c, addAt);
   } else {
     a.eachCell(r, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
       if (c.matches(v)) addAt(sheet, row, column);

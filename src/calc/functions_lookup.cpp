@@ -1,10 +1,12 @@
 // The functions that look a value up in a range: walked by position, but
 // only as far as the range's last cell that holds a value, so a whole
-// column costs what it holds; an exact find of a line looked along again
-// goes through the calculation's index of it (range_index.h).
+// column costs what it holds; a line looked along again goes through the
+// calculation's index of it (range_index.h), which learns its values and
+// its order once.
 #include <cmath>
 #include <string>
 
+#include "calc/cell_line.h"
 #include "calc/criteria.h"
 #include "calc/formula_fault.h"
 #include "calc/functions.h"
@@ -64,10 +66,7 @@ std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t co
       continue;
     }
     if (!SameKind(looked, cell)) continue;
-    if (previous && order * CompareValues(cell, *previous) < 0)
-      throw FormulaRefused{FormulaFault::Unevaluated,
-                           std::string(function) + (order > 0 ? " in a range not sorted in ascending order"
-                                                              : " in a range not sorted in descending order")};
+    if (previous && order * CompareValues(cell, *previous) < 0) throw NotInOrder(function, order);
     previous = cell;
     const int c = CompareValues(cell, looked);
     if (!passed && (order > 0 ? c <= 0 : c >= 0))
@@ -78,18 +77,21 @@ std::optional<std::int64_t> Find(const Value& looked, int order, std::int64_t co
   return found;
 }
 
-// The exact find through the calculation's index of the line that starts
-// at (sheet, row, column), where it keeps one and the value is one it
-// holds; else the plain walk.
-template <class At>
-std::optional<std::int64_t> FindExact(CallArguments& a, const Value& looked, std::int64_t count, const char* function,
-                                      std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down, At&& at) {
+// Find along the line, through the calculation's index of it where it
+// keeps one; else the plain walk.
+std::optional<std::int64_t> FindAlong(CallArguments& a, const Value& looked, int order, const CellLine& line,
+                                      const char* function) {
+  const auto at = [&](std::int64_t k) {
+    const calc_contract::CellPlace p = line.at(k);
+    return a.cell(p.sheet, p.row, p.column);
+  };
   RangeIndexes* indexes = a.rangeIndexes();
   std::optional<std::int64_t> found;
   if (indexes != nullptr && IndexedLookup(looked) &&
-      indexes->findExact(sheet, row, column, down, looked, count, at, found))
+      (order == 0 ? indexes->findExact(a, line, looked, at, found)
+                  : indexes->findSorted(a, line, looked, order, function, at, found)))
     return found;
-  return Find(looked, 0, count, function, at);
+  return Find(looked, order, line.count, function, at);
 }
 
 Value Looked(CallArguments& a) {
@@ -109,19 +111,13 @@ Value Lookup(CallArguments& a, bool down) {
   if (index < 1 || index > static_cast<double>(across)) throw ErrorResult{ErrorValue::Value};
   const CellRange used = a.usedPart(table);
   const std::int64_t along = down ? used.lastRow - table.firstRow + 1 : used.lastColumn - table.firstColumn + 1;
-  const auto at = [&](std::int64_t i) {
-    return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(i), table.firstColumn)
-                : a.cell(table.firstSheet, table.firstRow, table.firstColumn + static_cast<std::int32_t>(i));
-  };
-  const std::int64_t count = std::max<std::int64_t>(along, 0);
-  const char* function = down ? "VLOOKUP" : "HLOOKUP";
-  const std::optional<std::int64_t> k =
-      sorted ? Find(looked, 1, count, function, at)
-             : FindExact(a, looked, count, function, table.firstSheet, table.firstRow, table.firstColumn, down, at);
-  if (!k) throw ErrorResult{ErrorValue::NA};
-  const auto step = static_cast<std::int32_t>(index) - 1;
-  return down ? a.cell(table.firstSheet, table.firstRow + static_cast<std::int32_t>(*k), table.firstColumn + step)
-              : a.cell(table.firstSheet, table.firstRow + step, table.firstColumn + static_cast<std::int32_t>(*k));
+  const CellLine line = CellLine::Of(table, down, std::max<std::int64_t>(along, 0));
+  const std::optional<std::int64_t> k = FindAlong(a, looked, sorted ? 1 : 0, line, down ? "VLOOKUP" : "HLOOKUP");
+  if (!k) Fail(ErrorValue::NA);
+  // The cell `index` across from the one found.
+  calc_contract::CellPlace answer = line.at(*k);
+  (down ? answer.column : answer.row) += static_cast<std::int32_t>(index) - 1;
+  return a.cell(answer.sheet, answer.row, answer.column);
 }
 
 }  // namespace
@@ -138,15 +134,9 @@ Value Match(CallArguments& a) {
   if (!column && r.firstRow != r.lastRow) throw ErrorResult{ErrorValue::NA};
   const CellRange used = a.usedPart(r);
   const std::int64_t along = column ? used.lastRow - r.firstRow + 1 : used.lastColumn - r.firstColumn + 1;
-  const auto at = [&](std::int64_t i) {
-    return column ? a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(i), r.firstColumn)
-                  : a.cell(r.firstSheet, r.firstRow, r.firstColumn + static_cast<std::int32_t>(i));
-  };
-  const std::int64_t count = std::max<std::int64_t>(along, 0);
   const std::optional<std::int64_t> k =
-      order != 0 ? Find(looked, order, count, "MATCH", at)
-                 : FindExact(a, looked, count, "MATCH", r.firstSheet, r.firstRow, r.firstColumn, column, at);
-  if (!k) throw ErrorResult{ErrorValue::NA};
+      FindAlong(a, looked, order, CellLine::Of(r, column, std::max<std::int64_t>(along, 0)), "MATCH");
+  if (!k) Fail(ErrorValue::NA);
   return Value::Of(static_cast<double>(*k + 1));
 }
 

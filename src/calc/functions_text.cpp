@@ -38,11 +38,18 @@ Value TextResult(std::string text) {
 }
 
 // The byte offset of the first `needle` in `text` at or after the byte
-// `from` that begins a character there; none if there is none.
-std::optional<std::size_t> FindAt(std::string_view text, std::string_view needle, std::size_t from) {
+// `from` that begins a character there; none if there is none. Each place
+// tried may compare the whole needle: that work is told as it goes, so a
+// long needle in a long text never outruns the calculation's limits.
+std::optional<std::size_t> FindAt(CallArguments& args, std::string_view text, std::string_view needle,
+                                  std::size_t from) {
   if (needle.empty()) return std::nullopt;
-  for (std::size_t at = from; at + needle.size() <= text.size(); at += ByteOfCharacter(text.substr(at), 1))
+  constexpr std::size_t kPlacesPerTelling = 1024;
+  std::size_t places = 0;
+  for (std::size_t at = from; at + needle.size() <= text.size(); at += ByteOfCharacter(text.substr(at), 1)) {
+    if (++places % kPlacesPerTelling == 0) args.spend(kPlacesPerTelling * (1 + needle.size()));
     if (text.compare(at, needle.size(), needle) == 0) return at;
+  }
   return std::nullopt;
 }
 
@@ -164,7 +171,7 @@ Value Find(CallArguments& args) {
   const std::size_t start = args.size() > 2 ? WholeArg(args, 2, 1) : 1;
   // An empty text is found nowhere, as in the spreadsheet that writes .ods.
   if (needle.empty() || start > CharacterCount(text)) Fail(ErrorValue::Value);
-  const auto at = FindAt(text, needle, ByteOfCharacter(text, start - 1));
+  const auto at = FindAt(args, text, needle, ByteOfCharacter(text, start - 1));
   if (!at) Fail(ErrorValue::Value);
   return Value::Of(static_cast<double>(CharacterCount(std::string_view(text).substr(0, *at)) + 1));
 }
@@ -202,6 +209,7 @@ Value Rept(CallArguments& args) {
   std::string out;
   out.reserve(text.size() * count);
   for (std::size_t k = 0; k < count; ++k) out += text;
+  args.spend(out.size());
   return Value::Text(std::move(out));
 }
 
@@ -213,7 +221,7 @@ Value Substitute(CallArguments& args) {
   if (old.empty()) return Value::Text(text);
   std::string out;
   std::size_t from = 0, found = 0;
-  for (auto at = FindAt(text, old, 0); at; at = FindAt(text, old, from)) {
+  for (auto at = FindAt(args, text, old, 0); at; at = FindAt(args, text, old, from)) {
     ++found;
     out.append(text, from, *at - from);
     out += instance == 0 || instance == found ? replacement : old;

@@ -9,13 +9,8 @@
 #include "numerics/file_descriptor.h"
 
 namespace qel::calc {
-namespace {
 
-constexpr std::uint64_t kAskingsPerLook = 1024;
-
-// The bytes of address space the process holds, which its limit bounds; 0
-// where that cannot be read.
-std::uint64_t AddressSpace() {
+std::uint64_t AddressSpaceBytes() {
   const FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
   if (!statm.valid()) return 0;
   char text[64] = {};
@@ -26,24 +21,26 @@ std::uint64_t AddressSpace() {
   return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
-}  // namespace
-
 double ProcessorSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-HelperCap::HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds)
+HelperCap::HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds, CapReadings readings)
     : memoryMiB_(memoryMiB),
       cpuSeconds_(cpuSeconds),
       stopSeconds_(static_cast<double>(cpuSeconds) * 0.9),
-      stopBytes_((std::uint64_t{memoryMiB} << 20) / 8 * 7) {}
+      stopBytes_((std::uint64_t{memoryMiB} << 20) / 8 * 7),
+      readings_(std::move(readings)) {}
 
-std::optional<std::string> HelperCap::neared() {
-  if (asked_++ % kAskingsPerLook != 0) return std::nullopt;
-  if (ProcessorSeconds() >= stopSeconds_) return std::to_string(cpuSeconds_) + " s of processor time";
-  if (memoryMiB_ > 0 && AddressSpace() >= stopBytes_) return std::to_string(memoryMiB_) + " MiB of memory";
+std::optional<std::string> HelperCap::neared(std::uint64_t work) {
+  sinceLook_ += work;
+  if (sinceLook_ < kWorkPerLook) return std::nullopt;
+  sinceLook_ = 0;
+  if (readings_.processorSeconds() >= stopSeconds_) return std::to_string(cpuSeconds_) + " s of processor time";
+  if (memoryMiB_ > 0 && readings_.addressSpaceBytes() >= stopBytes_)
+    return std::to_string(memoryMiB_) + " MiB of memory";
   return std::nullopt;
 }
 

@@ -2,9 +2,14 @@
 // The helper's limits as its calculation sees them (formula_calculation.h):
 // near once the process's processor time reaches nine tenths of its limit,
 // or its address space seven eighths of its own; what is left is the room
-// to write the answer in. The clocks are read every so many askings, not
-// at each cell.
+// to write the answer in. The readings are taken once every
+// kWorkPerLook units of work (cells read, characters or bytes handled),
+// however the work comes, so a look is never further apart than a small
+// part of the room left: no unit costs more than a microsecond nor takes
+// more than a few bytes, so between two looks pass at most about a second
+// tenth of the processor limit... in practice a few milliseconds, and a few MiB.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,19 +19,33 @@ namespace qel::calc {
 
 // The processor time this process has used, in seconds.
 double ProcessorSeconds();
+// The bytes of address space the process holds, which its limit bounds; 0
+// where that cannot be read.
+std::uint64_t AddressSpaceBytes();
+
+// The work between two readings of the clock and the memory.
+inline constexpr std::uint64_t kWorkPerLook = std::uint64_t{1} << 18;
+
+// What the cap reads: the process's own clocks in the helper, stand-ins
+// in the tests.
+struct CapReadings {
+  std::function<double()> processorSeconds = ProcessorSeconds;
+  std::function<std::uint64_t()> addressSpaceBytes = AddressSpaceBytes;
+};
 
 class HelperCap : public CalculationCap {
  public:
   // `memoryMiB` 0: no limit of memory is watched (none is set under a
   // sanitizer's shadow memory).
-  HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds);
-  std::optional<std::string> neared() override;
+  HelperCap(unsigned long memoryMiB, unsigned long cpuSeconds, CapReadings readings = {});
+  std::optional<std::string> neared(std::uint64_t work) override;
 
  private:
   unsigned long memoryMiB_, cpuSeconds_;
   double stopSeconds_;
   std::uint64_t stopBytes_;
-  std::uint64_t asked_ = 0;
+  CapReadings readings_;
+  std::uint64_t sinceLook_ = kWorkPerLook;  // the first asking looks
 };
 
 }  // namespace qel::calc

@@ -6,11 +6,18 @@
 // COUNTIF(A:A,A2) cost the column once and a look-up each. Each answers
 // exactly as the plain walk (`functions_aggregate.cpp`,
 // `functions_lookup.cpp`) does, reading no cell that walk would not read.
+// Texts are folded once: an equality is a look-up, a pattern "*text*" a
+// search of the sorted suffixes (folded_texts.h), "text*", "*text" and
+// others a pass over the distinct texts; an ordered comparison ("<"&A2)
+// halves the numbers or the texts kept in order and adds the cells below
+// or above, asking one by one only the numbers within the last bits of
+// the one compared with. A line of a lookup learns its order once, as it
+// reads it, and a sorted lookup then halves it.
 // A range is indexed only when it is asked a second time (a range asked
 // once, as each of COUNTIF(A$1:A2,A2) down a column, costs its walk and
-// no memory; SUMIF's places only for a second SUMIF), and all indexes together hold a bounded number of entries
-// (distinct values, and the places SUMIF sums); beyond it, ranges are
-// walked.
+// no memory; SUMIF's places only for a second SUMIF), and all indexes
+// together hold a bounded number of entries (distinct values, and the
+// places SUMIF sums) and of bytes; beyond either, ranges are walked.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +29,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calc/cell_line.h"
+#include "calc/folded_texts.h"
+#include "calc/formula_fault.h"
 #include "calc/formula_value.h"
 #include "calc_contract/cell_place.h"
 
@@ -30,81 +40,159 @@ namespace qel::calc {
 class CallArguments;
 class Criterion;
 
+// The entries all indexes of one calculation hold together, and their
+// bytes: within the helper's memory beside its cells, whatever the texts'
+// lengths.
+inline constexpr std::uint64_t kMaxIndexEntries = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kMaxIndexBytes = std::uint64_t{160} << 20;
+
+// The room left to the indexes, counted down as they keep entries.
+struct IndexRoom {
+  std::uint64_t entries, bytes;
+  bool takes(std::uint64_t e, std::uint64_t b) const { return e <= entries && b <= bytes; }
+  void take(std::uint64_t e, std::uint64_t b) {
+    entries -= e;
+    bytes -= b;
+  }
+};
+
 // The distinct values of one range's cells and how many cells hold each;
 // with `places`, where each stands too, in the walk's order.
 class RangeValues {
  public:
   // Walks the range through `a` as COUNTIF walks it (a formula among its
-  // cells calculated as it is reached).
-  RangeValues(CallArguments& a, const CellRange& r, bool places);
+  // cells calculated as it is reached), holding at most `room` entries
+  // and `bytes` bytes: complete() tells whether it got them all.
+  RangeValues(CallArguments& a, const CellRange& r, bool places, std::uint64_t room, std::uint64_t bytes);
+  bool complete() const { return complete_; }
   bool hasPlaces() const { return hasPlaces_; }
-  // What it holds, counted against the bound: its values and places.
+  // What it holds, counted against the bounds: its values and places, and
+  // its bytes.
   std::uint64_t entries() const { return groups_.size() + places_.size(); }
+  std::uint64_t bytes() const { return bytes_; }
   // The cells that match, empty cells included.
-  std::uint64_t count(const Criterion& c) const;
+  std::uint64_t count(CallArguments& a, const Criterion& c);
   // Each cell holding a value that matches, in the walk's order.
-  void eachMatch(const Criterion& c,
-                 const std::function<void(std::uint32_t sheet, std::int32_t row, std::int32_t column)>& f) const;
+  void eachMatch(CallArguments& a, const Criterion& c,
+                 const std::function<void(std::uint32_t sheet, std::int32_t row, std::int32_t column)>& f);
 
  private:
-  // The groups that may match (all but those the criterion's equality
-  // rules out), each then asked.
-  std::vector<std::uint32_t> matching(const Criterion& c) const;
-  std::vector<Value> groups_;         // one value each
-  std::vector<std::uint64_t> held_;   // cells per group
-  std::map<double, std::uint32_t> numbers_;                 // a number's group
-  std::unordered_map<std::u32string, std::vector<std::uint32_t>> texts_;  // texts equal letter case aside
+  // Spans of groups (numberOrder_ or textOrder_ from..to) that match
+  // whole, and single groups that match.
+  struct Matched {
+    std::vector<std::uint32_t> groups;
+    struct Span {
+      const std::vector<std::uint32_t>* order;
+      std::size_t from, to;
+    };
+    std::vector<Span> spans;
+  };
+  Matched matching(CallArguments& a, const Criterion& c);
+  void orderedNumbers(CallArguments& a, const Criterion& c, Matched& m) const;
+  void orderedTexts(CallArguments& a, const Criterion& c, Matched& m) const;
+  void patternTexts(CallArguments& a, const Criterion& c, Matched& m);
+  std::uint64_t heldIn(const std::vector<std::uint64_t>& before, std::size_t from, std::size_t to) const {
+    return before[to] - before[from];
+  }
+
+  std::vector<Value> groups_;        // one value each
+  std::vector<std::uint64_t> held_;  // cells per group
+  // The numbers' groups in rising order, and the cells before each.
+  std::vector<std::uint32_t> numberOrder_;
+  std::vector<double> numberValues_;
+  std::vector<std::uint64_t> numbersBefore_;
+  // The texts' groups in the order texts compare letter case aside, and
+  // the cells before each; their folded characters in that order.
+  std::vector<std::uint32_t> textOrder_;
+  std::vector<std::uint64_t> textsBefore_;
+  FoldedTexts folded_;
+  std::unordered_map<std::u32string_view, std::vector<std::uint32_t>> equalTexts_;  // into textOrder_
   std::vector<std::uint32_t> others_;  // truth values and errors: always asked
   std::uint64_t empty_ = 0;            // the range's cells holding nothing
   bool hasPlaces_;
+  bool complete_ = true;
+  std::uint64_t bytes_ = 0;
   std::vector<calc_contract::CellPlace> places_;  // the walk's cells
-  std::vector<std::uint32_t> firstMember_;  // per group, into members_ (one past the last group too)
-  std::vector<std::uint32_t> members_;      // the walk's positions, group by group
+  std::vector<std::uint32_t> firstMember_;        // per group, into members_ (one past the last group too)
+  std::vector<std::uint32_t> members_;            // the walk's positions, group by group
 };
 
-// The first place of each value found so far along one line of cells (a
-// lookup's column or row), read as far as a lookup needed to go.
+// What a lookup learnt of one line of cells (its column or row), read as
+// far as its lookups needed to go: the first place of each value, the
+// cells of each kind in order and whether that order rises or falls, and
+// the texts folded.
 class LineValues {
  public:
-  // Into `found`, the first of `count` cells along the line that is
-  // exactly the looked-for number, text (no wildcard) or truth value, as
-  // MATCH(…,0) and VLOOKUP(…,FALSE) find it; `at` reads the cell at a
-  // position. False, `found` unset, where finding it would take a value
-  // beyond `entriesLeft` (counted down as values are kept).
-  bool findExact(const Value& looked, std::int64_t count, const std::function<Value(std::int64_t)>& at,
-                 std::uint64_t& entriesLeft, std::optional<std::int64_t>& found);
+  // Reads the line's k-th cell.
+  using At = std::function<Value(std::int64_t)>;
+  // Into `found`, the first cell of the line that is exactly the
+  // looked-for number, text or truth value, or a text its pattern matches,
+  // as MATCH(…,0) and VLOOKUP(…,FALSE) find it. False, `found` unset,
+  // where finding it would hold more than `room` (entries and bytes,
+  // counted down as they are kept).
+  bool findExact(CallArguments& a, const Value& looked, const CellLine& line, const At& at, IndexRoom& room,
+                 std::optional<std::int64_t>& found);
+  // The same in sorted order (1 rising, -1 falling), as MATCH(…,1) and
+  // VLOOKUP(…,TRUE) find it: the last cell of the looked-for value's kind
+  // not past it. Throws the refusal of a line not in that order, as the
+  // walk does; false where the walk is to answer.
+  bool findSorted(CallArguments& a, const Value& looked, int order, const CellLine& line, const char* function,
+                  const At& at, IndexRoom& room, std::optional<std::int64_t>& found);
 
  private:
+  // The cells of one kind (numbers, texts, truth values) in the line's
+  // order, and where their order first breaks, rising and falling, and for
+  // numbers where it breaks only within their last bits.
+  struct Run {
+    std::vector<std::int64_t> at;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    std::int64_t disorder[2] = {-1, -1}, nearDisorder[2] = {-1, -1};  // [0] rising, [1] falling; -1 none
+  };
+  // Reads on until `count` cells were read or `done` says so; false where
+  // the room ran out first.
+  bool readOn(std::int64_t count, const At& at, IndexRoom& room,
+              const std::function<bool(std::int64_t k, const Value& v)>& done);
+  void keep(std::int64_t k, const Value& v, IndexRoom& room);
+  static int KindOf(const Value& v);
   std::optional<std::int64_t> foundSoFar(const Value& looked) const;
   std::int64_t read_ = 0;  // the cells read, from the line's start
   std::map<double, std::int64_t> numbers_;
   std::unordered_map<std::u32string, std::int64_t> texts_;
   std::optional<std::int64_t> truths_[2];
+  Run runs_[3];
+  FoldedTexts folded_;  // the texts' folded characters, in runs_[text] order
 };
-
-// The entries all indexes of one calculation hold together (each a few
-// hundred bytes at most, within the helper's memory beside its cells).
-inline constexpr std::uint64_t kMaxIndexEntries = std::uint64_t{1} << 20;
 
 // Every range's and line's values learnt in one calculation.
 class RangeIndexes {
  public:
-  explicit RangeIndexes(std::uint64_t maxEntries = kMaxIndexEntries) : entriesLeft_(maxEntries) {}
+  explicit RangeIndexes(std::uint64_t maxEntries = kMaxIndexEntries, std::uint64_t maxBytes = kMaxIndexBytes)
+      : room_{maxEntries, maxBytes} {}
   // The range's values, or none where it is to be walked (asked for the
-  // first time, or beyond the bound).
-  const RangeValues* values(CallArguments& a, const CellRange& r, bool places);
-  // The exact find along the line from (sheet, row, column) down its
-  // column or along its row (LineValues::findExact); false where the line
-  // is to be walked.
-  bool findExact(std::uint32_t sheet, std::int32_t row, std::int32_t column, bool down, const Value& looked,
-                 std::int64_t count, const std::function<Value(std::int64_t)>& at, std::optional<std::int64_t>& found);
+  // first time, or beyond the bounds).
+  RangeValues* values(CallArguments& a, const CellRange& r, bool places);
+  // The exact and the sorted find along a line (LineValues); false where
+  // the line is to be walked.
+  bool findExact(CallArguments& a, const CellLine& line, const Value& looked, const LineValues::At& at,
+                 std::optional<std::int64_t>& found);
+  bool findSorted(CallArguments& a, const CellLine& line, const Value& looked, int order, const char* function,
+                  const LineValues::At& at, std::optional<std::int64_t>& found);
+  // What is left of the bounds (for the tests of the bounds).
+  const IndexRoom& room() const { return room_; }
+  // How many ranges and lines it holds an index of.
+  std::size_t indexed() const;
 
  private:
+  LineValues* line(const CellLine& line);
+  // A range's key: its sheets, rows and columns.
   using RangeKey = std::tuple<std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
-  using LineKey = std::tuple<std::uint32_t, std::int32_t, std::int32_t, bool>;
-  std::uint64_t entriesLeft_;
+  static RangeKey KeyOf(const CellRange& r) {
+    return {r.firstSheet, r.lastSheet, r.firstRow, r.lastRow, r.firstColumn, r.lastColumn};
+  }
+  IndexRoom room_;
   // Per range: how often it was asked for counts and for sums (places),
-  // and its index once one was asked twice; a range beyond the bound
+  // and its index once one was asked twice; a range beyond the bounds
   // keeps none and is walked from then on.
   struct Range {
     std::uint8_t counts = 0, sums = 0;
@@ -112,12 +200,15 @@ class RangeIndexes {
   };
   std::map<RangeKey, Range> ranges_;
   std::set<RangeKey> walked_;
-  std::unique_ptr<RangeValues> lastBeyond_;  // the one built beyond the bound, for the call that built it
-  std::map<LineKey, std::unique_ptr<LineValues>> lines_;
+  std::map<CellLine::Start, std::unique_ptr<LineValues>> lines_;  // none while asked once
 };
 
 // Whether a looked-for value may be found through a line's index: a
-// number, a text without wildcards or a truth value.
+// number, a text or a truth value.
 bool IndexedLookup(const Value& looked);
+
+// The refusal of a sorted lookup (`function`) along cells out of its
+// order (1 rising, -1 falling).
+FormulaRefused NotInOrder(const char* function, int order);
 
 }  // namespace qel::calc

@@ -22,7 +22,7 @@ namespace {
 class NearAfter : public CalculationCap {
  public:
   explicit NearAfter(std::size_t askings) : room_(askings) {}
-  std::optional<std::string> neared() override {
+  std::optional<std::string> neared(std::uint64_t) override {
     ++asked;
     if (asked > room_) return "10 s of processor time";
     return std::nullopt;
@@ -115,22 +115,93 @@ TEST(CalculationCap, TheFormulasCalculatedBeforeTheLimitKeepTheirValuesAndOnlyTh
   EXPECT_EQ(calculatedBefore, whole.size());
 }
 
-// The helper's own cap: its memory limit near once the address space
-// holds seven eighths of it, unwatched at 0; its processor time at nine
-// tenths. A test process holds more than 1 MiB, and less than 2^40 MiB
-// (2^60 bytes, beyond the 2^57 that the widest paging of a 64-bit processor
-// addresses) even under a sanitizer, whose shadow memory takes tens of TiB.
+// The helper's own cap on the process's real readings: its memory limit
+// near at once for a limit of 1 MiB (a test process holds more), never for
+// 2^40 MiB (2^60 bytes, beyond the 2^57 that the widest paging of a 64-bit
+// processor addresses, so beyond what any process holds, even under a
+// sanitizer whose shadow memory takes tens of TiB) nor where none is
+// watched (0); its processor time near in time.
 TEST(HelperCap, ItSaysWhichLimitCameNear) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the processor time never came near its limit");
-  EXPECT_EQ(HelperCap(1, 1000).neared(), "1 MiB of memory");
-  EXPECT_EQ(HelperCap(std::uint64_t{1} << 40, 1000).neared(), std::nullopt);
-  EXPECT_EQ(HelperCap(0, 1000).neared(), std::nullopt);
+  EXPECT_EQ(HelperCap(1, 1000).neared(1), "1 MiB of memory");
+  EXPECT_EQ(HelperCap(std::uint64_t{1} << 40, 1000).neared(1), std::nullopt);
+  EXPECT_EQ(HelperCap(0, 1000).neared(1), std::nullopt);
   HelperCap cap(0, 1);
   std::optional<std::string> neared;
   volatile double spent = 0;
-  while (!(neared = cap.neared())) spent = spent + 1;
+  while (!(neared = cap.neared(1))) spent = spent + 1;
   EXPECT_EQ(neared, "1 s of processor time");
   EXPECT_GE(ProcessorSeconds(), 0.9);
+}
+
+// Readings the test sets, counting how often they are taken.
+struct SetReadings {
+  double seconds = 0;
+  std::uint64_t bytes = 0;
+  std::size_t looks = 0;
+  CapReadings readings() {
+    return CapReadings{[this] {
+                         ++looks;
+                         return seconds;
+                       },
+                       [this] { return bytes; }};
+  }
+};
+
+// The soft stop at nine tenths of the processor limit and seven eighths of
+// the memory limit, not a hair later: what is left is the answer's room.
+TEST(HelperCap, StopsAtNineTenthsOfItsProcessorTimeAndSevenEighthsOfItsMemory) {
+  constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+  const struct {
+    unsigned long memoryMiB, cpuSeconds;
+    double seconds;
+    std::uint64_t bytes;
+    std::optional<std::string> near;
+  } cases[] = {
+      {1024, 10, 8.999, 0, std::nullopt},
+      {1024, 10, 9.0, 0, "10 s of processor time"},
+      {1024, 20, 17.99, 0, std::nullopt},
+      {1024, 20, 18.0, 0, "20 s of processor time"},
+      {1024, 10, 0, kGiB / 8 * 7 - 1, std::nullopt},
+      {1024, 10, 0, kGiB / 8 * 7, "1024 MiB of memory"},
+      {256, 10, 0, kGiB / 32 * 7, "256 MiB of memory"},
+      {0, 10, 0, kGiB * 1024, std::nullopt},             // no memory watched
+      {1024, 10, 9.5, kGiB, "10 s of processor time"},  // both: the processor time said
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.bytes) + " bytes");
+    SetReadings set{c.seconds, c.bytes};
+    HelperCap cap(c.memoryMiB, c.cpuSeconds, set.readings());
+    EXPECT_EQ(cap.neared(1), c.near);
+  }
+}
+
+// The readings are taken once a kWorkPerLook units of work, however the
+// work is told: a limit reached is seen within that much more work, and
+// the clocks are not read at every asking.
+TEST(HelperCap, LooksOnceEveryKWorkPerLookUnitsOfWork) {
+  for (const std::uint64_t asking : {std::uint64_t{1}, std::uint64_t{3}, std::uint64_t{1000}, kWorkPerLook - 1,
+                                     kWorkPerLook, 5 * kWorkPerLook + 7}) {
+    SCOPED_TRACE("askings of " + std::to_string(asking));
+    SetReadings set;
+    HelperCap cap(1024, 10, set.readings());
+    // Plenty of room: looked at as the work adds up, not each time.
+    std::uint64_t work = 0;
+    while (work < 16 * kWorkPerLook) {
+      ASSERT_EQ(cap.neared(asking), std::nullopt);
+      work += asking;
+    }
+    // At least once a kWorkPerLook units and the asking that went beyond.
+    EXPECT_GE(set.looks, work / (kWorkPerLook + asking - 1)) << "looked too seldom";
+    EXPECT_LE(set.looks, work / kWorkPerLook + 1) << "looked too often";
+    // The limit reached: seen within kWorkPerLook more.
+    set.seconds = 9.5;
+    std::uint64_t after = 0;
+    while (!cap.neared(asking)) {
+      after += asking;
+      ASSERT_LE(after, kWorkPerLook) << "the limit not seen";
+    }
+  }
 }
 
 }  // namespace

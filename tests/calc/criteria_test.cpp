@@ -15,6 +15,7 @@
 #include "calc/function_table.h"  // FunctionImpl, which the fake arguments use
 #include "calc/functions.h"
 #include "calc/range_index.h"
+#include "column_calculation.h"
 #include "fake_call_arguments.h"
 
 namespace qel::calc {
@@ -172,17 +173,41 @@ TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
       {Ref(1, 1, 20, 1).range, Ref(1, 2, 20, 2).range},   {Ref(1, 1, 20, 3).range, Ref(1, 2, 20, 4).range},
       {Ref(1, 3, 12, 3).range, Ref(1, 2, 12, 2).range},   {Ref(5, 1, 14, 1).range, Ref(5, 3, 14, 3).range},
       {Ref(1, 4, 30, 4).range, Ref(1, 2, 30, 2).range},   {Ref(1, 1, 1048576, 3).range, Ref(1, 2, 1048576, 4).range},
-      {Ref(1, 5, 4, 5).range, Ref(1, 6, 4, 6).range}};
+      {Ref(1, 5, 4, 5).range, Ref(1, 6, 4, 6).range},     {Ref(1, 7, 300, 7).range, Ref(1, 2, 300, 2).range},
+      {Ref(3, 6, 290, 7).range, Ref(3, 1, 290, 2).range}};
+  // G1:G300 many distinct texts and numbers, letter case mixed, numbers
+  // equal within their last bits and whole numbers beyond 2^52: enough
+  // texts for the search of sorted suffixes, numbers for the halvings.
+  for (std::int32_t r = 1; r <= 300; ++r) {
+    const std::string t = (r % 3 == 0 ? "Item-" : "item-") + std::to_string(r % 120) + (r % 7 == 0 ? "-É" : "-e");
+    cells[{0, 7, r}] = r % 5 == 0 ? N(0.1 * (r % 40) + (r % 2 == 0 ? 1e-17 : 0))
+                       : r % 11 == 0 ? N(4503599627370496.0 + r % 4)
+                                     : T(t.c_str());
+  }
   std::vector<Value> criteria;
   for (const CriterionCase& c : Cases()) criteria.push_back(c.value);
   for (const Value& v : {N(0.3), T("0.3"), T("=0.3"), T(">0.3"), T("abc"), T("É"), T("e"), T("#N/A"),
                          E(ErrorValue::NA), N(1e300), T("<>abc"), N(-0.0), Value{}, T("<>#N/A"), T("k")})
     criteria.push_back(v);
+  // Patterns of each form, and ordered comparisons of texts and numbers
+  // at, between and beyond the values held.
+  for (const char* t : {"*em-1*", "*EM-11-É*", "item-1*", "*-é", "*", "**", "*~**", "*?*", "<>*m-1*", "*1*",
+                        "i*m-?-e", "*-", "<item-50-e", "<=Item-50-E", ">item-119", ">=ITEM-2", "<", ">é",
+                        "<item-51-e", ">ITEM-51-E", "<abc", ">x", ">=x", "<=aBc",
+                        "<0.30000000000000004", "<=0.3", ">0.3", ">=3.9", "<4503599627370497",
+                        ">=4503599627370498", ">-1", "<1E300", "*0.3*", "<TRUE", ">=FALSE"})
+    criteria.push_back(T(t));
   // With room for every index, and with room for few: a range beyond the
   // bound is walked.
-  for (const auto& [ods, room] : {std::pair(false, kMaxIndexEntries), std::pair(true, kMaxIndexEntries),
-                                  std::pair(false, std::uint64_t{24})}) {
-    RangeIndexes indexes(room);
+  const struct {
+    bool ods;
+    std::uint64_t entries, bytes;
+  } rooms[] = {{false, kMaxIndexEntries, kMaxIndexBytes},
+               {true, kMaxIndexEntries, kMaxIndexBytes},
+               {false, 24, kMaxIndexBytes},
+               {true, kMaxIndexEntries, 4000}};
+  for (const auto& [ods, entries, bytes] : rooms) {
+    RangeIndexes indexes(entries, bytes);
     for (const auto& [r, summed] : ranges) {
       for (const Value& c : criteria) {
         SCOPED_TRACE("columns " + std::to_string(r.firstColumn) + "-" + std::to_string(r.lastColumn) + ", rows " +
@@ -192,6 +217,154 @@ TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
       }
     }
   }
+}
+
+// The index is used: a range asked twice is indexed, and what it learnt
+// answers later calls (here over cells that changed since, which a walk
+// would read anew); within its bounds of entries and of bytes, and not at
+// all beyond them, each answer as the walk's.
+TEST(Criteria, TheIndexIsUsedWithinItsBoundsOfEntriesAndBytes) {
+  FakeCells texts;
+  for (std::int32_t r = 1; r <= 50; ++r) texts[{0, 1, r}] = Value::Text(std::string(1000, 'a' + r % 3));
+  FakeCells changed = texts;
+  for (std::int32_t r = 1; r <= 50; ++r) changed[{0, 1, r}] = T("b");
+  const CellRange r = Ref(1, 1, 50, 1).range;
+  const auto countOf = [&](const FakeCells& cells, RangeIndexes& indexes, const char* criterion) {
+    FakeCallArguments a({Value::Reference(r), T(criterion)}, cells);
+    a.shareIndexes(&indexes);
+    return Number(fn::CountIf(a));
+  };
+  const std::string as = std::string(1000, 'a');
+  const struct {
+    const char* what;
+    std::uint64_t entries, bytes;
+    bool indexed;
+  } cases[] = {
+      {"room for it", kMaxIndexEntries, kMaxIndexBytes, true},
+      {"its 3 values and no more", 3, kMaxIndexBytes, true},
+      {"2 entries", 2, kMaxIndexBytes, false},
+      {"bytes for two of its texts", kMaxIndexEntries, 2 * 1000 * 16, false},
+      {"bytes for its texts whole", kMaxIndexEntries, 3 * 1000 * 16 + 3 * 1024, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RangeIndexes indexes(c.entries, c.bytes);
+    EXPECT_EQ(countOf(texts, indexes, as.c_str()), 16);  // walked, the first time
+    EXPECT_EQ(indexes.indexed(), 0u);
+    EXPECT_EQ(countOf(texts, indexes, "b*"), 17);  // indexed, or walked again
+    EXPECT_EQ(indexes.indexed(), c.indexed ? 1u : 0u);
+    if (c.indexed) {
+      EXPECT_LE(indexes.room().entries, c.entries - 3);
+      // Its bytes counted: every text once at least, folded.
+      EXPECT_LE(indexes.room().bytes, c.bytes - 3 * 1000 * 4);
+    } else {
+      EXPECT_EQ(indexes.room().entries, c.entries);
+      EXPECT_EQ(indexes.room().bytes, c.bytes);
+    }
+    // What the index learnt answers; beyond the bounds, the cells as they are.
+    EXPECT_EQ(countOf(changed, indexes, "b"), c.indexed ? 0 : 50);
+    EXPECT_EQ(countOf(changed, indexes, "*a*"), c.indexed ? 16 : 0);
+  }
+}
+
+// A line's index answers every lookup as the plain walk: exact, by
+// pattern and sorted both ways, over lines in order (numbers equal within
+// their last bits among them), out of order (refused alike), of mixed kinds
+// and with errors; the walk's answer or refusal each time, asked twice so
+// that the second goes through the index.
+std::string Lookup(FunctionImpl f, const std::vector<Value>& args, const FakeCells& cells, RangeIndexes* indexes) {
+  FakeCallArguments a(args, cells);
+  a.shareIndexes(indexes);
+  try {
+    const Value v = testing::Call(f, a);
+    if (v.kind == Value::Kind::Error) return std::string(ErrorText(v.error));
+    if (v.kind == Value::Kind::Text) return "\"" + v.text + "\"";
+    char number[32];
+    std::snprintf(number, sizeof number, "%.17g", v.number);
+    return number;
+  } catch (const FormulaRefused& r) {
+    return "refused: " + r.detail;
+  }
+}
+
+TEST(Criteria, TheLineIndexAnswersAsThePlainWalk) {
+  const std::vector<std::vector<Value>> lines = {
+      {N(1), N(2), N(2), N(3), N(5), N(8), N(13)},
+      {N(0.1), N(0.30000000000000004), N(0.3), N(0.3), N(0.7)},  // out of order only within the last bits
+      {N(13), N(8), N(5), N(5), N(3), N(1), N(-1)},
+      {T("apple"), T("Banana"), T("banana"), T("cherry"), T("Éclair"), T("fig")},
+      {T("fig"), T("Éclair"), T("cherry"), T("BANANA"), T("apple")},
+      {N(1), T("b"), N(2), T("a"), B(false), N(3), E(ErrorValue::NA), N(4), B(true)},  // texts out of order
+      {N(3), N(1), N(2)},
+      {T("x-1"), Value{}, T("ab-cd"), T("AB-C?"), T("a~b"), N(12), T("12"), T("zz*z")},
+  };
+  const std::vector<Value> looked = {N(0),      N(1),       N(2),      N(2.5),      N(0.3),   N(5),   N(100),
+                                     N(-5),     T("banana"), T("c"),    T("éclair"), T("zzz"), T("A"), B(true),
+                                     B(false),  T("*b*"),   T("ab*"),  T("*C?"),    T("*~?"), T("a~~b"),
+                                     T("*"),    T("1*"),    T("*-*")};
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    // The line down B from B1, with each cell's place beside it in C; and
+    // along row 1 of the second sheet, with the places in row 2.
+    FakeCells cells;
+    for (std::size_t k = 0; k < lines[l].size(); ++k) {
+      const auto at = static_cast<std::int32_t>(k + 1);
+      if (lines[l][k].kind == Value::Kind::Empty) continue;
+      cells[{0, 2, at}] = lines[l][k];
+      cells[{0, 3, at}] = N(at);
+      cells[{1, at + 1, 1}] = lines[l][k];
+      cells[{1, at + 1, 2}] = N(at);
+    }
+    const auto n = static_cast<std::int32_t>(lines[l].size());
+    const Value column = Ref(1, 2, 1048576, 2), table = Ref(1, 2, 1048576, 3), row = Ref(1, 2, 1, 16384, 1),
+                across = Ref(1, 2, 2, 16384, 1);
+    RangeIndexes indexes;
+    for (const Value& x : looked) {
+      const std::vector<std::pair<FunctionImpl, std::vector<Value>>> calls = {
+          {fn::Match, {x, column, N(0)}},       {fn::Match, {x, column, N(1)}},
+          {fn::Match, {x, column, N(-1)}},      {fn::Match, {x, row, N(1)}},
+          {fn::VLookup, {x, table, N(2)}},      {fn::VLookup, {x, table, N(2), B(false)}},
+          {fn::HLookup, {x, across, N(2)}},     {fn::HLookup, {x, across, N(2), B(false)}},
+          {fn::Match, {x, Ref(1, 2, n - 1, 2), N(1)}},
+      };
+      for (std::size_t c = 0; c < calls.size(); ++c) {
+        SCOPED_TRACE("line " + std::to_string(l) + ", call " + std::to_string(c) + ", looked for " +
+                     (x.kind == Value::Kind::Text ? x.text : std::to_string(x.number)));
+        const std::string walked = Lookup(calls[c].first, calls[c].second, cells, nullptr);
+        EXPECT_EQ(Lookup(calls[c].first, calls[c].second, cells, &indexes), walked) << "asked first";
+        EXPECT_EQ(Lookup(calls[c].first, calls[c].second, cells, &indexes), walked) << "through the index";
+      }
+    }
+  }
+}
+
+// A range holding a formula that is not calculated (A1, refused) is
+// refused to every formula that reads it, the second time too (no index
+// is left of a walk that failed); one holding an error value (A2) is
+// indexed, the error a value among the others.
+TEST(Criteria, TheIndexOfARangeWithACellNotCalculatedAnswersAsTheWalk) {
+  ExpectReads({{"INDIRECT(\"B1\")", "not calculated"},
+               {"1/0", "#DIV/0!"},
+               {"\"x\"", "\"x\""},
+               {"COUNTIF(A1:A3,\"x\")", "not calculated"},
+               {"COUNTIF(A1:A3,\"x\")", "not calculated"},
+               {"COUNTIF(A1:A3,\"<>x\")", "not calculated"},
+               {"MATCH(\"x\",A1:A3,0)", "not calculated"},
+               {"MATCH(\"x\",A1:A3,0)", "not calculated"},
+               {"MATCH(\"x\",A1:A3,1)", "not calculated"},
+               {"COUNTIF(A2:A3,\"x\")", "1"},
+               {"COUNTIF(A2:A3,\"x\")", "1"},
+               {"COUNTIF(A2:A3,\"#DIV/0!\")", "1"},
+               {"COUNTIF(A2:A3,\"<y\")", "1"},
+               {"SUMIF(A2:A3,\"x\",B2:B3)", "5"},
+               {"SUMIF(A2:A3,\"x*\",B2:B3)", "5"},
+               {"MATCH(\"x\",A2:A3,0)", "2"},
+               {"MATCH(\"x\",A2:A3,0)", "2"},
+               {"MATCH(\"?\",A2:A3,0)", "2"},
+               {"MATCH(\"z\",A2:A3,1)", "2"},
+               {"MATCH(\"z\",A2:A3,1)", "2"},
+               {"VLOOKUP(\"x\",A2:B3,2,FALSE)", "5"},
+               {"VLOOKUP(\"x\",A2:B3,2)", "5"}},
+              {NumberAt(2, 2, 3), NumberAt(3, 2, 5)});
 }
 
 }  // namespace

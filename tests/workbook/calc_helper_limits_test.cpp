@@ -1,0 +1,123 @@
+// Formulas that cost more than the helper's limits allow, through the real
+// helper with lower limits: it stops itself near them, so the formulas it
+// calculated keep their values and the others are left out with the limit
+// as their reason; it is never ended by the hard limit. Costly formulas
+// after cheap ones (processor time), and indexes of long texts (memory).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "calc_contract/calc_limits.h"
+#include "workbook/calc_helper.h"
+#include "workbook/calc_request.h"
+#include "workbook/pending_formulas.h"
+#include "workbook/sheet_model.h"
+
+namespace qel {
+namespace {
+
+using calc_contract::CalcResultKind;
+
+struct Formula {
+  Long row, column;
+  std::string text;
+  double value;  // what it reads once calculated
+};
+
+// Runs the real helper over the model's formulas (in the order given),
+// each read: its value, or the reason it was left out, with the limits'
+// reasons named apart.
+std::vector<std::string> Calculated(WorkbookModel& m, const std::vector<Formula>& formulas,
+                                    const calc_contract::CalcHelperSettings& settings) {
+  std::vector<wbfile::PendingFormula> pending;
+  for (const Formula& f : formulas) {
+    m.sheets[0].put(f.row, f.column, {CellKind::Empty, 0, "", "=" + f.text});
+    pending.push_back({0, f.row, f.column});
+  }
+  std::vector<wbfile::PendingFormula> followers;
+  calc_contract::CalcRequest request = wbfile::CalcRequestOf(m, pending, {}, followers);
+  wbfile::ModelCalcCells cells(m);
+  const CalcOutcome outcome = RunCalcHelper(*FindCalcHelper().path, std::move(request), cells, settings, nullptr);
+  EXPECT_TRUE(outcome.response) << "the helper gave no answer: " << outcome.fault;
+  if (!outcome.response) return {};
+  std::vector<std::string> read;
+  for (std::size_t k = 0; k < formulas.size(); ++k) {
+    const calc_contract::CalcResult& r = outcome.response->results[k];
+    if (r.kind == CalcResultKind::Number && r.number == formulas[k].value)
+      read.push_back("calculated");
+    else if (r.kind == CalcResultKind::NotCalculated && r.reason < outcome.response->reasons.size())
+      read.push_back(outcome.response->reasons[r.reason]);
+    else
+      read.push_back("wrong: " + std::to_string(r.number));
+  }
+  return read;
+}
+
+// The formulas calculated come first, in order; every other is left out
+// near one of the limits; some are.
+void ExpectStoppedNearALimit(const std::vector<std::string>& read, const std::vector<std::string>& limits) {
+  std::size_t calculated = 0;
+  while (calculated < read.size() && read[calculated] == "calculated") ++calculated;
+  EXPECT_LT(calculated, read.size()) << "every formula calculated: the limit was never near";
+  for (std::size_t k = calculated; k < read.size(); ++k) {
+    bool near = false;
+    for (const std::string& limit : limits)
+      near = near || read[k] == "the calculation had not reached it when it came near its limit of " + limit;
+    ASSERT_TRUE(near) << "formula " << k << " reads " << read[k];
+  }
+}
+
+TEST(CalcHelperLimits, CostlyFormulasAfterCheapOnesStopNearTheProcessorLimit) {
+  // 60,000 texts in A; 3,000 cheap formulas in C, then 7,000 counts in B
+  // of a pattern no index answers but by trying each text ("*text?*": a
+  // text holding the row's and more), none of which matches.
+  WorkbookModel m;
+  m.sheets.resize(1);
+  m.sheets[0].name = "S";
+  for (Long r = 1; r <= 60'000; ++r)
+    m.sheets[0].put(r, 1, {CellKind::Text, 0, "name-" + std::to_string(r) + "-" + std::to_string(r * 7), ""});
+  std::vector<Formula> formulas;
+  for (Long r = 1; r <= 3'000; ++r) formulas.push_back({r, 3, "2*3", 6});
+  for (Long r = 1; r <= 7'000; ++r)
+    formulas.push_back({r, 2, "COUNTIF(A:A,\"*\"&A" + std::to_string(r) + "&\"?*\")", 0});
+  calc_contract::CalcHelperSettings settings;
+  settings.cpuSeconds = 2;
+  const std::vector<std::string> read = Calculated(m, formulas, settings);
+  ASSERT_EQ(read.size(), formulas.size());
+  for (std::size_t k = 0; k < 3'000; ++k) ASSERT_EQ(read[k], "calculated") << "cheap formula " << k;
+  ExpectStoppedNearALimit(read, {"2 s of processor time"});
+}
+
+TEST(CalcHelperLimits, IndexesOfLongTextsStayWithinTheMemoryLimit) {
+  // 1,900 texts of 32,000 characters in A; the first 500 rows' B each
+  // count two patterns over the column from their row down, so each range
+  // is asked twice: indexes of them all would hold far beyond the helper's
+  // memory (each of the first alone some 800 MiB, as its texts are kept,
+  // folded and their suffixes sorted).
+  WorkbookModel m;
+  m.sheets.resize(1);
+  m.sheets[0].name = "S";
+  constexpr Long kTexts = 1'900;
+  for (Long r = 1; r <= kTexts; ++r) {
+    const std::string head = "t" + std::to_string(r) + "-";
+    m.sheets[0].put(r, 1, {CellKind::Text, 0, head + std::string(32'000 - head.size(), 'x'), ""});
+  }
+  std::vector<Formula> formulas;
+  for (Long r = 1; r <= 500; ++r) {
+    const std::string range = "A" + std::to_string(r) + ":A$" + std::to_string(kTexts);
+    formulas.push_back({r, 2, "COUNTIF(" + range + ",\"t1-*\")+COUNTIF(" + range + ",\"t2-*\")",
+                        r == 1   ? 2.0
+                        : r == 2 ? 1.0
+                                 : 0.0});
+  }
+  calc_contract::CalcHelperSettings settings;
+  settings.cpuSeconds = 3;
+  const std::vector<std::string> read = Calculated(m, formulas, settings);
+  ASSERT_EQ(read.size(), formulas.size());
+  ExpectStoppedNearALimit(read, {"3 s of processor time", "1024 MiB of memory"});
+}
+
+}  // namespace
+}  // namespace qel
