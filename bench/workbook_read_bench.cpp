@@ -1,10 +1,16 @@
 // Reading a computation case out of a workbook of 100 model lines and a
 // database block of 1,000 rows of 21 columns: the file read and the whole
 // read sequence up to the driver call. And the read of an .ods file whose
-// table claims every row of the sheet, as saved tables end.
+// table claims every row of the sheet, as saved tables end; and of 3,000
+// long formulas saved with their results, whose every character the reader
+// looks at, and their texts handed over in Windows-1252.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "numerics/user_port.h"
+#include "workbook/automation.h"
 #include "workbook/fixture_workbook.h"
 #include "workbook/fixture_zip.h"
 #include "workbook/link_state.h"
@@ -118,9 +124,65 @@ void BM_ReadOdsOfRepeatedRows(benchmark::State& state) {
   if (cells != 6) state.SkipWithError("the six cells were not read");
 }
 
+// 3,000 formulas of 2,211 ASCII characters in A1:A3000, each saved with
+// its result: nothing is left to calculate.
+constexpr Long kLongFormulas = 3000;
+
+std::string LongFormula() {
+  std::string formula = "1";
+  for (int k = 0; k < 170; ++k) formula += "+SUM(B1:B9)*2";
+  return formula;
+}
+
+void WriteLongFormulas(const std::filesystem::path& file) {
+  const std::string formula = LongFormula();
+  std::string rows;
+  for (Long r = 1; r <= kLongFormulas; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><f>" + formula +
+            "</f><v>1</v></c></row>";
+  test::WriteBytes(file, test::ZipBytes(test::XlsxEntries("<sheetData>" + rows + "</sheetData>")));
+}
+
+bool LongFormulasRead(const WorkbookModel& m) {
+  const CellContent* last = m.sheets.empty() ? nullptr : m.sheets[0].find(kLongFormulas, 1);
+  return last != nullptr && last->formula == "=" + LongFormula();
+}
+
+void BM_ReadLongFormulas(benchmark::State& state) {
+  test::TempFolder dir;
+  const auto file = dir / "formulas.xlsx";
+  WriteLongFormulas(file);
+  bool read = false;
+  for (auto _ : state) read = LongFormulasRead(LoadWorkbookFile(file));
+  if (!read) state.SkipWithError("the formulas were not read");
+}
+
+// The formulas' texts as the engine takes them, in Windows-1252, through
+// the automation objects.
+void BM_LongFormulasInWindows1252(benchmark::State& state) {
+  test::TempFolder dir;
+  const auto file = dir / "formulas.xlsx";
+  WriteLongFormulas(file);
+  auto book = std::make_shared<OpenWorkbook>();
+  book->model = LoadWorkbookFile(file);
+  if (!LongFormulasRead(book->model)) state.SkipWithError("the formulas were not read");
+  const ExcelApplication app(nullptr, book, '.');
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (Long r = 1; r <= kLongFormulas; ++r) {
+      const Text t = app.Cells(r, 1).Formula();
+      bytes += t.size();
+      benchmark::DoNotOptimize(t.data());
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+
 BENCHMARK(BM_ReadWorkbookFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOpenWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOdsOfRepeatedRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLongFormulas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongFormulasInWindows1252)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qel

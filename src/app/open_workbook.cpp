@@ -15,7 +15,7 @@ namespace qel::app {
 
 // The folder of the last workbook, else the working folder.
 QString RunCycle::WorkbookDialogFolder() {
-  const std::filesystem::path remembered(settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()));
+  const std::filesystem::path remembered(settings_.GetPathSetting(kLastWorkbookSection, kLastWorkbookKey));
   const std::optional<std::filesystem::path> folder = OpenDialogFolder(layer_.AttachedFile(), remembered);
   return folder ? QFile::decodeName(folder->c_str()) : qt_edge::ToQt(shared_.WorkDir);
 }

@@ -183,9 +183,11 @@ bool Criterion::equalMatch(const Value& cell) const {
   if (error_) return cell.kind == K::Error && cell.error == *error_;
   switch (cell.kind) {
     case K::Empty:
-    case K::Error:
     case K::Range:
       return false;
+    case K::Error:
+      // In an .ods a pattern matches an error by its name ("#*", "*").
+      return wildcards_ && ods_ && WildcardMatch(text_, std::string(ErrorText(cell.error)));
     case K::Text:
       // A pattern; else the same text, letter case aside: "12" matches
       // the text "12", not " 12 " nor "12.0" (a number given as a number

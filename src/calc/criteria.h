@@ -44,7 +44,8 @@ class Pattern {
 class Criterion {
  public:
   // `ods`: the workbook is an .ods, whose spreadsheet takes a truth value
-  // as the number 1 or 0 and matches patterns against numbers too; in an
+  // as the number 1 or 0 and matches patterns against numbers, truth
+  // values and error values (by their names) too; in an
   // .xlsx truth values match truth values alone and patterns texts alone.
   Criterion(const Value& criterion, bool ods);
   // Whether a cell's value matches; Empty for an empty cell.

@@ -1,5 +1,6 @@
 #include "calc/formula_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -101,12 +102,31 @@ class Evaluation {
 
  private:
   Value operate(const FormulaNode& n) {
+    if (n.op == Operator::Span) return span(n);
     const Value a = scalar(evaluate(n.args[0]));
     if (n.args.size() == 1) return ApplyOperator(n.op, a);
     // The left operand's error comes first, as a spreadsheet gives it.
     if (a.isError()) return a;
     const Value b = scalar(evaluate(n.args[1]));
     return ApplyOperator(n.op, a, b);
+  }
+
+  // The range operator: the rectangle that holds both references, as a
+  // reference (SUM(INDEX(r,1,1):INDEX(r,5,1))); an error of either is the
+  // result, a value that is no reference #VALUE!.
+  Value span(const FormulaNode& n) {
+    const Value a = evaluate(n.args[0]);
+    if (a.isError()) return a;
+    const Value b = evaluate(n.args[1]);
+    if (b.isError()) return b;
+    if (a.kind != Value::Kind::Range || b.kind != Value::Kind::Range) return Value::Error(ErrorValue::Value);
+    const CellRange& x = a.range;
+    const CellRange& y = b.range;
+    if (x.firstSheet != y.firstSheet || x.lastSheet != y.lastSheet)
+      throw FormulaRefused{FormulaFault::Unevaluated, "a range between references on different sheets"};
+    return Value::Reference(CellRange{x.firstSheet, x.lastSheet, std::min(x.firstRow, y.firstRow),
+                                      std::max(x.lastRow, y.lastRow), std::min(x.firstColumn, y.firstColumn),
+                                      std::max(x.lastColumn, y.lastColumn)});
   }
 
   Value call(const FormulaNode& n);

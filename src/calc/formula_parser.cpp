@@ -9,6 +9,7 @@
 #include "calc/function_table.h"
 #include "calc/unicode_text.h"
 #include "calc_contract/calc_bounds.h"
+#include "calc_contract/cell_name.h"
 
 namespace qel::calc {
 namespace {
@@ -125,7 +126,29 @@ class Reader {
       if (op == Operator::Plus) return operand;  // a leading "+" changes nothing
       return Apply(op, std::move(operand));
     }
-    return primary();
+    return spanned();
+  }
+
+  // The range operator binds tightest of all: INDEX(r,1,1):INDEX(r,5,1),
+  // A1:INDEX(...), (B1:B2):B5. Its operands are what may give a reference
+  // (a reference, a call, a name, or one of these in parentheses); a
+  // reference written A1:B2 holds its own ":".
+  FormulaNode spanned() {
+    FormulaNode left = primary();
+    for (;;) {
+      skipSpace();
+      if (!at(':')) return left;
+      if (!MayGiveReference(left)) Unreadable();
+      ++p_;
+      Level level(*this);
+      FormulaNode right = primary();
+      if (!MayGiveReference(right)) Unreadable();
+      left = Apply(Operator::Span, std::move(left), std::move(right));
+    }
+  }
+  static bool MayGiveReference(const FormulaNode& n) {
+    return n.kind == Kind::Reference || n.kind == Kind::Call || n.kind == Kind::Defined ||
+           (n.kind == Kind::Operator && n.op == Operator::Span);
   }
 
   // A defined name's tree, read once and shared by every formula using it.
@@ -383,15 +406,9 @@ class Reader {
     std::size_t q = p_;
     absolute = q < s_.size() && s_[q] == '$';
     if (absolute) ++q;
-    std::int32_t c = 0;
-    std::size_t letters = 0;
-    while (q < s_.size() && IsLetter(s_[q]) && letters < 4) {
-      c = c * 26 + (static_cast<char>(s_[q] & ~0x20) - 'A' + 1);
-      ++q;
-      ++letters;
-    }
-    if (letters == 0 || letters > 3 || c > calc_contract::kSheetColumns) return false;
-    column = c;
+    const std::optional<std::int32_t> c = calc_contract::ReadColumnLetters(s_, q);
+    if (!c) return false;
+    column = *c;
     p_ = q;
     return true;
   }
@@ -495,8 +512,6 @@ class Reader {
     FormulaNode n;
     n.kind = Kind::Reference;
     n.reference = r;
-    skipSpace();
-    if (at(':')) throw FormulaRefused{FormulaFault::JoinsReferences, ""};  // A1:B2:C3, A1:INDEX(...)
     return n;
   }
 

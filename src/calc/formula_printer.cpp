@@ -28,6 +28,7 @@ std::string_view Symbol(Operator op) {
     case Operator::Negate: return "-";
     case Operator::Plus: return "+";
     case Operator::Percent: return "%";
+    case Operator::Span: return ":";
   }
   return "";
 }
@@ -108,6 +109,7 @@ class Printer {
       case Operator::Percent: return 6;
       case Operator::Negate:
       case Operator::Plus: return 7;
+      case Operator::Span: return 8;
     }
     return 0;
   }

@@ -33,6 +33,7 @@ enum class Operator : std::uint8_t {
   Add, Subtract, Multiply, Divide, Power, Join,
   Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
   Negate, Plus, Percent,
+  Span,  // A1:INDEX(...): the rectangle that holds both references
 };
 
 struct FormulaNode {

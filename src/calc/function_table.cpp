@@ -27,6 +27,8 @@ constexpr std::array kRows{
     FunctionRow{"ATAN", Helper, 1, 1, fn::Atan, {}},
     FunctionRow{"ATAN2", Helper, 2, 2, fn::Atan2, {}},
     FunctionRow{"AVERAGE", Helper, 1, kAnyArgs, fn::Average, {}},
+    FunctionRow{"AVERAGEIF", Helper, 2, 3, fn::AverageIf, {}},
+    FunctionRow{"AVERAGEIFS", Helper, 3, kAnyArgs, fn::AverageIfs, {}},
     FunctionRow{"CEILING", Helper, 1, 2, fn::Ceiling, {}},
     FunctionRow{"CEILING.MATH", Helper, 1, 3, fn::CeilingMath, {}},
     FunctionRow{"CELL", Refused, 0, kAnyArgs, nullptr, kOutside},
@@ -39,6 +41,7 @@ constexpr std::array kRows{
     FunctionRow{"COUNTA", Helper, 1, kAnyArgs, fn::CountA, {}},
     FunctionRow{"COUNTBLANK", Helper, 1, 1, fn::CountBlank, {}},
     FunctionRow{"COUNTIF", Helper, 2, 2, fn::CountIf, {}},
+    FunctionRow{"COUNTIFS", Helper, 2, kAnyArgs, fn::CountIfs, {}},
     FunctionRow{"DDE", Refused, 0, kAnyArgs, nullptr, kOutside},
     FunctionRow{"DEGREES", Helper, 1, 1, fn::Degrees, {}},
     FunctionRow{"EVEN", Helper, 1, 1, fn::Even, {}},
@@ -107,6 +110,7 @@ constexpr std::array kRows{
     FunctionRow{"SUBTOTAL", Helper, 2, kAnyArgs, fn::Subtotal, {}},
     FunctionRow{"SUM", Helper, 1, kAnyArgs, fn::Sum, {}},
     FunctionRow{"SUMIF", Helper, 2, 3, fn::SumIf, {}},
+    FunctionRow{"SUMIFS", Helper, 3, kAnyArgs, fn::SumIfs, {}},
     FunctionRow{"SUMPRODUCT", Helper, 1, kAnyArgs, fn::SumProduct, {}},
     FunctionRow{"SWITCH", Helper, 3, kAnyArgs, fn::Switch, {}},
     FunctionRow{"TAN", Helper, 1, 1, fn::Tan, {}},
@@ -154,6 +158,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
 }  // namespace
 
 std::span<const FunctionRow> FunctionRows() { return kRows; }
+
+bool ResizesThirdArgument(const FunctionRow& row) { return row.impl == fn::SumIf || row.impl == fn::AverageIf; }
 
 const FunctionRow* FindFunction(std::string_view name) {
   // How an .xlsx saves the functions newer than its first version.

@@ -40,4 +40,9 @@ std::span<const FunctionRow> FunctionRows();
 // the table lacks.
 const FunctionRow* FindFunction(std::string_view name);
 
+// Whether the function reads its third argument (SUMIF's summed range,
+// AVERAGEIF's averaged one) at the shape of its first, from the third's
+// first cell, whatever the third's own shape: the cells it reaches.
+bool ResizesThirdArgument(const FunctionRow& row);
+
 }  // namespace qel::calc

@@ -100,9 +100,14 @@ Value Sum(CallArguments&);
 Value SumIf(CallArguments&);
 Value SumProduct(CallArguments&);
 
-// The extremes of the cells that match criteria (functions_conditional.cpp).
+// Counts, sums, averages and extremes of the cells whose places match
+// criteria in several ranges (functions_conditional.cpp).
+Value AverageIf(CallArguments&);
+Value AverageIfs(CallArguments&);
+Value CountIfs(CallArguments&);
 Value MaxIfs(CallArguments&);
 Value MinIfs(CallArguments&);
+Value SumIfs(CallArguments&);
 
 // A reference's shape (functions_reference.cpp).
 Value Columns(CallArguments&);

@@ -1,13 +1,21 @@
-// MAXIFS and MINIFS: the largest or smallest number of a range among the
-// cells whose places match every criterion, each criterion read over a
-// range of the first one's shape as COUNTIF reads it (criteria.h).
+// The functions over the cells whose places match criteria in several
+// ranges: COUNTIFS, SUMIFS, AVERAGEIF, AVERAGEIFS, MAXIFS and MINIFS. Each
+// criterion is read over a range of one shape as COUNTIF reads it
+// (criteria.h); a place is taken where every criterion matches its range's
+// cell there. Ranges of other shapes, or arguments not in (range,
+// criterion) pairs, give #VALUE!; an error as a criterion is the result.
+#include <algorithm>
+#include <compare>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "calc/criteria.h"
 #include "calc/functions.h"
+#include "calc/range_index.h"
 #include "calc/value_coercion.h"
+#include "calc_contract/calc_bounds.h"
 
 namespace qel::calc::functions {
 namespace {
@@ -17,48 +25,201 @@ bool SameShape(const CellRange& a, const CellRange& b) {
          a.lastColumn - a.firstColumn == b.lastColumn - b.firstColumn;
 }
 
+// A place within the shape: sheets, rows and columns from its first.
+struct Place {
+  std::uint32_t sheet;
+  std::int32_t row, column;
+  friend auto operator<=>(const Place&, const Place&) = default;
+};
+
+Place PlaceIn(const CellRange& r, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+  return {sheet - r.firstSheet, row - r.firstRow, column - r.firstColumn};
+}
+
 struct Condition {
   CellRange range;
   Criterion criterion;
 };
 
-// The extreme `better` picks among the numbers (truth values too, where
-// the workbook's spreadsheet counts them) of the first range at the
-// places every condition takes; 0 where none is. Only the cells of the
-// first range that hold a value are visited, each condition read at its
-// place. A matched cell's error is the result; one whose place does not
-// match is passed over. Ranges of other shapes, or arguments not in
-// (range, criterion) pairs, give #VALUE!; an error as a criterion is the
-// result.
-Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& better) {
-  if (a.size() < 3 || a.size() % 2 == 0) throw ErrorResult{ErrorValue::Value};
-  const CellRange values = RangeArgument(a, 0);
-  std::vector<Condition> conditions;
-  for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
-    const CellRange r = RangeArgument(a, i);
-    if (!SameShape(values, r)) throw ErrorResult{ErrorValue::Value};
-    const Value criterion = a.scalar(i + 1);
-    ThrowIfError(criterion);
-    conditions.push_back({r, Criterion(criterion, a.fromOds())});
-  }
-  std::optional<double> best;
-  a.eachCell(values, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
-    const bool number = a.countsAsNumber(v);
-    if (!number && !v.isError()) return true;
-    for (const Condition& c : conditions) {
-      const Value at =
-          a.cell(c.range.firstSheet + (sheet - values.firstSheet), c.range.firstRow + (row - values.firstRow),
-                 c.range.firstColumn + (column - values.firstColumn));
-      if (!c.criterion.matches(at)) return true;
+class Conditions {
+ public:
+  // The (range, criterion) pairs from argument `first` to the last, each
+  // range of the shape of `like` (of the first pair's range where none).
+  Conditions(CallArguments& a, std::size_t first, const std::optional<CellRange>& like) : a_(a) {
+    if (a.size() <= first || (a.size() - first) % 2 != 0) Fail(ErrorValue::Value);
+    for (std::size_t i = first; i + 1 < a.size(); i += 2) {
+      const CellRange r = RangeArgument(a, i);
+      if (!SameShape(like ? *like : all_.empty() ? r : all_.front().range, r)) Fail(ErrorValue::Value);
+      add(r, a.scalar(i + 1));
     }
-    ThrowIfError(v);
-    if (!best || better(v.number, *best)) best = v.number;
+  }
+  // The one condition of the first two arguments (AVERAGEIF's).
+  explicit Conditions(CallArguments& a) : a_(a) {
+    const CellRange r = RangeArgument(a, 0);
+    add(r, a.scalar(1));
+  }
+
+  const CellRange& shape() const { return all_.front().range; }
+  std::size_t size() const { return all_.size(); }
+  const Condition& operator[](std::size_t k) const { return all_[k]; }
+
+  // Whether every condition but `skipped` matches at the place.
+  bool matchAt(const Place& p, std::size_t skipped = SIZE_MAX) const {
+    for (std::size_t k = 0; k < all_.size(); ++k) {
+      if (k == skipped) continue;
+      const CellRange& r = all_[k].range;
+      if (!all_[k].criterion.matches(a_.cell(r.firstSheet + p.sheet, r.firstRow + p.row, r.firstColumn + p.column)))
+        return false;
+    }
+    return true;
+  }
+
+  // The first condition that no empty cell matches: the places that match
+  // every condition are among those where its range holds a value.
+  std::optional<std::size_t> leading() const {
+    for (std::size_t k = 0; k < all_.size(); ++k)
+      if (!all_[k].criterion.matches(Value{})) return k;
+    return std::nullopt;
+  }
+
+  // Each place where every condition matches, among those where the
+  // leading condition's range holds a value, in the walk's order: through
+  // the calculation's index of that range where it keeps one (the places
+  // its criterion matches), else by walking it.
+  void eachLeadMatch(std::size_t lead, const std::function<void(const Place&)>& f) const {
+    const Condition& c = all_[lead];
+    const auto take = [&](std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+      const Place p = PlaceIn(c.range, sheet, row, column);
+      if (matchAt(p, lead)) f(p);
+    };
+    RangeIndexes* indexes = a_.rangeIndexes();
+    if (RangeValues* values = indexes != nullptr ? indexes->values(a_, c.range, true) : nullptr) {
+      values->eachMatch(a_, c.criterion, take);
+      return;
+    }
+    a_.eachCell(c.range, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+      if (c.criterion.matches(v)) take(sheet, row, column);
+      return true;
+    });
+  }
+
+ private:
+  void add(const CellRange& r, const Value& criterion) {
+    if (criterion.isError()) Fail(criterion.error);
+    all_.push_back({r, Criterion(criterion, a_.fromOds())});
+  }
+
+  CallArguments& a_;
+  std::vector<Condition> all_;
+};
+
+// Each value of `values` (a range of the conditions' shape) at the places
+// every condition takes that holds a value: where one condition takes no
+// empty cell, among the places its range holds; else among those
+// `values` holds.
+void EachMatchedValue(CallArguments& a, const Conditions& cs, const CellRange& values,
+                      const std::function<void(const Value&)>& f) {
+  if (const std::optional<std::size_t> lead = cs.leading()) {
+    cs.eachLeadMatch(*lead, [&](const Place& p) {
+      const Value v = a.cell(values.firstSheet + p.sheet, values.firstRow + p.row, values.firstColumn + p.column);
+      if (v.kind != Value::Kind::Empty) f(v);
+    });
+    return;
+  }
+  a.eachCell(values, [&](const Value& v, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+    if (cs.matchAt(PlaceIn(values, sheet, row, column))) f(v);
     return true;
   });
-  return Value::Of(best.value_or(0));
+}
+
+// The numbers (truth values too, where the workbook's spreadsheet counts
+// them) among the matched values; a matched error is the result, texts are
+// passed over.
+std::vector<double> MatchedNumbers(CallArguments& a, const Conditions& cs, const CellRange& values) {
+  std::vector<double> xs;
+  EachMatchedValue(a, cs, values, [&](const Value& v) {
+    if (v.isError()) Fail(v.error);
+    if (a.countsAsNumber(v)) xs.push_back(v.number);
+  });
+  return xs;
+}
+
+Value AverageOf(const std::vector<double>& xs) {
+  if (xs.empty()) Fail(ErrorValue::Div0);
+  double s = 0;
+  for (double x : xs) s += x;
+  return NumberResult(s / static_cast<double>(xs.size()));
+}
+
+// MAXIFS and MINIFS: the extreme `better` picks among the matched numbers;
+// 0 where none is.
+Value ExtremeIf(CallArguments& a, const std::function<bool(double, double)>& better) {
+  const CellRange values = RangeArgument(a, 0);
+  const Conditions cs(a, 1, values);
+  std::optional<double> best;
+  for (double x : MatchedNumbers(a, cs, values))
+    if (!best || better(x, *best)) best = x;
+  return NumberResult(best.value_or(0));
 }
 
 }  // namespace
+
+Value CountIfs(CallArguments& a) {
+  const Conditions cs(a, 0, std::nullopt);
+  if (cs.size() == 1) return CountIf(a);
+  double n = 0;
+  if (const std::optional<std::size_t> lead = cs.leading()) {
+    cs.eachLeadMatch(*lead, [&](const Place&) { ++n; });
+    return NumberResult(n);
+  }
+  // Every condition takes empty cells: every place where no range holds a
+  // value matches, and those where one does are asked.
+  std::vector<Place> held;
+  for (std::size_t k = 0; k < cs.size(); ++k) {
+    const CellRange& r = cs[k].range;
+    a.eachCell(r, [&](const Value&, std::uint32_t sheet, std::int32_t row, std::int32_t column) {
+      held.push_back(PlaceIn(r, sheet, row, column));
+      return true;
+    });
+  }
+  a.spend(held.size());  // the sort's work, beyond the cells read
+  std::sort(held.begin(), held.end());
+  held.erase(std::unique(held.begin(), held.end()), held.end());
+  n = static_cast<double>(cs.shape().cells() - held.size());
+  for (const Place& p : held)
+    if (cs.matchAt(p)) ++n;
+  return NumberResult(n);
+}
+
+Value SumIfs(CallArguments& a) {
+  const CellRange values = RangeArgument(a, 0);
+  const Conditions cs(a, 1, values);
+  double s = 0;
+  for (double x : MatchedNumbers(a, cs, values)) s += x;
+  return NumberResult(s);
+}
+
+Value AverageIfs(CallArguments& a) {
+  const CellRange values = RangeArgument(a, 0);
+  const Conditions cs(a, 1, values);
+  return AverageOf(MatchedNumbers(a, cs, values));
+}
+
+// The average range, where given, takes the criteria range's shape from
+// its first cell, as SUMIF's summed range does.
+Value AverageIf(CallArguments& a) {
+  const Conditions cs(a);
+  const CellRange& r = cs.shape();
+  CellRange values = r;
+  if (a.size() > 2 && !a.missing(2)) {
+    const CellRange given = RangeArgument(a, 2);
+    values = CellRange{
+        given.firstSheet,  given.firstSheet + (r.lastSheet - r.firstSheet),
+        given.firstRow,    std::min(given.firstRow + (r.lastRow - r.firstRow), calc_contract::kSheetRows),
+        given.firstColumn, std::min(given.firstColumn + (r.lastColumn - r.firstColumn), calc_contract::kSheetColumns)};
+  }
+  return AverageOf(MatchedNumbers(a, cs, values));
+}
 
 Value MaxIfs(CallArguments& a) {
   return ExtremeIf(a, [](double x, double best) { return x > best; });

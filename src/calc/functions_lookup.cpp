@@ -140,25 +140,30 @@ Value Match(CallArguments& a) {
   return Value::Of(static_cast<double>(*k + 1));
 }
 
+// A reference, as a spreadsheet gives it: the cell at the row and column
+// of the range, or with 0 (or left out) for one of them the whole column
+// or row of the range, so that SUM(INDEX(r,0,2)) sums a column and an
+// empty or text cell reached through it is passed over by the sums as a
+// plain reference's is. Of a range one row high or one column wide, a
+// single index counts along it.
 Value Index(CallArguments& a) {
   const CellRange r = TableArgument(a, 0);
   const std::int64_t rows = r.lastRow - r.firstRow + 1, columns = r.lastColumn - r.firstColumn + 1;
   double row = IndexArgument(a, 1, 0);
   double column = IndexArgument(a, 2, 0);
   const bool columnGiven = a.size() > 2 && !a.missing(2);
-  // One row or one column: the single index counts along it.
   if (!columnGiven && rows == 1 && columns > 1) {
     column = row;
     row = 1;
   }
   if (rows == 1 && row == 0) row = 1;
   if (columns == 1 && column == 0) column = 1;
-  if (row < 0 || column < 0) throw ErrorResult{ErrorValue::Value};
-  if (row == 0 || column == 0)
-    throw FormulaRefused{FormulaFault::Unevaluated, "INDEX of a whole row or column of a range"};
-  if (row > static_cast<double>(rows) || column > static_cast<double>(columns)) throw ErrorResult{ErrorValue::Value};
-  return a.cell(r.firstSheet, r.firstRow + static_cast<std::int32_t>(row) - 1,
-                r.firstColumn + static_cast<std::int32_t>(column) - 1);
+  if (row < 0 || column < 0) Fail(ErrorValue::Value);
+  if (row > static_cast<double>(rows) || column > static_cast<double>(columns)) Fail(ErrorValue::Value);
+  CellRange at = r;
+  if (row > 0) at.firstRow = at.lastRow = r.firstRow + static_cast<std::int32_t>(row) - 1;
+  if (column > 0) at.firstColumn = at.lastColumn = r.firstColumn + static_cast<std::int32_t>(column) - 1;
+  return Value::Reference(at);
 }
 
 }  // namespace qel::calc::functions

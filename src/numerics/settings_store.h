@@ -3,8 +3,10 @@
 // program keeps them per user; tests and tools use the memory store.
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
+#include "numerics/vb_text.h"
 #include "numerics/vb_types.h"
 
 namespace qel {
@@ -19,6 +21,16 @@ class SettingsStore {
   // before a hook is set waits for one. A store without a file says
   // nothing.
   virtual void setNoticeHook(std::function<void(const Text&)> /*hook*/) {}
+  // A file's name as the system spells it (UTF-8 bytes), kept without a
+  // trip through the engine's Windows-1252 text, so that a name with any
+  // letter comes back whole and a name written by hand in UTF-8 reads as
+  // written. Empty when there is none.
+  virtual std::string GetPathSetting(const Text& section, const Text& key) {
+    return FromCp1252(GetSetting(section, key, Text()));
+  }
+  virtual void SavePathSetting(const Text& section, const Text& key, const std::string& path) {
+    SaveSetting(section, key, ToCp1252(path));
+  }
 };
 
 class MemorySettingsStore : public SettingsStore {
@@ -29,6 +41,11 @@ class MemorySettingsStore : public SettingsStore {
   }
   void SaveSetting(const Text& section, const Text& key, const Text& value) override {
     values_[{section, key}] = value;
+  }
+  // Kept as the bytes they are, as the file store keeps them.
+  std::string GetPathSetting(const Text& section, const Text& key) override { return GetSetting(section, key, Text()); }
+  void SavePathSetting(const Text& section, const Text& key, const std::string& path) override {
+    SaveSetting(section, key, path);
   }
 
  private:

@@ -1,5 +1,8 @@
 #include "numerics/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qel {
 
 Utf8Character Utf8CharacterAt(std::string_view s, std::size_t at) {
@@ -28,6 +31,21 @@ Utf8Character Utf8CharacterAt(std::string_view s, std::size_t at) {
     code = (code << 6) | (b(k) & 0x3F);
   }
   return {code, n, true};
+}
+
+std::size_t AsciiRunEnd(std::string_view s, std::size_t at) {
+  // Thirty-two bytes a step, as four words whose high bits are looked at
+  // together.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const auto word = [&s](std::size_t from) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + from, sizeof w);
+    return w;
+  };
+  for (; s.size() - at >= 32; at += 32)
+    if (((word(at) | word(at + 8) | word(at + 16) | word(at + 24)) & kHighBits) != 0) break;
+  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
+  return at;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -21,6 +21,12 @@ struct Utf8Character {
 // The character that starts at byte `at` (< utf8.size()).
 Utf8Character Utf8CharacterAt(std::string_view utf8, std::size_t at);
 
+// Where the run of ASCII bytes from byte `at` ends (each byte a well-formed
+// character of its own, as Utf8CharacterAt takes it): the text's size when
+// the run reaches its end. Most texts are ASCII: a reading that wants only
+// the other characters passes each run at once.
+std::size_t AsciiRunEnd(std::string_view utf8, std::size_t at);
+
 // Appends code point cp (at most U+10FFFF) in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -135,18 +135,6 @@ std::optional<char> Cp1252Byte(char32_t cp) {
   return std::nullopt;
 }
 
-// Where the run of ASCII bytes from `at` ends, eight bytes at a step.
-std::size_t AsciiRunEnd(const std::string& s, std::size_t at) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  for (; at + 8 <= s.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + at, 8);
-    if ((word & kHighBits) != 0) break;
-  }
-  while (at < s.size() && static_cast<unsigned char>(s[at]) < 0x80) ++at;
-  return at;
-}
-
 }  // namespace
 
 bool Cp1252Holds(char32_t cp) { return Cp1252Byte(cp).has_value(); }

@@ -1,19 +1,14 @@
 #include "ui/qt_settings_store.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QStandardPaths>
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "numerics/general_format.h"
 #include "numerics/locale_parse.h"
-#include "numerics/result_file.h"
 #include "numerics/vb_error.h"
 #include "numerics/vb_text.h"
 
@@ -83,17 +78,7 @@ void QtSettingsStore::Write() {
   if (lock.held()) {
     IniValues now = ParseIni(bytes);
     for (const auto& [key, value] : pending_) now.set(key, value);
-    const std::string text = IniText(now);
-    // A file the person made private stays so.
-    const auto writeText = [&](int fd) {
-      if (mode != 0 && ::fchmod(fd, mode) != 0) return std::error_code(errno, std::generic_category());
-      return WriteAll(fd, text.data(), text.size());
-    };
-    ResultFileSystem files;
-    ReplaceStep failed = ReplaceStep::Create;
-    if (const std::error_code ec = files.replace(std::filesystem::path(guard_.file()), writeText, failed)) {
-      guard_.SaveFailed(ec.message());
-    } else {
+    if (guard_.Write(lock, IniText(now), mode)) {
       stored_ = std::move(now);
       pending_.clear();
     }
@@ -117,17 +102,32 @@ void QtSettingsStore::setNoticeHook(std::function<void(const Text&)> hook) {
   Tell();
 }
 
+const std::string* QtSettingsStore::Find(const std::string& key) const {
+  const auto it = pending_.find(key);
+  return it != pending_.end() ? &it->second : stored_.find(key);
+}
+
+void QtSettingsStore::Save(const std::string& key, std::string utf8) {
+  pending_[key] = std::move(utf8);
+  if (!guard_.unsaved()) writeRequest_->Post();
+}
+
 Text QtSettingsStore::GetSetting(const Text& section, const Text& key, const Text& defaultValue) {
-  const std::string k = KeyOf(section, key);
-  const auto it = pending_.find(k);
-  const std::string* value = it != pending_.end() ? &it->second : stored_.find(k);
-  if (value == nullptr) return defaultValue;
-  return ToCp1252(*value);
+  const std::string* value = Find(KeyOf(section, key));
+  return value == nullptr ? defaultValue : ToCp1252(*value);
 }
 
 void QtSettingsStore::SaveSetting(const Text& section, const Text& key, const Text& value) {
-  pending_[KeyOf(section, key)] = Utf8(value);
-  if (!guard_.unsaved()) writeRequest_->Post();
+  Save(KeyOf(section, key), Utf8(value));
+}
+
+std::string QtSettingsStore::GetPathSetting(const Text& section, const Text& key) {
+  const std::string* value = Find(KeyOf(section, key));
+  return value == nullptr ? std::string() : *value;
+}
+
+void QtSettingsStore::SavePathSetting(const Text& section, const Text& key, const std::string& path) {
+  Save(KeyOf(section, key), path);
 }
 
 Text SettingNumberText(double value) { return GeneralNumberText(value); }

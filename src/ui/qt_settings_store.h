@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "numerics/settings_file_guard.h"
+#include "numerics/settings_ini.h"
 #include "numerics/settings_store.h"
-#include "ui/settings_file_guard.h"
-#include "ui/settings_ini.h"
 
 namespace qel::ui {
 
@@ -44,6 +44,8 @@ class QtSettingsStore : public SettingsStore {
   Text GetSetting(const Text& section, const Text& key, const Text& defaultValue) override;
   void SaveSetting(const Text& section, const Text& key, const Text& value) override;
   void setNoticeHook(std::function<void(const Text&)> hook) override;
+  std::string GetPathSetting(const Text& section, const Text& key) override;
+  void SavePathSetting(const Text& section, const Text& key, const std::string& path) override;
 
   QString fileName() const { return file_; }
   // Writes what was saved since the last write, now.
@@ -55,6 +57,9 @@ class QtSettingsStore : public SettingsStore {
   class WriteRequest;
   void Write();
   void Tell();
+  // The value under a key in UTF-8 as the file holds it, or none.
+  const std::string* Find(const std::string& key) const;
+  void Save(const std::string& key, std::string utf8);
 
   QString file_;
   SettingsFileGuard guard_;

@@ -53,6 +53,7 @@ void ArraysNotCalculated(WorkbookModel& model, std::size_t sheet, const std::vec
                             ", saved without its results, and the calculation gives a formula one value, not an "
                             "array of them";
     std::optional<CellBudget::Held> held;
+    std::uint64_t unsaved = 0;  // the cells that read "#VALUE!"
     for (Long r = a.row; r <= a.lastRow; ++r)
       for (Long c = a.column; c <= a.lastColumn; ++c) {
         const bool first = r == a.row && c == a.column;
@@ -63,12 +64,16 @@ void ArraysNotCalculated(WorkbookModel& model, std::size_t sheet, const std::vec
           budget.addHeld(s, r, c, *held);
         }
         model.uncalculated.note(sheet, r, c, why);
+        ++unsaved;
       }
+    const std::string read =
+        unsaved == cells ? "is saved without its results: its " + std::to_string(cells) + " cells read #VALUE!"
+                         : "is saved without some of its results: " + std::to_string(unsaved) + " of its " +
+                               std::to_string(cells) + " cells " + (unsaved == 1 ? "reads" : "read") +
+                               " #VALUE! (the others keep the results saved)";
     if (k < kArraysNamed)
-      model.warnings.push_back("the array formula " + a.formula + " over " + range + " of sheet " + s.name +
-                               " is saved without its results: its " + std::to_string(cells) +
-                               " cells read #VALUE!, as the calculation gives a formula one value, not an array of "
-                               "them");
+      model.warnings.push_back("the array formula " + a.formula + " over " + range + " of sheet " + s.name + " " +
+                               read + ", as the calculation gives a formula one value, not an array of them");
   }
   if (arrays.size() > kArraysNamed)
     model.warnings.push_back(std::to_string(arrays.size() - kArraysNamed) + " more array formulas of sheet " +

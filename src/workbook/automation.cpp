@@ -1,8 +1,12 @@
 #include "workbook/automation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "calc_contract/cell_name.h"
 #include "numerics/vb_text.h"
 #include "workbook/cell_text.h"
 
@@ -39,14 +43,12 @@ void CheckInSheet(Long row, Long column) {
 // One A1 cell reference ("C7", "$C$7") starting at pos; pos moves past it.
 bool ParseCellRef(const Text& s, std::size_t& pos, Long& row, Long& column) {
   if (pos < s.size() && s[pos] == '$') ++pos;
-  long col = 0;
-  std::size_t letters = 0;
-  while (pos < s.size() && s[pos] >= 'A' && s[pos] <= 'Z' && letters < 3) {
-    col = col * 26 + (s[pos] - 'A' + 1);
-    ++pos;
-    ++letters;
-  }
-  if (letters == 0) return false;
+  // The program writes its references in capitals, and reads them so.
+  const std::size_t letters = pos;
+  const std::optional<std::int32_t> col = calc_contract::ReadColumnLetters(s, pos);
+  if (!col || std::any_of(s.begin() + static_cast<std::ptrdiff_t>(letters), s.begin() + static_cast<std::ptrdiff_t>(pos),
+                          [](char ch) { return ch >= 'a' && ch <= 'z'; }))
+    return false;
   if (pos < s.size() && s[pos] == '$') ++pos;
   long r = 0;
   std::size_t digits = 0;
@@ -57,14 +59,22 @@ bool ParseCellRef(const Text& s, std::size_t& pos, Long& row, Long& column) {
   }
   if (digits == 0) return false;
   row = static_cast<Long>(r);
-  column = static_cast<Long>(col);
+  column = static_cast<Long>(*col);
   return true;
 }
 
-Text WithoutLineBreaks(Text t) {
+// A cell's text made the engine's, in place. Only what the file wrote (a
+// text, an error's name, a formula) is UTF-8 that may hold more than ASCII
+// and is converted; a number's or a truth value's text is ASCII with the
+// engine's own decimal mark, taken as it stands.
+void MakeEngineText(const CellContent& cell, Text& text, bool formula) {
+  if ((formula && !cell.formula.empty()) || cell.kind == CellKind::Text || cell.kind == CellKind::Error)
+    text = ToCp1252(std::move(text));
+}
+
+void RemoveLineBreaks(Text& t) {
   for (char& ch : t)
     if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
-  return t;
 }
 
 }  // namespace
@@ -82,7 +92,11 @@ ExcelCell ExcelCells::Find(const Text& what, int lookIn, int lookAt) const {
   std::vector<signed char> holding(sheet.cells.pool().idBound(), -1);
   auto holds = [&](const SheetCells::Iterator& it) {
     signed char& h = holding[it.content()];
-    if (h < 0) h = InStr(UCase(ToCp1252(CellFormulaText((*it).content))), sought) > 0 ? 1 : 0;
+    if (h < 0) {
+      Text formula = CellFormulaText((*it).content);
+      MakeEngineText((*it).content, formula, true);
+      h = InStr(UCase(formula), sought) > 0 ? 1 : 0;
+    }
     return h == 1;
   };
   auto found = [&](const SheetCells::Cell& c) { return ExcelCell(book_, decimalMark_, c.place.row, c.place.column); };
@@ -103,7 +117,10 @@ SheetModel& ExcelCell::sheet() const { return ActiveSheet(book_); }
 
 Text ExcelCell::Formula() const {
   const CellContent* cell = sheet().find(row_, column_);
-  return cell == nullptr ? Text() : ToCp1252(CellFormulaText(*cell));
+  if (cell == nullptr) return Text();
+  Text formula = CellFormulaText(*cell);
+  MakeEngineText(*cell, formula, true);
+  return formula;
 }
 
 void ExcelCell::SetFormulaR1C1(const Text& formula) {
@@ -129,7 +146,10 @@ void ExcelCell::SetFormulaR1C1(const Text& formula) {
 
 Text ExcelCell::Value() const {
   const CellContent* cell = sheet().find(row_, column_);
-  return cell == nullptr ? Text() : ToCp1252(CellValueText(*cell, decimalMark_));
+  if (cell == nullptr) return Text();
+  Text value = CellValueText(*cell, decimalMark_);
+  MakeEngineText(*cell, value, false);
+  return value;
 }
 
 bool ExcelCell::ValueIsTrue() const {
@@ -201,8 +221,12 @@ void ExcelRange::Copy() const {
   for (Long r = row1_; r <= row2_; ++r) {
     for (Long c = column1_; c <= column2_; ++c) {
       if (c > column1_) out += '\t';
-      if (const CellContent* cell = sheet.find(r, c))
-        out += WithoutLineBreaks(ToCp1252(CellShownText(*cell, decimalMark_)));
+      if (const CellContent* cell = sheet.find(r, c)) {
+        Text shown = CellShownText(*cell, decimalMark_);
+        MakeEngineText(*cell, shown, false);
+        RemoveLineBreaks(shown);
+        out += shown;
+      }
     }
     out += kCrLf;
   }

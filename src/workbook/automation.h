@@ -7,7 +7,7 @@
 //
 // The model holds the workbook's texts in UTF-8; every text these objects
 // give or take is engine text (Windows-1252): a character the code page
-// lacks reads "?" (the read warned of it, workbook_parts.h).
+// lacks reads "?" (the read warned of it, cell_budget.h).
 //
 // Failures are raised as VbError in three classes, which the link's error
 // policy tells apart: object missing (91), refused (1004: a cell outside the

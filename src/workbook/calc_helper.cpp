@@ -235,8 +235,8 @@ class Conversation {
     why_ = why;
     return std::nullopt;
   }
-  // The helper closed its end: the helper's own end is awaited (a child of
-  // it may still hold the socket), so that why_ says how it went.
+  // The helper closed its end: its own end is awaited, so that why_ says
+  // how it went.
   void awaitEnd() {
     // Without events, await gives false alone, once the helper ended or
     // did no work for the limit.

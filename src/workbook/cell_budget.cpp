@@ -126,7 +126,8 @@ void WarnLostInSheetNames(WorkbookModel& model) {
 }
 
 std::uint32_t FirstLostCharacter(std::string_view utf8) {
-  for (std::size_t i = 0; i < utf8.size();) {
+  // ASCII, which Windows-1252 holds as it stands, is passed a run at a time.
+  for (std::size_t i = AsciiRunEnd(utf8, 0); i < utf8.size(); i = AsciiRunEnd(utf8, i)) {
     const Utf8Character c = Utf8CharacterAt(utf8, i);
     if (!c.wellFormed) return 0xFFFD;
     // The engine's own conversion decides what it keeps.

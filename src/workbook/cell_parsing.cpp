@@ -1,8 +1,10 @@
 #include "workbook/cell_parsing.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "calc_contract/cell_name.h"
 #include "workbook/bad_workbook.h"
@@ -26,19 +28,8 @@ void CheckSheet(std::size_t sheets, std::string_view name) {
 bool ParseCellName(std::string_view ref, Long& row, Long& column) {
   std::size_t i = 0;
   if (i < ref.size() && ref[i] == '$') ++i;
-  long c = 0;
-  std::size_t letters = 0;
-  for (; i < ref.size(); ++i, ++letters) {
-    const char ch = ref[i];
-    if (ch >= 'a' && ch <= 'z')
-      c = c * 26 + (ch - 'a' + 1);
-    else if (ch >= 'A' && ch <= 'Z')
-      c = c * 26 + (ch - 'A' + 1);
-    else
-      break;
-    if (letters == 3) return false;
-  }
-  if (letters == 0) return false;
+  const std::optional<std::int32_t> c = calc_contract::ReadColumnLetters(ref, i);
+  if (!c) return false;
   if (i < ref.size() && ref[i] == '$') ++i;
   long r = 0;
   std::size_t digits = 0;
@@ -47,9 +38,9 @@ bool ParseCellName(std::string_view ref, Long& row, Long& column) {
     r = r * 10 + (ref[i] - '0');
   }
   if (digits == 0 || i != ref.size()) return false;
-  if (r < 1 || r > kSheetRows || c < 1 || c > kSheetColumns) return false;
+  if (r < 1 || r > kSheetRows) return false;
   row = static_cast<Long>(r);
-  column = static_cast<Long>(c);
+  column = static_cast<Long>(*c);
   return true;
 }
 

@@ -77,10 +77,26 @@ void ReadsValueError(WorkbookModel& model, Rewrites& rewrites, const PendingForm
   model.uncalculated.note(p.sheet, p.row, p.column, why);
 }
 
-// Every cell of the pending formulas reads "#VALUE!" (saved results stand).
+// Every cell of the pending formulas saved without a result reads
+// "#VALUE!"; a result the file saved stands.
 void NotCalculated(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
                    const std::string& why) {
-  for (const PendingFormula& p : pending) ReadsValueError(model, rewrites, p, why);
+  for (const PendingFormula& p : pending)
+    if (!p.savedResult) ReadsValueError(model, rewrites, p, why);
+}
+
+std::size_t SavedResults(const std::vector<PendingFormula>& pending) {
+  return static_cast<std::size_t>(
+      std::count_if(pending.begin(), pending.end(), [](const PendingFormula& p) { return p.savedResult; }));
+}
+
+// The warning for formulas that keep the results saved with them, as they
+// cannot be recalculated, and why.
+std::string SavedResultsKept(std::size_t count, const std::string& why) {
+  return (count == 1 ? std::string("its formula saved with a result is not recalculated and keeps that result: ")
+                     : "its " + std::to_string(count) +
+                           " formulas saved with results are not recalculated and keep those results: ") +
+         why;
 }
 
 std::string HelperFault(std::size_t pending, std::size_t followers, const std::string& helperFault) {
@@ -94,12 +110,20 @@ std::string HelperFault(std::size_t pending, std::size_t followers, const std::s
 }
 
 // Beyond the bound of pending formulas their places were not kept: every
-// formula cell still without a value reads "#VALUE!". Cells repeating one
-// content take one content of the error.
+// formula cell still without a value reads "#VALUE!", and every other keeps
+// the result the file saved. Cells repeating one content take one content
+// of the error.
 void LeaveAllBeyondBound(WorkbookModel& model, Rewrites& rewrites, const PendingFormulas& pendingFormulas) {
-  const std::string tooMany = "the workbook holds " + std::to_string(pendingFormulas.count()) +
-                              " formulas saved without a result, more than the " +
-                              std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates";
+  const std::size_t saved = pendingFormulas.savedCount(), unsaved = pendingFormulas.count() - saved;
+  const std::string bound = "more than the " + std::to_string(PendingFormulas::kMaxCalculated) +
+                            " this program calculates";
+  const std::string toCalculate =
+      "the workbook holds " + std::to_string(pendingFormulas.count()) + " formulas to calculate, " + bound;
+  if (saved > 0) model.warnings.push_back(SavedResultsKept(saved, toCalculate));
+  if (unsaved == 0) return;
+  const std::string tooMany =
+      saved > 0 ? toCalculate
+                : "the workbook holds " + std::to_string(unsaved) + " formulas saved without a result, " + bound;
   for (std::size_t s = 0; s < model.sheets.size(); ++s) {
     SheetCells& cells = model.sheets[s].cells;
     std::vector<std::pair<SheetCells::Place, CellPool::Id>> changed;  // and the content they held
@@ -122,19 +146,20 @@ void LeaveAllBeyondBound(WorkbookModel& model, Rewrites& rewrites, const Pending
       error[old] = rewrite.put(place.row, place.column, ValueErrorOf(cells.pool().at(old)));
     }
   }
-  model.warnings.push_back("its " + std::to_string(pendingFormulas.count()) +
-                           " formulas saved without a result are not calculated, more than the " +
-                           std::to_string(PendingFormulas::kMaxCalculated) + " this program calculates");
+  model.warnings.push_back("its " + std::to_string(unsaved) + " formulas saved without a result are not calculated" +
+                           (saved > 0 ? " and read #VALUE!: " + toCalculate : ", " + bound));
 }
 
 // A workbook of more sheets than the helper takes: its pending formulas
 // read "#VALUE!", said once.
 void LeaveAllForTheSheets(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending) {
   if (pending.empty()) return;
-  const std::string why = "formulas saved without a result are not calculated in a workbook of more than " +
-                          std::to_string(kMaxCalcSheets) + " sheets";
+  const std::string sheets = "in a workbook of more than " + std::to_string(kMaxCalcSheets) + " sheets";
+  const std::string why = "formulas saved without a result are not calculated " + sheets;
   NotCalculated(model, rewrites, pending, why);
-  model.warnings.push_back("its " + why);
+  const std::size_t saved = SavedResults(pending);
+  if (saved > 0) model.warnings.push_back(SavedResultsKept(saved, "formulas are not calculated " + sheets));
+  if (saved < pending.size()) model.warnings.push_back("its " + why);
 }
 
 // The helper's run: its answer, or why there is none, with the helper's
@@ -163,10 +188,13 @@ HelperRun AskHelper(const WorkbookModel& model, CalcRequest request, const CalcH
 // their formula "=", and one warning says why (kept apart too when the
 // helper could not be run at all).
 void LeaveAllForTheHelper(WorkbookModel& model, Rewrites& rewrites, const std::vector<PendingFormula>& pending,
-                          const HelperRun& run, std::size_t pendingSent, std::size_t followersSent) {
+                          const HelperRun& run, std::size_t followersSent) {
   const std::string why = "the calculation helper " + run.helper + (run.helper.empty() ? "" : " ") + run.outcome.fault;
   NotCalculated(model, rewrites, pending, why);
-  model.warnings.push_back(HelperFault(pendingSent, followersSent, why));
+  const std::size_t saved = SavedResults(pending);
+  if (saved > 0) model.warnings.push_back(SavedResultsKept(saved, why));
+  if (saved < pending.size() || followersSent > 0)
+    model.warnings.push_back(HelperFault(pending.size() - saved, followersSent, why));
   if (run.outcome.notRun) model.calcHelperNotRun = model.warnings.back();
 }
 
@@ -257,11 +285,11 @@ void Calculate(WorkbookModel& model, const PendingFormulas& pendingFormulas, con
   if (pending.empty() && shared.empty()) return;
   std::vector<PendingFormula> followerCells;
   CalcRequest request = CalcRequestOf(model, pending, shared, followerCells);
-  const std::size_t pendingSent = request.pending.size(), followersSent = request.followers.size();
-  if (pendingSent == 0 && followersSent == 0) return;
+  const std::size_t followersSent = request.followers.size();
+  if (request.pending.empty() && followersSent == 0) return;
   HelperRun run = AskHelper(model, std::move(request), settings, stop);
   if (!run.outcome.response) {
-    LeaveAllForTheHelper(model, rewrites, pending, run, pendingSent, followersSent);
+    LeaveAllForTheHelper(model, rewrites, pending, run, followersSent);
     return;
   }
   CalcResponse& a = *run.outcome.response;

@@ -21,8 +21,10 @@ namespace qel::wbfile {
 // in a workbook too big for the model, beyond the bound of pending formulas,
 // or where the helper is missing, fails or reaches a limit (said in
 // model.warnings; each such cell is noted with why in model.uncalculated,
-// and a helper that could not be run at all in model.calcHelperNotRun). A
-// stop requested throws StopRequested.
+// and a helper that could not be run at all in model.calcHelperNotRun).
+// In those last cases a pending formula the file saved a result for keeps
+// it, with a warning that it was not recalculated and why. A stop
+// requested throws StopRequested.
 void CalculateFormulas(WorkbookModel& model, const PendingFormulas& pending, const std::vector<SharedFormulas>& shared,
                        const calc_contract::CalcHelperSettings& settings, const ReadStop* stop);
 

@@ -9,15 +9,16 @@
 #include "workbook/error_policy.h"
 #include "workbook/merged_texts.h"
 #include "workbook/read_steps.h"
+#include "workbook/run_areas.h"
 
 namespace qel {
 
 ReadFlow CheckMergedNames(LinkContext& cx) {
   const CommExcelState& s = cx.comm;
-  const std::vector<wbfile::CellArea> areas = {
-      {s.ModelFirstRow, s.KeywordCol, s.ModelLastRow, s.KeywordCol + 10},
-      {s.BlockFirstRow, s.DbKeyCol, s.BlockLastRow, s.DbKeyCol + 20},
-  };
+  // Names are looked up in the model lines and the database block.
+  std::vector<wbfile::CellArea> areas;
+  for (const RunArea& a : AreasTheRunReads(s))
+    if (a.part != RunPart::OptionLine) areas.push_back(a.cells);
   std::string merged;
   Statement(cx, [&] { merged = s.ExcelApp.MergedTextsWithin(areas); });
   if (merged.empty()) return ReadFlow::Go;

@@ -102,7 +102,7 @@ std::optional<double> DurationDays(std::string_view s) {
 class ContentHandler final : public XmlHandler {
  public:
   // resultsStand: the formulas' saved results are their values (else each
-  // formula is calculated as one saved without).
+  // formula is calculated, its saved result kept where it cannot be).
   ContentHandler(WorkbookModel& model, CellBudget& budget, PendingFormulas& pending, bool resultsStand)
       : model_(model), budget_(budget), pending_(pending), resultsStand_(resultsStand) {}
 
@@ -182,6 +182,7 @@ class ContentHandler final : public XmlHandler {
     long long column, repeat;
     CellContent content;
     bool pending;
+    bool savedResult;  // of a pending formula: the file saved a result for it
     std::optional<CellBudget::Held> held;
     std::uint32_t lost;  // a character of its text or formula that Windows-1252 cannot hold
   };
@@ -299,19 +300,15 @@ class ContentHandler final : public XmlHandler {
     } else {
       hasResult = false;
     }
-    if (!formula_.empty() && !resultsStand_) {
-      cell = CellContent();
-      hasResult = false;
-      lost = 0;
-    }
-    if (!formula_.empty()) {
-      cell.formula = OdfFormulaToA1(formula_);
-      if (lost == 0) lost = FirstLostCharacter(formula_);
-    }
-    const bool pending = !cell.formula.empty() && !hasResult;
+    // A formula whose saved result does not stand is calculated, and keeps
+    // that result where it cannot be; only its formula's characters are
+    // told before its result is known.
+    if (!formula_.empty()) cell.formula = OdfFormulaToA1(formula_);
+    const bool pending = !cell.formula.empty() && (!hasResult || !resultsStand_);
+    if (!formula_.empty() && (lost == 0 || pending)) lost = FirstLostCharacter(formula_);
 
     if (cell.kind != CellKind::Empty || !cell.formula.empty())
-      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, std::nullopt, lost});
+      rowCells_.push_back({column_, columnRepeat_, std::move(cell), pending, hasResult, std::nullopt, lost});
     column_ += columnRepeat_;
   }
 
@@ -333,7 +330,7 @@ class ContentHandler final : public XmlHandler {
           for (long long k = 0; k < c.repeat && c.column + k <= kSheetColumns; ++k) {
             const Long column = static_cast<Long>(c.column + k);
             budget_.addHeld(into, row, column, *c.held);
-            if (c.pending) pending_.add(sheet, row, column);
+            if (c.pending) pending_.add(sheet, row, column, c.savedResult);
           }
         }
       }

@@ -12,6 +12,7 @@
 #include "numerics/vb_text.h"
 #include "workbook/error_policy.h"
 #include "workbook/read_steps.h"
+#include "workbook/run_areas.h"
 #include "workbook/uncalculated_formulas.h"
 
 namespace qel {
@@ -30,6 +31,16 @@ struct ReadCell {
   const char* readAs;  // what of the run reads it
 };
 
+// What of the run reads a cell, in the message naming it.
+const char* ReadAs(RunPart part) {
+  switch (part) {
+    case RunPart::OptionLine: return "the option line";
+    case RunPart::ModelLines: return "in a model line";
+    case RunPart::DatabaseBlock: return "in the database block";
+  }
+  return "";
+}
+
 Text Shown(const Text& formula) {
   return formula.size() <= kShownFormula ? formula : formula.substr(0, kShownFormula) + "\x85";
 }
@@ -47,24 +58,15 @@ Text Sentence(const ReadCell& r, const Text& place, const Text& errorValue) {
 ReadFlow CheckUncalculatedInputs(LinkContext& cx, const ExcelWorkbook& wb) {
   const CommExcelState& s = cx.comm;
   const ExcelApplication& app = s.ExcelApp;
-  struct Area {
-    Long row1, column1, row2, column2;
-    const char* readAs;
-  };
-  // In the order the run takes them: the options, the model, the database.
-  const Area areas[] = {
-      {s.KeywordRow, s.KeywordCol + 1, s.KeywordRow, s.KeywordCol + 1, "the option line"},
-      {s.ModelFirstRow, s.KeywordCol, s.ModelLastRow, s.KeywordCol + 10, "in a model line"},
-      {s.BlockFirstRow, s.DbKeyCol, s.BlockLastRow, s.DbKeyCol + 20, "in the database block"},
-  };
   std::vector<ReadCell> found;
   std::set<std::pair<Long, Long>> seen;  // a cell two areas share is named once
-  for (const Area& a : areas) {
-    if (a.row2 < a.row1) continue;
+  for (const RunArea& a : AreasTheRunReads(s)) {
+    const wbfile::CellArea& r = a.cells;
+    if (r.row2 < r.row1) continue;
     std::vector<UncalculatedCell> cells;
-    Statement(cx, [&] { cells = app.UncalculatedFormulas(a.row1, a.column1, a.row2, a.column2); });
+    Statement(cx, [&] { cells = app.UncalculatedFormulas(r.row1, r.column1, r.row2, r.column2); });
     for (UncalculatedCell& c : cells)
-      if (seen.emplace(c.row, c.column).second) found.push_back({std::move(c), a.readAs});
+      if (seen.emplace(c.row, c.column).second) found.push_back({std::move(c), ReadAs(a.part)});
   }
   if (found.empty()) return ReadFlow::Go;
 

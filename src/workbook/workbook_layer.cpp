@@ -15,7 +15,7 @@ namespace qel {
 std::optional<std::filesystem::path> LocateWorkbookFile(const std::optional<std::string>& fromEnvironment,
                                                         SettingsStore& settings) {
   if (fromEnvironment && !fromEnvironment->empty()) return std::filesystem::path(*fromEnvironment);
-  const Text last = settings.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text());
+  const std::string last = settings.GetPathSetting(kLastWorkbookSection, kLastWorkbookKey);
   if (!last.empty()) return std::filesystem::path(last);
   return std::nullopt;
 }
@@ -123,9 +123,9 @@ void WorkbookLayer::RememberAsLast() {
   std::error_code ec;
   std::filesystem::path file = std::filesystem::absolute(current_->model.file, ec);
   if (ec) return;
-  const Text path = file.lexically_normal().string();
-  if (settings_.GetSetting(kLastWorkbookSection, kLastWorkbookKey, Text()) != path)
-    settings_.SaveSetting(kLastWorkbookSection, kLastWorkbookKey, path);
+  const std::string path = file.lexically_normal().string();
+  if (settings_.GetPathSetting(kLastWorkbookSection, kLastWorkbookKey) != path)
+    settings_.SavePathSetting(kLastWorkbookSection, kLastWorkbookKey, path);
 }
 
 void WorkbookLayer::Close(const std::shared_ptr<OpenWorkbook>& book) {

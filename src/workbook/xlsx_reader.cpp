@@ -320,6 +320,9 @@ class WorksheetHandler final : public XmlHandler {
   std::map<std::string, SharedMaster> masters;
   std::vector<SharedFollower> followers;
   std::vector<UnsavedArray> arrays;
+  // Arrays of several cells whose saved results stand though the workbook
+  // asks for a calculation on load.
+  std::size_t arraysKept = 0;
 
   void start(const XmlName& name, const XmlAttributes& atts) override {
     const std::string_view l = name.local;
@@ -423,10 +426,11 @@ class WorksheetHandler final : public XmlHandler {
     // date or index is that long.
     if (value_.size() >= kMaxCollectedText && type_ != "str" && type_ != "e")
       bad("holds a value of more than " + std::to_string(kMaxCellText) + " characters");
-    // A formula's saved result is not its value when the workbook asks for
-    // a calculation on load: the formula is calculated as one saved without.
-    if (resultsUnsaved_ && hasFormula_ && (!formula_.empty() || sharedFormula_) && type_ != "inlineStr")
-      hasValue_ = false;
+    // A formula's saved result is not taken as its value when the workbook
+    // asks for a calculation on load: the formula is calculated, and keeps
+    // that result where it cannot be.
+    const bool recalculated =
+        resultsUnsaved_ && hasFormula_ && (!formula_.empty() || sharedFormula_) && type_ != "inlineStr";
     CellContent cell;
     SharedText* shared = nullptr;
     bool hasResult = true;
@@ -470,7 +474,9 @@ class WorksheetHandler final : public XmlHandler {
     if (hasFormula_) {
       if (!formula_.empty()) {
         cell.formula = "=" + formula_;
-        if (lost == 0) lost = FirstLostCharacter(formula_);
+        // Only the formula's characters are told before a result
+        // calculated afresh is known.
+        if (lost == 0 || recalculated) lost = FirstLostCharacter(formula_);
         if (sharedFormula_ && !si_.empty()) masters.try_emplace(si_, SharedMaster{cellRow_, cellColumn_, formula_});
       } else if (sharedFormula_) {
         cell.formula = "=";
@@ -478,13 +484,18 @@ class WorksheetHandler final : public XmlHandler {
       }
     }
     UnsavedArray array{};
-    if (!cell.formula.empty() && !hasResult && ArrayOfSeveralCells(arrayRef_, cellRow_, cellColumn_, array)) {
+    const bool severalCells = !cell.formula.empty() && ArrayOfSeveralCells(arrayRef_, cellRow_, cellColumn_, array);
+    if (severalCells && !hasResult) {
       array.formula = cell.formula;
       array.lost = lost;
       cell = UnsavedArrayCell(cell.formula);
       arrays.push_back(std::move(array));
-    } else if (!cell.formula.empty() && !hasResult) {
-      pending_.add(index_, cellRow_, cellColumn_);
+    } else if (severalCells && recalculated) {
+      // The calculation gives a formula one value: the array keeps the
+      // results saved in its cells.
+      ++arraysKept;
+    } else if (!cell.formula.empty() && (!hasResult || recalculated)) {
+      pending_.add(index_, cellRow_, cellColumn_, hasResult);
     } else if (!hasResult) {
       return;
     }
@@ -564,7 +575,7 @@ std::string PartKey(std::string part) {
 }
 
 // The cells and view of a sheet read before, for a sheet that names the
-// same part: counted as cells of their own, formulas saved without a result
+// same part: counted as cells of their own, its formulas to be calculated
 // pending in both.
 void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudget& budget,
                PendingFormulas& pending) {
@@ -578,8 +589,8 @@ void CopySheet(WorkbookModel& model, std::size_t from, std::size_t to, CellBudge
     std::optional<CellBudget::Held>& h = held[it.content()];
     if (!h) h = budget.hold(sheet, place.row, place.column, cell);
     if (h) budget.addHeld(sheet, place.row, place.column, *h);
-    if (cell.kind == CellKind::Empty && !cell.formula.empty()) pending.add(to, place.row, place.column);
   }
+  pending.repeatSheet(from, to);
   sheet.activeRow = source.activeRow;
   sheet.activeColumn = source.activeColumn;
 }
@@ -648,6 +659,14 @@ void ReadXlsx(const ZipPackage& zip, WorkbookModel& model, PendingFormulas& pend
     zip.parse(part, h);
     if (!h.followers.empty()) shared.push_back({i, std::move(h.masters), std::move(h.followers)});
     ArraysNotCalculated(model, i, h.arrays, budget);
+    if (h.arraysKept > 0)
+      model.warnings.push_back(
+          (h.arraysKept == 1 ? "its array formula of several cells of sheet " + model.sheets[i].name +
+                                   " is not recalculated and keeps the results saved in its cells"
+                             : "its " + std::to_string(h.arraysKept) + " array formulas of several cells of sheet " +
+                                   model.sheets[i].name +
+                                   " are not recalculated and keep the results saved in their cells") +
+          ", as the calculation gives a formula one value, not an array of them");
   }
   budget.warnTexts(model);
 }

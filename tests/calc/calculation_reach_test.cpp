@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/formula_calculation.h"
+#include "calc/result_reading.h"
 #include "calc_contract/calc_bounds.h"
 
 namespace qel::calc {
@@ -52,6 +53,51 @@ TEST(CalculationReach, HoldsTheRectanglesTheAdmittedFormulasReach) {
     const calc_contract::CalcReach reach = calculation.reach();
     EXPECT_FALSE(reach.everyCell) << c.name;
     EXPECT_EQ(reach.rectangles, c.reach) << c.name;
+  }
+}
+
+// Sent only the cells within the rectangles it asks for, the calculation
+// reads what it reads given every cell: the cells a range made by the
+// range operator spans, and the cells SUMIF and AVERAGEIF read from their
+// third argument at their first's shape, are among those asked.
+TEST(CalculationReach, AsksForEveryCellItReads) {
+  const std::vector<std::string> formulas = {
+      "SUMIF(B1:B8,\">1\",D5)",
+      "SUMIF(D1:D8,\">6\",B1)",
+      "SUMIF(B1:B12,\">1\",E1)",
+      "AVERAGEIF(C1:C8,\">2\",E3:E4)",
+      "AVERAGEIF(B1:C4,\">2\",CHOOSE(2,B1,E2))",
+      "SUMIF(B1:B5,\">0\",INDEX(E1:F2,2,2))",
+      "SUM(INDEX(C1:D5,1,1):INDEX(C1:D5,5,2))",
+      "SUM(B1:INDEX(C1:F9,5,4))",
+      "SUM(INDEX(B1:B12,2):F3)",
+      "SUM(INDEX(B1:B3,2):INDEX(F7:F9,3))",
+      "COUNTA(INDEX(B1:F9,0,4))",
+  };
+  std::vector<calc_contract::CalcValueCell> every;
+  for (std::int32_t row = 1; row <= 12; ++row)
+    for (std::int32_t column = 2; column <= 6; ++column)
+      every.push_back({0, row, column, calc_contract::CalcValueKind::Number, double(row * 10 + column), ""});
+  // Each alone, so that no other formula's reach holds what it reads.
+  for (const std::string& formula : formulas) {
+    SCOPED_TRACE(formula);
+    const calc_contract::CalcRequest q = RequestOf({formula});
+    Calculation calculation(q);
+    const calc_contract::CalcReach reach = calculation.reach();
+    ASSERT_FALSE(reach.everyCell);
+    std::vector<calc_contract::CalcValueCell> asked;
+    for (const calc_contract::CalcValueCell& c : every)
+      for (const CalcRectangle& r : reach.rectangles)
+        if (c.sheet >= r.firstSheet && c.sheet <= r.lastSheet && c.row >= r.firstRow && c.row <= r.lastRow &&
+            c.column >= r.firstColumn && c.column <= r.lastColumn) {
+          asked.push_back(c);
+          break;
+        }
+    calculation.take(asked);
+    const std::string got = Read(calculation.finish().results.at(0));
+    const std::string want = Read(Calculate(q, every).results.at(0));
+    EXPECT_NE(want, "not calculated");
+    EXPECT_EQ(got, want);
   }
 }
 

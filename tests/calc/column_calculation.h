@@ -4,6 +4,7 @@
 // beyond: for the tables of formulas and what they read.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/formula_calculation.h"
@@ -56,6 +57,34 @@ inline void ExpectReads(const std::vector<Expected>& formulas, const std::vector
   ASSERT_EQ(read.size(), formulas.size());
   for (std::size_t k = 0; k < formulas.size(); ++k)
     EXPECT_EQ(read[k], formulas[k].reads) << "A" << k + 1 << " = " << formulas[k].formula;
+}
+
+// A formula with what it reads in an .xlsx and in an .ods where the two
+// spreadsheets differ (the .ods value left empty where they agree).
+struct KindCase {
+  KindCase(std::string f, std::string x, std::string o = "")
+      : formula(std::move(f)), xlsx(std::move(x)), ods(std::move(o)) {}
+  std::string formula, xlsx, ods;
+};
+
+// Each case read as in an .xlsx and as in an .ods, whose formula spells the
+// newer functions as LibreOffice saves them ("COM.MICROSOFT.MAXIFS").
+inline void ExpectReadsByKind(const std::vector<KindCase>& cases, const std::vector<CalcValueCell>& cells) {
+  std::vector<Expected> xlsx, ods;
+  for (const KindCase& c : cases) {
+    xlsx.push_back({c.formula, c.xlsx});
+    std::string f = c.formula;
+    for (std::size_t at; (at = f.find("_xlfn.")) != std::string::npos;) f.replace(at, 6, "COM.MICROSOFT.");
+    ods.push_back({f, c.ods.empty() ? c.xlsx : c.ods});
+  }
+  {
+    SCOPED_TRACE("as an .xlsx");
+    ExpectReads(xlsx, cells);
+  }
+  {
+    SCOPED_TRACE("as an .ods");
+    ExpectReads(ods, cells, true);
+  }
 }
 
 }  // namespace qel::calc

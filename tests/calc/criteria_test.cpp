@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/criteria.h"
@@ -122,15 +123,25 @@ std::pair<double, double> CountAndSum(const FakeCells& cells, const CellRange& r
   return {Number(fn::CountIf(count)), Number(fn::SumIf(sum))};
 }
 
-// The count and the sum, or the error either gives (an error criterion,
-// an error summed), as text.
+// The counts, sums and averages, or the error each gives (an error
+// criterion, an error summed), as text: COUNTIF, SUMIF, and the same
+// criterion among those of several ranges.
 std::string Outcome(const FakeCells& cells, const CellRange& r, const CellRange& summed, const Value& criterion,
                     bool ods, RangeIndexes* indexes) {
+  const Value range = Value::Reference(r), other = Value::Reference(summed);
+  const std::vector<std::pair<FunctionImpl, std::vector<Value>>> calls{
+      {fn::CountIf, {range, criterion}},
+      {fn::SumIf, {range, criterion, other}},
+      {fn::CountIfs, {range, criterion, other, T(">1")}},
+      {fn::SumIfs, {other, range, criterion}},
+      {fn::AverageIf, {range, criterion, other}},
+      {fn::AverageIfs, {other, other, T("<>2"), range, criterion}},
+  };
   std::string out;
-  for (const bool sum : {false, true}) {
-    FakeCallArguments a({Value::Reference(r), criterion, Value::Reference(summed)}, cells, ods);
+  for (const auto& [f, args] : calls) {
+    FakeCallArguments a(args, cells, ods);
     a.shareIndexes(indexes);
-    const Value v = testing::Call(sum ? fn::SumIf : fn::CountIf, a);
+    const Value v = testing::Call(f, a);
     char number[32];
     std::snprintf(number, sizeof number, "%.17g", v.number);
     out += (v.kind == Value::Kind::Error ? std::string(ErrorText(v.error)) : std::string(number)) + " ";
@@ -152,10 +163,33 @@ TEST(Criteria, MatchAsTheSpreadsheetMatches) {
   }
 }
 
+// A pattern matches an error value by its name in an .ods, as LibreOffice
+// counts COUNTIF(B1:B8,"*") with #DIV/0! among them; in an .xlsx patterns
+// match texts alone. The error's own name matches it in both.
+TEST(Criteria, InAnOdsAPatternMatchesAnErrorByItsName) {
+  const struct {
+    const char* criterion;
+    ErrorValue error;
+    bool xlsx, ods;
+  } cases[] = {
+      {"*", ErrorValue::Div0, false, true},   {"#*", ErrorValue::Div0, false, true},
+      {"*d*", ErrorValue::Div0, false, true}, {"#N*", ErrorValue::NA, false, true},
+      {"#N*", ErrorValue::Div0, false, false}, {"<>*", ErrorValue::Div0, true, false},
+      {"#DIV/0!", ErrorValue::Div0, true, true}, {"?", ErrorValue::NA, false, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool ods : {false, true}) {
+      SCOPED_TRACE(std::string(c.criterion) + (ods ? " in an .ods" : " in an .xlsx"));
+      EXPECT_EQ(Criterion(T(c.criterion), ods).matches(E(c.error)), ods ? c.ods : c.xlsx);
+    }
+  }
+}
+
 // The index answers as the plain walk over ranges of every shape: across
 // columns, with errors, numbers equal only within their last bits, texts
 // equal letter case aside, a part of a range, a range of nothing, and sums
-// whose order shows; with room for every index and for few.
+// whose order shows, for COUNTIF and SUMIF and for the criteria of
+// several ranges (COUNTIFS, SUMIFS, AVERAGEIF, AVERAGEIFS); with room for every index and for few.
 TEST(Criteria, TheIndexAnswersAsThePlainWalk) {
   FakeCells cells = Sheet();
   const Value more[] = {N(0.1 + 0.2), N(0.3),   T("Abc"),  E(ErrorValue::NA), T("é"),  T("É"),

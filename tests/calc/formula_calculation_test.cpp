@@ -237,6 +237,7 @@ TEST(FormulaCalculation, AWholeArgumentBeyondTheWholeNumbersReadsValueError) {
                {"SUBTOTAL(112,B1)", "#VALUE!"},
                {"ROUND(1.5,1E300)", "#VALUE!"},
                {"ROUND(1.5,-2^31-1)", "#VALUE!"},
+               {"ROUND(1.5,2^31)", "#VALUE!"},
                {"ROUND(1.5,400)", "1.5"},
                {"ROUND(1.5,-400)", "0"},
                {"TRUNC(1.5,1E300)", "#VALUE!"},

@@ -27,6 +27,8 @@ const std::vector<Expected> kCalculatedRows = {
       {"ATAN(0)", "0"},
       {"ATAN2(1,1)*4", "3.141593"},
       {"AVERAGE(B1:B3)", "2.666667"},
+      {"AVERAGEIF(B1:B4,\">1\")", "3.5"},
+      {"AVERAGEIFS(B1:B3,B1:B3,\">1\",B1:B3,\"<9\")", "3.5"},
       {"CEILING(2.3,1)", "3"},
       {"_xlfn.CEILING.MATH(-2.5)", "-2"},
       {"CHOOSE(2,\"x\",\"y\")", "\"y\""},
@@ -38,6 +40,7 @@ const std::vector<Expected> kCalculatedRows = {
       {"COUNTA(B1:B4)", "4"},
       {"COUNTBLANK(B1:B4)", "0"},
       {"COUNTIF(B1:B4,\">2\")", "1"},
+      {"COUNTIFS(B1:B4,\">1\",B1:B4,\"<5\")", "1"},
       {"DEGREES(PI())", "180"},
       {"EVEN(3)", "4"},
       {"EXACT(\"a\",\"A\")", "FALSE"},
@@ -99,6 +102,7 @@ const std::vector<Expected> kCalculatedRows = {
       {"SUBTOTAL(9,B1:B3)", "8"},
       {"SUM(B1:B3)", "8"},
       {"SUMIF(B1:B3,\">1\")", "7"},
+      {"SUMIFS(B1:B3,B1:B3,\">1\")", "7"},
       {"SUMPRODUCT(B1:B3,B1:B3)", "30"},
       {"_xlfn.SWITCH(B3,1,\"one\",2,\"two\")", "\"two\""},
       {"TAN(0)", "0"},
@@ -185,6 +189,23 @@ TEST(FunctionTable, RowsAreFoundByTheirSpellingsAsAWorkbookSavesThem) {
       EXPECT_EQ(row->name, c.found) << c.spelled;
     }
   }
+}
+
+// The counts of a row's arguments at its bounds, through the reader: IF
+// with its condition alone (TRUE or FALSE), TEXTJOIN with its text left
+// out (refused, as LibreOffice gives it no value).
+TEST(FunctionTable, ArgumentCountsAtTheRowsBounds) {
+  ExpectReads({{"IF(B1)", "TRUE"},
+               {"IF(B1-1)", "FALSE"},
+               {"IF()", "not calculated"},
+               {"IF(1,2,3,4)", "not calculated"},
+               {"_xlfn._xlws.TEXTJOIN(\"-\",TRUE)", "not calculated"},
+               {"_xlfn._xlws.TEXTJOIN(\"-\",TRUE,B1)", "\"1\""},
+               {"COUNTIFS(B1:B4)", "not calculated"},
+               {"SUMIFS(B1:B4,B1:B4)", "not calculated"},
+               {"AVERAGEIF(B1:B4)", "not calculated"},
+               {"AVERAGEIF(B1:B4,1,B1:B4,1)", "not calculated"}},
+              kCells);
 }
 
 TEST(FunctionTable, ArgumentCountsOutsideTheRowAreRefusedNamingTheFunction) {

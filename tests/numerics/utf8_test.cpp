@@ -55,6 +55,29 @@ TEST(Utf8, EachMalformedByteIsOneCharacterInTheCountAndInTheConversion) {
   }
 }
 
+// ASCII is passed in runs, many bytes at a step: a byte beyond it is found
+// wherever it stands, at each place of a step and of the bytes after the
+// last whole step, and the conversion reads it there.
+TEST(Utf8, AByteBeyondAsciiIsFoundWhereverItStands) {
+  for (std::size_t size = 1; size <= 100; ++size)
+    for (std::size_t at = 0; at < size; ++at) {
+      const struct {
+        const char* name;
+        const char* bytes;
+        const char* cp1252;
+      } characters[] = {{"e acute", "\xC3\xA9", "\xE9"}, {"a stray byte", "\x80", "?"}};
+      for (const auto& c : characters) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at) + " of " + std::to_string(size));
+        const std::string text = std::string(at, 'a') + c.bytes + std::string(size - at - 1, 'b');
+        for (std::size_t from = 0; from <= at; from += 7) ASSERT_EQ(AsciiRunEnd(text, from), at);
+        ASSERT_EQ(AsciiRunEnd(text, at + std::string(c.bytes).size()), text.size());
+        ASSERT_EQ(ToCp1252(text), std::string(at, 'a') + c.cp1252 + std::string(size - at - 1, 'b'));
+      }
+    }
+  EXPECT_EQ(AsciiRunEnd("", 0), 0u);
+  EXPECT_EQ(AsciiRunEnd(std::string(64, 'a'), 64), 64u);
+}
+
 TEST(Utf8, WellFormedCharactersAreDecodedAndWrittenBackTheSame) {
   const char32_t codes[] = {0x41, 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x20AC, 0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
   for (const char32_t code : codes) {

@@ -17,6 +17,7 @@
 #include <clocale>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -250,9 +251,9 @@ TEST(QtSettingsStore, TheFileReadsTheSameInQtsOwnSettings) {
 }
 
 // A settings file of a gigabyte (sparse: it takes no room) is not read: the
-// defaults serve, the person is told once, and the session's settings are
-// saved in a file of their own in its place.
-TEST(QtSettingsStore, AFileOverTheBoundIsNotReadAndIsReplacedBySavedSettings) {
+// defaults serve, it is moved aside with its keys and the person is told
+// where, once; the session's settings are saved in a new file.
+TEST(QtSettingsStore, AFileOverTheBoundIsMovedAsideWithItsKeys) {
   test::EnsureApplication();
   QTemporaryDir dir;
   const QString file = dir.filePath("settings.ini");
@@ -270,12 +271,190 @@ TEST(QtSettingsStore, AFileOverTheBoundIsNotReadAndIsReplacedBySavedSettings) {
     store.sync();
     EXPECT_FALSE(store.unsaved());
   }
+  const std::string aside = path.string() + ".too-large";
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("holds 1073741824 bytes, more than the 1 MiB"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("It was moved, with all its keys, to " + aside + "."), std::string::npos) << told[0];
+  EXPECT_EQ(std::filesystem::file_size(aside), std::uintmax_t{1} << 30);
   EXPECT_LT(std::filesystem::file_size(path), 100u);
   QtSettingsStore next(file);
   EXPECT_EQ(next.GetSetting("Use", "Other", ""), "session");
-  EXPECT_EQ(next.GetSetting("Use", "Key", "default"), "default");
+}
+
+// A file a little under the bound, holding a person's keys, through three
+// sessions that each save 60 keys of their own: either every save is
+// written and each key is there at the end, or the save that would pass
+// the bound (which the next start would refuse) leaves the file as it is,
+// with one message a session.
+TEST(QtSettingsStore, AFileNearTheBoundKeepsEveryKeyThroughThreeSessions) {
+  test::EnsureApplication();
+  const struct {
+    const char* what;
+    std::size_t roomLeft;  // bytes under the bound at the start
+    bool written;
+  } cases[] = {
+      {"room for the sessions' keys", 12000, true},
+      {"no room for them", 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("settings.ini");
+    const std::filesystem::path path = QFile::encodeName(file).toStdString();
+    std::string person = "[Person]\n";
+    int personKeys = 0;
+    while (person.size() < kSettingsFileBound - c.roomLeft - 64)
+      person += "Key" + std::to_string(personKeys++) + "=" + std::string(40, 'v') + "\n";
+    person += "Last=" + std::string(kSettingsFileBound - c.roomLeft - person.size() - 6, 'w') + "\n";
+    ASSERT_EQ(person.size(), kSettingsFileBound - c.roomLeft);
+    std::ofstream(path, std::ios::binary) << person;
+    for (int session = 0; session < 3; ++session) {
+      std::vector<Text> told;
+      {
+        QtSettingsStore store(file);
+        store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+        EXPECT_EQ(store.GetSetting("Person", "Key0", ""), std::string(40, 'v'));
+        for (int k = 0; k < 60; ++k)
+          store.SaveSetting("Use", "Set" + std::to_string(session) + "_" + std::to_string(k), "0.123456789");
+        store.sync();
+        EXPECT_EQ(store.unsaved(), !c.written);
+      }
+      if (c.written) {
+        EXPECT_TRUE(told.empty()) << told[0];
+      } else {
+        ASSERT_EQ(told.size(), 1u) << "session " << session;
+        EXPECT_NE(told[0].find("more than the 1 MiB a settings file may, and it would not be read again: it is kept "
+                               "as it is. The settings of this session are not saved."),
+                  std::string::npos)
+            << told[0];
+      }
+    }
+    EXPECT_LE(std::filesystem::file_size(path), kSettingsFileBound);
+    std::ifstream in(path, std::ios::binary);
+    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!c.written) {
+      EXPECT_EQ(now, person);
+      continue;
+    }
+    const IniValues read = ParseIni(now);
+    for (int k = 0; k < personKeys; ++k) EXPECT_NE(read.find("Person/Key" + std::to_string(k)), nullptr) << k;
+    EXPECT_NE(read.find("Person/Last"), nullptr);
+    for (int session = 0; session < 3; ++session)
+      for (int k = 0; k < 60; ++k)
+        EXPECT_NE(read.find("Use/Set" + std::to_string(session) + "_" + std::to_string(k)), nullptr);
+  }
+}
+
+// Another copy saved keys after this store read the file: the save reads
+// the file again under the lock and keeps them, its own values added.
+TEST(QtSettingsStore, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Use]\nShared=first\n");
+  }
+  QtSettingsStore early(file);
+  {
+    QtSettingsStore other(file);
+    other.SaveSetting("Use", "Shared", "by the other");
+    other.SaveSetting("Other", "Key", "other's own");
+  }
+  early.SaveSetting("Early", "Key", "early's own");
+  early.sync();
+  QtSettingsStore after(file);
+  EXPECT_EQ(after.GetSetting("Use", "Shared", ""), "by the other");
+  EXPECT_EQ(after.GetSetting("Other", "Key", ""), "other's own");
+  EXPECT_EQ(after.GetSetting("Early", "Key", ""), "early's own");
+}
+
+// Links at both the file and its lock: the file is not followed and the
+// lock cannot be taken, so nothing is saved, and the person is told just
+// that: no word of a new file that was never written.
+TEST(QtSettingsStore, LinksAtTheFileAndItsLockAreToldAsWhatHappened) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string name = QFile::encodeName(file).toStdString();
+  ASSERT_EQ(::symlink(dir.filePath("elsewhere.ini").toLocal8Bit().constData(), name.c_str()), 0);
+  ASSERT_EQ(::symlink(dir.filePath("nowhere").toLocal8Bit().constData(), (name + ".lock").c_str()), 0);
+  std::vector<Text> told;
+  {
+    QtSettingsStore store(file);
+    store.setNoticeHook([&told](const Text& t) { told.push_back(t); });
+    store.SaveSetting("Use", "Key", "session");
+    store.sync();
+    EXPECT_TRUE(store.unsaved());
+  }
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find(name + " is a symbolic link to"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("it was not followed, and the default settings are used."), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find("cannot be taken: it is a symbolic link to"), std::string::npos) << told[1];
+  EXPECT_NE(told[1].find("The settings of this session are not saved."), std::string::npos) << told[1];
+  for (const Text& t : told) EXPECT_EQ(t.find("saved in a new file"), std::string::npos) << t;
+  EXPECT_TRUE(std::filesystem::is_symlink(name));
+}
+
+// A file edited by hand or by another program: the top under [general] or
+// [General], values in plain UTF-8. They read as written (a letter of
+// Windows-1252 as that letter), and a session's save keeps each one as it
+// was, so that Qt reads them the same.
+TEST(QtSettingsStore, AHandWrittenFileKeepsItsTopAndItsUtf8ThroughASave) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string hand =
+      "[general]\nlow=1\n[General]\nup=2\n[Use]\nDir=/home/Donn\xC3\xA9" "es\nGreek=\xCE\xB1\n";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(hand.c_str());
+  }
+  {
+    QtSettingsStore store(file);
+    EXPECT_EQ(store.GetSetting("Use", "Dir", ""), "/home/Donn\xE9" "es");
+    store.SaveSetting("Use", "Session", "1");
+  }
+  QSettings qt(file, QSettings::IniFormat);
+  EXPECT_EQ(qt.value("low").toString(), "1");
+  EXPECT_EQ(qt.value("up").toString(), "2");
+  EXPECT_EQ(qt.value("Use/Dir").toString(), QString::fromUtf8("/home/Donn\xC3\xA9" "es"));
+  EXPECT_EQ(qt.value("Use/Greek").toString(), QString::fromUtf8("\xCE\xB1"));
+  EXPECT_EQ(qt.value("Use/Session").toString(), "1");
+  EXPECT_EQ(qt.status(), QSettings::NoError);
+}
+
+// A file's name kept in the settings comes back byte for byte, whatever
+// its letters (a hand-written one in UTF-8, one beyond Windows-1252), and
+// is written in plain UTF-8, as Qt writes and reads it; never converted
+// through the engine's text on the way.
+TEST(QtSettingsStore, AFilesNameIsKeptAsTheSystemSpellsIt) {
+  test::EnsureApplication();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const std::string byHand = "/home/Donn\xC3\xA9" "es/plume.xlsx";
+  const std::string greek = "/home/\xCE\xB1/\xF0\x9F\x98\x80.xlsx";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("[UseQel]\nLastWorkbook=" + byHand + "\n").c_str());
+  }
+  {
+    QtSettingsStore store(file);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "LastWorkbook"), byHand);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "None"), "");
+    store.SavePathSetting("UseQel", "LastWorkbook", greek);
+    EXPECT_EQ(store.GetPathSetting("UseQel", "LastWorkbook"), greek);
+  }
+  QtSettingsStore next(file);
+  EXPECT_EQ(next.GetPathSetting("UseQel", "LastWorkbook"), greek);
+  QSettings qt(file, QSettings::IniFormat);
+  EXPECT_EQ(qt.value("UseQel/LastWorkbook").toString(), QString::fromStdString(greek));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_NE(f.readAll().toStdString().find("LastWorkbook=" + greek + "\n"), std::string::npos);
 }
 
 // A FIFO put at the file's name and at its lock and taken away again, over

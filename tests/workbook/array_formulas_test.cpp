@@ -53,6 +53,61 @@ TEST(ArrayFormulas, EveryCellOfAnArraySavedWithoutResultsReadsAnErrorWithOneWarn
   EXPECT_EQ(m.uncalculated.size(), 9u);
 }
 
+// An array's cells as the file saves them (A1:A3 4, 5, 6; C1 the array's
+// formula over its range, saved without its result): a range of
+// one cell is a formula like any other; a cell of a larger array with a
+// saved result keeps it, and the warning counts the cells that read #VALUE!.
+TEST(ArrayFormulas, EachCellKeepsWhatTheFileSavedAndTheWarningCountsTheRest) {
+  const test::Watchdog watchdog(std::chrono::seconds(120), "the helper's calculation never ended");
+  struct Case {
+    const char* name;
+    const char* range;
+    const char* formula;
+    const char* c2;          // the result the file saves in C2, or nullptr
+    const char* c3;          // in C3
+    const char* values[3];   // C1:C3 as read
+    const char* warning;     // what the one warning says of the cells; nullptr: none
+  };
+  const Case cases[] = {
+      {"one cell written as a range", "C1:C1", "MAX(A1:A3)*2", nullptr, nullptr, {"12", "", ""}, nullptr},
+      {"no cell saved", "C1:C3", "A1:A3*2", nullptr, nullptr, {"#VALUE!", "#VALUE!", "#VALUE!"},
+       "is saved without its results: its 3 cells read #VALUE!"},
+      {"one cell saved", "C1:C3", "A1:A3*2", "10", nullptr, {"#VALUE!", "10", "#VALUE!"},
+       "is saved without some of its results: 2 of its 3 cells read #VALUE! (the others keep the results saved)"},
+      {"all but the first saved", "C1:C3", "A1:A3*2", "10", "12", {"#VALUE!", "10", "12"},
+       "is saved without some of its results: 1 of its 3 cells reads #VALUE! (the others keep the results saved)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto saved = [](const char* cell, const char* value) {
+      return value == nullptr ? std::string() : "<c r=\"" + std::string(cell) + "\"><v>" + value + "</v></c>";
+    };
+    TempFolder dir;
+    const auto file = dir / "array.xlsx";
+    WriteBytes(file, ZipBytes(XlsxEntries("<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"C1\"><f "
+                                          "t=\"array\" ref=\"" + std::string(c.range) + "\">" + c.formula + "</f></c></row>"
+                                          "<row r=\"2\"><c r=\"A2\"><v>5</v></c>" + saved("C2", c.c2) + "</row>"
+                                          "<row r=\"3\"><c r=\"A3\"><v>6</v></c>" + saved("C3", c.c3) +
+                                          "</row></sheetData>")));
+    const WorkbookModel m = LoadWorkbookFile(file);
+    std::size_t errors = 0;
+    for (Long r = 1; r <= 3; ++r) {
+      EXPECT_EQ(ValueAt(m, r, 3), c.values[r - 1]) << "C" << r;
+      const bool error = std::string(c.values[r - 1]) == "#VALUE!";
+      errors += error ? 1 : 0;
+      EXPECT_EQ(m.uncalculated.why(0, r, 3) != nullptr, error) << "C" << r;
+    }
+    EXPECT_EQ(m.uncalculated.size(), errors);
+    if (c.warning == nullptr) {
+      EXPECT_TRUE(m.warnings.empty()) << m.warnings.front();
+      continue;
+    }
+    ASSERT_EQ(m.warnings.size(), 1u);
+    EXPECT_EQ(m.warnings[0], "the workbook " + file.string() + ": the array formula =A1:A3*2 over C1:C3 of sheet S " +
+                                 c.warning + ", as the calculation gives a formula one value, not an array of them");
+  }
+}
+
 // A range that does not start at its cell is no array of it: the formula is
 // calculated as any other. A range over the whole sheet is refused as the
 // cells it would fill are.

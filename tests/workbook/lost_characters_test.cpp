@@ -27,6 +27,10 @@ TEST(LostCharacters, TheFirstCharacterWindows1252CannotHoldIsFound) {
       {"ok \xF0\x9F\x9A\x80", 0x1F680},                                     // beyond the first plane
       {"x\xFFy", 0xFFFD},                                                   // no UTF-8
       {"\xE2\x82", 0xFFFD},                                                 // cut short
+      // Long runs of ASCII are passed at once, held characters between them.
+      {std::string(40, 'a') + "\xC3\xA9" + std::string(40, 'b') + "\xCE\x94", 0x394},
+      {std::string(70, 'a') + "\xE2\x82", 0xFFFD},
+      {std::string(96, 'a'), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(wbfile::FirstLostCharacter(c.utf8), c.lost) << c.utf8;
 }

@@ -42,6 +42,7 @@ TEST(XlsxEscapes, EscapesReadAsTheirCharactersAndNoTextHoldsANulOrALoneSurrogate
       {"two high surrogates", "_xD83D__xD83D_", kReplacement + kReplacement},
       {"a pair", "_xD83D__xDE00_", "\xF0\x9F\x98\x80"},
       {"a pair in the other order", "_xDE00__xD83D_", kReplacement + kReplacement},
+      {"a high surrogate before a character of its own", "_xD83D__xE000_", kReplacement + "\xEE\x80\x80"},
       {"lower-case digits", "_x00e9_", "\xC3\xA9"},
       {"no escape", "_x12G4_", "_x12G4_"},
   };
@@ -68,7 +69,13 @@ TEST(XlsxEscapes, EscapesReadAsTheirCharactersAndNoTextHoldsANulOrALoneSurrogate
     EXPECT_EQ(sharedText->text, cases[k].text);
     EXPECT_EQ(ValueAt(m, row, 3), std::to_string(CharacterCount(cases[k].text)));
   }
-  for (const std::string& w : m.warnings) EXPECT_TRUE(WellFormed(w)) << w;
+  // A replaced character is told, as any the engine cannot hold.
+  bool told = false;
+  for (const std::string& w : m.warnings) {
+    EXPECT_TRUE(WellFormed(w)) << w;
+    told = told || w.find("\"" + kReplacement + "\" (U+FFFD), which Windows-1252 cannot hold") != std::string::npos;
+  }
+  EXPECT_TRUE(told);
 }
 
 TEST(XlsxEscapes, ASheetNameWithANulIsNamedWholeInItsWarnings) {

@@ -1,16 +1,17 @@
 // The settings file's text read and written: sections, escapes, quotes,
 // lists and comments as the file has always held them, and every value
 // written read back whole. No Qt.
-#include "ui/settings_ini.h"
+#include "numerics/settings_ini.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace qel::ui {
+namespace qel {
 namespace {
 
 using std::string_literals::operator""s;
@@ -87,5 +88,62 @@ TEST(SettingsIni, WritesSectionsInOrderAndEscapesWhatTheReadingUndoes) {
   }
 }
 
+// What a text reads as, key by key (the order of sections may change in a
+// save; what each key holds may not).
+std::map<std::string, std::string> Read(std::string_view text) {
+  const IniValues values = ParseIni(text);
+  return {values.entries().begin(), values.entries().end()};
+}
+
+// Texts a person's editor, another program writing Qt's INI form or Qt
+// itself may leave: each reads as the row says, and what a save writes of
+// it reads the same again, key for key.
+TEST(SettingsIni, EveryKeyAndValueReadIsWrittenSoThatItReadsTheSame) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* key;
+    std::string value;
+  } cases[] = {
+      {"a key ending in /", "[Use]\nKey/=v\n", "Use/Key/", "v"},
+      {"a key beginning with /", "[Use]\n/Key=v\n", "Use//Key", "v"},
+      {"a key of / alone", "[Use]\n%2F=v\n", "Use//", "v"},
+      {"a top key ending in /", "[General]\nx/=v\n", "x/", "v"},
+      {"a top key beginning with /", "[General]\n\\x=v\n", "/x", "v"},
+      {"a section name with a malformed byte", "[S\xFFx]\nk=v\n", "S\xFFx/k", "v"},
+      {"a section name cut short in a character", "[S\xC3]\nk=v\n", "S\xC3/k", "v"},
+      {"a key with a malformed byte", "[Use]\nk\xE0\xC3\xA9=v\n", "Use/k\xE0\xC3\xA9", "v"},
+      {"a plain UTF-8 value", "[Use]\nv=Donn\xC3\xA9" "es\n", "Use/v", "Donn\xC3\xA9" "es"},
+      {"a value beyond Windows-1252", "[Use]\nv=\xCE\xB1 \xF0\x9F\x98\x80\n", "Use/v", "\xCE\xB1 \xF0\x9F\x98\x80"},
+      {"a value with a malformed byte", "[Use]\nv=a\xFF" "b\n", "Use/v", "a\xFF" "b"},
+      // As Qt 6 writes them.
+      {"Qt: a key of Latin-1", "[Use]\nDonn%E9" "es=x\n", "Use/Donn\xC3\xA9" "es", "x"},
+      {"Qt: a key beyond 16 bits", "[Use]\nemoji%UD83D%UDE00=e\n", "Use/emoji\xF0\x9F\x98\x80", "e"},
+      {"Qt: a section and key escaped", "[S%E9" "ct]\nk%20y=v\n", "S\xC3\xA9" "ct/k y", "v"},
+      {"Qt: control characters", "[Use]\nctl=a\\x1\\x62\x7F" "c\n", "Use/ctl", "a\x01" "b\x7F" "c"},
+      {"Qt: a section named General", "[%General]\nx=upper\n", "General/x", "upper"},
+      {"Qt: a value with its @ doubled", "[Use]\nat=@@x\n", "Use/at", "@x"},
+      {"Qt: a quoted value", "[Use]\nsp=\" x \"\n", "Use/sp", " x "},
+      {"a hex escape", "[Use]\nlat=\\xe9\n", "Use/lat", "\xC3\xA9"},
+      {"a hex escape of a UTF-16 half", "[Use]\nk=\\xd800\n", "Use/k", "\xEF\xBF\xBD"},
+      {"a key with a lone UTF-16 half", "[Use]\nk%UD800=v\n", "Use/k\xEF\xBF\xBD", "v"},
+      // The top of the file under any case of its name; a section of that
+      // name in another case escaped.
+      {"[general] by hand", "[general]\nlow=1\n", "low", "1"},
+      {"[GENERAL] by hand", "[GENERAL]\nup=2\n", "up", "2"},
+      {"a section general, escaped", "[%67" "eneral]\nk=v\n", "general/k", "v"},
+      {"a section gEnEral under a key", "[%67" "EnEral]\na\\b=v\n", "gEnEral/a/b", "v"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<std::string, std::string> read = Read(c.text);
+    const auto found = read.find(c.key);
+    ASSERT_NE(found, read.end()) << ::testing::PrintToString(read);
+    EXPECT_EQ(found->second, c.value);
+    const std::string written = IniText(ParseIni(c.text));
+    EXPECT_EQ(Read(written), read) << written;
+  }
+}
+
 }  // namespace
-}  // namespace qel::ui
+}  // namespace qel

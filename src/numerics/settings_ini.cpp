@@ -1,9 +1,11 @@
-#include "ui/settings_ini.h"
+#include "numerics/settings_ini.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace qel::ui {
+#include "numerics/utf8.h"
+
+namespace qel {
 
 namespace {
 
@@ -19,39 +21,11 @@ int HexValue(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
+// A code point an escape gave: one that UTF-8 cannot hold (a UTF-16 half,
+// beyond U+10FFFF) reads as U+FFFD, as Qt's reading makes it.
+void AppendCodePoint(std::string& out, std::uint32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The next code point of UTF-8 text at i (a byte that starts no valid
-// sequence stands for itself).
-std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (more == 0 || i + more > s.size()) return lead;
-  std::uint32_t cp = lead & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    const auto next = static_cast<unsigned char>(s[i + k]);
-    if ((next & 0xC0) != 0x80) return lead;
-    cp = cp << 6 | (next & 0x3F);
-  }
-  i += more;
-  return cp;
+  AppendUtf8(out, static_cast<char32_t>(cp));
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -62,18 +36,27 @@ std::string_view Trimmed(std::string_view s) {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// Letters, digits, '_', '-' and '.' as they are; '/' as '\'; any other
-// character as %XX (up to U+00FF) or %UXXXX (each UTF-16 unit).
+// Letters, digits, '_', '-' and '.' as they are; '/' as '\' between two
+// characters (Qt's form of a key under a key) and as %2F at either end,
+// where a '\' would take the '=' or ']' after it along; any other
+// character as %XX (up to U+00FF) or %UXXXX (each UTF-16 unit). A byte
+// that begins no well-formed character is written as it is: the reading
+// keeps such bytes, so the key reads back the same.
 void AppendEscapedKey(std::string& out, std::string_view key) {
   const auto unit = [&out](std::uint32_t u) {
     out += "%U";
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[u >> shift & 0xF];
   };
   for (std::size_t i = 0; i < key.size();) {
-    const std::uint32_t cp = NextCodePoint(key, i);
+    const Utf8Character c = Utf8CharacterAt(key, i);
+    const bool atAnEnd = i == 0 || i + c.bytes == key.size();
+    i += c.bytes;
+    const std::uint32_t cp = c.code;
     const bool plain = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') ||
                        cp == '_' || cp == '-' || cp == '.';
-    if (cp == '/') {
+    if (!c.wellFormed) {
+      out += static_cast<char>(cp);
+    } else if (cp == '/' && !atAnEnd) {
       out += '\\';
     } else if (plain) {
       out += static_cast<char>(cp);
@@ -95,17 +78,17 @@ std::string UnescapedKey(std::string_view s) {
   std::uint32_t high = 0;  // a UTF-16 high half waiting for its low one
   const auto put = [&](std::uint32_t u) {
     if (high != 0 && u >= 0xDC00 && u <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+      AppendCodePoint(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
       high = 0;
       return;
     }
-    if (high != 0) AppendUtf8(out, 0xFFFD);
+    if (high != 0) AppendCodePoint(out, 0xFFFD);
     high = 0;
     if (u >= 0xD800 && u <= 0xDBFF) {
       high = u;
       return;
     }
-    AppendUtf8(out, u);
+    AppendCodePoint(out, u);
   };
   for (std::size_t i = 0; i < s.size();) {
     if (s[i] == '\\') {
@@ -127,11 +110,11 @@ std::string UnescapedKey(std::string_view s) {
       i = first + digits;
       continue;
     }
-    if (high != 0) AppendUtf8(out, 0xFFFD);
+    if (high != 0) AppendCodePoint(out, 0xFFFD);
     high = 0;
     out += s[i++];
   }
-  if (high != 0) AppendUtf8(out, 0xFFFD);
+  if (high != 0) AppendCodePoint(out, 0xFFFD);
   return out;
 }
 
@@ -173,7 +156,7 @@ std::optional<std::string> UnescapedValue(std::string_view s) {
           if (v > 0x10FFFF) v = 0x110000;
           any = true;
         }
-        if (any) AppendUtf8(out, v);
+        if (any) AppendCodePoint(out, v);
       } else if (IsLineEnd(e)) {
         if (i < s.size() && IsLineEnd(s[i]) && s[i] != e) ++i;
       }
@@ -259,10 +242,11 @@ void AppendEscapedValue(std::string& out, std::string_view value) {
 }
 
 // The part of a key before its first '/' is its section; keys without one
-// belong to "General".
+// belong to "General", and so do those whose first '/' leaves an empty
+// section or an empty key: written whole there, they read back whole.
 std::pair<std::string_view, std::string_view> SplitKey(std::string_view key) {
   const std::size_t slash = key.find('/');
-  if (slash == kNone) return {std::string_view(), key};
+  if (slash == kNone || slash == 0 || slash + 1 == key.size()) return {std::string_view(), key};
   return {key.substr(0, slash), key.substr(slash + 1)};
 }
 
@@ -352,8 +336,15 @@ std::string IniText(const IniValues& values) {
     if (!text.empty()) text += '\n';
     if (section.empty()) {
       text += "[General]";
-    } else if (EqualsNoCase(section, "general")) {
+    } else if (section == "General") {
       text += "[%General]";
+    } else if (EqualsNoCase(section, "general")) {
+      // Any other case of the name reads as the top: its first letter
+      // escaped, it reads as itself.
+      text += '[';
+      text += section.front() == 'g' ? "%67" : "%47";
+      AppendEscapedKey(text, section.substr(1));
+      text += ']';
     } else {
       text += '[';
       AppendEscapedKey(text, section);
@@ -370,4 +361,4 @@ std::string IniText(const IniValues& values) {
   return text;
 }
 
-}  // namespace qel::ui
+}  // namespace qel

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace qel::ui {
+namespace qel {
 
 // The values of a settings file in the order it holds them.
 class IniValues {
@@ -34,7 +34,9 @@ class IniValues {
 IniValues ParseIni(std::string_view text);
 
 // The file's text: the sections in the order of their first key, each key
-// under its own, escaped as the reading undoes it.
+// under its own, escaped as the reading undoes it, so that whatever
+// ParseIni read reads the same again (bytes that begin no well-formed
+// UTF-8 character included: they are written as they are).
 std::string IniText(const IniValues& values);
 
-}  // namespace qel::ui
+}  // namespace qel

@@ -1,8 +1,9 @@
-#include "ui/settings_file_guard.h"
+#include "numerics/settings_file_guard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +14,9 @@
 #include <utility>
 
 #include "numerics/new_file.h"
+#include "numerics/result_file.h"
 
-namespace qel::ui {
+namespace qel {
 
 namespace {
 
@@ -210,10 +212,36 @@ LockTry TryToLock(const std::string& path, SettingsLock& lock, PathLook& look) {
   return LockTry::Held;
 }
 
-SettingsFileGuard::SettingsFileGuard(std::string file, std::chrono::milliseconds lockWait, Wait wait)
-    : file_(std::move(file)), lockWait_(lockWait), wait_(std::move(wait)) {
-  if (!wait_) wait_ = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+LockClock SystemLockClock() {
+  return {[] { return std::chrono::steady_clock::now(); },
+          [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }};
 }
+
+std::string AsideName(const std::string& file, int attempt) {
+  return file + ".too-large" + (attempt <= 1 ? std::string() : "-" + std::to_string(attempt));
+}
+
+namespace {
+
+// Renames from to to unless something stands at to (an error then).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a second name, which is never put over
+  // another, then the first one gone.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  return ::unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+std::string TooLargeText(const std::string& file, std::uint64_t size) {
+  return "The settings file " + file + " holds " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kSettingsFileBound >> 20) + " MiB a settings file may: it was not read";
+}
+
+}  // namespace
+
+SettingsFileGuard::SettingsFileGuard(std::string file, std::chrono::milliseconds lockWait, LockClock clock)
+    : file_(std::move(file)), lockWait_(lockWait), clock_(std::move(clock)) {}
 
 bool SettingsFileGuard::TellUnread(const SettingsFileRead& read, bool atStart) {
   const std::string named = "The settings file " + file_;
@@ -222,13 +250,7 @@ bool SettingsFileGuard::TellUnread(const SettingsFileRead& read, bool atStart) {
     case SettingsFileRead::Outcome::Nothing:
       return true;
     case SettingsFileRead::Outcome::TooLarge:
-      if (!toldUnread_)
-        notices_.push_back(named + " holds " + std::to_string(read.size) + " bytes, more than the " +
-                           std::to_string(kSettingsFileBound >> 20) + " MiB a settings file may: it was not read" +
-                           (atStart ? ", and the default settings are used" : "") +
-                           ". The settings of this session are saved in a new file in its place.");
-      toldUnread_ = true;
-      return true;
+      return MoveAside(read, atStart);
     case SettingsFileRead::Outcome::Failed:
       GiveUpSaving(named + " cannot be read (" + read.look.error + ")" +
                    (atStart ? ": the default settings are used. " : ": it is not written. ") + kNotSaved);
@@ -238,11 +260,11 @@ bool SettingsFileGuard::TellUnread(const SettingsFileRead& read, bool atStart) {
   }
   const Standing standing = read.look.standing;
   if (standing == Standing::Link || standing == Standing::DanglingLink) {
-    // Not followed; the save replaces the link with the file.
+    // Not followed; a save replaces the link with the file, and says so
+    // once it has.
     if (atStart && !toldUnread_)
       notices_.push_back(named + " is " + DescribeLook(read.look) +
-                         ": it was not followed, and the default settings are used. The settings of this "
-                         "session are saved in a new file in the link's place.");
+                         ": it was not followed, and the default settings are used.");
     toldUnread_ = true;
     return true;
   }
@@ -250,6 +272,24 @@ bool SettingsFileGuard::TellUnread(const SettingsFileRead& read, bool atStart) {
                (atStart ? "it was not read, and the default settings are used. " : "it is not written. ") +
                kNotSaved);
   return false;
+}
+
+bool SettingsFileGuard::MoveAside(const SettingsFileRead& read, bool atStart) {
+  const std::string told = TooLargeText(file_, read.size) + (atStart ? ", and the default settings are used" : "");
+  int why = EEXIST;
+  std::string aside;
+  for (int attempt = 1; attempt <= 100 && why == EEXIST; ++attempt) {
+    aside = AsideName(file_, attempt);
+    why = RenameNoReplace(file_, aside);
+  }
+  if (why == ENOENT) return true;  // gone meanwhile: nothing of it to keep
+  if (why != 0) {
+    GiveUpSaving(told + ". It could not be moved aside (" + std::strerror(why) +
+                 "), so it is left as it is, with all its keys. " + kNotSaved);
+    return false;
+  }
+  notices_.push_back(told + ". It was moved, with all its keys, to " + aside + ".");
+  return true;
 }
 
 bool SettingsFileGuard::Read(std::string& bytes) {
@@ -265,15 +305,58 @@ bool SettingsFileGuard::Read(std::string& bytes) {
                                                       : SettingsFileRead::Outcome::NotRegular;
     read.look = look;
   }
-  TellUnread(read, true);
+  if (read.outcome == SettingsFileRead::Outcome::TooLarge) {
+    // Moved aside only under the lock, and only as it stands then: another
+    // copy may have saved a file within the bound meanwhile.
+    const SettingsLock lock = TakeLock();
+    if (!lock.held()) {
+      notices_.push_back(TooLargeText(file_, read.size) +
+                         ", and the default settings are used. It is left as it is, with all its keys.");
+      return false;
+    }
+    read = ReadSettingsFile(file_);
+    if (!TellUnread(read, true)) return false;
+  } else {
+    TellUnread(read, true);
+  }
   if (read.outcome != SettingsFileRead::Outcome::Read) return read.outcome == SettingsFileRead::Outcome::Nothing;
   bytes = std::move(read.bytes);
   return true;
 }
 
+SettingsLock SettingsFileGuard::TakeLock() {
+  if (unsaved_) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ignored);
+  const std::string lockName = lockFile();
+  SettingsLock lock;
+  const auto deadline = clock_.now() + lockWait_;
+  for (;;) {
+    PathLook lockLook;
+    const LockTry tried = TryToLock(lockName, lock, lockLook);
+    if (tried == LockTry::Taken) return lock;
+    if (tried == LockTry::Refused) {
+      GiveUpSaving("The lock of the settings, " + lockName + ", cannot be " +
+                   (lockLook.standing == Standing::Unknown ? "made (" + lockLook.error + ")"
+                                                           : "taken: it is " + DescribeLook(lockLook)) +
+                   ". " + kNotSaved);
+      return {};
+    }
+    const auto now = clock_.now();
+    if (now >= deadline) {
+      GiveUpSaving("The lock of the settings, " + lockName + ", was not released within " +
+                   std::to_string((lockWait_.count() + 999) / 1000) +
+                   " s: another copy of the program holds it. " + kNotSaved);
+      return {};
+    }
+    clock_.pause(std::min(kSettingsLockPoll, std::chrono::ceil<std::chrono::milliseconds>(deadline - now)));
+  }
+}
+
 SettingsLock SettingsFileGuard::BeginSave(std::string& bytes, mode_t& mode) {
   bytes.clear();
   mode = 0;
+  replacing_ = PathLook{};
   if (unsaved_) return {};
   // The file first: what would not be replaced waits for no lock.
   const PathLook look = LookAtPath(file_);
@@ -288,37 +371,15 @@ SettingsLock SettingsFileGuard::BeginSave(std::string& bytes, mode_t& mode) {
                    kNotSaved);
       return {};
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ignored);
-  const std::string lockName = lockFile();
-  SettingsLock lock;
-  std::chrono::milliseconds waited{0};
-  for (;;) {
-    PathLook lockLook;
-    const LockTry tried = TryToLock(lockName, lock, lockLook);
-    if (tried == LockTry::Taken) break;
-    if (tried == LockTry::Refused) {
-      GiveUpSaving("The lock of the settings, " + lockName + ", cannot be " +
-                   (lockLook.standing == Standing::Unknown ? "made (" + lockLook.error + ")"
-                                                           : "taken: it is " + DescribeLook(lockLook)) +
-                   ". " + kNotSaved);
-      return {};
-    }
-    if (waited >= lockWait_) {
-      GiveUpSaving("The lock of the settings, " + lockName + ", was not released within " +
-                   std::to_string((lockWait_.count() + 999) / 1000) +
-                   " s: another copy of the program holds it. " + kNotSaved);
-      return {};
-    }
-    wait_(kSettingsLockPoll);
-    waited += kSettingsLockPoll;
-  }
+  SettingsLock lock = TakeLock();
+  if (!lock.held()) return {};
   // What others saved meanwhile is kept: the file as it stands now.
   SettingsFileRead read =
       look.standing == Standing::RegularFile ? ReadSettingsFile(file_) : SettingsFileRead{};
   if (look.standing == Standing::Link || look.standing == Standing::DanglingLink) {
     read.outcome = SettingsFileRead::Outcome::NotRegular;
     read.look = look;
+    replacing_ = look;
   }
   if (!TellUnread(read, false)) return {};
   bytes = std::move(read.bytes);
@@ -326,8 +387,31 @@ SettingsLock SettingsFileGuard::BeginSave(std::string& bytes, mode_t& mode) {
   return lock;
 }
 
-void SettingsFileGuard::SaveFailed(const std::string& why) {
-  GiveUpSaving("The settings file " + file_ + " could not be written (" + why + "). " + kNotSaved);
+bool SettingsFileGuard::Write(const SettingsLock& lock, const std::string& text, mode_t mode) {
+  if (!lock.held() || unsaved_) return false;
+  if (text.size() > kSettingsFileBound) {
+    GiveUpSaving("The settings of this session would make the settings file " + file_ + " " +
+                 std::to_string(text.size()) + " bytes long, more than the " +
+                 std::to_string(kSettingsFileBound >> 20) +
+                 " MiB a settings file may, and it would not be read again: it is kept as it is. " + kNotSaved);
+    return false;
+  }
+  // A file the person made private stays so.
+  const auto writeText = [&](int fd) {
+    if (mode != 0 && ::fchmod(fd, mode) != 0) return std::error_code(errno, std::generic_category());
+    return WriteAll(fd, text.data(), text.size());
+  };
+  ResultFileSystem files;
+  ReplaceStep failed = ReplaceStep::Create;
+  if (const std::error_code ec = files.replace(std::filesystem::path(file_), writeText, failed)) {
+    GiveUpSaving("The settings file " + file_ + " could not be written (" + ec.message() + "). " + kNotSaved);
+    return false;
+  }
+  if (replacing_.standing == Standing::Link || replacing_.standing == Standing::DanglingLink)
+    notices_.push_back("The settings file " + file_ + " was " + DescribeLook(replacing_) +
+                       ": the settings of this session are saved in a new file in the link's place.");
+  replacing_ = PathLook{};
+  return true;
 }
 
 void SettingsFileGuard::GiveUpSaving(const std::string& notice) {
@@ -337,4 +421,4 @@ void SettingsFileGuard::GiveUpSaving(const std::string& notice) {
 
 std::vector<std::string> SettingsFileGuard::TakeNotices() { return std::exchange(notices_, {}); }
 
-}  // namespace qel::ui
+}  // namespace qel

@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "ui/settings_file_guard.h"
-#include "workbook/watchdog.h"
+#include "numerics/settings_file_guard.h"
 
-namespace qel::ui {
+namespace qel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,6 +33,27 @@ fs::path FreshDir(const std::string& name) {
 }
 
 void WriteFile(const fs::path& p, const std::string& content) { std::ofstream(p) << content; }
+
+// Ends the test program when the test is still running after the given
+// seconds (the alarm's signal): only a read held by a FIFO comes so far.
+class EndIfHeld {
+ public:
+  explicit EndIfHeld(unsigned seconds) { ::alarm(seconds); }
+  ~EndIfHeld() { ::alarm(0); }
+  EndIfHeld(const EndIfHeld&) = delete;
+  EndIfHeld& operator=(const EndIfHeld&) = delete;
+};
+
+// A clock that moves only by the guard's pauses, each also handed to
+// onPause: what a wait decides never hangs on the machine's speed.
+LockClock PausesOnly(std::function<void(milliseconds)> onPause) {
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  return {[now] { return *now; },
+          [now, onPause = std::move(onPause)](milliseconds pause) {
+            *now += pause;
+            onPause(pause);
+          }};
+}
 
 // The things that may stand at a name, each made by a step.
 struct Plant {
@@ -95,7 +116,7 @@ TEST(PathLook, NamesWhatStandsWithoutFollowingIt) {
 // bound gives its bytes, and a FIFO at the name is opened without waiting
 // for a writer, so that one swapped in after a look cannot hold the read.
 TEST(ReadSettingsFile, ReadsOnlyARegularFileWithinTheBound) {
-  const qel::test::Watchdog watchdog(std::chrono::seconds(60), "the settings read waited on a FIFO");
+  const EndIfHeld hang(60);  // a read that waits on the FIFO ends the test program
   const fs::path dir = FreshDir("qel_settings_read");
   using Outcome = SettingsFileRead::Outcome;
   const Plant kAtTheBound{"a file of exactly 1 MiB", [](const fs::path& at, const fs::path&) {
@@ -156,44 +177,70 @@ TEST(SettingsFileGuard, WhatStandsAtTheFileDecidesTheReadAndTheSave) {
     const Plant& plant;
     bool read;
     bool saved;
-    const char* told;  // part of the one notice; none when empty
+    const char* told;        // part of the notice at the read; none when empty
+    const char* toldAtSave;  // part of the notice of the first save
   } cases[] = {
-      {kNothing, true, true, ""},
-      {kRegular, true, true, ""},
-      {kFifo, false, false, "is a FIFO (named pipe), not a file: it was not read"},
-      {kFolder, false, false, "is a folder, not a file: it was not read"},
-      // A link is not followed; the save makes the file in its place.
-      {kLinkToDevice, false, true, "is a symbolic link to /dev/null: it was not followed"},
-      {kLinkToFile, false, true, "elsewhere.ini: it was not followed"},
-      {kDanglingLink, false, true, "which does not exist: it was not followed"},
-      // Not read; the save puts a file of the session's settings there.
-      {kSparseGigabyte, false, true, "holds 1073741824 bytes, more than the 1 MiB a settings file may: it was not read"},
+      {kNothing, true, true, "", ""},
+      {kRegular, true, true, "", ""},
+      {kFifo, false, false, "is a FIFO (named pipe), not a file: it was not read", ""},
+      {kFolder, false, false, "is a folder, not a file: it was not read", ""},
+      // A link is not followed; the save makes the file in its place and
+      // says so once it has.
+      {kLinkToDevice, false, true, "is a symbolic link to /dev/null: it was not followed",
+       "was a symbolic link to /dev/null: the settings of this session are saved in a new file in the link's place"},
+      {kLinkToFile, false, true, "elsewhere.ini: it was not followed", "in a new file in the link's place"},
+      {kDanglingLink, false, true, "which does not exist: it was not followed", "in a new file in the link's place"},
+      // Not read: moved aside, keys and all; the save writes a new file.
+      {kSparseGigabyte, false, true,
+       "holds 1073741824 bytes, more than the 1 MiB a settings file may: it was not read", ""},
   };
+  const std::string saved = "[Use]\nKey=saved\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plant.what);
     const fs::path file = dir / "QelOmbix.ini";
+    const fs::path aside = dir / "QelOmbix.ini.too-large";
     fs::remove_all(file);
+    fs::remove_all(aside);
     c.plant.make(file, dir);
     SettingsFileGuard guard(file.string());
     std::string bytes = "left over";
     EXPECT_EQ(guard.Read(bytes), c.read);
     EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+    const std::vector<std::string> toldAtRead = guard.TakeNotices();
+    if (std::string(c.told).empty()) {
+      EXPECT_TRUE(toldAtRead.empty());
+    } else {
+      ASSERT_EQ(toldAtRead.size(), 1u);
+      EXPECT_NE(toldAtRead[0].find(file.string()), std::string::npos) << toldAtRead[0];
+      EXPECT_NE(toldAtRead[0].find(c.told), std::string::npos) << toldAtRead[0];
+      EXPECT_NE(toldAtRead[0].find("the default settings are used"), std::string::npos) << toldAtRead[0];
+      // Nothing promised that a save may not keep.
+      EXPECT_EQ(toldAtRead[0].find("saved in"), std::string::npos) << toldAtRead[0];
+    }
+    if (&c.plant == &kSparseGigabyte) {
+      EXPECT_NE(toldAtRead[0].find("It was moved, with all its keys, to " + aside.string() + "."), std::string::npos)
+          << toldAtRead[0];
+      EXPECT_EQ(fs::file_size(aside), std::uintmax_t{1} << 30);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    }
     for (int save = 0; save < 2; ++save) {
       mode_t mode = 0;
-      EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.saved);
-      EXPECT_EQ(bytes, &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+      const SettingsLock lock = guard.BeginSave(bytes, mode);
+      EXPECT_EQ(lock.held(), c.saved);
+      EXPECT_EQ(bytes, save == 1 && c.saved ? saved : &c.plant == &kRegular ? "[Use]\nKey=value\n" : "");
+      if (save == 0) {
+        EXPECT_EQ(guard.Write(lock, saved, mode), c.saved);
+      }
     }
     EXPECT_EQ(guard.unsaved(), !c.saved);
     // Each save's lock went with it.
     EXPECT_FALSE(fs::exists(fs::symlink_status(guard.lockFile())));
-    const std::vector<std::string> told = guard.TakeNotices();
-    if (std::string(c.told).empty()) {
-      EXPECT_TRUE(told.empty());
+    const std::vector<std::string> toldAtSave = guard.TakeNotices();
+    if (std::string(c.toldAtSave).empty()) {
+      EXPECT_TRUE(toldAtSave.empty()) << toldAtSave[0];
     } else {
-      ASSERT_EQ(told.size(), 1u);
-      EXPECT_NE(told[0].find(file.string()), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
-      EXPECT_NE(told[0].find("the default settings are used"), std::string::npos) << told[0];
+      ASSERT_EQ(toldAtSave.size(), 1u);
+      EXPECT_NE(toldAtSave[0].find(c.toldAtSave), std::string::npos) << toldAtSave[0];
     }
     EXPECT_TRUE(guard.TakeNotices().empty());
   }
@@ -251,7 +298,8 @@ TEST(SettingsFileGuard, ALockIsTakenWhenFreeOrStaleAndWaitedForWhileHeld) {
     c.plant.make(lock, dir);
     const Standing before = LookAtPath(lock.string()).standing;
     milliseconds waited{0};
-    SettingsFileGuard guard(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
+    SettingsFileGuard guard(file.string(), milliseconds(1000),
+                            PausesOnly([&waited](milliseconds pause) { waited += pause; }));
     std::string bytes;
     mode_t mode = 0;
     EXPECT_TRUE(guard.Read(bytes));
@@ -299,11 +347,11 @@ TEST(SettingsFileGuard, ALockReleasedWithinTheBoundIsTaken) {
     FileDescriptor holder;
     HoldLock(lock, holder);
     int pauses = 0;
-    SettingsFileGuard guard(file.string(), milliseconds(1000), [&](milliseconds) {
-      if (++pauses < 3) return;
-      if (removed) fs::remove(lock);
-      holder.close();
-    });
+    SettingsFileGuard guard(file.string(), milliseconds(1000), PausesOnly([&](milliseconds) {
+                              if (++pauses < 3) return;
+                              if (removed) fs::remove(lock);
+                              holder.close();
+                            }));
     std::string bytes;
     mode_t mode = 0;
     EXPECT_TRUE(guard.Read(bytes));
@@ -341,7 +389,7 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   std::string bytes;
   mode_t mode = 0;
   {
-    SettingsFileGuard running(file.string(), milliseconds(100), [](milliseconds) {});
+    SettingsFileGuard running(file.string(), milliseconds(100), PausesOnly([](milliseconds) {}));
     EXPECT_FALSE(running.BeginSave(bytes, mode).held());
     const std::vector<std::string> told = running.TakeNotices();
     ASSERT_EQ(told.size(), 1u);
@@ -351,7 +399,8 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
   ASSERT_TRUE(fs::exists(lock));
   milliseconds waited{0};
-  SettingsFileGuard next(file.string(), milliseconds(1000), [&waited](milliseconds pause) { waited += pause; });
+  SettingsFileGuard next(file.string(), milliseconds(1000),
+                            PausesOnly([&waited](milliseconds pause) { waited += pause; }));
   EXPECT_TRUE(next.BeginSave(bytes, mode).held());
   EXPECT_EQ(waited, milliseconds(0));
   EXPECT_TRUE(next.TakeNotices().empty());
@@ -359,5 +408,171 @@ TEST(SettingsFileGuard, TheLockOfAKilledProgramIsTakenByTheNextSession) {
   fs::remove_all(dir);
 }
 
+// The wait for a held lock is decided by the clock, against the bound of
+// 2 s: a lock released before the clock reaches it is taken, one released
+// after it is not, however many pauses the machine managed meanwhile.
+TEST(SettingsFileGuard, TheLockIsWaitedForTwoSecondsByTheClock) {
+  const fs::path dir = FreshDir("qel_settings_guard_wait");
+  const fs::path file = dir / "QelOmbix.ini";
+  const fs::path lock = dir / "QelOmbix.ini.lock";
+  const struct {
+    const char* what;
+    milliseconds releasedAt;  // on the clock; the holder closes then
+    milliseconds eachPause;   // what the clock moves in one pause
+    bool taken;
+    int pauses;
+  } cases[] = {
+      {"released just before the bound", milliseconds(1990), milliseconds(0), true, 100},
+      {"released at the bound", milliseconds(2000), milliseconds(0), true, 100},
+      {"released after the bound", milliseconds(2001), milliseconds(0), false, 100},
+      {"never released", milliseconds(1000000), milliseconds(0), false, 100},
+      // A loaded machine: each pause takes 700 ms on the clock.
+      {"slow pauses, never released", milliseconds(1000000), milliseconds(700), false, 3},
+      {"slow pauses, released in the wait", milliseconds(1500), milliseconds(700), true, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lock);
+    FileDescriptor holder;
+    HoldLock(lock, holder);
+    auto now = std::chrono::steady_clock::time_point();
+    const auto start = now;
+    int pauses = 0;
+    const LockClock clock{[&now] { return now; },
+                          [&](milliseconds pause) {
+                            ++pauses;
+                            now += c.eachPause == milliseconds(0) ? pause : c.eachPause;
+                            if (now - start >= c.releasedAt && holder.valid()) {
+                              fs::remove(lock);
+                              holder.close();
+                            }
+                          }};
+    SettingsFileGuard guard(file.string(), kSettingsLockWait, clock);
+    std::string bytes;
+    mode_t mode = 0;
+    EXPECT_EQ(guard.BeginSave(bytes, mode).held(), c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(pauses, c.pauses);
+      EXPECT_GE(now - start, kSettingsLockWait);
+      const std::vector<std::string> told = guard.TakeNotices();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("was not released within 2 s"), std::string::npos) << told[0];
+    }
+    holder.close();
+  }
+  fs::remove_all(dir);
+}
+
+// A file whose size, looked at on its descriptor, is within the bound but
+// whose reading gives more (it grows while it is read; a file of /proc
+// tells a size of 0 and holds more) is taken as over the bound, never cut
+// to the bound and read.
+TEST(ReadSettingsFile, AFileGrowingPastTheBoundWhileReadIsNotRead) {
+  struct stat status {};
+  ASSERT_EQ(::stat("/proc/self/status", &status), 0);
+  ASSERT_EQ(status.st_size, 0);
+  const SettingsFileRead read = ReadSettingsFile("/proc/self/status", 16);
+  EXPECT_EQ(read.outcome, SettingsFileRead::Outcome::TooLarge);
+  EXPECT_GT(read.size, 16u);
+  EXPECT_TRUE(read.bytes.empty());
+  // The same with room for all of it reads it whole.
+  const SettingsFileRead whole = ReadSettingsFile("/proc/self/status", 1 << 16);
+  EXPECT_EQ(whole.outcome, SettingsFileRead::Outcome::Read);
+  EXPECT_NE(whole.bytes.find("Pid:"), std::string::npos);
+}
+
+// A save is written only when the next start reads it: a text over the
+// bound leaves the file as it was, says so once and saves no more.
+TEST(SettingsFileGuard, ASaveThatWouldPassTheBoundKeepsTheFile) {
+  const fs::path dir = FreshDir("qel_settings_guard_bound");
+  const fs::path file = dir / "QelOmbix.ini";
+  const std::string before = "[Use]\nKey=kept\n";
+  const struct {
+    std::size_t size;
+    bool written;
+  } cases[] = {{16, true}, {kSettingsFileBound, true}, {kSettingsFileBound + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteFile(file, before);
+    SettingsFileGuard guard(file.string());
+    std::string bytes;
+    mode_t mode = 0;
+    ASSERT_TRUE(guard.Read(bytes));
+    const std::string text = "[Use]\nKey=" + std::string(c.size - 11, 'x') + "\n";
+    ASSERT_EQ(text.size(), c.size);
+    {
+      const SettingsLock lock = guard.BeginSave(bytes, mode);
+      ASSERT_TRUE(lock.held());
+      EXPECT_EQ(guard.Write(lock, text, mode), c.written);
+    }
+    EXPECT_EQ(guard.unsaved(), !c.written);
+    EXPECT_EQ(fs::file_size(file), c.written ? c.size : before.size());
+    const std::vector<std::string> told = guard.TakeNotices();
+    if (c.written) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("more than the 1 MiB a settings file may"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("it is kept as it is. The settings of this session are not saved."), std::string::npos)
+        << told[0];
+    // The next save says nothing more and writes nothing.
+    EXPECT_FALSE(guard.BeginSave(bytes, mode).held());
+    EXPECT_TRUE(guard.TakeNotices().empty());
+  }
+  fs::remove_all(dir);
+}
+
+// A file over the bound at start: moved aside under the lock to a name not
+// yet taken, keys and all; with the lock held elsewhere it is left as it
+// is and the session saves nothing.
+TEST(SettingsFileGuard, AFileOverTheBoundIsMovedAsideOrLeft) {
+  const fs::path dir = FreshDir("qel_settings_guard_aside");
+  const fs::path file = dir / "QelOmbix.ini";
+  const std::string big = "[Use]\nPersons=key\n" + std::string(kSettingsFileBound, ';') + "\n";
+  for (const bool lockHeld : {false, true}) {
+    for (const bool firstAsideTaken : {false, true}) {
+      SCOPED_TRACE(std::string(lockHeld ? "lock held" : "lock free") + (firstAsideTaken ? ", aside taken" : ""));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      WriteFile(file, big);
+      if (firstAsideTaken) WriteFile(AsideName(file.string(), 1), "an earlier one");
+      FileDescriptor holder;
+      if (lockHeld) HoldLock(dir / "QelOmbix.ini.lock", holder);
+      SettingsFileGuard guard(file.string(), milliseconds(100), PausesOnly([](milliseconds) {}));
+      std::string bytes;
+      EXPECT_FALSE(guard.Read(bytes));
+      EXPECT_TRUE(bytes.empty());
+      const std::string aside = AsideName(file.string(), firstAsideTaken ? 2 : 1);
+      const std::vector<std::string> told = guard.TakeNotices();
+      if (lockHeld) {
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_NE(told[0].find("another copy of the program holds it"), std::string::npos) << told[0];
+        EXPECT_NE(told[1].find("It is left as it is, with all its keys."), std::string::npos) << told[1];
+        EXPECT_TRUE(guard.unsaved());
+        EXPECT_EQ(fs::file_size(file), big.size());
+        EXPECT_FALSE(fs::exists(aside));
+      } else {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("It was moved, with all its keys, to " + aside + "."), std::string::npos) << told[0];
+        EXPECT_FALSE(guard.unsaved());
+        EXPECT_FALSE(fs::exists(file));
+        std::ifstream in(aside);
+        std::string first, second;
+        std::getline(in, first);
+        std::getline(in, second);
+        EXPECT_EQ(second, "Persons=key");
+      }
+      if (firstAsideTaken) {
+        std::ifstream earlier(AsideName(file.string(), 1));
+        std::string kept;
+        std::getline(earlier, kept);
+        EXPECT_EQ(kept, "an earlier one");
+      }
+    }
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
-}  // namespace qel::ui
+}  // namespace qel

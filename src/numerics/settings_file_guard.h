@@ -18,7 +18,7 @@
 
 #include "numerics/file_descriptor.h"
 
-namespace qel::ui {
+namespace qel {
 
 // What stands at a path.
 enum class Standing {
@@ -98,33 +98,46 @@ LockTry TryToLock(const std::string& path, SettingsLock& lock, PathLook& look);
 inline constexpr std::chrono::milliseconds kSettingsLockWait{2000};
 inline constexpr std::chrono::milliseconds kSettingsLockPoll{20};
 
+// What the wait for a held lock reads the time from, and how it pauses
+// between two tries. The program's is the monotonic clock and a sleep;
+// tests pass a clock of their own, so that no verdict hangs on the time a
+// loaded machine takes.
+struct LockClock {
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<void(std::chrono::milliseconds)> pause;
+};
+LockClock SystemLockClock();
+
 class SettingsFileGuard {
  public:
-  // wait: one pause between two tries at a lock that is held (tests pass
-  // their own; by default the thread sleeps that long).
-  using Wait = std::function<void(std::chrono::milliseconds)>;
   explicit SettingsFileGuard(std::string file, std::chrono::milliseconds lockWait = kSettingsLockWait,
-                             Wait wait = {});
+                             LockClock clock = SystemLockClock());
 
   const std::string& file() const { return file_; }
   std::string lockFile() const { return file_ + ".lock"; }
 
   // At start: the file's bytes when it may be read (empty when there is
-  // none). A link is not followed and a file over the bound is not read:
-  // the save puts the settings file in its place. Anything else (a FIFO, a
-  // folder, a device, a file that cannot be read) is neither read nor
-  // replaced, and the session's settings are not saved.
+  // none). A link is not followed: the save puts the settings file in its
+  // place. A file over the bound is not read: under the lock it is moved
+  // aside to a name that says so, keys and all, or else left as it is and
+  // the session's settings not saved. Anything else (a FIFO, a folder, a
+  // device, a file that cannot be read) is neither read nor replaced, and
+  // the session's settings are not saved.
   bool Read(std::string& bytes);
 
   // A save about to be written: the folder made if missing, the lock taken
   // (waited for while another copy of the program holds it, up to the
   // bound), and the file as it stands now read for the values others saved
-  // meanwhile (bytes, empty when there is none or it is replaced unread;
-  // mode: its permission bits, 0 when none are known). No lock held: the
-  // settings stay unsaved for the rest of the session.
+  // meanwhile (bytes, empty when there is none or it was moved aside or is
+  // a link; mode: its permission bits, 0 when none are known). No lock
+  // held: the settings stay unsaved for the rest of the session.
   SettingsLock BeginSave(std::string& bytes, mode_t& mode);
-  // The file could not be written (why: the system's reason).
-  void SaveFailed(const std::string& why);
+  // Writes text as the whole file under the lock BeginSave took (mode: the
+  // permission bits to keep, 0 for the default), through a new file
+  // renamed over it. A text over the bound is not written, since the next
+  // start would not read it: the file stays as it is and the session's
+  // settings stay unsaved. False when nothing was written.
+  bool Write(const SettingsLock& lock, const std::string& text, mode_t mode);
   bool unsaved() const { return unsaved_; }
 
   // The texts the person has not been told yet, each given once.
@@ -132,16 +145,29 @@ class SettingsFileGuard {
 
  private:
   void GiveUpSaving(const std::string& notice);
+  // The lock, waited for while another copy holds it; none (and the
+  // session unsaved, the person told) when it cannot be had.
+  SettingsLock TakeLock();
   // What a read found that is not the file's bytes, told; false when the
   // file may not be replaced.
   bool TellUnread(const SettingsFileRead& read, bool atStart);
+  // A file over the bound, found under the lock: moved aside, or left and
+  // the session unsaved; told either way. False when it is left.
+  bool MoveAside(const SettingsFileRead& read, bool atStart);
 
   std::string file_;
   std::chrono::milliseconds lockWait_;
-  Wait wait_;
+  LockClock clock_;
   bool unsaved_ = false;
   bool toldUnread_ = false;
+  // What stood at the file when the save in progress began: a link is
+  // told once the file has replaced it.
+  PathLook replacing_;
   std::vector<std::string> notices_;
 };
 
-}  // namespace qel::ui
+// The name a settings file over the bound is moved to: beside it, its name
+// with ".too-large" (and a number from 2 when that is taken).
+std::string AsideName(const std::string& file, int attempt);
+
+}  // namespace qel
