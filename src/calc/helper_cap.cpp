@@ -6,14 +6,15 @@
 
 #include <charconv>
 
+#include "numerics/file_descriptor.h"
+
 namespace qel::calc {
 
 std::uint64_t AddressSpaceBytes() {
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  const FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+  if (!statm.valid()) return 0;
   char text[64] = {};
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
+  const ssize_t n = ::read(statm.get(), text, sizeof text - 1);
   if (n <= 0) return 0;
   std::uint64_t pages = 0;
   std::from_chars(text, text + n, pages);

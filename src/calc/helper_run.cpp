@@ -147,7 +147,10 @@ int Converse(unsigned long memoryMiB, unsigned long cpuSeconds, HelperSteps& ste
   }
   HelperCap cap(memoryMiB, cpuSeconds);
   const std::string answer = calc_contract::EncodeCalcResponse(calculation.finish(&cap));
-  if (LeakFound()) return qel::calc_contract::kCalcExitLeak;
+  // Ended at once: returned, the code would pass through exit, whose own
+  // leak check finds the same block and ends the helper with the
+  // sanitizer's code in place of ours.
+  if (LeakFound()) _exit(qel::calc_contract::kCalcExitLeak);
   if (!WriteAll(answer)) return qel::calc_contract::kCalcExitBadInput;
   steps.answered();
   return 0;

@@ -89,11 +89,10 @@ std::optional<std::uint64_t> GroupProcessorTime(pid_t group) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
     char path[300];
     std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
+    const FileDescriptor stat(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!stat.valid()) continue;
     char text[1024];
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const ssize_t n = ::read(stat.get(), text, sizeof text - 1);
     if (n <= 0) continue;
     text[n] = '\0';
     // After the name (in parentheses, which it may hold itself): the state,

@@ -117,11 +117,14 @@ TEST(CalculationCap, TheFormulasCalculatedBeforeTheLimitKeepTheirValuesAndOnlyTh
 
 // The helper's own cap on the process's real readings: its memory limit
 // near at once for a limit of 1 MiB (a test process holds more), never for
-// 1 TiB nor where none is watched (0); its processor time near in time.
+// 2^40 MiB (2^60 bytes, beyond the 2^57 that the widest paging of a 64-bit
+// processor addresses, so beyond what any process holds, even under a
+// sanitizer whose shadow memory takes tens of TiB) nor where none is
+// watched (0); its processor time near in time.
 TEST(HelperCap, ItSaysWhichLimitCameNear) {
   const test::Watchdog watchdog(std::chrono::seconds(60), "the processor time never came near its limit");
   EXPECT_EQ(HelperCap(1, 1000).neared(1), "1 MiB of memory");
-  EXPECT_EQ(HelperCap(std::uint64_t{1} << 20, 1000).neared(1), std::nullopt);
+  EXPECT_EQ(HelperCap(std::uint64_t{1} << 40, 1000).neared(1), std::nullopt);
   EXPECT_EQ(HelperCap(0, 1000).neared(1), std::nullopt);
   HelperCap cap(0, 1);
   std::optional<std::string> neared;

@@ -80,17 +80,25 @@ class BmpWriter : public SceneTest {
   fs::path dir;
 };
 
+// Every padding a row can need (3 bytes a pixel: a width of 4k + 1 pads
+// one byte, 4k + 2 two, 4k + 3 three, 4k none), on one row and on several:
+// the row length, both size fields of the headers and the bytes of each
+// row follow it.
 TEST_F(BmpWriter, WritesTheHeadersAndPaddedRowsOfTheRectangle) {
   struct Case {
-    Long w;       // asked for; one more is read, clipped to the view's 5
-    Long W, S;    // width written and row length
+    Long w, h;     // asked for; one more column is read, clipped to the view's 5 x 3
+    Long W, H, S;  // width and height written, and the row's length
   };
-  for (const Case c : {Case{0, 1, 4}, Case{3, 4, 12}, Case{4, 5, 16}, Case{10, 5, 16}}) {
-    SCOPED_TRACE(c.w);
+  const Case cases[] = {
+      {0, 3, 1, 3, 4},   {1, 3, 2, 3, 8}, {2, 3, 3, 3, 12}, {3, 3, 4, 3, 12}, {4, 3, 5, 3, 16},
+      {10, 3, 5, 3, 16}, {1, 1, 2, 1, 8}, {2, 2, 3, 2, 12}, {4, 1, 5, 1, 16}, {2, 9, 3, 3, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     const fs::path file = dir / "view.bmp";
-    gl.SaveGLViewBMP(file.string(), 0, 0, c.w, 3);
+    gl.SaveGLViewBMP(file.string(), 0, 0, c.w, c.h);
     const std::vector<std::uint8_t> b = ReadAll(file);
-    const std::uint32_t image = static_cast<std::uint32_t>(c.S) * 3;
+    const std::uint32_t image = static_cast<std::uint32_t>(c.S * c.H);
     ASSERT_EQ(b.size(), 58 + image);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -99,7 +107,7 @@ TEST_F(BmpWriter, WritesTheHeadersAndPaddedRowsOfTheRectangle) {
     EXPECT_EQ(U32(b, 10), 58u);
     EXPECT_EQ(U32(b, 14), 40u);
     EXPECT_EQ(U32(b, 18), static_cast<std::uint32_t>(c.W));
-    EXPECT_EQ(U32(b, 22), 3u);
+    EXPECT_EQ(U32(b, 22), static_cast<std::uint32_t>(c.H));
     EXPECT_EQ(U16(b, 26), 1u);
     EXPECT_EQ(U16(b, 28), 24u);
     EXPECT_EQ(U32(b, 30), 0u);
@@ -109,7 +117,7 @@ TEST_F(BmpWriter, WritesTheHeadersAndPaddedRowsOfTheRectangle) {
     EXPECT_EQ(U32(b, 46), 0u);
     EXPECT_EQ(U32(b, 50), 0u);
     EXPECT_EQ(U32(b, 54), 0u);
-    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 58, b.end()), Rows(c.W, 3, c.S));
+    EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + 58, b.end()), Rows(c.W, c.H, c.S));
     EXPECT_EQ(glx.MousePointer, 0);
   }
   EXPECT_TRUE(port.warnings.empty());

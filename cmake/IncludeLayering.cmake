@@ -1,0 +1,70 @@
+# Checks that every include of a source folder names a header of its own
+# library or of one it links, directly or through others, so that no include
+# runs from a lower folder back up to a higher one, nor across to a folder
+# its library does not link.
+#   cmake -DROOT=<sources> -DRULES=<rules file> -P IncludeLayering.cmake
+# The rules file holds a line per library: its folder (under ROOT), then
+# the folders of the libraries it links, separated by spaces. A
+# file belongs to the library of the longest folder that holds it; an
+# include without a folder names a header beside the file.
+cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED ROOT OR NOT DEFINED RULES)
+  message(FATAL_ERROR "usage: cmake -DROOT=<sources> -DRULES=<rules file> -P IncludeLayering.cmake")
+endif()
+
+file(REAL_PATH "${ROOT}" ROOT)
+file(STRINGS "${RULES}" rules)
+set(folders "")
+foreach(rule IN LISTS rules)
+  string(REPLACE " " ";" rule "${rule}")
+  list(POP_FRONT rule folder)
+  list(APPEND folders "${folder}")
+  set("may_include_${folder}" "${folder};${rule}")
+endforeach()
+
+# The folder of the library that holds `path` (a file's folder), or "".
+function(owner path out)
+  set(best "")
+  string(LENGTH "" bestLength)
+  foreach(folder IN LISTS folders)
+    string(LENGTH "${folder}" length)
+    if((path STREQUAL folder OR path MATCHES "^${folder}/") AND length GREATER bestLength)
+      set(best "${folder}")
+      set(bestLength ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp" "${ROOT}/*.inc")
+set(found 0)
+foreach(source IN LISTS sources)
+  get_filename_component(here "${source}" DIRECTORY)
+  owner("${here}" library)
+  if(library STREQUAL "")
+    message("${source}: its folder belongs to no library")
+    math(EXPR found "${found} + 1")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    if(NOT header MATCHES "/")
+      continue()
+    endif()
+    get_filename_component(there "${header}" DIRECTORY)
+    owner("${there}" theirs)
+    if(theirs STREQUAL "")
+      message("${source} includes \"${header}\", in no library's folder")
+      math(EXPR found "${found} + 1")
+    elseif(NOT theirs IN_LIST may_include_${library})
+      message("${source} includes \"${header}\", but ${library} does not link ${theirs}")
+      math(EXPR found "${found} + 1")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH sources checked)
+if(found GREATER 0)
+  message(FATAL_ERROR "${found} faults against the libraries' link order in ${checked} files")
+endif()
+message("${checked} files include only what their libraries link")

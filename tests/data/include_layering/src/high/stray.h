@@ -1,0 +1,2 @@
+#pragma once
+#include "nowhere/x.h"
