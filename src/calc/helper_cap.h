@@ -6,8 +6,8 @@
 // kWorkPerLook units of work (cells read, characters or bytes handled),
 // however the work comes, so a look is never further apart than a small
 // part of the room left: no unit costs more than a microsecond nor takes
-// more than a few bytes, so between two looks pass at most about a second
-// tenth of the processor limit... in practice a few milliseconds, and a few MiB.
+// more than a few bytes, so between two looks pass at most a quarter of a
+// second and a few MiB, in practice a few milliseconds.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -40,6 +40,15 @@ class PaintCounter : public QObject {
   const QWidget& window_;
 };
 
+// A workbook of one sheet of notes: a read finds no keyword in it, and the
+// program asks the person.
+WorkbookModel NotesOnly(const std::filesystem::path& file) {
+  WorkbookModel m;
+  m.file = file;
+  m.sheets.emplace_back().name = "Notes";
+  return m;
+}
+
 TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
   EnsureApplication();
   ui::test::ClearsQuitRequestAtEnd clear;
@@ -47,12 +56,8 @@ TEST(BoxUnderXvfb, NothingIsDrawnWhileTheKeywordBoxWaits) {
   Program& program = demo.program;
   // A workbook of one sheet of notes: the first read finds no keyword and
   // asks the person, with the busy bar of the read shown.
-  app::test::ProgramProbe::setWorkbookFileReader(program, [](const std::filesystem::path& file, const ReadStop&) {
-    WorkbookModel m;
-    m.file = file;
-    m.sheets.emplace_back().name = "Notes";
-    return m;
-  });
+  app::test::ProgramProbe::setWorkbookFileReader(
+      program, [](const std::filesystem::path& file, const ReadStop&) { return NotesOnly(file); });
   program.Main();
   ui::MainWindow& window = program.window();
   auto* view = window.findChild<view::GlControlWidget*>();
@@ -110,10 +115,7 @@ TEST(ReadUnderXvfb, OnlyTheBusyBarMovesWhileAReadGoesOn) {
   std::atomic<bool> release{false};
   app::test::ProgramProbe::setWorkbookFileReader(program, [&](const std::filesystem::path& file, const ReadStop&) {
     for (int k = 0; k < 120'000 && !release; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    WorkbookModel m;
-    m.file = file;
-    m.sheets.emplace_back().name = "Notes";
-    return m;
+    return NotesOnly(file);
   });
   program.Main();
   ui::MainWindow& window = program.window();
