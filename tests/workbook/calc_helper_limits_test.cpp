@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc_contract/calc_limits.h"
+#include "support/sanitizer_heap.h"
 #include "workbook/calc_helper.h"
 #include "workbook/calc_request.h"
 #include "workbook/pending_formulas.h"
@@ -55,6 +56,16 @@ std::vector<std::string> Calculated(WorkbookModel& m, const std::vector<Formula>
   return read;
 }
 
+// The processor time a test gives the helper. The room the helper keeps to
+// answer in is a tenth of its limit, and the work between two looks at its
+// clock may take up to a quarter of a second where each unit is slow: the
+// limits here leave twice that. A sanitizer makes every step of the helper
+// several times slower, so its limit grows alike, and the test still asks
+// the same of it.
+unsigned long ProcessorLimit(unsigned long seconds) { return test::kSanitizerShadowMemory ? 4 * seconds : seconds; }
+
+std::string ProcessorReason(unsigned long seconds) { return std::to_string(seconds) + " s of processor time"; }
+
 // The formulas calculated come first, in order; every other is left out
 // near one of the limits; some are.
 void ExpectStoppedNearALimit(const std::vector<std::string>& read, const std::vector<std::string>& limits) {
@@ -83,11 +94,11 @@ TEST(CalcHelperLimits, CostlyFormulasAfterCheapOnesStopNearTheProcessorLimit) {
   for (Long r = 1; r <= 7'000; ++r)
     formulas.push_back({r, 2, "COUNTIF(A:A,\"*\"&A" + std::to_string(r) + "&\"?*\")", 0});
   calc_contract::CalcHelperSettings settings;
-  settings.cpuSeconds = 2;
+  settings.cpuSeconds = ProcessorLimit(5);
   const std::vector<std::string> read = Calculated(m, formulas, settings);
   ASSERT_EQ(read.size(), formulas.size());
   for (std::size_t k = 0; k < 3'000; ++k) ASSERT_EQ(read[k], "calculated") << "cheap formula " << k;
-  ExpectStoppedNearALimit(read, {"2 s of processor time"});
+  ExpectStoppedNearALimit(read, {ProcessorReason(settings.cpuSeconds)});
 }
 
 TEST(CalcHelperLimits, IndexesOfLongTextsStayWithinTheMemoryLimit) {
@@ -113,10 +124,10 @@ TEST(CalcHelperLimits, IndexesOfLongTextsStayWithinTheMemoryLimit) {
                                  : 0.0});
   }
   calc_contract::CalcHelperSettings settings;
-  settings.cpuSeconds = 3;
+  settings.cpuSeconds = ProcessorLimit(5);
   const std::vector<std::string> read = Calculated(m, formulas, settings);
   ASSERT_EQ(read.size(), formulas.size());
-  ExpectStoppedNearALimit(read, {"3 s of processor time", "1024 MiB of memory"});
+  ExpectStoppedNearALimit(read, {ProcessorReason(settings.cpuSeconds), "1024 MiB of memory"});
 }
 
 }  // namespace
